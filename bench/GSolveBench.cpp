@@ -25,6 +25,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/shell/KeyCodes.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ bool OurRoots(const std::vector<TokByte>& text, int n, bool counted = false)
     oneside_bcd zero{};
     RealZero(&zero);
     for (int i = 0; i < n; ++i)
-        if (GSolveFindCrossing(&s.ctx, &selection, kGSolveKeyRight, &zero, &position, &current, kGSolveRoot) != 0)
+        if (GSolveFindCrossing(&s.ctx, &selection, KEY_CTRL_RIGHT, &zero, &position, &current, KEY_CTRL_GSOLVE_ROOT) !=
+            0)
             return false;
     benchmark::DoNotOptimize(current);
     return true;
@@ -115,7 +117,8 @@ bool OurMax(bool counted = false)
     oneside_bcd position = s.ctx.window.xmin;
     oneside_bcd current{};
     MakeErrorValue(3, &current);
-    const bool ok = GSolveFindExtremum(kGSolveMax, &s.ctx, &selection, kGSolveKeyRight, &position, &current) == 0;
+    const bool ok =
+        GSolveFindExtremum(KEY_CTRL_GSOLVE_MAX, &s.ctx, &selection, KEY_CTRL_RIGHT, &position, &current) == 0;
     benchmark::DoNotOptimize(current);
     return ok;
 }

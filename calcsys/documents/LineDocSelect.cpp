@@ -7,6 +7,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
 
 #include <cstring>
@@ -30,7 +31,7 @@ const LineInfo& EmptyLineInfo() { return IsCalcHistory() ? kEmptyInput : kEmptyT
 int MemoryFailure()
 {
     ShowErrorBox(kErrMemory);
-    return kLineDocExit;
+    return KEY_CTRL_EXIT;
 }
 
 int TitleLine(std::uint32_t index, int (*put)(std::uint32_t, const LineInfo*, const void*))
@@ -109,7 +110,7 @@ int LineDocSelect(const char* name)
         return MemoryFailure();
     if (LineDocInsert(LineDocCount(), &EmptyLineInfo(), kEmptyTextBytes) == 0)
         return MemoryFailure();
-    return kLineDocEditLine;
+    return KEY_CTRL_EDIT_LINE;
 }
 
 void LineDocDelete(std::uint32_t index)

@@ -17,6 +17,7 @@
 
 #include "calcsys/documents/LineRecordDocument.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/shell/KeyCodes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,8 +58,6 @@ constexpr std::uint32_t kResultHeadSize = 44;
 // editing, and EXIT after a failure.
 constexpr int kLineDocGoLast = 8;
 constexpr int kLineDocNoCommand = 23;
-constexpr int kLineDocEditLine = 30099;
-constexpr int kLineDocExit = 30002;
 // A title line's buffer: 21 characters for a file name of up to 8, longer
 // names cut to fit.
 constexpr std::size_t kTitleLineSize = 64;
@@ -66,7 +65,7 @@ constexpr std::size_t kTitleLineSize = 64;
 // Opens the document of that name ("MIRT1" in "@MIRT", case aside; "RUN2D1"
 // and "TEXT1" in "@RUNMAT"), creating it with its first editable line when it
 // is missing or empty; the first command for the editor. A name of no
-// document, or no room, shows Memory ERROR and gives kLineDocExit.
+// document, or no room, shows Memory ERROR and gives KEY_CTRL_EXIT.
 int LineDocSelect(const char* name);
 
 std::uint32_t LineDocCount();

@@ -25,23 +25,6 @@
 namespace program_pause {
 namespace {
 
-// The keys the pause and the result screens act on.
-enum : int {
-    kKeyExit = KEY_CTRL_EXIT,
-    kKeyExe = KEY_CTRL_EXE,
-    kKeyAc = KEY_CTRL_AC,
-    kKeyQuit = KEY_CTRL_QUIT,
-    kKeyFraction = 30026,
-    kKeyViewWindow = 30030,
-    kKeyGraphText = 30039,
-    kKeyDecimal = 30046,
-    kKeyTwoLines = 31050,
-    kKeyExpShiftDown = 31051,
-    kKeyExpShiftUp = 31052,
-    kControlFirst = 30000,
-    kControlLast = 30199,
-};
-
 // The key-menu masks and menu sets of the pause and the capture screen.
 constexpr std::uint16_t kPauseMaskValue = 198;
 constexpr std::uint16_t kPauseMaskOther = 199;
@@ -81,8 +64,8 @@ void Reprint(const PauseContext& pause, int key)
 
 bool IsReprintKey(int key)
 {
-    return key == kKeyFraction || key == kKeyDecimal || key == kKeyTwoLines || key == kKeyExpShiftDown ||
-           key == kKeyExpShiftUp;
+    return key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL || key == KEY_CTRL_TWO_LINES ||
+           key == KEY_CTRL_EXP_SHIFT_DOWN || key == KEY_CTRL_EXP_SHIFT_UP;
 }
 
 // What a pause key leads to: go on waiting, end with EXE, or end with an error.
@@ -90,11 +73,11 @@ enum class PauseStep { Wait, Exe, Error };
 
 PauseStep EndKey(ProgramRunState* state, int key, int* error)
 {
-    if (key == kKeyExe) {
+    if (key == KEY_CTRL_EXE) {
         ClearDispMark(state);
         return PauseStep::Exe;
     }
-    if (key == kKeyAc) {
+    if (key == KEY_CTRL_AC) {
         ClearDispMark(state);
         *error = kErrBreak;
         return PauseStep::Error;
@@ -108,7 +91,7 @@ PauseStep ShowGraphFromPause(const PauseContext& pause, int key, int* error)
     if (pause.modeBaseN)
         return PauseStep::Wait;
     pause.state->rowsCovered = 1;
-    int pending = key == kKeyGraphText ? 0 : key;
+    int pending = key == KEY_CTRL_GRAPH_TEXT ? 0 : key;
     const int code = SwitchToGraphScreen(&pending);
     if (code != 0) {
         ClearDispMark(pause.state);
@@ -125,13 +108,13 @@ PauseStep ShowGraphFromPause(const PauseContext& pause, int key, int* error)
 
 PauseStep PauseKey(const PauseContext& pause, int key, int* error)
 {
-    if (key == kKeyExe || key == kKeyAc)
+    if (key == KEY_CTRL_EXE || key == KEY_CTRL_AC)
         return EndKey(pause.state, key, error);
     if (IsReprintKey(key)) {
         Reprint(pause, key);
         return PauseStep::Wait;
     }
-    if (key == kKeyViewWindow) {
+    if (key == KEY_CTRL_VWINDOW) {
         if (!pause.modeBaseN) {
             PopupOpen(1);
             ViewWindowScreen(0);
@@ -139,7 +122,7 @@ PauseStep PauseKey(const PauseContext& pause, int key, int* error)
         }
         return PauseStep::Wait;
     }
-    if (key == kKeyGraphText || (key != 0 && (key < kControlFirst || key > kControlLast)))
+    if (key == KEY_CTRL_GRAPH_TEXT || (key != 0 && (key < KEY_CTRL_RANGE_FIRST || key > KEY_CTRL_RANGE_LAST)))
         return ShowGraphFromPause(pause, key, error);
     return PauseStep::Wait;
 }
@@ -152,25 +135,25 @@ bool ReprintRunValue(ProgramRunState* state, const complex_bcd* value, int* prin
     const bool valueShown = state->outputMode == kRunOutputValue;
     char text[kNumberTextCapacity + 8] = {};
     switch (key) {
-    case program_pause::kKeyFraction:
-    case program_pause::kKeyDecimal:
+    case KEY_CTRL_FRACTION:
+    case KEY_CTRL_DECIMAL:
         if (modeBaseN || !valueShown)
             return false;
-        if (key == program_pause::kKeyFraction)
+        if (key == KEY_CTRL_FRACTION)
             FormatValueAsFraction(value, text);
         else
             FormatValueAsDecimal(value, text);
         break;
-    case program_pause::kKeyTwoLines:
+    case KEY_CTRL_TWO_LINES:
         if (!valueShown)
             return false;
         FormatValueSexagesimal(value, text);
         break;
-    case program_pause::kKeyExpShiftDown:
-    case program_pause::kKeyExpShiftUp:
+    case KEY_CTRL_EXP_SHIFT_DOWN:
+    case KEY_CTRL_EXP_SHIFT_UP:
         if (!valueShown)
             return false;
-        FormatValueExpShift(value, text, key == program_pause::kKeyExpShiftUp ? 1 : 0);
+        FormatValueExpShift(value, text, key == KEY_CTRL_EXP_SHIFT_UP ? 1 : 0);
         break;
     default:
         return false;
@@ -232,7 +215,8 @@ int ShowCaptureScreen(int captureNumber, int* key)
         std::int32_t code = 0;
         if (GetKey(&code) != 0)
             continue;
-        if (code == program_pause::kKeyExit || code == program_pause::kKeyExe || code == program_pause::kKeyAc || code == program_pause::kKeyQuit || code == program_pause::kKeyGraphText) {
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_EXE || code == KEY_CTRL_AC || code == KEY_CTRL_QUIT ||
+            code == KEY_CTRL_GRAPH_TEXT) {
             *key = code;
             return 0;
         }
@@ -280,13 +264,13 @@ int ShowRunResultScreen(TokenCell* cell, complex_bcd* value, ProgramRunState* st
         return SetErrorValue(error, value);
     const bool atEnd = cell->lead == 0;
     switch (key) {
-    case program_pause::kKeyExit:
-    case program_pause::kKeyQuit:
-    case program_pause::kKeyGraphText:
+    case KEY_CTRL_EXIT:
+    case KEY_CTRL_QUIT:
+    case KEY_CTRL_GRAPH_TEXT:
         RedrawRunRows(state);
         state->outputMode = kRunOutputText;
         return 1;
-    case program_pause::kKeyExe:
+    case KEY_CTRL_EXE:
         if (atEnd) {
             RedrawRunRows(state);
         } else {
@@ -295,7 +279,7 @@ int ShowRunResultScreen(TokenCell* cell, complex_bcd* value, ProgramRunState* st
         }
         state->outputMode = kRunOutputText;
         return 1;
-    case program_pause::kKeyAc:
+    case KEY_CTRL_AC:
         RedrawRunRows(state);
         if (!atEnd)
             return SetErrorValue(kErrBreak, value);

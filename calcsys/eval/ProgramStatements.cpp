@@ -12,6 +12,7 @@
 #include "calcsys/graph/GraphStatements.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/ProgramValueText.h"
@@ -58,7 +59,6 @@ enum : int {
     kGraphShowRows = -11,
     kGraphDropScreen = -14,
 };
-constexpr int kKeyGraphText = 30039;
 
 bool IsSingle(const TokenCell* cell, std::uint8_t token)
 {
@@ -345,7 +345,7 @@ int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
         return 0;
     }
     if (state->outputMode == kRunOutputGraph) {
-        key = program_statements::kKeyGraphText;
+        key = KEY_CTRL_GRAPH_TEXT;
         if (const int error = RedrawLastGraph(&key, 1); error != 0)
             return SetErrorValue(error, value);
     }

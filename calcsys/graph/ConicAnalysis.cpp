@@ -28,14 +28,6 @@ namespace conic_analysis {
 namespace {
 
 constexpr int kErrNotFound = 21;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
-constexpr int kPictStore = 30260;
-constexpr int kPictRecall = 30261;
-constexpr int kIgnored = 31063;
-constexpr int kControlFirst = 30000;
-constexpr int kControlEnd = 30200;
 // Token bytes of the asymptote texts.
 constexpr TokByte kTokPlus = 0x89;
 constexpr TokByte kTokMinus = 0x99;
@@ -198,31 +190,31 @@ int ConicAnalysisMain(int code, GraphContext* ctx)
         case KEY_CTRL_EXIT: return kGraphScreenExit;
         case KEY_CTRL_AC: return kGraphScreenAc;
         case KEY_CTRL_QUIT: return kGraphScreenQuit;
-        case kKeyGraphText: return kGraphScreenLeave;
-        case kKeyVWindow:
+        case KEY_CTRL_GRAPH_TEXT: return kGraphScreenLeave;
+        case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
                 return kGraphScreenChanged;
             continue;
-        case kKeySetup:
+        case KEY_CTRL_SETUP:
             if (RunSetupScreen() != 0)
                 return kGraphScreenChanged;
             continue;
-        case kPictStore: PictStoreRecall(key, ctx); continue;
-        case kPictRecall:
+        case KEY_CTRL_PICT_STORE: PictStoreRecall(key, ctx); continue;
+        case KEY_CTRL_PICT_RECALL:
             PictStoreRecall(key, ctx);
             RefreshGraphScreen(ctx);
-            if (code != CONIC_ASYMPTOTES) {
+            if (code != KEY_CTRL_CONIC_ASYMPTOTES) {
                 // The screen shown again lost the picture and the label too.
                 r = ShowStep(ctx, code, index, &count, &pointer);
                 if (r != 0)
                     return r;
             }
             continue;
-        case kIgnored: continue;
+        case KEY_CTRL_STORE_LIST: continue;
         default:
             // A key consumed on the way (the catalog left with EXIT) comes
             // back as 0: no key to hand on.
-            if (key == 0 || (key >= kControlFirst && key < kControlEnd))
+            if (key == 0 || (key >= KEY_CTRL_RANGE_FIRST && key < KEY_CTRL_COMMAND_FIRST))
                 continue;
             return key;
         }

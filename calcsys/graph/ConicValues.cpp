@@ -7,6 +7,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/stat/StatReals.h"
 
 #include <functional>
@@ -94,7 +95,7 @@ ConicResult Compute(int command, int type, int index)
     const auto discriminant = [&](const Cell& b, const Cell& c) { return Sub(Mul(b, b), Mul(Mul(four, A), c)); };
 
     switch (command) {
-    case CONIC_FOCUS:
+    case KEY_CTRL_CONIC_FOCUS:
         switch (type) {
         case 1: return MakePoint(Add(H, pv), K);
         case 2: return MakePoint(Add(Add(C, qv), pv), sv);
@@ -116,7 +117,7 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_SYMMETRY:
+    case KEY_CTRL_CONIC_SYMMETRY:
         switch (type) {
         case 1: return MakeLine(ConicResultKind::LineY, K);
         case 2: return MakeLine(ConicResultKind::LineY, sv);
@@ -125,7 +126,7 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_DIRECTRIX:
+    case KEY_CTRL_CONIC_DIRECTRIX:
         switch (type) {
         case 1: return MakeLine(ConicResultKind::LineX, Sub(H, pv));
         case 2: return MakeLine(ConicResultKind::LineX, Sub(Add(C, qv), pv));
@@ -134,7 +135,7 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_VERTEX:
+    case KEY_CTRL_CONIC_VERTEX:
         switch (type) {
         case 1:
         case 3: return MakePoint(H, K);
@@ -152,8 +153,8 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_LENGTH: return MakeNumber('L', Abs(Div(one, A)));
-    case CONIC_ECCENTRICITY: {
+    case KEY_CTRL_CONIC_LENGTH: return MakeNumber('L', Abs(Div(one, A)));
+    case KEY_CTRL_CONIC_ECCENTRICITY: {
         if (type <= 4)
             return MakeNumber('E', one);
         if (type == 7) {
@@ -172,7 +173,7 @@ ConicResult Compute(int command, int type, int index)
             return Bare(ConicResultKind::MathError);
         return MakeNumber('E', e);
     }
-    case CONIC_X_ICPT:
+    case KEY_CTRL_CONIC_X_ICPT:
         switch (type) {
         case 1: return MakePoint(Add(Mul(A, Mul(K, K)), H), zero);
         case 2: return MakePoint(C, zero);
@@ -213,7 +214,7 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_Y_ICPT:
+    case KEY_CTRL_CONIC_Y_ICPT:
         switch (type) {
         case 1: {
             const Cell t = Mul(H, A);
@@ -264,17 +265,17 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_CENTER:
+    case KEY_CTRL_CONIC_CENTER:
         if (type == 6)
             return MakePoint(sv, Div(Neg(C), Mul(two, A)));
         return MakePoint(H, K);
-    case CONIC_RADIUS: {
+    case KEY_CTRL_CONIC_RADIUS: {
         if (type == 5)
             return MakeNumber('R', R);
         const Cell a4 = Mul(four, Mul(A, A));
         return MakeNumber('R', Sqrt(Sub(Add(Div(Mul(B, B), a4), Div(Mul(C, C), a4)), Div(D, A))));
     }
-    case CONIC_ASYMPTOTES: return Bare(ConicResultKind::Asymptotes);
+    case KEY_CTRL_CONIC_ASYMPTOTES: return Bare(ConicResultKind::Asymptotes);
     default: break;
     }
     return Bare(ConicResultKind::MathError);

@@ -6,21 +6,6 @@
 
 #include "calcsys/numbers/ValueCell.h"
 
-// The analysis command codes of the conic graph.
-enum ConicCommand : int {
-    CONIC_FOCUS = 30248,
-    CONIC_SYMMETRY = 30249,
-    CONIC_DIRECTRIX = 30250,
-    CONIC_VERTEX = 30251,
-    CONIC_LENGTH = 30252,
-    CONIC_ECCENTRICITY = 30253,
-    CONIC_X_ICPT = 30254,
-    CONIC_Y_ICPT = 30255,
-    CONIC_CENTER = 30256,
-    CONIC_RADIUS = 30257,
-    CONIC_ASYMPTOTES = 30258,
-};
-
 enum class ConicResultKind { Point, LineX, LineY, Number, None, MathError, Asymptotes };
 
 // A computed result: a point (x, y) with the solution count (0 for a single

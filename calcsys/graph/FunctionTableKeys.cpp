@@ -38,15 +38,6 @@
 
 namespace function_table_keys {
 
-constexpr int kKeyExit = 30002;
-constexpr int kKeyExe = 30004;
-constexpr int kKeyAc = 30015;
-constexpr int kKeyQuit = 30029;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
-constexpr int kControlFirst = 30000;
-constexpr int kCommandFirst = 30200;
 constexpr int kEditX = 347;
 constexpr int kBackToList = 348;
 constexpr int kDeleteTable = 349;
@@ -55,8 +46,6 @@ constexpr int kTablePlot = 351;
 constexpr int kRecurWeb = 358;
 constexpr int kRecurSumPlot = 359;
 constexpr int kRecurSumY = 360;
-constexpr int kAcTable = 31062;
-constexpr int kStoreList = 31063;
 constexpr int kErrCondition = 30;
 // What one key of the loop does: kNext goes on, any other value ends the
 // loop with it.
@@ -294,34 +283,34 @@ int Dispatch(GraphContext* ctx, int key)
     case kRecurWeb: return EndWithoutCursor(ctx, 41);
     case kRecurSumPlot: return EndWithoutCursor(ctx, 40);
     case kRecurSumY: return EndWithoutCursor(ctx, 38);
-    case kAcTable: return GrpModeGet() != 0 ? EndWithoutCursor(ctx, kGraphScreenKept) : kNext;
+    case KEY_CTRL_GRAPH_AC: return GrpModeGet() != 0 ? EndWithoutCursor(ctx, kGraphScreenKept) : kNext;
     case kTableDeleteRow:
     case kTableInsertRow:
     case kTableAddRow: return RowCommand(ctx, key);
-    case kKeyExit: return EndWithoutCursor(ctx, kGraphScreenExit);
-    case kKeyQuit: return kGraphScreenQuit;
-    case kKeyExe: return Exe(ctx);
-    case kKeyAc: return Ac(ctx);
-    case kKeyGraphText: return GraphText(ctx);
-    case kKeyVWindow:
+    case KEY_CTRL_EXIT: return EndWithoutCursor(ctx, kGraphScreenExit);
+    case KEY_CTRL_QUIT: return kGraphScreenQuit;
+    case KEY_CTRL_EXE: return Exe(ctx);
+    case KEY_CTRL_AC: return Ac(ctx);
+    case KEY_CTRL_GRAPH_TEXT: return GraphText(ctx);
+    case KEY_CTRL_VWINDOW:
         if (RunViewWindowScreen(Arrangement(ctx)) != 0)
             return kGraphScreenChanged;
         Redraw(ctx, kTableShowValue);
         return kNext;
-    case kKeySetup:
+    case KEY_CTRL_SETUP:
         if (RunSetupScreen() != 0)
             return kGraphScreenChanged;
         Redraw(ctx, kTableShowValue);
         return kNext;
-    case kStoreList: StoreColumn(ctx); return kNext;
+    case KEY_CTRL_STORE_LIST: StoreColumn(ctx); return kNext;
     case 0: return kNext;
     default: break;
     }
-    if (key > 0 && key < kControlFirst && MayEditX(ctx) && ctx->tableCursorColumn == 1) {
+    if (key > 0 && key < KEY_CTRL_RANGE_FIRST && MayEditX(ctx) && ctx->tableCursorColumn == 1) {
         const int r = EditX(ctx, true, key);
         return r == 0 ? kNext : r;
     }
-    if (key >= kControlFirst && key < kCommandFirst)
+    if (key >= KEY_CTRL_RANGE_FIRST && key < KEY_CTRL_COMMAND_FIRST)
         return kNext;
     return key;
 }
@@ -462,12 +451,12 @@ void ResultAsKey(int r, int* key)
     switch (r) {
     case kGraphScreenChanged:
     case kGraphScreenNothing:
-    case kGraphScreenExit: *key = kKeyExit; break;
-    case kGraphScreenAc: *key = kKeyAc; break;
+    case kGraphScreenExit: *key = KEY_CTRL_EXIT; break;
+    case kGraphScreenAc: *key = KEY_CTRL_AC; break;
     case kGraphScreenExe:
-    case kGraphScreenDone: *key = kKeyExe; break;
-    case kGraphScreenLeave: *key = kKeyGraphText; break;
-    case kGraphScreenQuit: *key = kKeyQuit; break;
+    case kGraphScreenDone: *key = KEY_CTRL_EXE; break;
+    case kGraphScreenLeave: *key = KEY_CTRL_GRAPH_TEXT; break;
+    case kGraphScreenQuit: *key = KEY_CTRL_QUIT; break;
     default: break;
     }
 }
@@ -717,24 +706,24 @@ int TableTraceLoop(GraphContext* ctx)
             continue;
         }
         switch (key) {
-        case kKeyExit: return kGraphScreenExit;
-        case kKeyAc:
-        case kKeyGraphText: Redraw(ctx, kTableShowPlain); return kGraphScreenLeave;
-        case kKeyQuit: return kGraphScreenQuit;
-        case kKeyVWindow:
+        case KEY_CTRL_EXIT: return kGraphScreenExit;
+        case KEY_CTRL_AC:
+        case KEY_CTRL_GRAPH_TEXT: Redraw(ctx, kTableShowPlain); return kGraphScreenLeave;
+        case KEY_CTRL_QUIT: return kGraphScreenQuit;
+        case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(Arrangement(ctx)) != 0)
                 return kGraphScreenChanged;
             continue;
-        case kKeySetup:
+        case KEY_CTRL_SETUP:
             if (RunSetupScreen() != 0)
                 return kGraphScreenChanged;
             continue;
-        case kStoreList:
+        case KEY_CTRL_STORE_LIST:
         case 0: continue;
         default: break;
         }
         // Characters were skipped above; a command code is handed back.
-        if (key >= kControlFirst && key < kCommandFirst)
+        if (key >= KEY_CTRL_RANGE_FIRST && key < KEY_CTRL_COMMAND_FIRST)
             continue;
         return key;
     }

@@ -2,6 +2,7 @@
 
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/KeyCodes.h"
 
 namespace gsolve_bound {
 namespace {
@@ -34,9 +35,9 @@ void GraphEnd(GraphContext* ctx, int index, bool upper, bool windowOnly, oneside
 
 void GSolveSearchBound(int code, GraphContext* ctx, const GSolveSelection* selection, int key, oneside_bcd* out)
 {
-    const bool upper = key == kGSolveKeyRight;
+    const bool upper = key == KEY_CTRL_RIGHT;
     gsolve_bound::GraphEnd(ctx, static_cast<int>(selection->index1), upper, false, out);
-    if (code != kGSolveIsect)
+    if (code != KEY_CTRL_GSOLVE_ISECT)
         return;
     oneside_bcd second{};
     gsolve_bound::GraphEnd(ctx, static_cast<int>(selection->index2), upper, true, &second);

@@ -6,6 +6,7 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
 
 #include <initializer_list>
@@ -149,7 +150,7 @@ bool IsCurve(const GraphContext* ctx, const GSolveSelection* s)
 
 bool Forwards(const GraphContext* ctx, const GSolveSelection* s, int key)
 {
-    return (key == kGSolveKeyRight) != GSolveRunsBackwards(ctx, Index(s));
+    return (key == KEY_CTRL_RIGHT) != GSolveRunsBackwards(ctx, Index(s));
 }
 
 // The slope of f at x with its value fx: dY/dX for the Y= family, the
@@ -157,7 +158,7 @@ bool Forwards(const GraphContext* ctx, const GSolveSelection* s, int key)
 // polar graph. The slope cell is an error value where there is none.
 int SlopeAt(GraphContext* ctx, const GSolveSelection* s, Cell x, Cell fx, Cell* slope, int code)
 {
-    if (code == kGSolveIsect)
+    if (code == KEY_CTRL_GSOLVE_ISECT)
         return IntersectionSlope(slope, &x, ctx, s);
     const GraphFunctionEntry& e = ctx->table[Index(s)];
     GraphPointRecord r{};
@@ -279,9 +280,9 @@ int GSolveSearchedValue(GraphContext* ctx, const GSolveSelection* selection, con
                                         : EvalGraphFunction(v, out, ctx, index, element);
     if (error != 0)
         return error;
-    if (code == kGSolveXCal) {
+    if (code == KEY_CTRL_GSOLVE_X_CAL) {
         *out = Sub(*out, *target);
-    } else if (code == kGSolveIsect) {
+    } else if (code == KEY_CTRL_GSOLVE_ISECT) {
         Cell second{};
         error = EvalGraphFunction(v, &second, ctx, static_cast<int>(selection->index2),
                                   static_cast<int>(selection->element2));
@@ -360,7 +361,7 @@ int IntersectionSlope(oneside_bcd* out, const oneside_bcd* x, GraphContext* ctx,
     const Cell points[2] = {Add(v, h), Sub(v, h)};
     const Cell zero = Zero();
     for (int i = 0; i < 2 && error == 0; ++i) {
-        error = GSolveSearchedValue(ctx, selection, &zero, &points[i], &d[i], kGSolveIsect);
+        error = GSolveSearchedValue(ctx, selection, &zero, &points[i], &d[i], KEY_CTRL_GSOLVE_ISECT);
         if (error == 0 && IsErr(d[i]))
             error = static_cast<int>(ValueErrorCode(&d[i]));
     }
@@ -505,7 +506,7 @@ int GSolveRefineCrossing(GraphContext* ctx, const GSolveSelection* selection, in
     using namespace gsolve_crossing;
     Cell step{};
     GSolveScanStep(ctx, Index(selection), &step);
-    if (key != kGSolveKeyRight)
+    if (key != KEY_CTRL_RIGHT)
         RealNegate(&step, &step);
     const bool forwards = Forwards(ctx, selection, key);
     const Cell far = Add(*previous, step);
@@ -541,7 +542,7 @@ int GSolveFindCrossing(GraphContext* ctx, const GSolveSelection* selection, int 
     const bool forwards = Forwards(ctx, selection, key);
     // a lies before b in the search direction: 1, 0, or -1 for an error value.
     const auto before = [&](const Cell& a, const Cell& b) { return forwards ? Less(a, b) : Less(b, a); };
-    if (code == kGSolveIsect && before(bound, start) == 1)
+    if (code == KEY_CTRL_GSOLVE_ISECT && before(bound, start) == 1)
         return kGSolveNotFound;
     Cell step{};
     GSolveScanStep(ctx, Index(selection), &step);
@@ -550,7 +551,7 @@ int GSolveFindCrossing(GraphContext* ctx, const GSolveSelection* selection, int 
         eps = Div(Abs(ctx->window.tpitch), Int(2));
     else
         eps = Div(ctx->window.ydot, Int(2));
-    const bool right = key == kGSolveKeyRight;
+    const bool right = key == KEY_CTRL_RIGHT;
     int n = right ? 0 : 1;
     const int dn = right ? 1 : -1;
     Cell x{};

@@ -4,6 +4,7 @@
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
 
 namespace gsolve_extremum {
@@ -89,7 +90,7 @@ int GSolveFindExtremum(int code, GraphContext* ctx, const GSolveSelection* selec
     using gsolve_extremum::IsErr;
     using gsolve_extremum::Less;
     using gsolve_extremum::Midpoint;
-    const gsolve_extremum::Search s{ctx, selection, code == kGSolveMax};
+    const gsolve_extremum::Search s{ctx, selection, code == KEY_CTRL_GSOLVE_MAX};
     ShowBusy();
     BreakEnable();
     const int index = static_cast<int>(selection->index1);
@@ -106,7 +107,7 @@ int GSolveFindExtremum(int code, GraphContext* ctx, const GSolveSelection* selec
     Cell step{};
     DecDivide(&ctx->window.xdot, &two, &step);
     RealCleanNoise(&step, &step);
-    const bool right = key == kGSolveKeyRight;
+    const bool right = key == KEY_CTRL_RIGHT;
     const bool forwards = right != GSolveRunsBackwards(ctx, index);
     const int dn = right ? 1 : -1;
     int n = 0;

@@ -1,5 +1,6 @@
 #include "calcsys/graph/GSolveLabels.h"
 
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/TextGrid.h"
 
 namespace gsolve_labels {
@@ -16,27 +17,27 @@ struct Label {
 
 // The integral sign is the two-byte character 0xE6 0xBB.
 constexpr Label kLabels[] = {
-    {30240, 27, "  ROOT"},
-    {30241, 27, "  MAX"},
-    {30242, 27, " MIN"},
-    {30243, 27, "Y-ICPT"},
-    {30244, 27, " ISECT"},
-    {30245, 27, " Y-CAL"},
-    {30246, 27, " X-CAL"},
-    {30247, 30, "\xE6\xBB" "dx"},
+    {KEY_CTRL_GSOLVE_ROOT, 27, "  ROOT"},
+    {KEY_CTRL_GSOLVE_MAX, 27, "  MAX"},
+    {KEY_CTRL_GSOLVE_MIN, 27, " MIN"},
+    {KEY_CTRL_GSOLVE_Y_ICPT, 27, "Y-ICPT"},
+    {KEY_CTRL_GSOLVE_ISECT, 27, " ISECT"},
+    {KEY_CTRL_GSOLVE_Y_CAL, 27, " Y-CAL"},
+    {KEY_CTRL_GSOLVE_X_CAL, 27, " X-CAL"},
+    {KEY_CTRL_GSOLVE_INTEGRAL, 30, "\xE6\xBB" "dx"},
     {302, 27, "LOWER"},
     {346, 27, " UPPER"},
-    {30248, 28, "FOCUS"},
-    {30249, 23, "SYMMETRY"},
-    {30250, 24, "DIRECTRIX"},
-    {30251, 27, "VERTEX"},
-    {30252, 26, "LENGTH"},
-    {30253, 20, "ECCENTRICITY"},
-    {30254, 27, "X-ICPT"},
-    {30255, 27, "Y-ICPT"},
-    {30256, 26, "CENTER"},
-    {30257, 27, "RADIUS"},
-    {30258, 22, "ASYMPTOTES"},
+    {KEY_CTRL_CONIC_FOCUS, 28, "FOCUS"},
+    {KEY_CTRL_CONIC_SYMMETRY, 23, "SYMMETRY"},
+    {KEY_CTRL_CONIC_DIRECTRIX, 24, "DIRECTRIX"},
+    {KEY_CTRL_CONIC_VERTEX, 27, "VERTEX"},
+    {KEY_CTRL_CONIC_LENGTH, 26, "LENGTH"},
+    {KEY_CTRL_CONIC_ECCENTRICITY, 20, "ECCENTRICITY"},
+    {KEY_CTRL_CONIC_X_ICPT, 27, "X-ICPT"},
+    {KEY_CTRL_CONIC_Y_ICPT, 27, "Y-ICPT"},
+    {KEY_CTRL_CONIC_CENTER, 26, "CENTER"},
+    {KEY_CTRL_CONIC_RADIUS, 27, "RADIUS"},
+    {KEY_CTRL_CONIC_ASYMPTOTES, 22, "ASYMPTOTES"},
 };
 
 } // namespace

@@ -30,17 +30,7 @@
 namespace gsolve_screen {
 namespace {
 
-constexpr int kKeyXtt = 30001;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
-constexpr int kKeyPaste = 30036;
 constexpr int kPastePassed = 365;
-constexpr int kPictStore = 30260;
-constexpr int kPictRecall = 30261;
-constexpr int kIgnored = 31063;
-constexpr int kControlFirst = 30000;
-constexpr int kCommandFirst = 30200;
 constexpr int kReadoutLine = 7;
 constexpr int kIntegralLine = 8;
 constexpr int kHalfCells = 16;
@@ -81,12 +71,12 @@ bool IsCurve(const Run& r)
 
 bool IsCrossing(int code)
 {
-    return code == kGSolveRoot || code == kGSolveIsect || code == kGSolveXCal;
+    return code == KEY_CTRL_GSOLVE_ROOT || code == KEY_CTRL_GSOLVE_ISECT || code == KEY_CTRL_GSOLVE_X_CAL;
 }
 
 bool IsExtremum(int code)
 {
-    return code == kGSolveMax || code == kGSolveMin;
+    return code == KEY_CTRL_GSOLVE_MAX || code == KEY_CTRL_GSOLVE_MIN;
 }
 
 void NoneYet(oneside_bcd* cell)
@@ -151,7 +141,7 @@ int CrossingPoint(Run* r)
             e != 0)
             return Fail(e);
         r->y = r->target;
-    } else if (r->code == kGSolveIsect) {
+    } else if (r->code == KEY_CTRL_GSOLVE_ISECT) {
         if (const int e = EvalGraphFunction(&r->x, &r->y, r->ctx, Index(*r), Element(*r)); e != 0)
             return Fail(e);
     } else {
@@ -191,24 +181,24 @@ int FirstStep(Run* r)
     RealZero(&r->target);
     NoneYet(&r->current);
     if (IsCrossing(r->code)) {
-        if (r->code == kGSolveXCal && AskTraceValue(0, r->code, &r->target, ctx, Index(*r)) != 0)
+        if (r->code == KEY_CTRL_GSOLVE_X_CAL && AskTraceValue(0, r->code, &r->target, ctx, Index(*r)) != 0)
             return kGraphScreenExit;
-        GSolveSearchBound(r->code, ctx, &r->selection, kGSolveKeyLeft, &r->position);
-        if (const int e = GSolveFindCrossing(ctx, &r->selection, kGSolveKeyRight, &r->target, &r->position,
+        GSolveSearchBound(r->code, ctx, &r->selection, KEY_CTRL_LEFT, &r->position);
+        if (const int e = GSolveFindCrossing(ctx, &r->selection, KEY_CTRL_RIGHT, &r->target, &r->position,
                                              &r->current, r->code);
             e != 0)
             return Fail(e);
         return CrossingPoint(r);
     }
     if (IsExtremum(r->code)) {
-        GSolveSearchBound(r->code, ctx, &r->selection, kGSolveKeyLeft, &r->position);
-        if (const int e = GSolveFindExtremum(r->code, ctx, &r->selection, kGSolveKeyRight, &r->position, &r->current);
+        GSolveSearchBound(r->code, ctx, &r->selection, KEY_CTRL_LEFT, &r->position);
+        if (const int e = GSolveFindExtremum(r->code, ctx, &r->selection, KEY_CTRL_RIGHT, &r->position, &r->current);
             e != 0)
             return Fail(e);
         r->x = r->current;
         return PointAt(r);
     }
-    if (r->code == kGSolveYIntercept) {
+    if (r->code == KEY_CTRL_GSOLVE_Y_ICPT) {
         RealZero(&r->x);
         if (IsOutsideGraphDomain(&r->x, ctx, Index(*r)) != 0)
             return Fail(kGSolveNotFound);
@@ -216,7 +206,7 @@ int FirstStep(Run* r)
             return e;
         return PointHasError(*r) ? Fail(kGSolveNotFound) : 0;
     }
-    if (r->code == kGSolveYCal) {
+    if (r->code == KEY_CTRL_GSOLVE_Y_CAL) {
         if (AskTraceValue(0, r->code, &r->x, ctx, Index(*r)) != 0)
             return kGraphScreenExit;
         return PointAt(r);
@@ -270,7 +260,7 @@ int NextSolution(Run* r, int key)
 void ShowAgain(Run* r)
 {
     RefreshGraphScreen(r->ctx);
-    if (r->code == kGSolveIntegralCode)
+    if (r->code == KEY_CTRL_GSOLVE_INTEGRAL)
         GSolveShowIntegral(r->ctx, &r->ctx->work[0], &r->ctx->work[1], &r->integral);
     GSolveShowResult(r->ctx, r->code, &r->selection, &r->record);
 }
@@ -278,7 +268,7 @@ void ShowAgain(Run* r)
 // A result that leaves the run; an intersection shows the graph screen again first.
 int Leave(const Run& r, int result)
 {
-    if (r.code == kGSolveIsect)
+    if (r.code == KEY_CTRL_GSOLVE_ISECT)
         RefreshGraphScreenWithTable(r.ctx);
     return result;
 }
@@ -291,10 +281,10 @@ int HandleKey(Run* r, std::int32_t key)
 {
     GraphContext* ctx = r->ctx;
     switch (key) {
-    case kKeyXtt:
-        if (r->code == kGSolveXCal)
+    case KEY_CTRL_XTT:
+        if (r->code == KEY_CTRL_GSOLVE_X_CAL)
             return kRestart;
-        if (r->code == kGSolveYCal) {
+        if (r->code == KEY_CTRL_GSOLVE_Y_CAL) {
             if (AskTraceValue(0, r->code, &r->x, ctx, Index(*r)) != 0)
                 return kGraphScreenExit;
             RefreshGraphScreen(ctx);
@@ -306,9 +296,9 @@ int HandleKey(Run* r, std::int32_t key)
     case KEY_CTRL_EXIT: return Leave(*r, kGraphScreenExit);
     case KEY_CTRL_AC: return Leave(*r, kGraphScreenAc);
     case KEY_CTRL_QUIT: return Leave(*r, kGraphScreenQuit);
-    case kKeyGraphText: return Leave(*r, kGraphScreenLeave);
+    case KEY_CTRL_GRAPH_TEXT: return Leave(*r, kGraphScreenLeave);
     case KEY_CTRL_EXE:
-        if (((ctx->mode0 & kMode0Dual) >> kMode0DualShift) == 2 && r->code != kGSolveIntegralCode)
+        if (((ctx->mode0 & kMode0Dual) >> kMode0DualShift) == 2 && r->code != KEY_CTRL_GSOLVE_INTEGRAL)
             StoreTracePointInTable(&r->x, ctx);
         return kGoOn;
     case KEY_CTRL_LEFT:
@@ -318,21 +308,21 @@ int HandleKey(Run* r, std::int32_t key)
                 return e;
         }
         return kGoOn;
-    case kKeyVWindow: return RunViewWindowScreen(GraphArrangement(ctx)) != 0 ? kGraphScreenChanged : kGoOn;
-    case kKeySetup: return RunSetupScreen() != 0 ? kGraphScreenChanged : kGoOn;
-    case kPictStore:
-    case kPictRecall:
+    case KEY_CTRL_VWINDOW: return RunViewWindowScreen(GraphArrangement(ctx)) != 0 ? kGraphScreenChanged : kGoOn;
+    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? kGraphScreenChanged : kGoOn;
+    case KEY_CTRL_PICT_STORE:
+    case KEY_CTRL_PICT_RECALL:
         PictStoreRecall(key, ctx);
-        if (key == kPictRecall)
+        if (key == KEY_CTRL_PICT_RECALL)
             ShowAgain(r);
         return kGoOn;
-    case kKeyPaste:
+    case KEY_CTRL_PASTE:
         return IsCurrentFolder("@GRAPH") != 0 && GraphArrangement(ctx) == 0 ? kPastePassed : kGoOn;
-    case kIgnored:
+    case KEY_CTRL_STORE_LIST:
     case 0: return kGoOn;
     default: break;
     }
-    if (key < kControlFirst || key >= kCommandFirst)
+    if (key < KEY_CTRL_RANGE_FIRST || key >= KEY_CTRL_COMMAND_FIRST)
         return key;
     return kGoOn;
 }
@@ -350,7 +340,7 @@ int RunOnce(Run* r, bool* restart)
         std::int32_t key = 0;
         bool character = false;
         if (TraceReadKey(r->ctx, &r->pointer, false, &key, &character) != 0) {
-            if (r->code == kGSolveIsect)
+            if (r->code == KEY_CTRL_GSOLVE_ISECT)
                 RefreshGraphScreenWithTable(r->ctx);
             return kGraphScreenNothing;
         }
@@ -400,10 +390,10 @@ void GSolveShowResult(GraphContext* ctx, int code, const GSolveSelection* select
     using namespace gsolve_screen;
     if ((ctx->mode0 & kMode0GraphFunc) != 0) {
         ShowGraphFuncLabel(ctx, static_cast<int>(selection->index1));
-        if (code == kGSolveIsect)
+        if (code == KEY_CTRL_GSOLVE_ISECT)
             ShowGraphFuncLabelLine2(ctx, static_cast<int>(selection->index2));
     }
-    if ((ctx->mode1 & kMode1Coord) != 0 && code >= kGSolveRoot && code <= kGSolveXCal) {
+    if ((ctx->mode1 & kMode1Coord) != 0 && code >= KEY_CTRL_GSOLVE_ROOT && code <= KEY_CTRL_GSOLVE_X_CAL) {
         if (IsExtremum(code) && (ctx->mode1 & kMode1Derivative) != 0) {
             oneside_bcd zero{};
             RealZero(&zero);

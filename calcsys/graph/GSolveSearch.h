@@ -15,18 +15,8 @@
 #include "calcsys/graph/GraphSlopes.h"
 #include "calcsys/graph/GraphTrace.h"
 
-// The commands and keys of the searches.
+// What a search answers when it finds nothing.
 enum : int {
-    kGSolveRoot = 30240,
-    kGSolveMax = 30241,
-    kGSolveMin = 30242,
-    kGSolveYIntercept = 30243,
-    kGSolveIsect = 30244,
-    kGSolveYCal = 30245,
-    kGSolveXCal = 30246,
-    kGSolveIntegralCode = 30247,
-    kGSolveKeyLeft = 30020,
-    kGSolveKeyRight = 30021,
     kGSolveNotFound = 21,
 };
 

@@ -32,15 +32,12 @@
 
 namespace graph_kept_screen {
 
-constexpr int kZoomFactorKey = 30201;
 constexpr int kSketchResume = 362;
 constexpr int kReadout = 364;
 constexpr int kRecursionMatrix = 36;
 constexpr int kDrawnType = 0x104;
 constexpr int kPastedType = 0x100;
 constexpr std::uint8_t kPastedColour = 2;
-constexpr int kPictStore = 30260;
-constexpr int kPictRecall = 30261;
 constexpr int kReadoutLine = 8;
 
 int TableColumns(int matrix)
@@ -69,16 +66,16 @@ void MapResult(int r, int* keyVar)
     switch (r) {
     case kGraphScreenChanged:
     case kGraphScreenNothing:
-    case kGraphScreenExit: *keyVar = 30002; break;
+    case kGraphScreenExit: *keyVar = KEY_CTRL_EXIT; break;
     case kGraphScreenAc:
-        *keyVar = 30015;
+        *keyVar = KEY_CTRL_AC;
         if (GrpModeGet() == 12)
             GrpModeSet(11);
         break;
     case kGraphScreenExe:
-    case kGraphScreenDone: *keyVar = 30004; break;
-    case kGraphScreenLeave: *keyVar = 30039; break;
-    case kGraphScreenQuit: *keyVar = 30029; break;
+    case kGraphScreenDone: *keyVar = KEY_CTRL_EXE; break;
+    case kGraphScreenLeave: *keyVar = KEY_CTRL_GRAPH_TEXT; break;
+    case kGraphScreenQuit: *keyVar = KEY_CTRL_QUIT; break;
     default: break;
     }
 }
@@ -302,7 +299,7 @@ int SwitchToGraphScreen(int* keyVar)
 int RedrawLastGraph(int* keyVar, int withReadout)
 {
     using namespace graph_kept_screen;
-    if (*keyVar == kZoomFactorKey) {
+    if (*keyVar == KEY_CTRL_ZOOM_FACTOR) {
         MenuDropSubmenus();
         ZoomFactorScreen();
         return 0;
@@ -440,31 +437,31 @@ int ShowLastReadout(GraphContext* ctx)
         if (character)
             continue;
         switch (key) {
-        case 30002:
-        case 30004:
-        case 30015:
-        case 30018:
-        case 30020:
-        case 30021:
-        case 30023:
-        case 30029:
-        case 30039: return key;
-        case 30030:
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_EXE:
+        case KEY_CTRL_AC:
+        case KEY_CTRL_UP:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT:
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_QUIT:
+        case KEY_CTRL_GRAPH_TEXT: return key;
+        case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
                 return kGraphScreenChanged;
             break;
-        case 30037:
+        case KEY_CTRL_SETUP:
             if (RunSetupScreen() != 0)
                 return kGraphScreenChanged;
             break;
-        case kPictStore: PictStoreRecall(key, ctx); break;
-        case kPictRecall:
+        case KEY_CTRL_PICT_STORE: PictStoreRecall(key, ctx); break;
+        case KEY_CTRL_PICT_RECALL:
             PictStoreRecall(key, ctx);
             ShowReadoutValues(ctx);
             break;
         case 0: break;
         default:
-            if (key >= 30000 && key < 30200)
+            if (key >= KEY_CTRL_RANGE_FIRST && key < KEY_CTRL_COMMAND_FIRST)
                 break;
             return key;
         }

@@ -29,41 +29,12 @@
 
 namespace graph_key_loop {
 
-constexpr int kKeyExit = 30002;
-constexpr int kKeyExe = 30004;
-constexpr int kKeyAc = 30015;
-constexpr int kKeyUp = 30018;
-constexpr int kKeyLeft = 30020;
-constexpr int kKeyRight = 30021;
-constexpr int kKeyDown = 30023;
-constexpr int kKeyQuit = 30029;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeyPaste = 30036;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
-constexpr int kControlFirst = 30000;
-constexpr int kCommandFirst = 30200;
-constexpr int kZoomLast = 30209;
 constexpr int kTraceSplit = 303;
-constexpr int kTrace = 30210;
-constexpr int kWebWalk = 30211;
 constexpr int kSketchResume = 362;
 constexpr int kReadout = 364;
 constexpr int kPastePassed = 365;
 constexpr int kTableY = 350;
 constexpr int kTablePlot = 351;
-constexpr int kSketchFirst = 30220;
-constexpr int kSketchLast = 30234;
-constexpr int kGSolveFirst = 30240;
-constexpr int kGSolveLast = 30247;
-constexpr int kConicFirst = 30248;
-constexpr int kConicLast = 30258;
-constexpr int kPictStore = 30260;
-constexpr int kPictRecall = 30261;
-constexpr int kCopyLeft = 31060;
-constexpr int kSwap = 31061;
-constexpr int kAcTable = 31062;
-constexpr int kTableTrace = 31064;
 constexpr int kWebMode = 10;
 constexpr std::uint16_t kGraphMenuMask = 198;
 constexpr int kMaxPages = 16;
@@ -78,7 +49,7 @@ bool IsStillMode(int mode)
 
 bool IsCursorKey(int key)
 {
-    return key == kKeyUp || key == kKeyLeft || key == kKeyRight || key == kKeyDown;
+    return key == KEY_CTRL_UP || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DOWN;
 }
 
 // What a key asks of the loop.
@@ -99,17 +70,17 @@ Step Ac(int arrangement)
 Step Dispatch(GraphContext* ctx, int key)
 {
     const int arrangement = GraphArrangement(ctx);
-    if (key == kKeyPaste)
+    if (key == KEY_CTRL_PASTE)
         return IsCurrentFolder("@GRAPH") && arrangement == 0 ? Step{Step::Handler, PasteClipFunction(ctx)}
                                                                : Step{Step::Next, 0};
     if (key == kPastePassed)
         return {Step::Handler, PasteClipFunction(ctx)};
-    if (key == kKeyExe) {
+    if (key == KEY_CTRL_EXE) {
         if (IsCurrentFolder("@RUNMAT") || IsCurrentFolder("@PROG"))
             return {Step::Return, kGraphScreenExe};
-        return GrpModeGet() == kWebMode ? Step{Step::Pending, kWebWalk} : Step{Step::Next, 0};
+        return GrpModeGet() == kWebMode ? Step{Step::Pending, KEY_CTRL_WEB_WALK} : Step{Step::Next, 0};
     }
-    if (key == kKeyAc || key == kAcTable)
+    if (key == KEY_CTRL_AC || key == KEY_CTRL_GRAPH_AC)
         return Ac(arrangement);
     if (IsCursorKey(key)) {
         if (IsStillMode(GrpModeGet()) || ScrollViewWindow(key) != 0)
@@ -118,35 +89,35 @@ Step Dispatch(GraphContext* ctx, int key)
         return r != 0 ? Step{Step::Return, r} : Step{Step::Next, 0};
     }
     switch (key) {
-    case kKeyQuit: return {Step::Return, kGraphScreenQuit};
-    case kKeyVWindow:
+    case KEY_CTRL_QUIT: return {Step::Return, kGraphScreenQuit};
+    case KEY_CTRL_VWINDOW:
         return RunViewWindowScreen(arrangement) != 0 ? Step{Step::Return, kGraphScreenChanged} : Step{Step::Next, 0};
-    case kKeySetup: return RunSetupScreen() != 0 ? Step{Step::Return, kGraphScreenChanged} : Step{Step::Next, 0};
-    case kKeyGraphText: return {Step::End, kGraphScreenLeave};
-    case kKeyExit: return {Step::End, kGraphScreenExit};
+    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? Step{Step::Return, kGraphScreenChanged} : Step{Step::Next, 0};
+    case KEY_CTRL_GRAPH_TEXT: return {Step::End, kGraphScreenLeave};
+    case KEY_CTRL_EXIT: return {Step::End, kGraphScreenExit};
     case kTraceSplit:
-    case kTrace: return {Step::Handler, TraceByType(arrangement == 2 ? kTraceSplit : kTrace, ctx)};
+    case KEY_CTRL_TRACE: return {Step::Handler, TraceByType(arrangement == 2 ? kTraceSplit : KEY_CTRL_TRACE, ctx)};
     case kTableY: return {Step::Return, kGraphScreenTableY};
     case kTablePlot: return {Step::Return, kGraphScreenTablePlot};
     case kReadout: return {Step::Pending, ShowLastReadout(ctx)};
-    case kWebWalk: return {Step::Handler, RecurWebWalk(ctx)};
-    case kPictStore:
-    case kPictRecall: PictStoreRecall(key, ctx); return {Step::Next, 0};
-    case kCopyLeft:
+    case KEY_CTRL_WEB_WALK: return {Step::Handler, RecurWebWalk(ctx)};
+    case KEY_CTRL_PICT_STORE:
+    case KEY_CTRL_PICT_RECALL: PictStoreRecall(key, ctx); return {Step::Next, 0};
+    case KEY_CTRL_COPY_LEFT:
         CopyLeftGraphSelection();
         BoxZoomDelete();
         return {Step::Handler, RedrawGraphs(ctx, 2)};
-    case kSwap:
+    case KEY_CTRL_SWAP:
         SwapDualGraphs(ctx);
         BoxZoomDelete();
         return {Step::Next, 0};
-    case kTableTrace: return {Step::Handler, TableTraceLoop(ctx)};
+    case KEY_CTRL_TABLE_TRACE: return {Step::Handler, TableTraceLoop(ctx)};
     case 0: return {Step::Next, 0};
     default: break;
     }
-    if (key == kSketchResume || (key >= kSketchFirst && key <= kSketchLast))
+    if (key == kSketchResume || (key >= KEY_CTRL_SKETCH_CLEAR && key <= KEY_CTRL_SKETCH_LINE))
         return {Step::Handler, SketchCommand(key, ctx)};
-    if (key >= kCommandFirst && key <= kZoomLast) {
+    if (key >= KEY_CTRL_COMMAND_FIRST && key <= KEY_CTRL_ZOOM_PREVIOUS) {
         int r = ZoomCommand(key, ctx);
         if (r == 0) {
             if (arrangement == 1)
@@ -155,11 +126,11 @@ Step Dispatch(GraphContext* ctx, int key)
         }
         return {Step::Handler, r};
     }
-    if (key >= kGSolveFirst && key <= kGSolveLast)
+    if (key >= KEY_CTRL_GSOLVE_ROOT && key <= KEY_CTRL_GSOLVE_INTEGRAL)
         return {Step::Handler, GSolveMain(key, ctx)};
-    if (key >= kConicFirst && key <= kConicLast)
+    if (key >= KEY_CTRL_CONIC_FOCUS && key <= KEY_CTRL_CONIC_ASYMPTOTES)
         return {Step::Handler, ConicAnalysisMain(key, ctx)};
-    if (key < kControlFirst || key >= kCommandFirst)
+    if (key < KEY_CTRL_RANGE_FIRST || key >= KEY_CTRL_COMMAND_FIRST)
         return {Step::Return, key};
     return {Step::Next, 0};
 }
@@ -169,13 +140,13 @@ Step FromHandler(int r, int arrangement)
 {
     if (r == kGraphScreenNothing || r == kGraphScreenDone)
         return {Step::Next, 0};
-    if (r == kGraphScreenAc || r == kAcTable)
+    if (r == kGraphScreenAc || r == KEY_CTRL_GRAPH_AC)
         return Ac(arrangement);
     if (r == kGraphScreenLeave || r == kGraphScreenExit)
         return {Step::End, r};
-    if (r < kControlFirst)
+    if (r < KEY_CTRL_RANGE_FIRST)
         return {Step::Return, r};
-    if (r < kCommandFirst)
+    if (r < KEY_CTRL_COMMAND_FIRST)
         return {Step::Next, 0};
     return {Step::Pending, r};
 }

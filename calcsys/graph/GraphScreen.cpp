@@ -14,6 +14,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/InputLines.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
@@ -199,7 +200,7 @@ int PictStoreRecall(int command, GraphContext* ctx)
     MenuDropSubmenus();
     if (ctx->arrangement & kArrHalf)
         return kRefused;
-    const bool store = command == kPictStoreCommand;
+    const bool store = command == KEY_CTRL_PICT_STORE;
     PopupOpen(kPictPopup);
     DrawPopupFrame(kPictFrame);
     PrintMessageAt(1, 2, store ? kMessageStoreIn : kMessageRecallFrom);

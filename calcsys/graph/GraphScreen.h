@@ -17,9 +17,6 @@ enum : int {
     kPurposeStatistics = 8,
 };
 
-// Command code of the picture popup that stores; any other recalls.
-constexpr int kPictStoreCommand = 30260;
-
 void LoadGraphSettings(GraphContext* ctx);
 // Fills the context's table (kGraphTableBuffer entries) and returns the count.
 int LoadGraphFunctionTable(GraphContext* ctx, int purpose);

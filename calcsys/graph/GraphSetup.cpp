@@ -146,5 +146,5 @@ int MatPutElement(int n, int row, int column, const oneside_bcd* value)
 
 int ConfirmDeleteTable()
 {
-    return YesNoPopup(kMessageDeleteTable, kMessageBlank) == kPopupYes ? 0 : -2;
+    return YesNoPopup(kMessageDeleteTable, kMessageBlank) == KEY_CTRL_F1 ? 0 : -2;
 }

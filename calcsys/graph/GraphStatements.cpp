@@ -26,6 +26,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/stat/DensityCallbacks.h"
 
 #include <cstring>
@@ -66,7 +67,6 @@ constexpr int kModeIntegral = 15;
 constexpr int kTextBytes = 256;
 // SET UP item 74 bit 0: the normal-distribution argument is being read.
 constexpr int kRecurTable = 36;
-constexpr int kAutoZoom = 30204;
 
 struct TypeRow {
     unsigned token;
@@ -683,7 +683,7 @@ int ZoomAuto(GraphContext* ctx)
         return error;
     ScreenGet(ctx->planes);
     RefreshGraphScreen(ctx);
-    if (const int error = ComputeZoomWindow(kAutoZoom, ctx); error != 0)
+    if (const int error = ComputeZoomWindow(KEY_CTRL_ZOOM_AUTO, ctx); error != 0)
         return error;
     if (const int error = LoadViewWindow(ctx, 1); error != 0)
         return error;

@@ -22,6 +22,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/TokenNames.h"
 
@@ -306,7 +307,7 @@ int TangentOrNormal(unsigned code, const TokByte** readPos, TokenCell* cell, Gra
     record.value = &r;
     if (error == 0)
         error = EvalPointRecord(&record, ctx, 0, 0);
-    int drawCode = code == kTokTangent ? kSketchTangent : kSketchNormal;
+    int drawCode = code == kTokTangent ? KEY_CTRL_SKETCH_TANGENT : KEY_CTRL_SKETCH_NORMAL;
     if (error == 0)
         error = DrawTangentOrNormal(&drawCode, &x, &y, &record, ctx);
     if (error == 0)

@@ -16,17 +16,12 @@
 
 // The commands the loops run for.
 enum : int {
-    kTraceGraph = 30210,
     kTraceToTable = 303,       // Graph to Table: EXE stores the point in the table
     kTraceLowerBound = 302,    // integral: EXE takes the lower bound
     kTraceUpperBound = 346,    // integral: EXE takes the upper bound
     kTraceResume = 361,        // resume at work x1, without derivatives
-    kTraceTangent = 30221,
-    kTraceNormal = 30222,
     kTraceTangentDrawn = 356,
     kTraceNormalDrawn = 357,
-    kSelectInverse = 30223,
-    kSelectIsect = 30244,
     kSelectIsectSecond = 345,
 };
 // What code kTraceResume answers when the functions wrap.

@@ -13,21 +13,6 @@
 
 // SKETCH command codes.
 enum : int {
-    kSketchClear = 30220,
-    kSketchTangent = 30221,
-    kSketchNormal = 30222,
-    kSketchInverse = 30223,
-    kSketchPlot = 30224,
-    kSketchPlotLine = 30225,
-    kSketchCircle = 30226,
-    kSketchVertical = 30227,
-    kSketchHorizontal = 30228,
-    kSketchPen = 30229,
-    kSketchText = 30230,
-    kSketchPixelOn = 30231,
-    kSketchPixelOff = 30232,
-    kSketchPixelChange = 30233,
-    kSketchLine = 30234,
     kSketchResumePlot = 362,
 };
 // States of the pointer loop while a second point is awaited.

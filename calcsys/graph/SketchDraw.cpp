@@ -16,6 +16,7 @@
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/Fonts.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
@@ -144,7 +145,7 @@ int TangentLineCallback(const oneside_bcd* value, oneside_bcd* out, GraphContext
 int DrawTangentOrNormal(int* code, oneside_bcd* x, oneside_bcd* y, GraphPointRecord* record, GraphContext* ctx)
 {
     using namespace sketch_draw;
-    const bool normal = *code == kSketchNormal;
+    const bool normal = *code == KEY_CTRL_SKETCH_NORMAL;
     const oneside_bcd s = record->slope;
     if (normal && ValueErrorCode(&s) == 0 && real_cell::IsZero(s)) {
         MakeErrorValue(kErrMa, &ctx->work[0]);

@@ -26,25 +26,6 @@
 
 namespace sketch_pointer {
 
-constexpr int kKeyExit = 30002;
-constexpr int kKeyExe = 30004;
-constexpr int kKeyAc = 30015;
-constexpr int kKeyQuit = 30029;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeyPaste = 30036;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
-constexpr int kKeyVariable = 30001;
-constexpr int kControlFirst = 30000;
-constexpr int kCommandFirst = 30200;
-constexpr int kZoomBox = 30200;
-constexpr int kZoomIn = 30202;
-constexpr int kZoomOut = 30203;
-constexpr int kZoomInteger = 30208;
-constexpr int kPictStore = 30260;
-constexpr int kPictRecall = 30261;
-constexpr int kAcTable = 31062;
-constexpr int kStoreList = 31063;
 constexpr int kPastePassed = 365;
 constexpr int kPlusMark = 1;
 constexpr int kLastRow = 63;
@@ -154,23 +135,23 @@ int StoreBox(GraphContext* ctx, const Pointer& p)
 int Exe(GraphContext* ctx, Pointer* p)
 {
     switch (p->code) {
-    case kSketchPlot:
+    case KEY_CTRL_SKETCH_PLOT:
     case kSketchResumePlot:
         Push(p->x, p->y);
         PlotPixel(p->x, p->y, ctx->planes, kPlaneFirst, ctx->arrangement);
         p->px = p->x;
         p->py = p->y;
         return p->code == kSketchResumePlot ? kGraphScreenExe : kGraphScreenNothing;
-    case kSketchPixelOn: PlotPixel(p->x, p->y, ctx->planes, 0, ctx->arrangement); break;
-    case kSketchPixelOff:
+    case KEY_CTRL_SKETCH_PIXEL_ON: PlotPixel(p->x, p->y, ctx->planes, 0, ctx->arrangement); break;
+    case KEY_CTRL_SKETCH_PIXEL_OFF:
         PlotPixel(p->x, p->y, ctx->planes, kPlaneClear | kPlaneFirst | kPlaneSecond, ctx->arrangement);
         break;
-    case kSketchPixelChange:
+    case KEY_CTRL_SKETCH_PIXEL_CHANGE:
         PlotPixel(p->x, p->y, ctx->planes,
                   TestPlanePixel(ctx->planes, p->x, p->y) ? kPlaneClear | kPlaneFirst | kPlaneSecond : 0,
                   ctx->arrangement);
         break;
-    case kZoomBox:
+    case KEY_CTRL_ZOOM_BOX:
         p->x0 = p->x;
         p->y0 = p->y;
         p->code = kPointerBoxSecond;
@@ -179,12 +160,12 @@ int Exe(GraphContext* ctx, Pointer* p)
         if (p->x != p->x0 && p->y != p->y0)
             return StoreBox(ctx, *p);
         break;
-    case kZoomIn:
-    case kZoomOut:
-    case kZoomInteger:
+    case KEY_CTRL_ZOOM_IN:
+    case KEY_CTRL_ZOOM_OUT:
+    case KEY_CTRL_ZOOM_INTEGER:
         WindowPoint(ctx, p->x, p->y, &ctx->work[0], &ctx->work[2]);
         return 0;
-    case kSketchLine:
+    case KEY_CTRL_SKETCH_LINE:
         p->x0 = p->x;
         p->y0 = p->y;
         p->code = kPointerLineSecond;
@@ -192,9 +173,9 @@ int Exe(GraphContext* ctx, Pointer* p)
     case kPointerLineSecond:
         SketchLine(ctx, p->x0, p->y0, p->x, p->y);
         RefreshGraphScreen(ctx);
-        p->code = kSketchLine;
+        p->code = KEY_CTRL_SKETCH_LINE;
         break;
-    case kSketchCircle:
+    case KEY_CTRL_SKETCH_CIRCLE:
         WindowPoint(ctx, p->x, p->y, &ctx->work[0], &ctx->work[2]);
         p->x0 = p->x;
         p->y0 = p->y;
@@ -211,11 +192,11 @@ int Exe(GraphContext* ctx, Pointer* p)
             }
         }
         RedrawGraphAndTable(ctx);
-        p->code = kSketchCircle;
+        p->code = KEY_CTRL_SKETCH_CIRCLE;
         break;
-    case kSketchVertical: SketchLine(ctx, p->x, 1, p->x, kLastRow); break;
-    case kSketchHorizontal: SketchLine(ctx, 1, p->y, p->limit, p->y); break;
-    case kSketchPen:
+    case KEY_CTRL_SKETCH_VERTICAL: SketchLine(ctx, p->x, 1, p->x, kLastRow); break;
+    case KEY_CTRL_SKETCH_HORIZONTAL: SketchLine(ctx, 1, p->y, p->limit, p->y); break;
+    case KEY_CTRL_SKETCH_PEN:
         p->penDown = !p->penDown;
         if (p->penDown) {
             GraphStyleCounter = 0;
@@ -229,8 +210,8 @@ int Exe(GraphContext* ctx, Pointer* p)
     return kGraphScreenNothing;
 }
 
-bool MovesVertically(int code) { return code != kSketchVertical; }
-bool MovesSideways(int code) { return code != kSketchHorizontal; }
+bool MovesVertically(int code) { return code != KEY_CTRL_SKETCH_VERTICAL; }
+bool MovesSideways(int code) { return code != KEY_CTRL_SKETCH_HORIZONTAL; }
 
 void Move(GraphContext* ctx, Pointer* p, int key)
 {
@@ -245,11 +226,11 @@ void Move(GraphContext* ctx, Pointer* p, int key)
     p->x = x;
     p->y = y;
     const int c = p->code;
-    if (c == kPointerBoxSecond || c == kPointerLineSecond || c == kPointerCircleSecond || c == kSketchVertical ||
-        c == kSketchHorizontal) {
+    if (c == kPointerBoxSecond || c == kPointerLineSecond || c == kPointerCircleSecond ||
+        c == KEY_CTRL_SKETCH_VERTICAL || c == KEY_CTRL_SKETCH_HORIZONTAL) {
         RefreshGraphScreen(ctx);
         DrawPointerPreview(c, x, y, p->x0, p->y0, ctx);
-    } else if (c == kSketchPen && p->penDown) {
+    } else if (c == KEY_CTRL_SKETCH_PEN && p->penDown) {
         GraphStyleCounter = 0;
         PlotLine(p->px, p->py, x, y, ctx->planes, ctx->sketchPen, ctx->arrangement);
         p->px = x;
@@ -260,10 +241,10 @@ void Move(GraphContext* ctx, Pointer* p, int key)
 // A typed character drawn at the pointer in the text command.
 void TypeCharacter(GraphContext* ctx, Pointer* p, int key)
 {
-    if (p->code != kSketchText)
+    if (p->code != KEY_CTRL_SKETCH_TEXT)
         return;
     unsigned code = static_cast<unsigned>(key);
-    if (key == kKeyVariable) {
+    if (key == KEY_CTRL_XTT) {
         const int type = SetupGet(SETUP_FUNC_TYPE);
         code = type == 1 ? 0xCE : type == 2 ? 'T' : 'X';
     }
@@ -276,7 +257,7 @@ void TypeCharacter(GraphContext* ctx, Pointer* p, int key)
 int Leave(GraphContext* ctx, const Pointer& p, int result, bool redraw)
 {
     PushIfPlotting(p);
-    if (redraw && (p.code == kSketchCircle || p.code == kPointerCircleSecond))
+    if (redraw && (p.code == KEY_CTRL_SKETCH_CIRCLE || p.code == kPointerCircleSecond))
         RedrawGraphAndTable(ctx);
     return result;
 }
@@ -301,7 +282,7 @@ int Start(GraphContext* ctx, int code, Pointer* p)
         p->plotting = true;
         p->px = p->x;
         p->py = p->y;
-    } else if (code == kSketchPlotLine) {
+    } else if (code == KEY_CTRL_SKETCH_PLOT_LINE) {
         int x1 = 0;
         int y1 = 0;
         int x2 = 0;
@@ -309,15 +290,15 @@ int Start(GraphContext* ctx, int code, Pointer* p)
         if (!PlotPoint(1, &x1, &y1) || !PlotPoint(0, &x2, &y2))
             return kGraphScreenNothing;
         SketchLine(ctx, x1, y1, x2, y2);
-        p->code = kSketchPlot;
+        p->code = KEY_CTRL_SKETCH_PLOT;
         p->plotting = true;
         p->px = x1;
         p->py = y1;
-    } else if (code == kSketchPlot) {
+    } else if (code == KEY_CTRL_SKETCH_PLOT) {
         p->plotting = true;
     }
     RefreshGraphScreen(ctx);
-    if (code == kSketchVertical || code == kSketchHorizontal)
+    if (code == KEY_CTRL_SKETCH_VERTICAL || code == KEY_CTRL_SKETCH_HORIZONTAL)
         DrawPointerPreview(code, p->x, p->y, p->x, p->y, ctx);
     return 0;
 }
@@ -330,8 +311,8 @@ void DrawPointerPreview(int state, int x, int y, int x0, int y0, const GraphCont
     case kPointerBoxSecond: DrawScreenBox(x0, y0, x, y); break;
     case kPointerLineSecond: DrawScreenLine(x0, y0, x, y); break;
     case kPointerCircleSecond: DrawPointMark(x0, y0, sketch_pointer::kPlusMark); break;
-    case kSketchVertical: DrawScreenLine(x, 1, x, 63); break;
-    case kSketchHorizontal: DrawScreenHLine(y, ctx->arrangement); break;
+    case KEY_CTRL_SKETCH_VERTICAL: DrawScreenLine(x, 1, x, 63); break;
+    case KEY_CTRL_SKETCH_HORIZONTAL: DrawScreenHLine(y, ctx->arrangement); break;
     default: break;
     }
     DisplayUpdate();
@@ -356,11 +337,11 @@ int GraphPointerLoop(int code, GraphContext* ctx)
         RestoreMenuBarArea(bar);
         if (IsListStoreMenuShown()) {
             PushIfPlotting(p);
-            if (p.code == kSketchCircle || p.code == kPointerCircleSecond)
+            if (p.code == KEY_CTRL_SKETCH_CIRCLE || p.code == kPointerCircleSecond)
                 RedrawGraphAndTable(ctx);
             return kGraphScreenNothing;
         }
-        if (character || key == kKeyVariable) {
+        if (character || key == KEY_CTRL_XTT) {
             TypeCharacter(ctx, &p, key);
             continue;
         }
@@ -369,39 +350,41 @@ int GraphPointerLoop(int code, GraphContext* ctx)
         case KEY_CTRL_DOWN:
         case KEY_CTRL_LEFT:
         case KEY_CTRL_RIGHT: Move(ctx, &p, key); continue;
-        case kKeyExe: {
+        case KEY_CTRL_EXE: {
             const int r = Exe(ctx, &p);
             if (r != kGraphScreenNothing)
                 return r;
             continue;
         }
-        case kKeyExit: return Leave(ctx, p, kGraphScreenExit, true);
-        case kKeyAc:
-            return Leave(ctx, p, p.code == kSketchPen ? kGraphScreenNothing : kAcTable, true);
-        case kKeyQuit: return Leave(ctx, p, kGraphScreenQuit, true);
-        case kKeyGraphText: return Leave(ctx, p, kGraphScreenLeave, true);
-        case kKeyPaste:
+        case KEY_CTRL_EXIT: return Leave(ctx, p, kGraphScreenExit, true);
+        case KEY_CTRL_AC:
+            if (p.code == KEY_CTRL_SKETCH_PEN)
+                return Leave(ctx, p, kGraphScreenNothing, true);
+            return Leave(ctx, p, KEY_CTRL_GRAPH_AC, true);
+        case KEY_CTRL_QUIT: return Leave(ctx, p, kGraphScreenQuit, true);
+        case KEY_CTRL_GRAPH_TEXT: return Leave(ctx, p, kGraphScreenLeave, true);
+        case KEY_CTRL_PASTE:
             if (IsCurrentFolder("@GRAPH") && GraphArrangement(ctx) == 0)
                 return Leave(ctx, p, kPastePassed, true);
             continue;
-        case kKeyVWindow:
+        case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
                 return kGraphScreenChanged;
             continue;
-        case kKeySetup:
+        case KEY_CTRL_SETUP:
             if (RunSetupScreen() != 0)
                 return kGraphScreenChanged;
             continue;
-        case kPictStore:
-        case kPictRecall:
+        case KEY_CTRL_PICT_STORE:
+        case KEY_CTRL_PICT_RECALL:
             PictStoreRecall(key, ctx);
-            if (key == kPictRecall)
+            if (key == KEY_CTRL_PICT_RECALL)
                 RefreshGraphScreen(ctx);
             continue;
-        case kStoreList: continue;
+        case KEY_CTRL_STORE_LIST: continue;
         default: break;
         }
-        if (key >= kControlFirst && key < kCommandFirst)
+        if (key >= KEY_CTRL_RANGE_FIRST && key < KEY_CTRL_COMMAND_FIRST)
             continue;
         return Leave(ctx, p, key, false);
     }
@@ -413,13 +396,13 @@ int SketchCommand(int code, GraphContext* ctx)
     MenuDropSubmenus();
     RefreshGraphTextPointers(ctx->table);
     switch (code) {
-    case kSketchClear:
+    case KEY_CTRL_SKETCH_CLEAR:
         BoxZoomDelete();
         PlotDelete();
         return RedrawGraphs(ctx, 0);
-    case kSketchTangent:
-    case kSketchNormal: return TraceByType(code, ctx);
-    case kSketchInverse: {
+    case KEY_CTRL_SKETCH_TANGENT:
+    case KEY_CTRL_SKETCH_NORMAL: return TraceByType(code, ctx);
+    case KEY_CTRL_SKETCH_INVERSE: {
         GSolveSelection chosen{};
         const int r = SelectGraphFunction(&chosen, code, ctx);
         if (r != 0)

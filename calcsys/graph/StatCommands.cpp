@@ -39,9 +39,6 @@ constexpr int kBreakError = 1;
 // The modes of a list: a kind the statement names but the command does not store.
 constexpr int kStatModeKind = 19;
 constexpr int kOverlayRecord = 4;
-constexpr int kKeyVWindow = 30030, kKeyGraphText = 30039, kKeyOtherAc = 31062;
-constexpr int kTrace = 30210, kPictStore = 30260, kPictRecall = 30261;
-constexpr int kKeyExit = 30002, kKeyExe = 30004, kKeyAc = 30015, kKeyQuit = 30029;
 
 // The menus of the command: menu ids 0-25, the set selectors and the mask as
 // they were, put back when it ends.
@@ -80,8 +77,15 @@ private:
     MenuRecord m_pages[kMaxPages]{};
 };
 
-bool IsZoom(int key) { return (key >= 30200 && key <= 30203) || (key >= 30205 && key <= 30209); }
-bool IsWindowCommand(int key) { return key == 30220 || (key >= 30224 && key <= 30234); }
+bool IsZoom(int key)
+{
+    return (key >= KEY_CTRL_ZOOM_BOX && key <= KEY_CTRL_ZOOM_OUT) ||
+           (key >= KEY_CTRL_ZOOM_ORIGINAL && key <= KEY_CTRL_ZOOM_PREVIOUS);
+}
+bool IsWindowCommand(int key)
+{
+    return key == KEY_CTRL_SKETCH_CLEAR || (key >= KEY_CTRL_SKETCH_PLOT && key <= KEY_CTRL_SKETCH_LINE);
+}
 bool IsCursor(int key)
 {
     return key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT;
@@ -127,7 +131,7 @@ int ShowKept(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx, int*
         int r = 0;
         if (IsZoom(code)) {
             r = StatGraphZoom(code, records, ctx);
-        } else if (code == kTrace) {
+        } else if (code == KEY_CTRL_TRACE) {
             r = StatGraphTrace(records, ctx);
         } else if (IsWindowCommand(code)) {
             r = StatGraphWindowCommand(code, records, ctx);
@@ -137,20 +141,20 @@ int ShowKept(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx, int*
             continue;
         } else {
             switch (code) {
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 if (ViewWindowScreen(0) == 0) {
                     *key = -14;
                     return 0;
                 }
                 continue;
-            case kPictStore:
-            case kPictRecall: PictStoreRecall(code, ctx); continue;
+            case KEY_CTRL_PICT_STORE:
+            case KEY_CTRL_PICT_RECALL: PictStoreRecall(code, ctx); continue;
             case KEY_CTRL_EXIT: *key = -2; return 0;
             case KEY_CTRL_EXE: *key = -12; return 0;
             case KEY_CTRL_AC:
-            case kKeyOtherAc: *key = -13; return 0;
+            case KEY_CTRL_GRAPH_AC: *key = -13; return 0;
             case KEY_CTRL_QUIT: *key = -1; return 0;
-            case kKeyGraphText:
+            case KEY_CTRL_GRAPH_TEXT:
                 if (ScreenSet(ctx->planes) != 0) return kErrMemory;
                 *key = -11;
                 return 0;
@@ -159,7 +163,7 @@ int ShowKept(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx, int*
         }
         // What the zoom, trace and window commands end with.
         if (r == -27 || r == -22 || r == -21) return 0;
-        if (r != 0 && (r < 30000 || r > 30199)) pending = r;
+        if (r != 0 && (r < KEY_CTRL_RANGE_FIRST || r > KEY_CTRL_RANGE_LAST)) pending = r;
     }
 }
 
@@ -271,12 +275,12 @@ int StatCalcCommand(int mode, int kind, int list1, int list2, int frequency, int
     case -21:
     case -14:
     case -6:
-    case -2: *key = kKeyExit; break;
-    case -13: *key = kKeyAc; break;
+    case -2: *key = KEY_CTRL_EXIT; break;
+    case -13: *key = KEY_CTRL_AC; break;
     case -12:
-    case 0: *key = kKeyExe; break;
-    case -11: *key = kKeyGraphText; break;
-    case -1: *key = kKeyQuit; break;
+    case 0: *key = KEY_CTRL_EXE; break;
+    case -11: *key = KEY_CTRL_GRAPH_TEXT; break;
+    case -1: *key = KEY_CTRL_QUIT; break;
     default: *key = r; break;
     }
     if (error != 0) {

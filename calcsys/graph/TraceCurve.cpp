@@ -52,7 +52,7 @@ int Exe(CurveTrace* c)
 {
     if (c->code == kTraceToTable)
         return StoreTracePointInTable(&c->cells.t, c->ctx);
-    if (c->code != kTraceTangent && c->code != kTraceNormal)
+    if (c->code != KEY_CTRL_SKETCH_TANGENT && c->code != KEY_CTRL_SKETCH_NORMAL)
         return 0;
     FillTracePointRecord(c->ctx, *c->index, true, &c->cells);
     GraphPointRecord& r = c->cells.record;
@@ -72,7 +72,7 @@ void ResumeSketchCode(CurveTrace* c)
 {
     if (c->code != kTraceTangentDrawn && c->code != kTraceNormalDrawn)
         return;
-    c->code = c->code == kTraceTangentDrawn ? kTraceTangent : kTraceNormal;
+    c->code = c->code == kTraceTangentDrawn ? KEY_CTRL_SKETCH_TANGENT : KEY_CTRL_SKETCH_NORMAL;
     RefreshGraphScreen(c->ctx);
     ShowTraceLabel(c->ctx, *c->index);
 }

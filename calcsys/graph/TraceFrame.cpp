@@ -14,17 +14,7 @@
 namespace trace_frame {
 namespace {
 
-constexpr int kKeyPaste = 30036;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
 constexpr int kPastePassed = 365;
-constexpr int kAcTable = 31062;
-constexpr int kIgnored = 31063;
-constexpr int kPictStore = 30260;
-constexpr int kPictRecall = 30261;
-constexpr int kControlFirst = 30000;
-constexpr int kCommandFirst = 30200;
 
 bool IsOwn(std::int32_t key)
 {
@@ -60,40 +50,40 @@ TraceKeyStep TraceFrameKey(GraphContext* ctx, std::int32_t key, bool character, 
     const int arrangement = GraphArrangement(ctx);
     switch (key) {
     case KEY_CTRL_EXIT: return {TraceKeyStep::Return, kGraphScreenExit};
-    case KEY_CTRL_AC: return {TraceKeyStep::Return, kAcTable};
+    case KEY_CTRL_AC: return {TraceKeyStep::Return, KEY_CTRL_GRAPH_AC};
     case KEY_CTRL_QUIT: return {TraceKeyStep::Return, kGraphScreenQuit};
-    case kKeyVWindow:
+    case KEY_CTRL_VWINDOW:
         return RunViewWindowScreen(arrangement) != 0 ? TraceKeyStep{TraceKeyStep::Return, kGraphScreenChanged}
                                                      : TraceKeyStep{TraceKeyStep::Ignore, 0};
-    case kKeySetup:
+    case KEY_CTRL_SETUP:
         return RunSetupScreen() != 0 ? TraceKeyStep{TraceKeyStep::Return, kGraphScreenChanged}
                                      : TraceKeyStep{TraceKeyStep::Ignore, 0};
-    case kKeyGraphText: return {TraceKeyStep::Return, kGraphScreenLeave};
-    case kKeyPaste:
+    case KEY_CTRL_GRAPH_TEXT: return {TraceKeyStep::Return, kGraphScreenLeave};
+    case KEY_CTRL_PASTE:
         return IsCurrentFolder("@GRAPH") != 0 && arrangement == 0 ? TraceKeyStep{TraceKeyStep::Return, kPastePassed}
                                                                    : TraceKeyStep{TraceKeyStep::Ignore, 0};
     case KEY_CTRL_EXE:
         if (!selection && (IsCurrentFolder("@RUNMAT") != 0 || IsCurrentFolder("@PROG") != 0))
             return {TraceKeyStep::Return, kGraphScreenExe};
         return {TraceKeyStep::Own, 0};
-    case kPictStore:
-    case kPictRecall:
+    case KEY_CTRL_PICT_STORE:
+    case KEY_CTRL_PICT_RECALL:
         PictStoreRecall(key, ctx);
-        if (key == kPictRecall) {
+        if (key == KEY_CTRL_PICT_RECALL) {
             RefreshGraphScreen(ctx);
             ShowTraceLabel(ctx, index);
         }
         return {TraceKeyStep::Ignore, 0};
-    case kIgnored: return {TraceKeyStep::Ignore, 0};
-    case kTraceGraph:
+    case KEY_CTRL_STORE_LIST: return {TraceKeyStep::Ignore, 0};
+    case KEY_CTRL_TRACE:
         if (selection || code == kTraceLowerBound || code == kTraceUpperBound)
-            return {TraceKeyStep::Return, kTraceGraph};
+            return {TraceKeyStep::Return, KEY_CTRL_TRACE};
         return {TraceKeyStep::Return, kGraphScreenNothing};
     default: break;
     }
     if (IsOwn(key))
         return {TraceKeyStep::Own, 0};
-    if (key == 0 || (key >= kControlFirst && key < kCommandFirst))
+    if (key == 0 || (key >= KEY_CTRL_RANGE_FIRST && key < KEY_CTRL_COMMAND_FIRST))
         return {TraceKeyStep::Ignore, 0};
     return {TraceKeyStep::Return, key};
 }

@@ -75,7 +75,7 @@ bool PromptFor(int code, std::uint32_t type, Prompt* p)
         *p = {451, "   X:"};
     else if (code == kTraceUpperBound)
         *p = {453, "   X:"};
-    else if (code == 30246)
+    else if (code == KEY_CTRL_GSOLVE_X_CAL)
         *p = (type & kGraphYFamily) != 0 ? Prompt{449, "   Y:"} : Prompt{455, "   r:"};
     else if (type & kGraphYFamily)
         *p = {443, "   X:"};
@@ -113,7 +113,7 @@ int ReadValue(int firstChar, int code, oneside_bcd* value, GraphContext* ctx, in
             return kGraphScreenExit;
         const std::uint32_t type = ctx->table[index].type;
         unsigned outside = 0;
-        if (code != 30246)
+        if (code != KEY_CTRL_GSOLVE_X_CAL)
             outside = (type & kGraphCurve) != 0 ? TRangeTest(&typed, ctx, index) : IsOutsideGraphDomain(&typed, ctx, index);
         if (outside == 0) {
             *value = typed;
@@ -255,18 +255,18 @@ int SearchCurve(Search* s, GraphContext* ctx, int index, int element)
 GraphTypeMask GSolveTypeMask(int code)
 {
     switch (code) {
-    case kTraceTangent:
-    case kTraceNormal: return {trace_functions::kAllKinds, kGraphXFamily};
-    case kSelectInverse: return {kGraphYFamily, 0xE080};
+    case KEY_CTRL_SKETCH_TANGENT:
+    case KEY_CTRL_SKETCH_NORMAL: return {trace_functions::kAllKinds, kGraphXFamily};
+    case KEY_CTRL_SKETCH_INVERSE: return {kGraphYFamily, 0xE080};
     case kSelectIsectSecond:
-    case 30240:
-    case 30241:
-    case 30242:
-    case 30243:
-    case kSelectIsect: return {kGraphYFamily, kGraphFromTable};
-    case 30245: return {kGraphYFamily | kGraphCurve, kGraphFromTable};
-    case 30246: return {kGraphYFamily | kGraphCurve, kGraphFromTable | kGraphParametric};
-    case 30247: return {kGraphYFamily, 0xA880};
+    case KEY_CTRL_GSOLVE_ROOT:
+    case KEY_CTRL_GSOLVE_MAX:
+    case KEY_CTRL_GSOLVE_MIN:
+    case KEY_CTRL_GSOLVE_Y_ICPT:
+    case KEY_CTRL_GSOLVE_ISECT: return {kGraphYFamily, kGraphFromTable};
+    case KEY_CTRL_GSOLVE_Y_CAL: return {kGraphYFamily | kGraphCurve, kGraphFromTable};
+    case KEY_CTRL_GSOLVE_X_CAL: return {kGraphYFamily | kGraphCurve, kGraphFromTable | kGraphParametric};
+    case KEY_CTRL_GSOLVE_INTEGRAL: return {kGraphYFamily, 0xA880};
     default: return {trace_functions::kAllKinds, 0};
     }
 }

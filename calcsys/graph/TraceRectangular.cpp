@@ -144,7 +144,7 @@ void ResumeSketchCode(GraphContext* ctx, int* code, int index)
 {
     if (*code != kTraceTangentDrawn && *code != kTraceNormalDrawn)
         return;
-    *code = *code == kTraceTangentDrawn ? kTraceTangent : kTraceNormal;
+    *code = *code == kTraceTangentDrawn ? KEY_CTRL_SKETCH_TANGENT : KEY_CTRL_SKETCH_NORMAL;
     RefreshGraphScreen(ctx);
     ShowTraceLabel(ctx, index);
 }
@@ -155,8 +155,8 @@ int YExe(YTrace* t, bool* finished)
     case kTraceLowerBound:
     case kTraceUpperBound: return IntegralExe(t, finished);
     case kTraceToTable: return StoreTracePointInTable(&t->cells.x, t->ctx);
-    case kTraceTangent:
-    case kTraceNormal: return TangentExe(t->ctx, &t->code, *t->index, *t->element, &t->cells);
+    case KEY_CTRL_SKETCH_TANGENT:
+    case KEY_CTRL_SKETCH_NORMAL: return TangentExe(t->ctx, &t->code, *t->index, *t->element, &t->cells);
     default: return 0;
     }
 }

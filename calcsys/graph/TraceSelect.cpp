@@ -68,7 +68,7 @@ void Store(std::uint32_t* index, std::uint32_t* element, const Choice& c)
 
 void ShowLabels(GraphContext* ctx, int code, int index)
 {
-    GSolveLabels(code == kSelectIsectSecond ? kSelectIsect : code);
+    GSolveLabels(code == kSelectIsectSecond ? KEY_CTRL_GSOLVE_ISECT : code);
     ShowTraceLabel(ctx, index);
 }
 
@@ -84,7 +84,7 @@ int SelectGraphFunction(GSolveSelection* selection, int code, GraphContext* ctx)
         return r;
     Store(&selection->index1, &selection->element1, c);
     const Choice first = c;
-    if (code == kSelectIsect) {
+    if (code == KEY_CTRL_GSOLVE_ISECT) {
         if (const int r = NextVisible(ctx, code, KEY_CTRL_DOWN, &c); r != 0)
             return r;
         // Back at the first graph: there is no second one to intersect with.
@@ -123,7 +123,7 @@ int SelectGraphFunction(GSolveSelection* selection, int code, GraphContext* ctx)
             continue;
         }
         // EXE
-        if (code == kSelectIsect) {
+        if (code == KEY_CTRL_GSOLVE_ISECT) {
             Store(&selection->index1, &selection->element1, c);
             firstMark = c.pointer;
             code = kSelectIsectSecond;

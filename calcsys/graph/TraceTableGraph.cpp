@@ -64,7 +64,7 @@ int Evaluate(TableTrace* t)
 
 int Exe(TableTrace* t)
 {
-    if (t->code != kTraceTangent && t->code != kTraceNormal)
+    if (t->code != KEY_CTRL_SKETCH_TANGENT && t->code != KEY_CTRL_SKETCH_NORMAL)
         return 0;
     FillTracePointRecord(t->ctx, *t->index, true, &t->cells);
     GraphPointRecord& r = t->cells.record;
@@ -85,7 +85,7 @@ void ResumeSketchCode(TableTrace* t)
 {
     if (t->code != kTraceTangentDrawn && t->code != kTraceNormalDrawn)
         return;
-    t->code = t->code == kTraceTangentDrawn ? kTraceTangent : kTraceNormal;
+    t->code = t->code == kTraceTangentDrawn ? KEY_CTRL_SKETCH_TANGENT : KEY_CTRL_SKETCH_NORMAL;
     RefreshGraphScreen(t->ctx);
     ShowTraceLabel(t->ctx, *t->index);
 }

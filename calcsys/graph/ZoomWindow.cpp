@@ -15,16 +15,13 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 
 #include <initializer_list>
 
 namespace zoom_window {
 
 constexpr int kNothingDone = -6;
-constexpr int kKeyUp = 30018;
-constexpr int kKeyLeft = 30020;
-constexpr int kKeyRight = 30021;
-constexpr int kKeyDown = 30023;
 constexpr int kWholeSpan = 126;
 constexpr int kHalfSpan = 62;
 constexpr int kHeightSpan = 62;
@@ -78,7 +75,7 @@ void ZoomInOut(int code, const GraphContext* ctx, ViewWindow* w)
     for (const Axis& a : axes) {
         FactorGet(a.factorAxis, &factor);
         oneside_bcd h = Div(Sub(*a.high, *a.low), two);
-        h = code == kZoomIn ? Div(h, factor) : Mul(h, factor);
+        h = code == KEY_CTRL_ZOOM_IN ? Div(h, factor) : Mul(h, factor);
         *a.low = Sub(*a.centre, h);
         *a.high = Add(*a.centre, h);
     }
@@ -165,15 +162,15 @@ int NewWindow(int code, GraphContext* ctx, ViewWindow* w)
 {
     const bool half = (ctx->arrangement & kArrHalf) != 0;
     switch (code) {
-    case kZoomBox:
+    case KEY_CTRL_ZOOM_BOX:
         w->xmin = ctx->work[0];
         w->xmax = ctx->work[1];
         w->ymin = ctx->work[2];
         w->ymax = ctx->work[3];
         break;
-    case kZoomIn:
-    case kZoomOut: ZoomInOut(code, ctx, w); break;
-    case kZoomAuto: {
+    case KEY_CTRL_ZOOM_IN:
+    case KEY_CTRL_ZOOM_OUT: ZoomInOut(code, ctx, w); break;
+    case KEY_CTRL_ZOOM_AUTO: {
         const std::uint8_t saved = ctx->arrangement;
         ctx->arrangement |= kArrExtents;
         const int error = DrawGraphs(ctx);
@@ -183,14 +180,14 @@ int NewWindow(int code, GraphContext* ctx, ViewWindow* w)
         ZoomAuto(ctx, w);
         break;
     }
-    case kZoomOriginal: OrigVWinGet(w); break;
-    case kZoomSquare: ZoomSquare(w); break;
-    case kZoomRound:
+    case KEY_CTRL_ZOOM_ORIGINAL: OrigVWinGet(w); break;
+    case KEY_CTRL_ZOOM_SQUARE: ZoomSquare(w); break;
+    case KEY_CTRL_ZOOM_ROUND:
         if (const int error = ZoomRound(half, w); error != 0)
             return error;
         break;
-    case kZoomInteger: ZoomInteger(half, ctx, w); break;
-    case kZoomPrevious:
+    case KEY_CTRL_ZOOM_INTEGER: ZoomInteger(half, ctx, w); break;
+    case KEY_CTRL_ZOOM_PREVIOUS:
         if (PrevWinGet(w) != 0)
             return kZoomNoPrevious;
         break;
@@ -252,16 +249,17 @@ int ComputeZoomWindow(int code, GraphContext* ctx)
 int ZoomCommand(int code, GraphContext* ctx)
 {
     MenuDropSubmenus();
-    if (code != kZoomFactor) {
+    if (code != KEY_CTRL_ZOOM_FACTOR) {
         BoxZoomDelete();
         PlotDelete();
     }
-    if (code == kZoomBox || code == kZoomIn || code == kZoomOut || code == kZoomInteger) {
+    if (code == KEY_CTRL_ZOOM_BOX || code == KEY_CTRL_ZOOM_IN || code == KEY_CTRL_ZOOM_OUT ||
+        code == KEY_CTRL_ZOOM_INTEGER) {
         RefreshGraphScreen(ctx);
         if (const int result = GraphPointerLoop(code, ctx); result != 0)
             return result;
     }
-    if (code == kZoomFactor) {
+    if (code == KEY_CTRL_ZOOM_FACTOR) {
         ZoomFactorScreen();
         return zoom_window::kNothingDone;
     }
@@ -286,18 +284,18 @@ int ScrollViewWindow(int key)
     }
     const oneside_bcd pixels = Int(kScrollPixels);
     switch (key) {
-    case kKeyUp:
-    case kKeyDown: {
+    case KEY_CTRL_UP:
+    case KEY_CTRL_DOWN: {
         const oneside_bcd d = Mul(Div(Sub(w.ymax, w.ymin), Int(kHeightSpan)), pixels);
-        w.ymin = key == kKeyUp ? Add(w.ymin, d) : Sub(w.ymin, d);
-        w.ymax = key == kKeyUp ? Add(w.ymax, d) : Sub(w.ymax, d);
+        w.ymin = key == KEY_CTRL_UP ? Add(w.ymin, d) : Sub(w.ymin, d);
+        w.ymax = key == KEY_CTRL_UP ? Add(w.ymax, d) : Sub(w.ymax, d);
         break;
     }
-    case kKeyLeft:
-    case kKeyRight: {
+    case KEY_CTRL_LEFT:
+    case KEY_CTRL_RIGHT: {
         const oneside_bcd d = Mul(w.xdot, pixels);
-        w.xmin = key == kKeyRight ? Add(w.xmin, d) : Sub(w.xmin, d);
-        w.xmax = key == kKeyRight ? Add(w.xmax, d) : Sub(w.xmax, d);
+        w.xmin = key == KEY_CTRL_RIGHT ? Add(w.xmin, d) : Sub(w.xmin, d);
+        w.xmax = key == KEY_CTRL_RIGHT ? Add(w.xmax, d) : Sub(w.xmax, d);
         break;
     }
     default: break;
@@ -318,7 +316,7 @@ int ScrollViewWindowForTrace(int key)
         return 1;
     }
     const oneside_bcd d = Mul(w.xdot, Int(kTraceScrollDots));
-    w.xmin = key == kKeyRight ? Add(w.xmin, d) : Sub(w.xmin, d);
-    w.xmax = key == kKeyRight ? Add(w.xmax, d) : Sub(w.xmax, d);
+    w.xmin = key == KEY_CTRL_RIGHT ? Add(w.xmin, d) : Sub(w.xmin, d);
+    w.xmax = key == KEY_CTRL_RIGHT ? Add(w.xmax, d) : Sub(w.xmax, d);
     return StoreScrolled(w);
 }

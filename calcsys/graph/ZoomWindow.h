@@ -8,20 +8,6 @@
 #include "calcsys/graph/GraphContext.h"
 #include "calcsys/memory/ViewWindowItems.h"
 
-// Zoom command codes.
-enum : int {
-    kZoomBox = 30200,
-    kZoomFactor = 30201,
-    kZoomIn = 30202,
-    kZoomOut = 30203,
-    kZoomAuto = 30204,
-    kZoomOriginal = 30205,
-    kZoomSquare = 30206,
-    kZoomRound = 30207,
-    kZoomInteger = 30208,
-    kZoomPrevious = 30209,
-};
-
 // Results of ComputeZoomWindow besides 0 and the drawing's errors.
 enum : int {
     kZoomNoPrevious = 21,

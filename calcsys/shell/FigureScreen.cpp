@@ -20,7 +20,6 @@ namespace figure_screen {
 namespace {
 
 enum : int { CODE_DECIMAL = 1, CODE_HEX = 2, CODE_FIGURES = 4 };
-constexpr std::int32_t kSetUpKey = 30037;
 constexpr std::uint16_t kScreenMask = 0xE7;
 
 // Menu 0: the radix keys, the figures and the suffix menu; menu 1: the
@@ -119,7 +118,7 @@ struct FigureScreen {
     {
         if (code == CODE_FIGURES)
             FigureCountPopup(&state);
-        else if (code == kSetUpKey)
+        else if (code == KEY_CTRL_SETUP)
             FigureSettingsScreen(&state);
         else
             return false;
@@ -161,7 +160,7 @@ struct FigureScreen {
             }
             if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT)
                 return false;
-            if (code == EDIT_KEY_VARIABLE) {
+            if (code == KEY_CTRL_XTT) {
                 Type(kDigitA);
             } else if (code == CODE_DECIMAL || code == CODE_HEX) {
                 SetInputRadix(code);

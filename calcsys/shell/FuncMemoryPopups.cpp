@@ -88,13 +88,13 @@ int CommandOf(int command)
 {
     switch (command) {
     case FMEM_COMMAND_STORE:
-    case FMEM_KEY_STORE:
+    case KEY_CTRL_FMEM_STORE:
     case FMEM_LIST_STORE: return FMEM_COMMAND_STORE;
     case FMEM_COMMAND_RECALL:
-    case FMEM_KEY_RECALL:
+    case KEY_CTRL_FMEM_RECALL:
     case FMEM_LIST_RECALL: return FMEM_COMMAND_RECALL;
     case FMEM_COMMAND_LIST:
-    case FMEM_KEY_LIST: return FMEM_COMMAND_LIST;
+    case KEY_CTRL_FMEM_LIST: return FMEM_COMMAND_LIST;
     case FMEM_COMMAND_NONE: return FMEM_COMMAND_NONE;
     default: return -1;
     }
@@ -115,7 +115,7 @@ bool IsCallerCommand(int command)
 
 bool IsCallerKey(int command)
 {
-    return command == FMEM_KEY_LIST || command == FMEM_KEY_STORE || command == FMEM_KEY_RECALL;
+    return command == KEY_CTRL_FMEM_LIST || command == KEY_CTRL_FMEM_STORE || command == KEY_CTRL_FMEM_RECALL;
 }
 
 // Stores the edit text: the list's result from the stored memory, or 0 after
@@ -214,9 +214,9 @@ int FuncMemoryList(int first)
         case KEY_CTRL_QUIT: return INPUT_QUIT;
         case KEY_CTRL_EXIT: return INPUT_EXIT;
         case KEY_CTRL_F1:
-        case FMEM_KEY_STORE: return FMEM_LIST_STORE;
+        case KEY_CTRL_FMEM_STORE: return FMEM_LIST_STORE;
         case KEY_CTRL_F1 + 1:
-        case FMEM_KEY_RECALL: return FMEM_LIST_RECALL;
+        case KEY_CTRL_FMEM_RECALL: return FMEM_LIST_RECALL;
         case KEY_CTRL_F1 + 2: return FMEM_LIST_INSERT;
         case KEY_CTRL_UP: first = first == func_memory_popups::kFirstMemory ? func_memory_popups::kLastTop : first - 1; break;
         case KEY_CTRL_DOWN: first = first == func_memory_popups::kLastTop ? func_memory_popups::kFirstMemory : first + 1; break;

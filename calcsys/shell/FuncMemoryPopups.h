@@ -17,9 +17,6 @@ enum : int {
     FMEM_COMMAND_STORE = 1,
     FMEM_COMMAND_RECALL = 2,
     FMEM_COMMAND_LIST = 3,
-    FMEM_KEY_LIST = 31000,   // the same three as menu codes
-    FMEM_KEY_STORE = 31001,
-    FMEM_KEY_RECALL = 31007,
 };
 
 enum : int {

@@ -173,7 +173,7 @@ void FunctionKey(KeyRead* key)
     case MENU_ACTION_CHARACTER: *key = {value, true}; return;
     case MENU_ACTION_CONTROL:
         *key = {value, false};
-        if (value == KEY_CTRL_CLIP_END) {
+        if (value == KEY_CTRL_COPY) {
             SetInputMode(INPUT_MODE_NORMAL);
             if (TopMenu() == kClipSelectionMenuId)
                 PopMenu();

@@ -13,6 +13,7 @@
 // source; outside a session an empty queue hands out EXIT at once.
 #pragma once
 
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
 
 #include <cstdint>
@@ -32,37 +33,6 @@ enum : int {
 enum : int {
     INSERT_MODE_OVERWRITE = 1,
     INSERT_MODE_INSERT = 2,
-};
-
-// Control key codes that the shell itself acts on.
-enum : int {
-    KEY_CTRL_EXIT = kKeyCodeExit,
-    KEY_CTRL_EXE = 30004,
-    KEY_CTRL_CLIP_TOGGLE = 30005, // posted only: enters or leaves clip selection
-    KEY_CTRL_SHIFT = 30006,
-    KEY_CTRL_ALPHA = 30007,
-    KEY_CTRL_OPTN = 30008,
-    KEY_CTRL_F1 = 30009,
-    KEY_CTRL_F6 = 30014,
-    KEY_CTRL_AC = 30015,
-    KEY_CTRL_VARS = 30016,
-    KEY_CTRL_UP = 30018,
-    KEY_CTRL_LEFT = 30020,
-    KEY_CTRL_RIGHT = 30021,
-    KEY_CTRL_DOWN = 30023,
-    KEY_CTRL_DEL = 30025,
-    KEY_CTRL_PRGM = 30028,
-    KEY_CTRL_QUIT = 30029,
-    KEY_CTRL_INS = 30033,
-    KEY_CTRL_CLIP_END = 30035,   // the clip menu's item that ends clip selection
-    KEY_CTRL_CLIP_UP = 30041,    // 30041-30044: cursor keys that keep the selection
-    KEY_CTRL_CLIP_DOWN = 30044,
-    KEY_CTRL_ALPHA_EXE = 30047,  // EXE in an alpha mode, handed out as EXE
-    KEY_CTRL_CLIP = 30050,
-    KEY_CTRL_CAPTURE = 30055,
-    KEY_CTRL_CAPTURE_POPUP = 30056,
-    KEY_CTRL_CATALOG = 30100,
-    KEY_CTRL_DIAGNOSTIC = 32000,
 };
 
 // Bits of the key-menu mask: a set bit leaves the key to the caller instead

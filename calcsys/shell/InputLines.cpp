@@ -216,7 +216,7 @@ Entry OpenText(bool firstIsCharacter, int key, TokByte* text, int maxLength, con
                unsigned* firstCode)
 {
     *firstCode = 0;
-    if (firstIsCharacter || (key == EDIT_KEY_VARIABLE && TypesVariable(flags))) {
+    if (firstIsCharacter || (key == KEY_CTRL_XTT && TypesVariable(flags))) {
         const unsigned code = firstIsCharacter ? static_cast<unsigned>(key) : SetupGraphVariable();
         if (firstIsCharacter && !EditKeyAccepted(flags, code))
             return Entry::Refused;
@@ -245,7 +245,7 @@ int RunValueLine(ValueLine* editor, complex_bcd* value, const TokByte* text, int
                 editor->Type(static_cast<unsigned>(code));
             continue;
         }
-        if (code == EDIT_KEY_VARIABLE && TypesVariable(flags))
+        if (code == KEY_CTRL_XTT && TypesVariable(flags))
             editor->Type(SetupGraphVariable());
         else if (IsEditingKey(code))
             editor->EditKey(code);
@@ -373,7 +373,7 @@ int RunTwoFieldPopup(const std::function<void(int field, bool selected)>& draw,
         draw(1, selected == 1);
         std::int32_t code = 0;
         const bool character = GetKey(&code) == 1;
-        if (character || code == EDIT_KEY_VARIABLE || code == KEY_CTRL_RIGHT) {
+        if (character || code == KEY_CTRL_XTT || code == KEY_CTRL_RIGHT) {
             if (edit(selected, character, code) && selected == 0)
                 selected = 1;
             continue;

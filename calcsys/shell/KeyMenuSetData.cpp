@@ -4,6 +4,8 @@
 // runs over pages that F6 turns round.
 #include "calcsys/shell/KeyMenuSetData.h"
 
+#include "calcsys/shell/KeyCodes.h"
+
 namespace {
 
 using menu_item::Chr;
@@ -11,6 +13,17 @@ using menu_item::Ctl;
 using menu_item::None;
 using menu_item::Page;
 using menu_item::Sub;
+
+// The items many graph, table and editor menus share.
+constexpr MenuItem kTraceItem = Ctl(558, KEY_CTRL_TRACE);
+constexpr MenuItem kVWindowItem = Ctl(560, KEY_CTRL_VWINDOW);
+constexpr MenuItem kGraphTextItem = Ctl(563, KEY_CTRL_GRAPH_TEXT);
+constexpr MenuItem kPictStoreItem = Ctl(69, KEY_CTRL_PICT_STORE);
+constexpr MenuItem kPictRecallItem = Ctl(70, KEY_CTRL_PICT_RECALL);
+constexpr MenuItem kTwoLinesItem = Ctl(291, KEY_CTRL_TWO_LINES);
+constexpr MenuItem kExpShiftDownItem = Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN);
+constexpr MenuItem kExpShiftUpItem = Ctl(293, KEY_CTRL_EXP_SHIFT_UP);
+constexpr MenuItem kStoreListItem = Ctl(635, KEY_CTRL_STORE_LIST);
 
 } // namespace
 
@@ -55,7 +68,8 @@ const MenuRecord kOptionTemplate[kOptionTemplateRecords] = {
     {{Chr(911, 0xF793), Chr(912, 0xF794), Sub(646, 124), None, None, None}},
     {{Chr(480, 0xF795), Chr(485, 0xF796), Chr(238, 0xF797), Chr(239, 0xF798), None, None}},
     // 125: function memories.
-    {{Ctl(242, 31001), Ctl(243, 31002), Ctl(244, 31003), Ctl(245, 31004), Ctl(246, 31005), Ctl(247, 31006)}},
+    {{Ctl(242, KEY_CTRL_FMEM_STORE), Ctl(243, KEY_CTRL_FMEM_ITEM_2), Ctl(244, KEY_CTRL_FMEM_ITEM_3),
+      Ctl(245, KEY_CTRL_FMEM_ITEM_4), Ctl(246, KEY_CTRL_FMEM_ITEM_5), Ctl(247, KEY_CTRL_FMEM_ITEM_6)}},
     // 126: logic.
     {{Chr(918, 0x7FB0), Chr(919, 0x7FB1), Chr(676, 0x7FB3), None, None, None}},
     // 127-128: number bases and bitwise operators.
@@ -77,8 +91,8 @@ const MenuRecordReplacement kOptionReplacements[] = {
     // The sheet screen's function memory list (31000) and the forms of the
     // cursor cell's value on line 7 (31050-31052), in place of fn1-fn6 and
     // the angle units that page 120 also offers.
-    {1, 125, {{Ctl(147, 31000), None, None, None, None, None}}},
-    {1, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), Page(129)}}},
+    {1, 125, {{Ctl(147, KEY_CTRL_FMEM_LIST), None, None, None, None, None}}},
+    {1, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, Page(129)}}},
     // Set 2 (lists and statistics): lists and statistics first.
     {2, 100, {{Sub(178, 103), Sub(71, 113), Sub(179, 106), Sub(181, 111), Sub(143, 117), Page(101)}}},
     {2, 101, {{Sub(2, 109), Sub(180, 108), Sub(659, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
@@ -89,36 +103,36 @@ const MenuRecordReplacement kOptionReplacements[] = {
     {3, 112, {{Chr(868, 0x7F2B), Chr(166, 0x7F2C), None, None, None, Page(111)}}},
     // Set 9 (the document screen): the angle units, which page 120 also
     // offers, give way to the forms of the result under the cursor.
-    {9, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), Page(129)}}},
+    {9, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, Page(129)}}},
 };
 const int kOptionReplacementCount = sizeof kOptionReplacements / sizeof kOptionReplacements[0];
 
 // Set 5: the picture memories behind one key; set 7: the graph memories.
 const MenuRecord kOptionSet5[2] = {
     {{Sub(183, 101), None, None, None, None, None}},
-    {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}},
+    {{kPictStoreItem, kPictRecallItem, None, None, None, None}},
 };
 // Set 7 (Graph+Graph screen): F1 the picture memories (101), F2 copies the
 // left graph's selection to the right one (31060), F3 swaps the two graphs
 // (31061).
 const MenuRecord kOptionSet7[2] = {
-    {{Sub(183, 101), Ctl(909, 31060), Ctl(456, 31061), None, None, None}},
-    {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}},
+    {{Sub(183, 101), Ctl(909, KEY_CTRL_COPY_LEFT), Ctl(456, KEY_CTRL_SWAP), None, None, None}},
+    {{kPictStoreItem, kPictRecallItem, None, None, None, None}},
 };
 
 const SingleMenuSet kOptionSingles[] = {
     // Set 6 (answers shown in full): the forms of the shown value that have no key of their own.
-    {6, {{Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None, None}}},
+    {6, {{kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, None, None, None}}},
     // 8, 11 and 13 (the table screens): store the cursor's column in a list
     // (31063), then the forms of the cursor's value.
-    {8, {{Ctl(635, 31063), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None}}},
+    {8, {{kStoreListItem, kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, None, None}}},
     // 10 (Graph to Table screen): store and recall a picture.
-    {10, {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}}},
-    {11, {{Ctl(635, 31063), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None}}},
+    {10, {{kPictStoreItem, kPictRecallItem, None, None, None, None}}},
+    {11, {{kStoreListItem, kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, None, None}}},
     // 12 (Table+Graph screen): store and recall a picture, the table trace
     // (31064), the connected and the plotted table graph (350, 351).
-    {12, {{Ctl(69, 30260), Ctl(70, 30261), Ctl(639, 31064), None, Ctl(138, 350), Ctl(139, 351)}}},
-    {13, {{Ctl(635, 31063), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None}}},
+    {12, {{kPictStoreItem, kPictRecallItem, Ctl(639, KEY_CTRL_TABLE_TRACE), None, Ctl(138, 350), Ctl(139, 351)}}},
+    {13, {{kStoreListItem, kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, None, None}}},
 };
 const int kOptionSingleCount = sizeof kOptionSingles / sizeof kOptionSingles[0];
 
@@ -234,33 +248,34 @@ const MenuRecord kProgramSet3[3] = {
 // The first page of every set. Items that lead to a page beyond the set's
 // count are left out when the set is built.
 const MenuRecord kShiftFirstPages[kShiftSetCount] = {
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), None, Ctl(563, 30039)}},                     // 1
-    {{None, None, Ctl(560, 30030), None, None, None}},                                                  // 2
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 3
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, // 4
-    {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 5
-    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 6
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 7
-    {{Sub(559, 193), Sub(315, 194), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                     // 8
-    {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 9
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},            // 10
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, // 11
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 205), Ctl(563, 30039)}},   // 12
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}}, // 13
-    {{None, Sub(559, 193), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                              // 14
-    {{Sub(559, 193), Sub(315, 194), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 15
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}}, // 16
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},            // 17
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 18
-    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 19
-    {{Ctl(608, 30245), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 20
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},            // 21
+    {{None, Sub(559, 193), kVWindowItem, Sub(561, 195), None, kGraphTextItem}},                   // 1
+    {{None, None, kVWindowItem, None, None, None}},                                               // 2
+    {{Sub(559, 193), Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}}, // 3
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 194), Sub(562, 205), kGraphTextItem}},    // 4
+    {{None, None, kVWindowItem, None, None, kGraphTextItem}},                                     // 5
+    {{kTraceItem, None, kVWindowItem, None, None, kGraphTextItem}},                               // 6
+    {{Sub(559, 193), Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}}, // 7
+    {{Sub(559, 193), Sub(315, 194), kVWindowItem, None, None, kGraphTextItem}},                   // 8
+    {{None, None, kVWindowItem, None, None, kGraphTextItem}},                                     // 9
+    {{None, Sub(559, 193), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}},          // 10
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 194), Sub(562, 205), kGraphTextItem}},    // 11
+    {{Sub(559, 193), Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(562, 205), kGraphTextItem}}, // 12
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}},    // 13
+    {{None, Sub(559, 193), kVWindowItem, None, None, kGraphTextItem}},                            // 14
+    {{Sub(559, 193), Sub(315, 194), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}}, // 15
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}},    // 16
+    {{None, Sub(559, 193), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}},          // 17
+    {{Sub(559, 193), Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}}, // 18
+    {{kTraceItem, None, kVWindowItem, None, None, kGraphTextItem}},                               // 19
+    {{Ctl(608, KEY_CTRL_GSOLVE_Y_CAL), None, kVWindowItem, None, None, kGraphTextItem}},          // 20
+    {{None, Sub(559, 193), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}},          // 21
 };
 
 // The pages behind the first ones, ids 193 to 206.
 const MenuRecord kShiftPages[kShiftSharedPages] = {
     // 193: zoom.
-    {{Ctl(577, 30200), Ctl(578, 30201), Ctl(579, 30202), Ctl(580, 30203), Chr(53, 0xF920), None}},
+    {{Ctl(577, KEY_CTRL_ZOOM_BOX), Ctl(578, KEY_CTRL_ZOOM_FACTOR), Ctl(579, KEY_CTRL_ZOOM_IN),
+      Ctl(580, KEY_CTRL_ZOOM_OUT), Chr(53, 0xF920), None}},
     // 194: view window memories.
     {{Chr(238, 0xF797), Chr(239, 0xF798), None, None, None, None}},
     // 195-199: sketch.
@@ -293,9 +308,15 @@ namespace key_menu_set_data {
 constexpr int kSketchIcons[15] = {587, 588, 590, 591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602};
 constexpr int kGSolveIcons[8] = {603, 604, 605, 606, 607, 608, 609, 611};
 
-constexpr MenuItem Zoom(int code) { return Ctl(577 + code - 30200, static_cast<unsigned>(code)); }
-constexpr MenuItem Sketch(int code) { return Ctl(kSketchIcons[code - 30220], static_cast<unsigned>(code)); }
-constexpr MenuItem GSolve(int code) { return Ctl(kGSolveIcons[code - 30240], static_cast<unsigned>(code)); }
+constexpr MenuItem Zoom(int code) { return Ctl(577 + code - KEY_CTRL_ZOOM_BOX, static_cast<unsigned>(code)); }
+constexpr MenuItem Sketch(int code)
+{
+    return Ctl(kSketchIcons[code - KEY_CTRL_SKETCH_CLEAR], static_cast<unsigned>(code));
+}
+constexpr MenuItem GSolve(int code)
+{
+    return Ctl(kGSolveIcons[code - KEY_CTRL_GSOLVE_ROOT], static_cast<unsigned>(code));
+}
 constexpr MenuRecord kEmptyPage = {{None, None, None, None, None, None}};
 
 // Set 3 (Table+Graph and the plotted table graphs), ids 192-204:
@@ -305,12 +326,17 @@ constexpr MenuRecord kEmptyPage = {{None, None, None, None, None, None}};
 //   198  F1 the connected table graph (350), F2 the plotted one (351)
 //   199-204  empty
 const MenuRecord kShiftSet3[13] = {
-    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(639, 198), Ctl(563, 30039)}},
-    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
-    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
-    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},
-    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}},
+    {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), Sub(639, 198), kGraphTextItem}},
+    {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),
+      Zoom(KEY_CTRL_ZOOM_OUT), Zoom(KEY_CTRL_ZOOM_AUTO), Page(194)}},
+    {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),
+      Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(193)}},
+    {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_TANGENT), Sketch(KEY_CTRL_SKETCH_NORMAL),
+      Sketch(KEY_CTRL_SKETCH_INVERSE), Sketch(KEY_CTRL_SKETCH_PLOT), Page(196)}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),
+      Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(197)}},
+    {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),
+      Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(195)}},
     {{Ctl(138, 350), Ctl(139, 351), None, None, None, None}},
     kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
 };
@@ -323,16 +349,23 @@ const MenuRecord kShiftSet3[13] = {
 //   203-204  zoom 30200-30204 / 30205-30209, F6 turns the page
 //   205-206  G-Solve 30240-30244 / 30245-30247, F6 turns the page
 const MenuRecord kShiftSet4[15] = {
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}},
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 194), Sub(562, 205), kGraphTextItem}},
     kEmptyPage,
-    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(195)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(196)}},
-    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(194)}},
+    {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_TANGENT), Sketch(KEY_CTRL_SKETCH_NORMAL),
+      Sketch(KEY_CTRL_SKETCH_INVERSE), Sketch(KEY_CTRL_SKETCH_PLOT), Page(195)}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),
+      Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(196)}},
+    {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),
+      Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(194)}},
     kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
-    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(204)}},
-    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(203)}},
-    {{GSolve(30240), GSolve(30241), GSolve(30242), GSolve(30243), GSolve(30244), Page(206)}},
-    {{GSolve(30245), GSolve(30246), GSolve(30247), None, None, Page(205)}},
+    {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),
+      Zoom(KEY_CTRL_ZOOM_OUT), Zoom(KEY_CTRL_ZOOM_AUTO), Page(204)}},
+    {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),
+      Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(203)}},
+    {{GSolve(KEY_CTRL_GSOLVE_ROOT), GSolve(KEY_CTRL_GSOLVE_MAX), GSolve(KEY_CTRL_GSOLVE_MIN),
+      GSolve(KEY_CTRL_GSOLVE_Y_ICPT), GSolve(KEY_CTRL_GSOLVE_ISECT), Page(206)}},
+    {{GSolve(KEY_CTRL_GSOLVE_Y_CAL), GSolve(KEY_CTRL_GSOLVE_X_CAL), GSolve(KEY_CTRL_GSOLVE_INTEGRAL),
+      None, None, Page(205)}},
 };
 
 // Sets 17 (the recursion graphs of terms and sums) and 21 (the web graph),
@@ -343,12 +376,17 @@ const MenuRecord kShiftSet4[15] = {
 //   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
 //   198-204  empty
 const MenuRecord kShiftSetRecursion[13] = {
-    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), None, Ctl(563, 30039)}},
-    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
-    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
-    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},
-    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}},
+    {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), None, kGraphTextItem}},
+    {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),
+      Zoom(KEY_CTRL_ZOOM_OUT), Zoom(KEY_CTRL_ZOOM_AUTO), Page(194)}},
+    {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),
+      Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(193)}},
+    {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_TANGENT), Sketch(KEY_CTRL_SKETCH_NORMAL),
+      Sketch(KEY_CTRL_SKETCH_INVERSE), Sketch(KEY_CTRL_SKETCH_PLOT), Page(196)}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),
+      Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(197)}},
+    {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),
+      Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(195)}},
     kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
 };
 
@@ -360,12 +398,17 @@ const MenuRecord kShiftSetRecursion[13] = {
 //   193-194  zoom 30200-30204 / 30205-30209, F6 turns the page
 //   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
 const MenuRecord kShiftSet8[6] = {
-    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Zoom(30209), Ctl(563, 30039)}},
-    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
-    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
-    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},
-    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}},
+    {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), Zoom(KEY_CTRL_ZOOM_PREVIOUS), kGraphTextItem}},
+    {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),
+      Zoom(KEY_CTRL_ZOOM_OUT), Zoom(KEY_CTRL_ZOOM_AUTO), Page(194)}},
+    {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),
+      Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(193)}},
+    {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_TANGENT), Sketch(KEY_CTRL_SKETCH_NORMAL),
+      Sketch(KEY_CTRL_SKETCH_INVERSE), Sketch(KEY_CTRL_SKETCH_PLOT), Page(196)}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),
+      Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(197)}},
+    {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),
+      Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(195)}},
 };
 
 // Set 14 (a plain picture, plotted points or a drawn tangent: the window
@@ -375,9 +418,12 @@ const MenuRecord kShiftSet8[6] = {
 //   193  line, circle, vertical, horizontal, text, F6 turns the page
 //   194  pixel on, off, change, test, F6 turns the page
 const MenuRecord kShiftSet14[3] = {
-    {{Sketch(30224), Sub(561, 193), Ctl(560, 30030), Sketch(30220), Sketch(30229), Ctl(563, 30039)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30230), Page(194)}},
-    {{Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), None, Page(193)}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT), Sub(561, 193), kVWindowItem,
+      Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_PEN), kGraphTextItem}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),
+      Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_TEXT), Page(194)}},
+    {{Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF), Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE),
+      Sketch(KEY_CTRL_SKETCH_LINE), None, Page(193)}},
 };
 
 // Sets 7 (circles), 11 (parabolas), 12 (ellipse) and 13 (hyperbolas) of the
@@ -386,26 +432,31 @@ const MenuRecord kShiftSet14[3] = {
 // icons: 85 focus, 86 symmetry, 87 directrix, 88 vertex, 89 length, 90
 // centre, 91 radius, 92 x-intercept, 93 y-intercept, 94 asymptotes, 273
 // eccentricity.
-constexpr MenuItem kConicFocus = Ctl(85, 30248);
-constexpr MenuItem kConicSymmetry = Ctl(86, 30249);
-constexpr MenuItem kConicDirectrix = Ctl(87, 30250);
-constexpr MenuItem kConicVertex = Ctl(88, 30251);
-constexpr MenuItem kConicLength = Ctl(89, 30252);
-constexpr MenuItem kConicEccentricity = Ctl(273, 30253);
-constexpr MenuItem kConicXIntercept = Ctl(92, 30254);
-constexpr MenuItem kConicYIntercept = Ctl(93, 30255);
-constexpr MenuItem kConicCenter = Ctl(90, 30256);
-constexpr MenuItem kConicRadius = Ctl(91, 30257);
-constexpr MenuItem kConicAsymptotes = Ctl(94, 30258);
+constexpr MenuItem kConicFocus = Ctl(85, KEY_CTRL_CONIC_FOCUS);
+constexpr MenuItem kConicSymmetry = Ctl(86, KEY_CTRL_CONIC_SYMMETRY);
+constexpr MenuItem kConicDirectrix = Ctl(87, KEY_CTRL_CONIC_DIRECTRIX);
+constexpr MenuItem kConicVertex = Ctl(88, KEY_CTRL_CONIC_VERTEX);
+constexpr MenuItem kConicLength = Ctl(89, KEY_CTRL_CONIC_LENGTH);
+constexpr MenuItem kConicEccentricity = Ctl(273, KEY_CTRL_CONIC_ECCENTRICITY);
+constexpr MenuItem kConicXIntercept = Ctl(92, KEY_CTRL_CONIC_X_ICPT);
+constexpr MenuItem kConicYIntercept = Ctl(93, KEY_CTRL_CONIC_Y_ICPT);
+constexpr MenuItem kConicCenter = Ctl(90, KEY_CTRL_CONIC_CENTER);
+constexpr MenuItem kConicRadius = Ctl(91, KEY_CTRL_CONIC_RADIUS);
+constexpr MenuItem kConicAsymptotes = Ctl(94, KEY_CTRL_CONIC_ASYMPTOTES);
 
 #define KES_CONIC_GRAPH_PAGES                                                                                      \
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, kEmptyPage, \
-        {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(195)}},                   \
-        {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(196)}},                   \
-        {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(194)}}, kEmptyPage,       \
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 194), Sub(562, 205), kGraphTextItem}}, kEmptyPage,          \
+        {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_TANGENT), Sketch(KEY_CTRL_SKETCH_NORMAL),           \
+          Sketch(KEY_CTRL_SKETCH_INVERSE), Sketch(KEY_CTRL_SKETCH_PLOT), Page(195)}},                               \
+        {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),      \
+          Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(196)}},                             \
+        {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),        \
+          Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(194)}}, kEmptyPage,              \
         kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,                                                 \
-        {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(204)}},                             \
-        {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(203)}}
+        {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),                              \
+          Zoom(KEY_CTRL_ZOOM_OUT), Zoom(KEY_CTRL_ZOOM_AUTO), Page(204)}},                                           \
+        {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),                      \
+          Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(203)}}
 
 const MenuRecord kShiftSet7[14] = {
     KES_CONIC_GRAPH_PAGES,
@@ -435,14 +486,14 @@ const MenuRecord kShiftSet13[15] = {
 // Set 19 (the means plot of a two-factor analysis of variance), id 192: F1
 // traces the means, F3 V-Window, F6 graph/text.
 const MenuRecord kShiftSet19[1] = {
-    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},
+    {{kTraceItem, None, kVWindowItem, None, None, kGraphTextItem}},
 };
 
 // Set 20 (the density curves of the distributions), ids 192-193: F1 the
 // density at a typed x (the G-Solve icon of 30245), F3 V-Window, F6
 // graph/text; 193 is empty.
 const MenuRecord kShiftSet20[2] = {
-    {{GSolve(30245), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},
+    {{GSolve(KEY_CTRL_GSOLVE_Y_CAL), None, kVWindowItem, None, None, kGraphTextItem}},
     kEmptyPage,
 };
 
@@ -454,15 +505,19 @@ const MenuRecord kShiftSet20[2] = {
 //   195-197  sketch 30220 and 30224 / 30225-30229 / 30230-30234
 //   198-205  empty
 #define KES_STAT_GRAPH_PAGES(valueKey)                                                                               \
-    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), valueKey, Ctl(563, 30039)}},                   \
-        {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), None, Page(194)}},                                     \
-        {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},                              \
-        {{Sketch(30220), Sketch(30224), None, None, None, Page(196)}},                                               \
-        {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},                    \
-        {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}}, kEmptyPage,       \
+    {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), valueKey, kGraphTextItem}},                            \
+        {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),                               \
+          Zoom(KEY_CTRL_ZOOM_OUT), None, Page(194)}},                                                                \
+        {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),                       \
+          Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(193)}},                                    \
+        {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_PLOT), None, None, None, Page(196)}},                \
+        {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),       \
+          Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(197)}},                              \
+        {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),        \
+          Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(195)}}, kEmptyPage,              \
         kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage
 
-const MenuRecord kShiftSet16[14] = {KES_STAT_GRAPH_PAGES(GSolve(30245)), kEmptyPage};
+const MenuRecord kShiftSet16[14] = {KES_STAT_GRAPH_PAGES(GSolve(KEY_CTRL_GSOLVE_Y_CAL)), kEmptyPage};
 const MenuRecord kShiftSet18[13] = {KES_STAT_GRAPH_PAGES(None)};
 
 #undef KES_STAT_GRAPH_PAGES
@@ -494,6 +549,6 @@ const int kShiftPageCounts[kShiftSetCount] = {12, 1, 13, 15, 1, 1, 14, 6, 1, 12,
 const MenuRecord kAlphaRecord = {{Chr(398, 0x27), Chr(399, 0x22), Chr(400, 0x7E), None, None, None}};
 
 const MenuRecord kClipRecords[2] = {
-    {{Ctl(52, 30035), Ctl(105, 30051), None, None, None, None}},
-    {{Ctl(290, 30035), None, None, None, None, None}},
+    {{Ctl(52, KEY_CTRL_COPY), Ctl(105, KEY_CTRL_CUT), None, None, None, None}},
+    {{Ctl(290, KEY_CTRL_COPY), None, None, None, None, None}},
 };

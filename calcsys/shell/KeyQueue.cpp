@@ -2,6 +2,7 @@
 #include "calcsys/shell/KeyQueue.h"
 
 #include "calcsys/memory/HostHooks.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/ShellSession.h"
 #include "calcsys/shell/TaskSwitch.h"
 
@@ -112,7 +113,7 @@ int WaitKeyEvent(int* column, int* row, int /*unused1*/, int /*unused2*/, int /*
             ++g_exitHandedOut;
             *column = kControlEvent;
             *row = kControlEvent;
-            *code = kKeyCodeExit;
+            *code = KEY_CTRL_EXIT;
             return 0;
         }
         const KeyEvent e = TakeOldest();

@@ -17,6 +17,8 @@
 // reports the AC/break key posted while the check was on.
 #pragma once
 
+#include "calcsys/shell/KeyCodes.h"
+
 #include <cstdint>
 
 constexpr int kKeyQueueCapacity = 20;
@@ -24,9 +26,6 @@ constexpr int kKeyQueueCapacity = 20;
 // Column and row of the non-matrix events.
 constexpr int kCharacterEvent = -1;
 constexpr int kControlEvent = -2;
-
-// The control code of EXIT.
-constexpr std::uint16_t kKeyCodeExit = 30002;
 
 struct KeyEvent {
     std::int32_t column;

@@ -24,8 +24,6 @@ constexpr int kMemoryError = 4;
 constexpr int kLastClipStoreSuccess = 2;
 constexpr int kSelectionCursorKind = 11;
 constexpr int kSelectionInsertCursorKind = 5;
-// A key that, like the clip toggle, leaves a running clip selection as it is.
-constexpr int kClipKeep = 30040;
 
 // Where a line or field lies: text from start to last, the cursor up to
 // cursorLimit (last for a line, last + 1 for a field).
@@ -256,15 +254,15 @@ void FinishSelection(const ClipState& s, int anchor, int key)
     const int first = std::min(anchor, *s.cursor);
     const int high = std::max(anchor, *s.cursor);
     const int end = high + EditTokenBytes(s.text, high);
-    if (key == EDIT_KEY_COPY) {
+    if (key == KEY_CTRL_COPY) {
         StoreClip(s.text, first, end);
         return;
     }
-    if (key == EDIT_KEY_CUT && !StoreClip(s.text, first, end))
+    if (key == KEY_CTRL_CUT && !StoreClip(s.text, first, end))
         return;
     RemoveBytes(s.text, first, end);
     *s.cursor = first;
-    if (key == EDIT_KEY_PASTE)
+    if (key == KEY_CTRL_PASTE)
         EditPasteClipInsert(s.text, s.cursor, s.maxLength);
 }
 
@@ -277,9 +275,9 @@ void SelectionCursorShape()
 // Moves the selection's moving end; false for a key that is no move.
 bool MoveSelection(const ClipState& s, int code)
 {
-    if (code == EDIT_KEY_CLIP_LEFT) {
+    if (code == KEY_CTRL_CLIP_LEFT) {
         *s.cursor = EditPrevToken(s.text, *s.cursor);
-    } else if (code == EDIT_KEY_CLIP_RIGHT) {
+    } else if (code == KEY_CTRL_CLIP_RIGHT) {
         const int next = *s.cursor + EditTokenBytes(s.text, *s.cursor);
         if (s.text[next] != 0)
             *s.cursor = next;
@@ -293,7 +291,7 @@ bool MoveSelection(const ClipState& s, int code)
 int ClipSelection(const ClipState& s, int* key)
 {
     const int length = TokByteLength(s.text);
-    if (length == 0 || (*key == EDIT_KEY_CLIP_RIGHT && *s.cursor >= length))
+    if (length == 0 || (*key == KEY_CTRL_CLIP_RIGHT && *s.cursor >= length))
         return EDIT_KEY_CLIP_REFUSED;
     if (*s.cursor >= length)
         *s.cursor = EditPrevToken(s.text, *s.cursor);
@@ -307,7 +305,7 @@ int ClipSelection(const ClipState& s, int* key)
             return EndSelection(s, EDIT_KEY_CLIP_CANCELLED); // the character is used up
         switch (code) {
         case KEY_CTRL_CLIP_TOGGLE:
-        case kClipKeep: continue;
+        case KEY_CTRL_SELECT_CURSOR: continue;
         case KEY_CTRL_EXIT: return EndSelection(s, EDIT_KEY_CLIP_CANCELLED);
         case KEY_CTRL_CLIP_UP:
         case KEY_CTRL_CLIP_DOWN:
@@ -315,9 +313,9 @@ int ClipSelection(const ClipState& s, int* key)
             PopMenu();
             return EndSelection(s, EDIT_KEY_CLIP_CANCELLED);
         case KEY_CTRL_DEL:
-        case EDIT_KEY_PASTE:
-        case EDIT_KEY_COPY:
-        case EDIT_KEY_CUT:
+        case KEY_CTRL_PASTE:
+        case KEY_CTRL_COPY:
+        case KEY_CTRL_CUT:
             FinishSelection(s, anchor, code);
             return EndSelection(s, EDIT_KEY_COMMAND_DONE);
         default: break;
@@ -343,12 +341,12 @@ int LineKey(TokByte* text, int maxLength, int* scroll, int* cursor, int* key, co
         KeepOneTokenLeft(text, *cursor, scroll);
         *scroll = Redraw(text, *scroll, *cursor, g, line);
         return EDIT_KEY_DONE;
-    case EDIT_KEY_PASTE:
+    case KEY_CTRL_PASTE:
         EditPasteClip(text, cursor, maxLength);
         *scroll = Redraw(text, *scroll, *cursor, g, line);
         return EDIT_KEY_COMMAND_DONE;
-    case EDIT_KEY_CLIP_LEFT:
-    case EDIT_KEY_CLIP_RIGHT: return ClipSelection({text, maxLength, scroll, cursor, g, line}, key);
+    case KEY_CTRL_CLIP_LEFT:
+    case KEY_CTRL_CLIP_RIGHT: return ClipSelection({text, maxLength, scroll, cursor, g, line}, key);
     default: return EDIT_KEY_DONE;
     }
 }

@@ -34,16 +34,6 @@ enum : int {
     EDIT_KEY_CLIP_REFUSED = -7, // a clip selection cannot start here
 };
 
-// The editing keys the primitives act on.
-enum : int {
-    EDIT_KEY_PASTE = 30036,
-    EDIT_KEY_COPY = 30035,
-    EDIT_KEY_CUT = 30051,
-    EDIT_KEY_CLIP_LEFT = 30042,  // left and right while the input mode is clip selection
-    EDIT_KEY_CLIP_RIGHT = 30043,
-    EDIT_KEY_VARIABLE = 30001,   // X,theta,T: the graph variable
-};
-
 // ---- token text helpers
 
 // Byte length of the token at index i (2 for a lead byte, else 1; 0 at the

@@ -33,8 +33,6 @@ constexpr int kDownMarkLine = 8;
 const char kUpMark[] = "\xE6\x92";
 const char kDownMark[] = "\xE6\x93";
 
-constexpr int kKeyCodeA = 30001; // the key whose alpha letter is A
-constexpr int kCodeMenu = 30003;
 constexpr int kCodeEnter = 0x0D;
 constexpr std::uint8_t kLinkFlagsKept = LINK_EVENT_KEEP | LINK_EVENT_MENU_KEEP | LINK_EVENT_REQUEST;
 constexpr int kRowChosen = -1;
@@ -179,9 +177,9 @@ int RowOfKey(int kind, int code, bool* leave)
         return RowOfCharacter(code);
     if (code == KEY_CTRL_EXE)
         return kRowChosen;
-    if (code == kKeyCodeA)
+    if (code == KEY_CTRL_XTT)
         return 9;
-    if (code == kCodeMenu)
+    if (code == KEY_CTRL_MENU)
         *leave = true;
     else if (code == KEY_CTRL_SHIFT && GetInputMode() != INPUT_MODE_SHIFT)
         SetInputMode(INPUT_MODE_NORMAL);

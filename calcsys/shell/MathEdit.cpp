@@ -533,7 +533,7 @@ int MathLineKey(TokByte* text, int maximum, std::uint16_t* cursor, std::int32_t*
     case KEY_CTRL_DEL:
         DeleteKey();
         break;
-    case EDIT_KEY_PASTE:
+    case KEY_CTRL_PASTE:
         MathPasteClip(maximum);
         result = MATH_KEY_PASTED;
         break;

@@ -260,7 +260,7 @@ After OverwriteAnswer(bool card, const std::uint16_t* path)
 {
     int deleted = 0;
     const int answer = AskToReplaceExisting(FileNameOf(path), path, card, &deleted);
-    if (answer == kPopupStop || answer == 1)
+    if (answer == KEY_CTRL_AC || answer == 1)
         return After::End;
     if (answer == -1 || deleted == FS_CODE_PROTECTED)
         return After::AskName;
@@ -428,7 +428,8 @@ void McsItemCloseGroup(FileListState* list)
 
 void McsItemsDelete(FileListState* list)
 {
-    if (!FileListAnyMarked(list) || YesNoPopup(mcs_item_list::kMessageDeleteAll, mcs_item_list::kMessageSelectedData) != kPopupYes)
+    if (!FileListAnyMarked(list) ||
+        YesNoPopup(mcs_item_list::kMessageDeleteAll, mcs_item_list::kMessageSelectedData) != KEY_CTRL_F1)
         return;
     if (list->folder[0] != '\0') {
         const int h = mcs_item_list::HeaderOf(list, list->cursor);

@@ -283,7 +283,7 @@ void RestoreFromStorage()
         BatteryLowCheck(0);
     if (!memory_manager::BackupExists(path))
         return;
-    if (YesNoPopup(memory_manager::kMessageOverwrite, 0) != kPopupYes)
+    if (YesNoPopup(memory_manager::kMessageOverwrite, 0) != KEY_CTRL_F1)
         return;
     memory_manager::RestoreResult(McsRestoreFromFile(PathData(path), 0), card);
 }

@@ -298,7 +298,7 @@ void DeleteCursorEntry(const PathText& work, FileListState* list)
         return;
     const int answer = notebook ? YesNoPopup(kMessageDeleteNotebook, kMessageNotebookQuestion)
                                 : YesNoPopup(kMessageDelete, kMessageSelectedData);
-    if (answer != kPopupYes)
+    if (answer != KEY_CTRL_F1)
         return;
     // The card hook: a calculator-side check that always lets the delete go ahead here.
     if (IsCard(list) && ReturnZero() != 0)
@@ -321,7 +321,7 @@ void DeleteCursorEntry(const PathText& work, FileListState* list)
 // shows files that are gone.
 void DeleteMarkedEntries(const PathText& work, FileListState* list)
 {
-    if (!FileListAnyMarked(list) || YesNoPopup(kMessageDeleteAll, kMessageSelectedData) != kPopupYes)
+    if (!FileListAnyMarked(list) || YesNoPopup(kMessageDeleteAll, kMessageSelectedData) != KEY_CTRL_F1)
         return;
     if (IsCard(list) && ReturnZero() != 0)
         return;

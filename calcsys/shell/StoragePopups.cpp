@@ -92,7 +92,7 @@ int AskOverwrite(const std::uint16_t* sourcePath, const std::uint16_t* targetFol
     CopyTargetPath(targetFolder, sourcePath, path);
     int code = 0;
     const int answer = AskToReplaceExisting(NameOf(sourcePath), path, target == COPY_TARGET_CARD, &code);
-    if (answer == kPopupStop)
+    if (answer == KEY_CTRL_AC)
         return 1;
     if (answer == -1)
         return FS_CODE_NAME_EXISTS;
@@ -212,7 +212,7 @@ int ChoicePopup(int m1, int m2, int m3, int m4)
 {
     PopupOpenCleared(storage_popups::kLinesPopupSize);
     storage_popups::PrintLines(m1, m2, m3, m4);
-    const int answer = storage_popups::ReadAnswer([](bool isCharacter, std::int32_t code) {
+    const int answer = storage_popups::ReadAnswer([](bool isCharacter, std::int32_t code) -> int {
         if (isCharacter)
             return code == '1' ? kChoiceFirst : code == '2' ? kChoiceSecond : 0;
         return storage_popups::IsCancelKey(code) ? kPopupCancel : 0;
@@ -225,11 +225,11 @@ int YesNoPopup(int m1, int m2)
 {
     PopupOpenCleared(storage_popups::kLinesPopupSize);
     storage_popups::PrintLines(m1, m2, storage_popups::kMessageYes, storage_popups::kMessageNo);
-    const int answer = storage_popups::ReadAnswer([](bool isCharacter, std::int32_t code) {
+    const int answer = storage_popups::ReadAnswer([](bool isCharacter, std::int32_t code) -> int {
         if (isCharacter)
             return 0;
         if (code == KEY_CTRL_F1)
-            return kPopupYes;
+            return KEY_CTRL_F1;
         return storage_popups::IsCancelKey(code) || code == KEY_CTRL_F6 ? kPopupCancel : 0;
     });
     PopupCloseCleared();
@@ -252,13 +252,13 @@ int OverwritePopup(const std::uint16_t* name, int acStops)
     PrintText(text.c_str());
     storage_popups::PrintLines(0, storage_popups::kMessageAlreadyExists, storage_popups::kMessageOverwrite, storage_popups::kMessageYes);
     PrintMessageAt(1, 6, storage_popups::kMessageNo);
-    const int answer = storage_popups::ReadAnswer([acStops](bool isCharacter, std::int32_t code) {
+    const int answer = storage_popups::ReadAnswer([acStops](bool isCharacter, std::int32_t code) -> int {
         if (isCharacter)
             return 0;
         if (code == KEY_CTRL_F1)
-            return kPopupYes;
+            return KEY_CTRL_F1;
         if (code == KEY_CTRL_AC)
-            return acStops != 0 ? kPopupStop : 0;
+            return acStops != 0 ? KEY_CTRL_AC : 0;
         return storage_popups::IsCancelKey(code) || code == KEY_CTRL_F6 ? kPopupCancel : 0;
     });
     RestoreWholeScreen(screen);
@@ -269,11 +269,11 @@ int OverwritePopup(const std::uint16_t* name, int acStops)
 int AskToReplaceExisting(const std::uint16_t* name, const std::uint16_t* path, bool card, int* code)
 {
     const int answer = OverwritePopup(name, 1);
-    if (answer == kPopupStop) {
+    if (answer == KEY_CTRL_AC) {
         ShowErrorBox(storage_popups::kBoxBreak);
-        return kPopupStop;
+        return KEY_CTRL_AC;
     }
-    if (answer != kPopupYes)
+    if (answer != KEY_CTRL_F1)
         return -1;
     // The card hook: a calculator-side check that always lets the delete go ahead here.
     if (card) {

@@ -10,6 +10,8 @@
 // All popups read their keys through GetKey until an accepted key arrives.
 #pragma once
 
+#include "calcsys/shell/KeyCodes.h"
+
 #include <cstdint>
 
 // Storage result codes the popups and the copy tell apart.
@@ -37,9 +39,8 @@ enum : int {
 // Copy targets of CopyResultMessage.
 enum : int { COPY_TARGET_MAIN = 1, COPY_TARGET_STORAGE = 2, COPY_TARGET_CARD = 3 };
 
-// Results of the question popups.
-constexpr int kPopupYes = 30009;     // F1
-constexpr int kPopupStop = 30015;    // AC, where it stops a whole operation
+// Results of the question popups: KEY_CTRL_F1 for Yes, KEY_CTRL_AC where AC
+// stops a whole operation, and these.
 constexpr int kPopupCancel = -1;     // EXIT, QUIT (and F6 for the questions)
 constexpr int kChoiceFirst = 49;     // the character "1"
 constexpr int kChoiceSecond = 50;    // the character "2"
@@ -68,17 +69,17 @@ void ShowMessageGroup(int first);
 // Four message lines; kChoiceFirst or kChoiceSecond for "1" or "2", -1 for
 // EXIT or QUIT.
 int ChoicePopup(int m1, int m2, int m3, int m4);
-// Up to two question lines and the Yes/No lines; kPopupYes, or -1 for EXIT,
+// Up to two question lines and the Yes/No lines; KEY_CTRL_F1, or -1 for EXIT,
 // F6 or QUIT.
 int YesNoPopup(int m1, int m2);
 // "[name]" (a 16-bit name, cut to 12 characters), "Already Exists",
 // "Overwrite OK?" and Yes/No over the screen, the function-key menus
-// blocked meanwhile. kPopupYes; -1 for EXIT, F6 or QUIT; kPopupStop for AC
+// blocked meanwhile. KEY_CTRL_F1; -1 for EXIT, F6 or QUIT; KEY_CTRL_AC for AC
 // when acStops is set (else AC is ignored).
 int OverwritePopup(const std::uint16_t* name, int acStops);
 // The overwrite question of a file that exists (name shown, AC stopping)
 // and, on Yes, the delete of path, after the card's hook when card is set.
-// kPopupStop: AC, the break box shown. -1: No. 1: the card's hook refused,
+// KEY_CTRL_AC: AC, the break box shown. -1: No. 1: the card's hook refused,
 // its answer in *code. 0: deleted, the delete's code in *code (the protected
 // message already shown for FS_CODE_PROTECTED); each caller judges the rest.
 int AskToReplaceExisting(const std::uint16_t* name, const std::uint16_t* path, bool card, int* code);

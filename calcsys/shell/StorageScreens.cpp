@@ -151,7 +151,7 @@ int RunNameForm(int titleMessage, NameChars chars, const std::function<bool(cons
             continue;
         }
         switch (code) {
-        case EDIT_KEY_VARIABLE:
+        case KEY_CTRL_XTT:
             field.Type('X');
             break;
         case KEY_CTRL_AC:

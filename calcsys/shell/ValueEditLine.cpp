@@ -4,20 +4,18 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
-#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/LineEditor.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int kKeyPaste = 30036;
-
 int FuncMemoryCommand(int key)
 {
-    if (key == FMEM_KEY_LIST)
+    if (key == KEY_CTRL_FMEM_LIST)
         return FMEM_COMMAND_LIST;
-    return key == FMEM_KEY_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
+    return key == KEY_CTRL_FMEM_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
 }
 
 } // namespace
@@ -59,11 +57,11 @@ bool ValueEditLine::EditKey(std::int32_t code, bool withInsert)
     case KEY_CTRL_RIGHT:
     case KEY_CTRL_DEL:
     case KEY_CTRL_AC:
-    case kKeyPaste: EditLineKey(text, kMaxLength, &scroll, &cursor, &code, 1, line); return true;
-    case EDIT_KEY_VARIABLE: Type(SetupGraphVariable()); return true;
-    case FMEM_KEY_LIST:
-    case FMEM_KEY_STORE:
-    case FMEM_KEY_RECALL:
+    case KEY_CTRL_PASTE: EditLineKey(text, kMaxLength, &scroll, &cursor, &code, 1, line); return true;
+    case KEY_CTRL_XTT: Type(SetupGraphVariable()); return true;
+    case KEY_CTRL_FMEM_LIST:
+    case KEY_CTRL_FMEM_STORE:
+    case KEY_CTRL_FMEM_RECALL:
         FuncMemoryPopup(FuncMemoryCommand(code), text, &cursor, kMaxLength);
         ShowCursor();
         return true;

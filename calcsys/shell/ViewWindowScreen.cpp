@@ -164,7 +164,7 @@ bool EditorControl(EditorState& s, int code)
     case KEY_CTRL_RIGHT: s.Edit(false, code); return true;
     case KEY_CTRL_UP: s.rows.Up(); return true;
     case KEY_CTRL_DOWN: s.rows.Down(); return true;
-    case EDIT_KEY_VARIABLE: s.Edit(true, static_cast<int>(VariableLetter(s.rows.selected))); return true;
+    case KEY_CTRL_XTT: s.Edit(true, static_cast<int>(VariableLetter(s.rows.selected))); return true;
     case CODE_INIT:
     case CODE_TRIG:
     case CODE_STD:

@@ -31,8 +31,6 @@ constexpr int kModeFirstRow = 16;
 constexpr int kModeOtherRows = 32;
 constexpr int kModeCursor = 34;
 constexpr int kMenuMask = 7;
-constexpr int kKeyViewWindow = 30030;
-constexpr int kKeySetup = 30037;
 constexpr MenuRecord kNoKeys = {{{0, MENU_ACTION_EMPTY, 0}}};
 
 // The cells of the table rows, top to bottom; F and p of ERR are null.
@@ -165,8 +163,8 @@ int Run(const Table& t)
         case KEY_CTRL_AC: result = 3; break;
         case KEY_CTRL_EXE: result = 4; break;
         case KEY_CTRL_QUIT: result = 2; break;
-        case kKeyViewWindow:
-        case kKeySetup:
+        case KEY_CTRL_VWINDOW:
+        case KEY_CTRL_SETUP:
             if (StatResultSettingsKeyLeaves(key)) result = 3;
             break;
         default: MoveAnovaCursor(&cursor, t.rows, key); break;

@@ -28,8 +28,6 @@ constexpr int kModeSelected = 34;
 constexpr int kModeOther = 32;
 constexpr int kModeBottom = 16;
 constexpr int kMenuMask = 7;
-constexpr int kKeyViewWindow = 30030;
-constexpr int kKeySetup = 30037;
 constexpr int kFrameLeft = 12;
 constexpr int kFrameRight = 43;
 constexpr MenuRecord kNoKeys = {{{0, MENU_ACTION_EMPTY, 0}}};
@@ -150,8 +148,8 @@ int DistListScreen(int command)
         case KEY_CTRL_AC: result = 3; break;
         case KEY_CTRL_EXE: result = 4; break;
         case KEY_CTRL_QUIT: result = 2; break;
-        case kKeyViewWindow:
-        case kKeySetup:
+        case KEY_CTRL_VWINDOW:
+        case KEY_CTRL_SETUP:
             if (StatResultSettingsKeyLeaves(key)) result = 3;
             break;
         default: MoveDistListSelection(&first, &selected, count, key); break;

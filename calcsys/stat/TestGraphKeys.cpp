@@ -35,14 +35,6 @@ namespace {
 
 using namespace menu_item;
 
-constexpr int kKeyVariable = 30001;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
-constexpr int kTrace = 30210;
-constexpr int kXReadout = 30245;
-constexpr int kPictStore = 30260;
-constexpr int kPictRecall = 30261;
 constexpr int kPReadout = 5;
 constexpr std::uint16_t kTestGraphMenuMask = 0xC6;
 constexpr int kMaxPages = 16;
@@ -115,8 +107,8 @@ int WaitKey(GraphContext* ctx, int code, GraphPointer* pointer, std::int32_t* ke
         const bool character = GetKey(key) == 1;
         EraseGraphPointer(pointer);
         RestoreMenuBarArea(bar);
-        const bool xReadout = code == kXReadout;
-        const bool trace = code == kTrace;
+        const bool xReadout = code == KEY_CTRL_GSOLVE_Y_CAL;
+        const bool trace = code == KEY_CTRL_TRACE;
         if (character) {
             if (xReadout)
                 return kGraphScreenExe;
@@ -126,13 +118,13 @@ int WaitKey(GraphContext* ctx, int code, GraphPointer* pointer, std::int32_t* ke
         case KEY_CTRL_EXIT: return kGraphScreenExit;
         case KEY_CTRL_AC: return kGraphScreenAc;
         case KEY_CTRL_QUIT: return kGraphScreenQuit;
-        case kKeyGraphText: return kGraphScreenLeave;
-        case kKeyVWindow: return RunViewWindowScreen(0) != 0 ? kGraphScreenChanged : 0;
-        case kKeySetup: return RunSetupScreen() != 0 ? kGraphScreenChanged : 0;
-        case kPictStore: PictStoreRecall(kPictStore, ctx); continue;
-        case kPictRecall: PictStoreRecall(kPictRecall, ctx); return 0;
-        case kTrace:
-        case kXReadout: return 0;
+        case KEY_CTRL_GRAPH_TEXT: return kGraphScreenLeave;
+        case KEY_CTRL_VWINDOW: return RunViewWindowScreen(0) != 0 ? kGraphScreenChanged : 0;
+        case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? kGraphScreenChanged : 0;
+        case KEY_CTRL_PICT_STORE: PictStoreRecall(KEY_CTRL_PICT_STORE, ctx); continue;
+        case KEY_CTRL_PICT_RECALL: PictStoreRecall(KEY_CTRL_PICT_RECALL, ctx); return 0;
+        case KEY_CTRL_TRACE:
+        case KEY_CTRL_GSOLVE_Y_CAL: return 0;
         case KEY_CTRL_UP:
         case KEY_CTRL_DOWN:
             if (trace || xReadout)
@@ -143,7 +135,7 @@ int WaitKey(GraphContext* ctx, int code, GraphPointer* pointer, std::int32_t* ke
             if (trace || xReadout || code == 1 || code == 2 || code == 4)
                 return 0;
             continue;
-        case kKeyVariable:
+        case KEY_CTRL_XTT:
             if (xReadout)
                 return 0;
             continue;
@@ -153,7 +145,10 @@ int WaitKey(GraphContext* ctx, int code, GraphPointer* pointer, std::int32_t* ke
 }
 
 // Keys after which the read-out shows the same point again.
-bool KeepsThePoint(std::int32_t key) { return key == kKeyVWindow || key == kKeySetup || key == kPictRecall; }
+bool KeepsThePoint(std::int32_t key)
+{
+    return key == KEY_CTRL_VWINDOW || key == KEY_CTRL_SETUP || key == KEY_CTRL_PICT_RECALL;
+}
 
 struct Readout {
     GraphPointer pointer{};
@@ -230,11 +225,11 @@ int AnovaTrace(GraphContext* ctx, Readout* s)
         StoreLetter('M', mean);
         ShowTestReadout('A', &level, 'M', &mean);
         std::int32_t key = 0;
-        const int r = WaitKey(ctx, kTrace, &s->pointer, &key);
+        const int r = WaitKey(ctx, KEY_CTRL_TRACE, &s->pointer, &key);
         if (r != 0)
             return r;
         switch (key) {
-        case kTrace: return 0;
+        case KEY_CTRL_TRACE: return 0;
         case KEY_CTRL_UP: j = j == 1 ? b : j - 1; break;
         case KEY_CTRL_DOWN: j = j == b ? 1 : j + 1; break;
         case KEY_CTRL_LEFT: i = i > 1 ? i - 1 : 1; break;
@@ -260,14 +255,14 @@ int XReadout(GraphContext* ctx, Readout* s, int firstKey)
             StoreLetter('P', y);
             ShowTestReadout('X', &x, 'P', &y);
             std::int32_t key = 0;
-            const int r = WaitKey(ctx, kXReadout, &s->pointer, &key);
+            const int r = WaitKey(ctx, KEY_CTRL_GSOLVE_Y_CAL, &s->pointer, &key);
             if (r == kGraphScreenExe) {
                 typed = key;
                 break;
             }
             if (r != 0)
                 return r;
-            if (key == kXReadout || key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == KEY_CTRL_LEFT ||
+            if (key == KEY_CTRL_GSOLVE_Y_CAL || key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == KEY_CTRL_LEFT ||
                 key == KEY_CTRL_RIGHT) {
                 typed = 0;
                 break;
@@ -315,19 +310,19 @@ int LoopKey(GraphContext* ctx, Readout* s, const oneside_bcd* p, std::int32_t ke
         r = StatisticReadout(ctx, s);
     else if (IsTestKind(kind) && key == kPReadout)
         r = PValueReadout(ctx, s, p);
-    else if (kind == kTestGraphAnovaMeans && key == kTrace)
+    else if (kind == kTestGraphAnovaMeans && key == KEY_CTRL_TRACE)
         r = AnovaTrace(ctx, s);
-    else if (kind >= kTestGraphNormalPd && key == kXReadout)
+    else if (kind >= kTestGraphNormalPd && key == KEY_CTRL_GSOLVE_Y_CAL)
         r = XReadout(ctx, s, 0);
-    else if (key == KEY_CTRL_EXIT || key == kKeyGraphText)
+    else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_GRAPH_TEXT)
         return kGraphScreenLeave;
     else if (key == KEY_CTRL_QUIT)
         return kGraphScreenQuit;
-    else if (key == kKeyVWindow)
+    else if (key == KEY_CTRL_VWINDOW)
         return RunViewWindowScreen(0) != 0 ? kGraphScreenChanged : kGoOn;
-    else if (key == kKeySetup)
+    else if (key == KEY_CTRL_SETUP)
         return RunSetupScreen() != 0 ? kGraphScreenChanged : kGoOn;
-    else if (key == kPictStore || key == kPictRecall)
+    else if (key == KEY_CTRL_PICT_STORE || key == KEY_CTRL_PICT_RECALL)
         r = PictStoreRecall(key, ctx);
     if (r == kGoOn)
         return kGoOn;

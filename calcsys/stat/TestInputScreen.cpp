@@ -35,9 +35,6 @@ constexpr int kFirstItemLine = 2;
 constexpr int kLineLastColumn = 20;
 constexpr int kArrowColumn = 21;
 constexpr int kMenuSlots = 18;
-constexpr int kKeyViewWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
 constexpr int kShiftSetGraphValid = 6;
 constexpr int kShiftSetInput = 2;
 constexpr int kMathError = 3;
@@ -343,7 +340,7 @@ int InputMatrixLetter(int* out, int column, int line)
             continue;
         }
         switch (code) {
-        case EDIT_KEY_VARIABLE: field[0] = 'A'; break;
+        case KEY_CTRL_XTT: field[0] = 'A'; break;
         case KEY_CTRL_AC:
         case KEY_CTRL_DEL: field[0] = 0; break;
         case KEY_CTRL_EXE:
@@ -435,13 +432,13 @@ int StatInputScreen(int* firstLine, int* cursor, StatTestParams* record, oneside
             case KEY_CTRL_EXIT: return kTestInputExit;
             case KEY_CTRL_EXE: return kTestInputCalculate;
             case KEY_CTRL_QUIT: record->graphValid = 0; return kTestInputQuit;
-            case kKeyGraphText: return kTestInputGraphToggle;
+            case KEY_CTRL_GRAPH_TEXT: return kTestInputGraphToggle;
             case KEY_CTRL_UP: MoveUp(firstLine, cursor, count); break;
             case KEY_CTRL_DOWN: MoveDown(firstLine, cursor, count); break;
             case KEY_CTRL_RIGHT:
-            case EDIT_KEY_VARIABLE:
+            case KEY_CTRL_XTT:
                 if (number) {
-                    const bool variable = key == EDIT_KEY_VARIABLE;
+                    const bool variable = key == KEY_CTRL_XTT;
                     const int first = variable ? int(SetupGraphVariable()) : key;
                     if (InputTestValue(firstLine, cursor, record, values, kinds, variable, first) == -1) {
                         record->graphValid = 0;
@@ -449,10 +446,10 @@ int StatInputScreen(int* firstLine, int* cursor, StatTestParams* record, oneside
                     }
                 }
                 break;
-            case kKeyViewWindow:
+            case KEY_CTRL_VWINDOW:
                 if (ViewWindowScreen(VWIN_KIND_SINGLE) == 0) record->graphValid = 0;
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 std::int32_t changed = 0;
                 SetupScreen("@STAT", &changed);
                 if (changed == 1) record->graphValid = 0;

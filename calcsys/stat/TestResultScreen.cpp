@@ -33,8 +33,6 @@ constexpr int kLines = 6;
 constexpr int kFirstLine = 2;
 constexpr int kLabelWidth = 5;
 constexpr int kResultMenuMask = 7;
-constexpr int kKeyViewWindow = 30030;
-constexpr int kKeySetup = 30037;
 constexpr int kCodeCopyRegression = 1;
 constexpr int kCodeMatrixEditor = 2;
 constexpr TokByte kPlusToken = 0x89;
@@ -158,8 +156,8 @@ int StatResultScreen(const TestResultSet* results, const int* ids, int indent, S
         case KEY_CTRL_EXIT: result = kTestResultExit; break;
         case KEY_CTRL_EXE:
         case KEY_CTRL_AC: result = kTestResultDone; break;
-        case kKeyViewWindow:
-        case kKeySetup:
+        case KEY_CTRL_VWINDOW:
+        case KEY_CTRL_SETUP:
             if (StatResultSettingsKeyLeaves(key)) result = kTestResultExit;
             break;
         case kCodeCopyRegression:
@@ -203,7 +201,7 @@ int StoreRegressionFormula(int n, const oneside_bcd* a, const oneside_bcd* b)
 
 bool StatResultSettingsKeyLeaves(std::int32_t key)
 {
-    if (key == test_result_screen::kKeyViewWindow)
+    if (key == KEY_CTRL_VWINDOW)
         return ViewWindowScreen(VWIN_KIND_SINGLE) == 0;
     std::int32_t changed = 0;
     SetupScreen("@STAT", &changed);

@@ -121,7 +121,7 @@ KES_FUZZ_TARGET(GraphTrace)
     keys.push_back(kKeys[0]);
     // Read last, so that inputs written before G-Solve keep their meaning.
     const bool solve = plan.Flag();
-    const int solveCode = kGSolveRoot + static_cast<int>(plan.Below(8));
+    const int solveCode = KEY_CTRL_GSOLVE_ROOT + static_cast<int>(plan.Below(8));
 
     const std::uint16_t mask = GetKeyMenuMask();
     const MenuRecord* slots[kMenuSlots];

@@ -8,6 +8,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/linalg/EquationFrontEnds.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/Shapes.h"
@@ -334,20 +335,20 @@ void DrawPolynomialBrackets(const CoefficientGrid* grid)
 void MoveGridCursor(CoefficientGrid* g, int key)
 {
     switch (key) {
-    case kEqKeyRight:
+    case KEY_CTRL_RIGHT:
         if (++g->column >= g->columns) {
             g->column = 0;
             g->row = (g->row + 1) % g->rows;
         }
         break;
-    case kEqKeyLeft:
+    case KEY_CTRL_LEFT:
         if (--g->column < 0) {
             g->column = g->columns - 1;
             g->row = (g->row + g->rows - 1) % g->rows;
         }
         break;
-    case kEqKeyDown: g->row = (g->row + 1) % g->rows; break;
-    case kEqKeyUp: g->row = (g->row + g->rows - 1) % g->rows; break;
+    case KEY_CTRL_DOWN: g->row = (g->row + 1) % g->rows; break;
+    case KEY_CTRL_UP: g->row = (g->row + g->rows - 1) % g->rows; break;
     default: break;
     }
 }

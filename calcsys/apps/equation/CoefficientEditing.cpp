@@ -97,9 +97,9 @@ EditEnd RunEditLine(const CoefficientKind& kind, ValueEditLine* line, Coefficien
         if (line->EditKey(code, true))
             continue;
         switch (code) {
-        case kEqKeyExit: return EditEnd::Cancelled;
-        case kEqKeyQuit: return EditEnd::Quit;
-        case kEqKeyExe:
+        case KEY_CTRL_EXIT: return EditEnd::Cancelled;
+        case KEY_CTRL_QUIT: return EditEnd::Quit;
+        case KEY_CTRL_EXE:
             if (line->text[0] == 0)
                 return EditEnd::Empty;
             if (StoreLine(kind, line, g) == 1)
@@ -134,7 +134,7 @@ bool EditCell(const CoefficientKind& kind, CoefficientGrid* g, bool typed, unsig
         if (end == EditEnd::Quit)
             return false;
         if ((end == EditEnd::Stored || end == EditEnd::Empty) && !IsLastCell(g))
-            MoveGridCursor(g, kEqKeyRight);
+            MoveGridCursor(g, KEY_CTRL_RIGHT);
     }
     DrawMenuBar();
     return true;
@@ -166,7 +166,7 @@ int EditorLoop(const CoefficientKind& kind, int* n)
         DrawEquationForm(kind.matrix, *n);
         if (DrawCoefficientGrid(&g, formKey) == 0) {
             ShowErrorBox(kMemoryError);
-            return kEqKeyExit;
+            return KEY_CTRL_EXIT;
         }
         DrawMenuBar();
         std::int32_t key = 0;
@@ -175,27 +175,27 @@ int EditorLoop(const CoefficientKind& kind, int* n)
         if (character) {
             const unsigned code = static_cast<unsigned>(key);
             if (code != kIgnoredNewline && code != kIgnoredArrow && !EditCell(kind, &g, true, code))
-                return kEqKeyQuit;
+                return KEY_CTRL_QUIT;
             continue;
         }
         switch (key) {
-        case kEqKeyUp:
-        case kEqKeyDown:
-        case kEqKeyLeft:
-        case kEqKeyRight: MoveGridCursor(&g, key); break;
+        case KEY_CTRL_UP:
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT: MoveGridCursor(&g, key); break;
         case kCmdEdit:
             if (!EditCell(kind, &g, false, 0))
-                return kEqKeyQuit;
+                return KEY_CTRL_QUIT;
             break;
-        case EDIT_KEY_VARIABLE:
+        case KEY_CTRL_XTT:
             if (!EditCell(kind, &g, true, SetupGraphVariable()))
-                return kEqKeyQuit;
+                return KEY_CTRL_QUIT;
             break;
         case kCmdSolve:
-        case kEqKeyExe: {
+        case KEY_CTRL_EXE: {
             const int answer = kind.solutionScreen(*n);
-            if (answer == kEqKeyQuit)
-                return kEqKeyQuit;
+            if (answer == KEY_CTRL_QUIT)
+                return KEY_CTRL_QUIT;
             if (answer != kEquationSolveFailed)
                 ResetCursor(&g);
             break;
@@ -215,17 +215,17 @@ int EditorLoop(const CoefficientKind& kind, int* n)
             }
             ResetCursor(&g);
             break;
-        case kEqKeyFraction:
-        case kEqKeyDecimal:
-        case kEqKeyTwoLines:
-        case kEqKeyExpDown:
-        case kEqKeyExpUp: formKey = key; break;
-        case kEqKeySetup:
+        case KEY_CTRL_FRACTION:
+        case KEY_CTRL_DECIMAL:
+        case KEY_CTRL_TWO_LINES:
+        case KEY_CTRL_EXP_SHIFT_DOWN:
+        case KEY_CTRL_EXP_SHIFT_UP: formKey = key; break;
+        case KEY_CTRL_SETUP:
             if (EquationSetup() == 1 && kind.matrix == kMatPolyCoef)
                 DeleteResults(kind);
             break;
-        case kEqKeyExit:
-        case kEqKeyQuit: return key;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: return key;
         default: break;
         }
     }

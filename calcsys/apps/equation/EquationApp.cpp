@@ -45,9 +45,9 @@ int WaitYesNo()
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
-        if (key == kEqKeyF1)
+        if (key == KEY_CTRL_F1)
             return 1;
-        if (key == kEqKeyExit || key == kEqKeyF6 || key == kEqKeyQuit)
+        if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_QUIT)
             return 0;
     }
 }
@@ -58,7 +58,7 @@ void OpenSubScreen(int code)
     case 1: SimultaneousMain(); break;
     case 2: PolynomialMain(); break;
     case 3: EquationSolverScreen(); break;
-    case kEqKeySetup: EquationSetup(); break;
+    case KEY_CTRL_SETUP: EquationSetup(); break;
     default: break;
     }
 }

@@ -28,25 +28,6 @@ constexpr int kEquationSolveFailed = 0xFFFF;
 constexpr int kEquationMostUnknowns = 6;
 constexpr int kEquationFewestUnknowns = 2;
 
-// Key codes the screens act on.
-enum : int {
-    kEqKeyExit = 30002,
-    kEqKeyExe = 30004,
-    kEqKeyF1 = 30009,
-    kEqKeyF6 = 30014,
-    kEqKeyUp = 30018,
-    kEqKeyLeft = 30020,
-    kEqKeyRight = 30021,
-    kEqKeyDown = 30023,
-    kEqKeyQuit = 30029,
-    kEqKeySetup = 30037,
-    kEqKeyFraction = 30026,
-    kEqKeyDecimal = 30046,
-    kEqKeyTwoLines = 31050,
-    kEqKeyExpDown = 31051,
-    kEqKeyExpUp = 31052,
-};
-
 // The application table's entry (first start flag, sub-mode); never returns
 // by itself: the application manager leaves it.
 int EquationMain(int first, std::uint16_t subMode);

@@ -81,16 +81,16 @@ int RunSizeChoice(const SizeChoice& c)
             open = chosen == n || c.replace(chosen);
             if (open)
                 n = chosen;
-        } else if (key == kEqKeyExe) {
+        } else if (key == KEY_CTRL_EXE) {
             open = n != 0;
-        } else if (key == kEqKeySetup) {
+        } else if (key == KEY_CTRL_SETUP) {
             if (EquationSetup() == 1 && c.dropResults != nullptr)
                 c.dropResults();
-        } else if (key == kEqKeyExit || key == kEqKeyQuit) {
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
             return key;
         }
-        if (open && RunCoefficientEditor(*c.kind, &n) == kEqKeyQuit)
-            return kEqKeyQuit;
+        if (open && RunCoefficientEditor(*c.kind, &n) == KEY_CTRL_QUIT)
+            return KEY_CTRL_QUIT;
     }
 }
 
@@ -134,19 +134,19 @@ int RunResultScreen(const ResultView& v, int n)
             continue;
         formKey = 0;
         switch (key) {
-        case kEqKeyUp:
-        case kEqKeyLeft: MoveGridCursor(&g, kEqKeyLeft); break;
-        case kEqKeyDown:
-        case kEqKeyRight: MoveGridCursor(&g, kEqKeyRight); break;
-        case kEqKeyFraction:
-        case kEqKeyDecimal: formKey = key; break;
+        case KEY_CTRL_UP:
+        case KEY_CTRL_LEFT: MoveGridCursor(&g, KEY_CTRL_LEFT); break;
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_RIGHT: MoveGridCursor(&g, KEY_CTRL_RIGHT); break;
+        case KEY_CTRL_FRACTION:
+        case KEY_CTRL_DECIMAL: formKey = key; break;
         case KEY_CTRL_DIAGNOSTIC:
             if (v.diagnostic != nullptr)
                 v.diagnostic();
             break;
         case 1:
-        case kEqKeyExit:
-        case kEqKeyQuit: return key;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: return key;
         default: break;
         }
     }

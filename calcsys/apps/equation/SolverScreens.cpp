@@ -55,7 +55,6 @@ constexpr unsigned char kUpperTag = 'u';
 constexpr unsigned char kParametricSeparator = 0xF6;
 constexpr int kMsgGraphFunc = 237;
 constexpr int kMsgRetry = 411;
-constexpr int kKeyPaste = 30036;
 const char kEquationItem[] = "EQU_SOLV";
 const char kEquationFolder[] = "@EQUA";
 const char kLimitItem[] = "EQSLVLMT";
@@ -265,9 +264,9 @@ int StoreEquation(SolverState* s, const TokByte* text)
 
 int FuncMemoryCommand(int key)
 {
-    if (key == FMEM_KEY_LIST)
+    if (key == KEY_CTRL_FMEM_LIST)
         return FMEM_COMMAND_LIST;
-    return key == FMEM_KEY_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
+    return key == KEY_CTRL_FMEM_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
 }
 
 // The line editor on the equation after "Eq:"; keep starts from the old
@@ -299,21 +298,21 @@ bool EditEquation(SolverState* s, bool keep, unsigned first, const TokByte* star
             continue;
         }
         switch (code) {
-        case kEqKeyExit: editing = false; break;
-        case kEqKeyQuit:
+        case KEY_CTRL_EXIT: editing = false; break;
+        case KEY_CTRL_QUIT:
             quit = true;
             editing = false;
             break;
-        case kEqKeyExe:
+        case KEY_CTRL_EXE:
             if (StoreEquation(s, text) == 1)
                 editing = false;
             break;
-        case EDIT_KEY_VARIABLE:
+        case KEY_CTRL_XTT:
             cursor = EditInsertCode(text, kSolverEquationBytes - 1, cursor, SetupGraphVariable());
             break;
-        case FMEM_KEY_LIST:
-        case FMEM_KEY_STORE:
-        case FMEM_KEY_RECALL:
+        case KEY_CTRL_FMEM_LIST:
+        case KEY_CTRL_FMEM_STORE:
+        case KEY_CTRL_FMEM_RECALL:
             FuncMemoryPopup(FuncMemoryCommand(code), text, &cursor, kSolverEquationBytes - 1);
             scroll = EditScrollStart(kEquationStart, kColumns, text, cursor);
             break;
@@ -324,7 +323,7 @@ bool EditEquation(SolverState* s, bool keep, unsigned first, const TokByte* star
         case KEY_CTRL_DEL:
         case KEY_CTRL_AC:
         case KEY_CTRL_INS:
-        case kKeyPaste:
+        case KEY_CTRL_PASTE:
             EditLineKey(text, kSolverEquationBytes - 1, &scroll, &cursor, &code, kEquationStart, 1);
             break;
         default: break;
@@ -455,14 +454,14 @@ void MakeSolverVariablesReal(const unsigned char* rows, int count)
 void DrawSolverRows(int* offset, int* row, const unsigned char* rows, int count, const TokByte* equation, int key)
 {
     using namespace solver_screens;
-    if (key == kEqKeyUp) {
+    if (key == KEY_CTRL_UP) {
         if (*row == 0) {
             *row = count;
             *offset = count >= kShownRows ? count - kShownRows : 0;
         } else {
             --*row;
         }
-    } else if (key == kEqKeyDown) {
+    } else if (key == KEY_CTRL_DOWN) {
         if (*row >= count) {
             *row = 0;
             *offset = 0;
@@ -508,12 +507,12 @@ int SolverRecallFunction(TokByte* buffer)
         if (GetKey(&key) == 1)
             continue;
         switch (key) {
-        case kEqKeyUp:
-        case kEqKeyDown: GraphListCursorMove(&top, &topSub, &function, &sub, key); break;
-        case kEqKeySetup: EquationSetup(); break;
-        case kEqKeyExit:
-        case kEqKeyQuit: return key;
-        case kEqKeyExe: {
+        case KEY_CTRL_UP:
+        case KEY_CTRL_DOWN: GraphListCursorMove(&top, &topSub, &function, &sub, key); break;
+        case KEY_CTRL_SETUP: EquationSetup(); break;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: return key;
+        case KEY_CTRL_EXE: {
             CopyFunctionText(function, GetGraphFuncType(function) == GRAPH_TYPE_PARAM ? sub : -1, buffer);
             return key;
         }
@@ -557,13 +556,13 @@ int SolverResultScreen(const TokByte* equation, unsigned letter)
             std::int32_t key = 0;
             if (GetKey(&key) == 1)
                 continue;
-            if (key == kEqKeyExe && rc == kTimeOut)
+            if (key == KEY_CTRL_EXE && rc == kTimeOut)
                 again = true;
-            else if (key == 1 || key == kEqKeyExit)
+            else if (key == 1 || key == KEY_CTRL_EXIT)
                 return 1;
-            else if (key == kEqKeyQuit)
+            else if (key == KEY_CTRL_QUIT)
                 return 0;
-            else if (key == kEqKeySetup)
+            else if (key == KEY_CTRL_SETUP)
                 EquationSetup();
         }
     }
@@ -584,7 +583,7 @@ int EquationSolverScreen()
         const bool character = GetKey(&code) == 1;
         key = 0;
         bool stay = true;
-        if (character || code == EDIT_KEY_VARIABLE) {
+        if (character || code == KEY_CTRL_XTT) {
             const unsigned first = character ? static_cast<unsigned>(code) : SetupGraphVariable();
             if (first == 0x0D || first == 0x0E)
                 continue;
@@ -594,18 +593,18 @@ int EquationSolverScreen()
                 stay = EditValueRow(&s, true, static_cast<int>(first));
         } else {
             switch (code) {
-            case kEqKeyUp:
-            case kEqKeyDown: key = code; break;
-            case kEqKeyRight: stay = s.row == 0 ? EditEquation(&s, true, 0) : EditValueRow(&s, false, code); break;
-            case kEqKeyExe:
+            case KEY_CTRL_UP:
+            case KEY_CTRL_DOWN: key = code; break;
+            case KEY_CTRL_RIGHT: stay = s.row == 0 ? EditEquation(&s, true, 0) : EditValueRow(&s, false, code); break;
+            case KEY_CTRL_EXE:
             case kCmdSolve: stay = SolveRow(&s); break;
             case kCmdRecall: {
                 TokByte buffer[kSolverEquationBytes] = {};
                 const int answer = SolverRecallFunction(buffer);
                 ClearTextLines(1, 7);
-                if (answer == kEqKeyQuit) {
+                if (answer == KEY_CTRL_QUIT) {
                     stay = false;
-                } else if (answer == kEqKeyExe) {
+                } else if (answer == KEY_CTRL_EXE) {
                     s.row = 0;
                     s.offset = 0;
                     DrawSolverRows(&s.offset, &s.row, s.rows, s.count, s.equation, 0);
@@ -623,14 +622,14 @@ int EquationSolverScreen()
                     Reload(&s);
                 }
                 break;
-            case FMEM_KEY_LIST: FuncMemoryListPopup(); break;
-            case kEqKeySetup: EquationSetup(); break;
-            case kEqKeyExit:
-            case kEqKeyQuit: stay = false; break;
+            case KEY_CTRL_FMEM_LIST: FuncMemoryListPopup(); break;
+            case KEY_CTRL_SETUP: EquationSetup(); break;
+            case KEY_CTRL_EXIT:
+            case KEY_CTRL_QUIT: stay = false; break;
             default: break;
             }
         }
         if (!stay)
-            return kEqKeyExit;
+            return KEY_CTRL_EXIT;
     }
 }

@@ -116,7 +116,7 @@ int ReadMonth(const FinanceScreenState& state, int stored)
 {
     const DatePopup popup(kMonthMessage);
     int entryMode = state.entryMode;
-    std::int32_t key = entryMode == 1 ? static_cast<std::int32_t>(state.key) : kFinanceKeyRight;
+    std::int32_t key = entryMode == 1 ? static_cast<std::int32_t>(state.key) : KEY_CTRL_RIGHT;
     oneside_bcd value{};
     LongToValue(stored, &value);
     for (;;) {
@@ -125,7 +125,7 @@ int ReadMonth(const FinanceScreenState& state, int stored)
         if (month >= 1 && month <= 12) return month;
         ShowErrorBox(kErrMathBox);
         entryMode = 0;
-        key = kFinanceKeyRight;
+        key = KEY_CTRL_RIGHT;
     }
 }
 
@@ -161,7 +161,7 @@ bool EnterDays(const FinanceScreenState& state)
     oneside_bcd value{};
     std::memcpy(value.b, image + kFinanceDaysValue, kFinanceValueSize);
     DrawMenuBar();
-    const std::int32_t key = state.entryMode == 1 ? static_cast<std::int32_t>(state.key) : kFinanceKeyRight;
+    const std::int32_t key = state.entryMode == 1 ? static_cast<std::int32_t>(state.key) : KEY_CTRL_RIGHT;
     if (InputRealValue(state.entryMode == 1, key, state.cursorLine, &value, "D  =") != 0) return false;
     oneside_bcd decimal{};
     FractionToDecimal(&value, &decimal);

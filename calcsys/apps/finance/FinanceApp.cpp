@@ -24,8 +24,6 @@ constexpr int kPageShiftSet = 2;
 constexpr int kErrMemoryBox = 4;
 constexpr int kWorkMatrix = 41;
 constexpr std::int32_t kNextPage = 6;
-constexpr std::int32_t kKeyVWindow = 30030;
-constexpr std::int32_t kKeySetup = 30037;
 constexpr int kLastColumn = 21;
 
 // The families a menu key chooses.
@@ -143,12 +141,12 @@ int RunPage(int page)
             LeavePage();
             return page;
         }
-        if (key == kKeyVWindow) {
+        if (key == KEY_CTRL_VWINDOW) {
             if (ViewWindowScreen(VWIN_KIND_SINGLE) == 0) GraphResetState();
             LeavePage();
             return page;
         }
-        if (key == kKeySetup) {
+        if (key == KEY_CTRL_SETUP) {
             std::int32_t changed = 0;
             SetupScreen(kFinanceFolder, &changed);
             LeavePage();

@@ -27,16 +27,6 @@
 namespace finance_graph_screens {
 namespace {
 
-constexpr int kKeyShift = 30006;
-constexpr int kKeyOption = 30008;
-constexpr int kKeyF1 = 30009;
-constexpr int kKeyF6 = 30014;
-constexpr int kKeyLeft = 30020;
-constexpr int kKeyRight = 30021;
-constexpr int kKeyGraphToText = 30039;
-constexpr int kMenuTrace = 30210;
-constexpr int kPictStore = 30260;
-constexpr int kPictRecall = 30261;
 // The key-menu mask the graph screen leaves behind on every way out, and the
 // one in force on the graph: the option and shift menus open, the others left
 // to the screen.
@@ -112,12 +102,12 @@ void RunTrace(const GraphContext* ctx, int count, const TraceVisit& visit)
         for (;;) {
             std::int32_t key = 0;
             if (GetKey(&key) == 1) continue;
-            if (key == kKeyLeft || key == kKeyRight) {
+            if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT) {
                 EraseGraphPointer(&pointer);
                 point = StepTracePoint(point, count, key);
                 break;
             }
-            if (key == kFinanceKeyExit || key == kFinanceKeyQuit) {
+            if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
                 EraseGraphPointer(&pointer);
                 return;
             }
@@ -168,7 +158,7 @@ void GraphKeys(GraphContext* ctx, FinanceScreenState* state, const std::function
         std::int32_t key = 0;
         if (GetKey(&key) == 1) continue;
         switch (key) {
-        case kKeyShift:
+        case KEY_CTRL_SHIFT:
             if (shiftShown) {
                 HideBar(&shiftShown);
             } else if (optionShown) {
@@ -177,26 +167,26 @@ void GraphKeys(GraphContext* ctx, FinanceScreenState* state, const std::function
                 ShowBar(&shiftShown);
             }
             break;
-        case kKeyOption:
+        case KEY_CTRL_OPTN:
             if (!optionShown && !shiftShown) ShowBar(&optionShown);
             else optionShown = true;
             break;
-        case kKeyF1:
-        case kMenuTrace:
+        case KEY_CTRL_F1:
+        case KEY_CTRL_TRACE:
             trace();
             RefreshGraphScreen(ctx);
-            state->key = kFinanceKeyExit;
+            state->key = KEY_CTRL_EXIT;
             return;
-        case kKeyF6:
-        case kKeyGraphToText: state->key = kFinanceKeyExit; return;
-        case kPictStore: PictStoreRecall(kPictStore, ctx); break;
-        case kPictRecall:
-            PictStoreRecall(kPictRecall, ctx);
+        case KEY_CTRL_F6:
+        case KEY_CTRL_GRAPH_TEXT: state->key = KEY_CTRL_EXIT; return;
+        case KEY_CTRL_PICT_STORE: PictStoreRecall(KEY_CTRL_PICT_STORE, ctx); break;
+        case KEY_CTRL_PICT_RECALL:
+            PictStoreRecall(KEY_CTRL_PICT_RECALL, ctx);
             RefreshGraphScreen(ctx);
             PopupOpen(kBottomArea);
             break;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit: state->key = static_cast<std::uint32_t>(key); return;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: state->key = static_cast<std::uint32_t>(key); return;
         default: break;
         }
     }

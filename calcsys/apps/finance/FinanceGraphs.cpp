@@ -24,6 +24,7 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/TextGrid.h"
@@ -40,8 +41,6 @@ constexpr int kCurrentListFile = 0;
 constexpr int kLastList = 26;
 constexpr int kFirstColumn = 1;
 constexpr int kLastColumn = 127;
-constexpr int kKeyLeft = 30020;
-constexpr int kKeyRight = 30021;
 constexpr int kReadoutCells = 16;
 // The amortization walk runs at most this many payments.
 constexpr int kLastPayment = 9999;
@@ -337,8 +336,8 @@ void DrawFinanceAxisLabels(GraphContext* ctx)
 
 int StepTracePoint(int point, int count, int key)
 {
-    if (key == finance_graphs::kKeyLeft) return point <= 1 ? count : point - 1;
-    if (key == finance_graphs::kKeyRight) return point >= count ? 1 : point + 1;
+    if (key == KEY_CTRL_LEFT) return point <= 1 ? count : point - 1;
+    if (key == KEY_CTRL_RIGHT) return point >= count ? 1 : point + 1;
     return point;
 }
 

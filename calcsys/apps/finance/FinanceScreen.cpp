@@ -87,7 +87,7 @@ int InputFinanceValue(int entryMode, std::int32_t key, int line, oneside_bcd* va
         if (CheckIntegerInRange(value, 1, 9999, &n) == 0) return 0;
         ShowErrorBox(finance_screen::kErrArgumentBox);
         entryMode = 0;
-        key = kFinanceKeyRight;
+        key = KEY_CTRL_RIGHT;
     }
 }
 
@@ -110,7 +110,7 @@ void StoreFinanceAns(oneside_bcd* value)
 void FinanceErrorExit(FinanceScreenState* state, int error)
 {
     ShowErrorBox(error);
-    state->key = static_cast<std::uint32_t>(kFinanceKeyExit);
+    state->key = static_cast<std::uint32_t>(KEY_CTRL_EXIT);
 }
 
 const char* FinancePaymentSuffix()
@@ -178,7 +178,7 @@ bool EnterFinanceField(const FinanceScreenState& state, int field, const char* l
     oneside_bcd value{};
     std::memcpy(value.b, image + field * kFinanceValueSize, kFinanceValueSize);
     DrawMenuBar();
-    const std::int32_t key = state.entryMode == 1 ? static_cast<std::int32_t>(state.key) : kFinanceKeyRight;
+    const std::int32_t key = state.entryMode == 1 ? static_cast<std::int32_t>(state.key) : KEY_CTRL_RIGHT;
     if (InputFinanceValue(state.entryMode, key, state.cursorLine, &value, label, integerFlag) != 0) return false;
     FractionToDecimal(&value, &value);
     std::memcpy(image + field * kFinanceValueSize, value.b, kFinanceValueSize);
@@ -208,31 +208,31 @@ int RunFinanceResult(FinanceScreenState* state, int title, const char* suffix, c
         std::int32_t key = 0;
         if (GetKey(&key) == 1) continue;
         switch (key) {
-        case kRepeatKey: state->key = kFinanceKeyExit; return 0;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
+        case kRepeatKey: state->key = KEY_CTRL_EXIT; return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT:
             state->cursorLine = 2;
             if (keys.scrollingList) state->firstItem = 1;
             state->key = static_cast<std::uint32_t>(key);
             return 0;
-        case kFinanceKeySetup:
+        case KEY_CTRL_SETUP:
             OpenFinanceSetup();
             if (!keys.scrollingList) state->cursorLine = 2;
-            state->key = kFinanceKeyExit;
+            state->key = KEY_CTRL_EXIT;
             return 0;
         case kOtherFamilyKey:
             if (keys.otherFamily == 0) break;
-            state->key = kFinanceKeyQuit;
+            state->key = KEY_CTRL_QUIT;
             return keys.otherFamily;
         case kGraphKey:
             if (keys.graph != nullptr) {
                 BeginFinanceCalc(state);
                 if (const int r = keys.graph(state); r != 0) FinanceErrorExit(state, r);
-                if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
+                if (state->key != static_cast<std::uint32_t>(KEY_CTRL_QUIT)) state->key = KEY_CTRL_EXIT;
                 return 0;
             }
             if (keys.graphRequest == 0) break;
-            state->key = kFinanceKeyExit;
+            state->key = KEY_CTRL_EXIT;
             return keys.graphRequest;
         default: break;
         }
@@ -283,17 +283,17 @@ int RunFinanceInput(const MenuRecord& menu, std::uint32_t idleCommand, const Fin
         if (FinanceInputKey(&state, keys.enter))
             continue;
         const auto key = static_cast<std::int32_t>(state.key);
-        if (key == kFinanceKeyUp) {
+        if (key == KEY_CTRL_UP) {
             keys.up(&state);
-        } else if (key == kFinanceKeyDown) {
+        } else if (key == KEY_CTRL_DOWN) {
             keys.down(&state);
-        } else if (key == kFinanceKeyExit || key == kFinanceKeyQuit) {
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
             return 0;
         } else if (keys.isCommand(key)) {
             state.command = static_cast<std::uint32_t>(key);
             BeginFinanceCalc(&state);
             if (const int leave = keys.result(&state); leave != 0) return leave;
-            if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
+            if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
         } else if (int leave = 0; keys.other && keys.other(&state, key, &leave)) {
             return leave;
         }
@@ -313,16 +313,16 @@ bool FinanceInputKey(FinanceScreenState* state, const std::function<void(Finance
         return true;
     }
     switch (key) {
-    case kFinanceKeyVariable:
+    case KEY_CTRL_XTT:
         state->key = SetupGraphVariable();
         state->entryMode = 1;
         enter(state);
         return true;
-    case kFinanceKeyRight:
+    case KEY_CTRL_RIGHT:
         state->entryMode = 0;
         enter(state);
         return true;
-    case kFinanceKeySetup: OpenFinanceSetup(); return true;
+    case KEY_CTRL_SETUP: OpenFinanceSetup(); return true;
     default: return false;
     }
 }

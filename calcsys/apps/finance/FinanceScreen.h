@@ -57,16 +57,6 @@ struct FinanceScreenState {
     oneside_bcd secondGraphValue;
 };
 
-// Key codes the finance screens take.
-constexpr std::int32_t kFinanceKeyExit = 30002;
-constexpr std::int32_t kFinanceKeyQuit = 30029;
-constexpr std::int32_t kFinanceKeyRight = 30021;
-constexpr std::int32_t kFinanceKeyUp = 30018;
-constexpr std::int32_t kFinanceKeyDown = 30023;
-constexpr std::int32_t kFinanceKeyVariable = 30001;
-constexpr std::int32_t kFinanceKeyVWindow = 30030;
-constexpr std::int32_t kFinanceKeySetup = 30037;
-
 // The folder the finance screens open SET UP for.
 constexpr const char* kFinanceFolder = "@FINANCE";
 // Width of a field line, and of the amortization list's lines.

@@ -41,7 +41,6 @@ constexpr int kCodePaste = 49;
 constexpr int kCodeExeItem = 1;
 constexpr int kCodeGoTo = 23;
 constexpr int kCodeBotRight = 27;
-constexpr int kKeyClipStart = 30050;
 constexpr int kMaxText = kFormulaTextLimit;
 constexpr unsigned kSeqToken = 0x7F2C;
 constexpr int kSeqItems = 6;
@@ -59,15 +58,15 @@ const MenuRecord kExeMenu = {{None, None, None, None, None, Ctl(388, kCodeExeIte
 bool IsEditingKey(int key)
 {
     return key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL ||
-           key == EDIT_KEY_PASTE || key == EDIT_KEY_CLIP_LEFT || key == EDIT_KEY_CLIP_RIGHT;
+           key == KEY_CTRL_PASTE || key == KEY_CTRL_CLIP_LEFT || key == KEY_CTRL_CLIP_RIGHT;
 }
 
 int FuncMemoryCommandOf(int key)
 {
     switch (key) {
-    case FMEM_KEY_LIST: return FMEM_COMMAND_LIST;
-    case FMEM_KEY_STORE: return FMEM_COMMAND_STORE;
-    case FMEM_KEY_RECALL: return FMEM_COMMAND_RECALL;
+    case KEY_CTRL_FMEM_LIST: return FMEM_COMMAND_LIST;
+    case KEY_CTRL_FMEM_STORE: return FMEM_COMMAND_STORE;
+    case KEY_CTRL_FMEM_RECALL: return FMEM_COMMAND_RECALL;
     default: return FMEM_COMMAND_NONE;
     }
 }
@@ -329,7 +328,7 @@ int EditCell(int startedByCharacter, int firstKey, SheetCursor* cursor, int cell
                 GrabReference(cursor, text, &scroll, &position) == -1)
                 return -1;
             continue;
-        case EDIT_KEY_VARIABLE:
+        case KEY_CTRL_XTT:
             position = EditInsertCode(text, kMaxText, position, SetupGraphVariable());
             continue;
         default: break;
@@ -378,7 +377,7 @@ int GrabReference(const SheetCursor* cursor, TokByte* text, int* scroll, int* po
             continue;
         }
         switch (key) {
-        case kKeyClipStart:
+        case KEY_CTRL_CLIP:
             ranging = true;
             grab.anchorColumn = grab.cursorColumn;
             grab.anchorRow = grab.cursorRow;
@@ -594,12 +593,12 @@ int SequenceDialog(CellRef start)
                 return 0;
             }
             case KEY_CTRL_RIGHT:
-            case EDIT_KEY_VARIABLE: break;
+            case KEY_CTRL_XTT: break;
             default: continue;
             }
         }
-        const bool typed = character || key == EDIT_KEY_VARIABLE;
-        const int first = key == EDIT_KEY_VARIABLE ? 'X' : key;
+        const bool typed = character || key == KEY_CTRL_XTT;
+        const int first = key == KEY_CTRL_XTT ? 'X' : key;
         if (current == 5) {
             CellRef last = start;
             const int r = InputCellRange(kCellTextCell, typed, typed ? first : 0, &start, &last, 10, 7, kSeqLabels[5]);

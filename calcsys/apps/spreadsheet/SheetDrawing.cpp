@@ -10,6 +10,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/Shapes.h"
@@ -28,11 +29,6 @@ namespace sheet_drawing {
 constexpr int kGridBottom = 47;      // last pixel row of the fifth cell row
 constexpr int kCellWidth = 28;
 constexpr int kLineSeven = 7;
-constexpr int kKeyFraction = 30026;
-constexpr int kKeyDecimal = 30046;
-constexpr int kKeyTwoLines = 31050;
-constexpr int kKeyExpShiftDown = 31051;
-constexpr int kKeyExpShiftUp = 31052;
 
 int CellLeft(int k) { return kCellWidth * k - 12; }
 int CellRight(int k) { return kCellWidth * k + 14; }
@@ -186,21 +182,21 @@ void ValueLine(const oneside_bcd& cellValue, int lastKey, int conversion, char* 
     }
     complex_bcd other{};
     switch (lastKey) {
-    case kKeyFraction:
+    case KEY_CTRL_FRACTION:
         ValueToFraction(value, &other);
         FormatValueAsFraction(value, text);
         if (ValueErrorCode(&other.re) == 0)
             *value = other;
         break;
-    case kKeyDecimal:
+    case KEY_CTRL_DECIMAL:
         ValueToDecimal(value, &other);
         FormatValueAsDecimal(value, text);
         if (ValueErrorCode(&other.re) == 0)
             *value = other;
         break;
-    case kKeyTwoLines: FormatValueSexagesimal(value, text); break;
-    case kKeyExpShiftDown:
-    case kKeyExpShiftUp: FormatValueExpShift(value, text, lastKey == kKeyExpShiftUp ? 1 : 0); break;
+    case KEY_CTRL_TWO_LINES: FormatValueSexagesimal(value, text); break;
+    case KEY_CTRL_EXP_SHIFT_DOWN:
+    case KEY_CTRL_EXP_SHIFT_UP: FormatValueExpShift(value, text, lastKey == KEY_CTRL_EXP_SHIFT_UP ? 1 : 0); break;
     default: FormatValueDefault(value, text); break;
     }
 }

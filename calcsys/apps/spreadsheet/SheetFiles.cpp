@@ -31,21 +31,6 @@ constexpr int kDeletePopup = 4;
 constexpr int kErrMemory = 4;
 constexpr int kErrVersion = 36;
 
-enum : int {
-    kKeyVariable = 30001,
-    kKeyExit = 30002,
-    kKeyExe = 30004,
-    kKeyF1 = 30009,
-    kKeyF6 = 30014,
-    kKeyAc = 30015,
-    kKeyUp = 30018,
-    kKeyLeft = 30020,
-    kKeyRight = 30021,
-    kKeyDown = 30023,
-    kKeyDel = 30025,
-    kKeyQuit = 30029,
-};
-
 const MenuRecord kEmptyMenu = {};
 const MenuRecord kListMenu = {{menu_item::Ctl(56, 1), menu_item::None, menu_item::None, menu_item::None,
                                menu_item::None, menu_item::None}};
@@ -106,11 +91,11 @@ int WaitYesNo()
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
-        if (key == kKeyF1)
+        if (key == KEY_CTRL_F1)
             return 0;
-        if (key == kKeyF6 || key == kKeyExit)
+        if (key == KEY_CTRL_F6 || key == KEY_CTRL_EXIT)
             return -2;
-        if (key == kKeyQuit)
+        if (key == KEY_CTRL_QUIT)
             return -1;
     }
 }
@@ -193,8 +178,8 @@ int AcceptName(int mode, const std::string& field)
 // One key of the name field; true when it changed or moved nothing else.
 void EditNameField(std::string* field, std::size_t* cursor, int character, std::int32_t key)
 {
-    if (character == 1 || key == kKeyVariable) {
-        const unsigned code = key == kKeyVariable ? SetupGraphVariable() : static_cast<unsigned>(key);
+    if (character == 1 || key == KEY_CTRL_XTT) {
+        const unsigned code = key == KEY_CTRL_XTT ? SetupGraphVariable() : static_cast<unsigned>(key);
         if (code > 0xFF || !IsProgramNameChar(code) || field->size() >= static_cast<std::size_t>(kNameLength))
             return;
         field->insert(*cursor, 1, static_cast<char>(code));
@@ -202,20 +187,20 @@ void EditNameField(std::string* field, std::size_t* cursor, int character, std::
         return;
     }
     switch (key) {
-    case kKeyAc:
+    case KEY_CTRL_AC:
         field->clear();
         *cursor = 0;
         SetInputMode(INPUT_MODE_ALPHA_LOCK);
         break;
-    case kKeyLeft:
+    case KEY_CTRL_LEFT:
         if (*cursor > 0)
             --*cursor;
         break;
-    case kKeyRight:
+    case KEY_CTRL_RIGHT:
         if (*cursor < field->size())
             ++*cursor;
         break;
-    case kKeyDel:
+    case KEY_CTRL_DEL:
         if (*cursor < field->size())
             field->erase(*cursor, 1);
         else if (*cursor > 0)
@@ -326,11 +311,11 @@ int SheetNameDialog(int mode, char* name)
         DrawMenuBar();
         std::int32_t key = 0;
         const int character = GetKey(&key);
-        if (character != 1 && key == kKeyExit)
+        if (character != 1 && key == KEY_CTRL_EXIT)
             return -2;
-        if (character != 1 && key == kKeyQuit)
+        if (character != 1 && key == KEY_CTRL_QUIT)
             return -1;
-        if (character != 1 && key == kKeyExe) {
+        if (character != 1 && key == KEY_CTRL_EXE) {
             if (field.empty())
                 continue;
             SetCursorVisible(0);
@@ -368,17 +353,17 @@ int SheetListScreen()
         if (GetKey(&key) == 1)
             continue;
         const int count = static_cast<int>(names.size());
-        if (key == kKeyExit || key == kKeyQuit) {
-            result = key == kKeyExit ? -2 : -1;
+        if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
+            result = key == KEY_CTRL_EXIT ? -2 : -1;
             break;
         }
         if (count == 0)
             continue;
-        if (key == kKeyDown) {
+        if (key == KEY_CTRL_DOWN) {
             chosen = chosen + 1 < count ? chosen + 1 : 0;
-        } else if (key == kKeyUp) {
+        } else if (key == KEY_CTRL_UP) {
             chosen = chosen > 0 ? chosen - 1 : count - 1;
-        } else if (key == kKeyF1 || key == 1 || key == kKeyDel) {
+        } else if (key == KEY_CTRL_F1 || key == 1 || key == KEY_CTRL_DEL) {
             const int answer = ConfirmDeleteSheet(names[static_cast<std::size_t>(chosen)].c_str());
             if (answer == -1) {
                 result = -1;
@@ -387,7 +372,7 @@ int SheetListScreen()
             if (answer == 0)
                 chosen = first = 0;
             continue;
-        } else if (key == kKeyExe) {
+        } else if (key == KEY_CTRL_EXE) {
             if (SheetSetCurrentName(names[static_cast<std::size_t>(chosen)].c_str()) == 2) {
                 ShowErrorBox(kErrVersion);
                 continue;

@@ -33,19 +33,6 @@ constexpr int kStatGraphKept = -23;
 constexpr int kStatQuit = -22;
 
 enum : int {
-    kKeyExit = 30002,
-    kKeyUp = 30018,
-    kKeyLeft = 30020,
-    kKeyRight = 30021,
-    kKeyDown = 30023,
-    kKeyQuit = 30029,
-    kKeyVWindow = 30030,
-    kKeySetup = 30037,
-    kKeyStatGraph = 30039,
-    kKeyClip = 30050,
-};
-
-enum : int {
     kCmdClear = 1,
     kCmdCut = 8,
     kCmdCopy = 9,
@@ -136,7 +123,7 @@ int MoveHeaderCursor(SheetCursor* c, int key, bool selecting)
     const bool rows = OnRowNumbers(c) || AtCorner(c);
     const bool columns = !OnRowNumbers(c);
     switch (key) {
-    case kKeyDown:
+    case KEY_CTRL_DOWN:
         if (columns && !AtCorner(c) && !selecting) {
             c->cursorRow = 1;
             FollowSheetCursor(c);
@@ -145,11 +132,11 @@ int MoveHeaderCursor(SheetCursor* c, int key, bool selecting)
         if (rows && c->cursorRow < kSheetRows)
             ++c->cursorRow;
         break;
-    case kKeyUp:
+    case KEY_CTRL_UP:
         if (OnRowNumbers(c) && c->cursorRow > (selecting ? 1 : 0))
             --c->cursorRow;
         break;
-    case kKeyRight:
+    case KEY_CTRL_RIGHT:
         if (rows && !AtCorner(c) && !selecting) {
             c->cursorColumn = 1;
             FollowSheetCursor(c);
@@ -158,7 +145,7 @@ int MoveHeaderCursor(SheetCursor* c, int key, bool selecting)
         if (columns && c->cursorColumn < kSheetColumns)
             ++c->cursorColumn;
         break;
-    case kKeyLeft:
+    case KEY_CTRL_LEFT:
         if (!OnRowNumbers(c) && !AtCorner(c) && c->cursorColumn > (selecting ? 1 : 0))
             --c->cursorColumn;
         break;
@@ -218,13 +205,13 @@ bool SortHeader(const SheetCursor* c, bool selecting, int command)
 bool SharedKey(int key, int* statGraphShown)
 {
     switch (key) {
-    case kKeySetup: {
+    case KEY_CTRL_SETUP: {
         std::int32_t changed = 0;
         SetupScreen("@SSHEET", &changed);
         return true;
     }
-    case kKeyVWindow: ViewWindowScreen(0); return true;
-    case kKeyStatGraph:
+    case KEY_CTRL_VWINDOW: ViewWindowScreen(0); return true;
+    case KEY_CTRL_GRAPH_TEXT:
         if (*statGraphShown != 0)
             *statGraphShown = RunSheetStatistics(0, nullptr) == kStatGraphKept ? 1 : 0;
         return true;
@@ -296,19 +283,19 @@ int SheetHeaderMode(SheetCursor* cursor, int* statGraphShown)
         if (GetKey(&key) == 1)
             continue;
         switch (key) {
-        case kKeyUp:
-        case kKeyDown:
-        case kKeyLeft:
-        case kKeyRight:
+        case KEY_CTRL_UP:
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT:
             if (MoveHeaderCursor(cursor, key, selecting) == 1)
                 return 0;
             continue;
-        case kKeyClip: StartHeaderSelection(cursor, &selecting); continue;
-        case kKeyExit:
+        case KEY_CTRL_CLIP: StartHeaderSelection(cursor, &selecting); continue;
+        case KEY_CTRL_EXIT:
             selecting = false;
             cursor->selectionActive = 0;
             continue;
-        case kKeyQuit: return -1;
+        case KEY_CTRL_QUIT: return -1;
         default: break;
         }
         if (SharedKey(key, statGraphShown))

@@ -45,31 +45,6 @@ constexpr int kStatGraphKept = -23;
 constexpr int kStatQuit = -22;
 constexpr unsigned kFuncMemoryToken = 0xF91B;
 
-enum Key : int {
-    kKeyVariable = 30001,
-    kKeyExit = 30002,
-    kKeyExe = 30004,
-    kKeyF1 = 30009,
-    kKeyF6 = 30014,
-    kKeyAc = 30015,
-    kKeyUp = 30018,
-    kKeyLeft = 30020,
-    kKeyRight = 30021,
-    kKeyDown = 30023,
-    kKeyDel = 30025,
-    kKeyFraction = 30026,
-    kKeyQuit = 30029,
-    kKeyVWindow = 30030,
-    kKeySetup = 30037,
-    kKeyStatGraph = 30039,
-    kKeyDecimal = 30046,
-    kKeyClip = 30050,
-    kKeyFuncMemory = 31000,
-    kKeyTwoLines = 31050,
-    kKeyExpShiftDown = 31051,
-    kKeyExpShiftUp = 31052,
-};
-
 enum Command : int {
     kCmdClear = 1,
     kCmdNew = 4,
@@ -201,19 +176,19 @@ bool MoveCursor(MainState* state, int key)
     SheetCursor& c = state->cursor;
     const int lowest = state->selecting ? 1 : 0;
     switch (key) {
-    case kKeyRight:
+    case KEY_CTRL_RIGHT:
         if (c.cursorColumn < kSheetColumns)
             ++c.cursorColumn;
         break;
-    case kKeyLeft:
+    case KEY_CTRL_LEFT:
         if (c.cursorColumn > lowest)
             --c.cursorColumn;
         break;
-    case kKeyDown:
+    case KEY_CTRL_DOWN:
         if (c.cursorRow < kSheetRows)
             ++c.cursorRow;
         break;
-    case kKeyUp:
+    case KEY_CTRL_UP:
         if (c.cursorRow > lowest)
             --c.cursorRow;
         break;
@@ -302,9 +277,9 @@ bool AskDeleteAll()
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
-        if (key == kKeyF1)
+        if (key == KEY_CTRL_F1)
             return true;
-        if (key == kKeyF6 || key == kKeyExit || key == kKeyQuit)
+        if (key == KEY_CTRL_F6 || key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT)
             return false;
     }
 }
@@ -360,17 +335,17 @@ int GoToField(int* column, int* row)
                 field[length] = static_cast<char>(key);
             continue;
         }
-        if (key == kKeyDel && length > 0)
+        if (key == KEY_CTRL_DEL && length > 0)
             field[length - 1] = 0;
-        else if (key == kKeyAc)
+        else if (key == KEY_CTRL_AC)
             field[0] = 0;
-        else if (key == kKeyExit)
+        else if (key == KEY_CTRL_EXIT)
             return -2;
-        else if (key == kKeyQuit)
+        else if (key == KEY_CTRL_QUIT)
             return -1;
-        else if (key == kKeyExe && ParseCellName(field, column, row))
+        else if (key == KEY_CTRL_EXE && ParseCellName(field, column, row))
             return 0;
-        else if (key == kKeyExe)
+        else if (key == KEY_CTRL_EXE)
             ShowErrorBox(kErrSyntax);
     }
 }
@@ -565,8 +540,8 @@ void StartEditor(MainState* state, int firstKey)
 
 bool IsConversionKey(int key)
 {
-    return key == kKeyFraction || key == kKeyDecimal || key == kKeyTwoLines || key == kKeyExpShiftDown ||
-           key == kKeyExpShiftUp;
+    return key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL || key == KEY_CTRL_TWO_LINES ||
+           key == KEY_CTRL_EXP_SHIFT_DOWN || key == KEY_CTRL_EXP_SHIFT_UP;
 }
 
 // A control code of the key table; false when it is none of its keys.
@@ -575,24 +550,24 @@ bool RunKey(MainState* state, int key)
     if (MoveCursor(state, key))
         return true;
     switch (key) {
-    case kKeyClip: StartSelection(state); return true;
-    case kKeyExit: DropSelection(state); return true;
-    case kKeyQuit: ResetToFirstCell(state); return true;
-    case kKeySetup: {
+    case KEY_CTRL_CLIP: StartSelection(state); return true;
+    case KEY_CTRL_EXIT: DropSelection(state); return true;
+    case KEY_CTRL_QUIT: ResetToFirstCell(state); return true;
+    case KEY_CTRL_SETUP: {
         std::int32_t changed = 0;
         SetupScreen(kSheetFolder, &changed);
         return true;
     }
-    case kKeyVWindow: ViewWindowScreen(0); return true;
-    case kKeyStatGraph:
+    case KEY_CTRL_VWINDOW: ViewWindowScreen(0); return true;
+    case KEY_CTRL_GRAPH_TEXT:
         if (state->statGraphShown != 0)
             ShowStatistics(state, 0, nullptr);
         return true;
-    case kKeyVariable:
+    case KEY_CTRL_XTT:
         if (!state->selecting)
             StartEditor(state, static_cast<int>(SetupGraphVariable()));
         return true;
-    case kKeyFuncMemory:
+    case KEY_CTRL_FMEM_LIST:
         if (FuncMemoryListPopup() == -5 && !state->selecting)
             StartEditor(state, static_cast<int>(kFuncMemoryToken));
         return true;

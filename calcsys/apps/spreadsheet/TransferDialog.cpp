@@ -202,7 +202,7 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
         switch (key) {
         case KEY_CTRL_EXIT: return -2;
         case KEY_CTRL_QUIT: return -1;
-        case EDIT_KEY_VARIABLE:
+        case KEY_CTRL_XTT:
             if (isText)
                 position = EditInsertCode(field, maxLength, position, SetupGraphVariable());
             continue;
@@ -289,12 +289,12 @@ int TransferDialog(SheetCursor* cursor, int kind, int recall)
                 return 0;
             }
             case KEY_CTRL_RIGHT:
-            case EDIT_KEY_VARIABLE: break;
+            case KEY_CTRL_XTT: break;
             default: continue;
             }
         }
-        const bool typed = character || key == EDIT_KEY_VARIABLE;
-        const int first = key == EDIT_KEY_VARIABLE ? 'X' : key;
+        const bool typed = character || key == KEY_CTRL_XTT;
+        const int first = key == KEY_CTRL_XTT ? 'X' : key;
         const Item item = current == 0 ? layout.item1 : layout.item2;
         const char* label = current == 0 ? layout.label1 : layout.label2;
         const int line = current + 2;

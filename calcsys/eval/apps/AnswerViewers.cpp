@@ -24,7 +24,6 @@ namespace answer_viewers {
 
 constexpr int kViewerOptionSet = 6;
 constexpr std::uint16_t kViewerMask = 230;
-constexpr int kViewWindowKey = 30030;
 constexpr int kViewWindowKindItem = 34;
 constexpr int kViewWindowPopup = 1;
 constexpr int kWindowRows = 5;
@@ -92,7 +91,7 @@ bool EndsViewer(int key, bool* end)
         }
         return true;
     }
-    if (key == kViewWindowKey) {
+    if (key == KEY_CTRL_VWINDOW) {
         ViewWindow();
         return true;
     }
@@ -242,7 +241,7 @@ int MatrixAnswerViewer(int matrix)
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
-        if (key == kGridKeyUp || key == kGridKeyDown || key == kGridKeyLeft || key == kGridKeyRight) {
+        if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT) {
             MatGridMove(&view, key);
             keepBottom = false;
         } else if (IsBottomFormatKey(key)) {

@@ -18,6 +18,7 @@
 #include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/graph/WholeScreen.h"
 #include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/OperationDispatch.h"
@@ -269,8 +270,8 @@ void ShiftExponent(const complex_bcd* value, ResultFormatBlock* block, int key)
         SetDisplayExpRe(static_cast<std::int16_t>(block->shiftRe));
         SetDisplayExpIm(static_cast<std::int16_t>(block->shiftIm));
         char text[kNumberTextBufferSize] = {};
-        FormatValueExpShift(value, text, key == DOC_KEY_SHIFT_UP ? 1 : 0);
-        block->displayKind = static_cast<std::uint16_t>(key == DOC_KEY_SHIFT_UP ? kKindShiftUp : kKindShiftDown);
+        FormatValueExpShift(value, text, key == KEY_CTRL_EXP_SHIFT_UP ? 1 : 0);
+        block->displayKind = static_cast<std::uint16_t>(key == KEY_CTRL_EXP_SHIFT_UP ? kKindShiftUp : kKindShiftDown);
         block->shiftRe = static_cast<std::uint16_t>(GetDisplayExpRe());
         block->shiftIm = static_cast<std::uint16_t>(GetDisplayExpIm());
         block->setup61 = SetupGetByte(SETUP_DISPLAY_FORM);
@@ -316,7 +317,7 @@ int DocEvaluateLine(const TokByte** readPos, complex_bcd* value, int* displayKin
 int DocExecute(int* key)
 {
     using namespace doc_calculation;
-    *key = DOC_EXECUTE_EDIT;
+    *key = KEY_CTRL_EDIT_LINE;
     LineDocState.modified = true;
     const std::int32_t startTop = LineDocState.CurrentTop();
     std::uint32_t remembered = LineDocState.CurrentLine();
@@ -348,8 +349,10 @@ int DocExecute(int* key)
             continue;
         }
         // The document moves while lines are stored: the line's text is copied first.
-        const std::string text(reinterpret_cast<const char*>(stored));
-        const auto* source = reinterpret_cast<const TokByte*>(text.c_str());
+        // The copy holds the line's whole tokens and a terminator: the text's
+        // end is found by tokens (a lead byte followed by 0 is a token).
+        const std::vector<TokByte> text = ItemTextCopy(stored, kItemTextTerminated);
+        const TokByte* source = text.data();
         LineDocState.SetCurrentLine(line);
         if (!MathCheckExpr(source))
             return ExecuteFault(line, source, kErrSyntax, MathState.cursor);
@@ -395,7 +398,7 @@ int DocExecute(int* key)
     LineDocState.SetCurrentTop(startTop);
     if (lastLarge && lastResult < LineDocCount()) {
         LineDocState.SetCurrentLine(lastResult);
-        *key = DOC_EXECUTE_VIEW;
+        *key = KEY_CTRL_EXE;
     }
     if (std::strcmp(LineDocState.ItemName(), "RUN2D1") == 0 && LineDocCount() > kDocHistoryLines) {
         while (LineDocCount() > kDocHistoryLines) {
@@ -452,14 +455,14 @@ int DocResultFormatKey(int key)
     if (IsLargeArray(&value))
         return 0;
     switch (key) {
-    case DOC_KEY_SEXAGESIMAL:
+    case KEY_CTRL_TWO_LINES:
         block.displayKind = kKindSexagesimal;
         break;
-    case DOC_KEY_SHIFT_DOWN:
-    case DOC_KEY_SHIFT_UP:
+    case KEY_CTRL_EXP_SHIFT_DOWN:
+    case KEY_CTRL_EXP_SHIFT_UP:
         ShiftExponent(&value, &block, key);
         break;
-    case DOC_KEY_OTHER_FRACTION:
+    case KEY_CTRL_FRACTION:
         if (block.displayKind == kKindOtherFraction && (block.modes & 0x03) == SetupGet(SETUP_FRAC_RESULT)) {
             block.displayKind = 0;
         } else {
@@ -472,7 +475,7 @@ int DocResultFormatKey(int key)
             block.displayKind = kKindOtherFraction;
         }
         break;
-    case DOC_KEY_FRACTION_DECIMAL: {
+    case KEY_CTRL_DECIMAL: {
         complex_bcd converted{};
         if (ValueHasFraction(&value) != 0)
             ValueToDecimal(&value, &converted);
@@ -489,7 +492,7 @@ int DocResultFormatKey(int key)
     // A converted result in polar form is kept in rectangular form: the
     // block is measured and saved with that mode in force.
     const int complexMode = SetupGet(SETUP_COMPLEX_MODE);
-    const bool toRectangular = (key == DOC_KEY_OTHER_FRACTION || key == DOC_KEY_FRACTION_DECIMAL)
+    const bool toRectangular = (key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL)
                                && complexMode == kComplexPolar;
     if (toRectangular)
         SetupSet(SETUP_COMPLEX_MODE, kComplexRectangular);

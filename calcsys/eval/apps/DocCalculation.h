@@ -5,27 +5,13 @@
 
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/shell/KeyCodes.h"
 
 // The linear form of one input line is made in a buffer of this size; a line
 // whose linear form does not fit is a Syntax ERROR at its start.
 constexpr int kDocLinearBytes = 1024;
 // RUN2D1 keeps at most this many lines: the oldest calculation goes first.
 constexpr unsigned kDocHistoryLines = 61;
-
-// What DocExecute asks of the screen afterwards.
-enum : int {
-    DOC_EXECUTE_EDIT = 30099, // edit the line the cursor went to
-    DOC_EXECUTE_VIEW = 30004, // show the large list or matrix result at once
-};
-
-// The result keys that re-format a result line.
-enum : int {
-    DOC_KEY_OTHER_FRACTION = 30026,
-    DOC_KEY_FRACTION_DECIMAL = 30046,
-    DOC_KEY_SEXAGESIMAL = 31050,
-    DOC_KEY_SHIFT_DOWN = 31051,
-    DOC_KEY_SHIFT_UP = 31052,
-};
 
 // The editors DocOpenEditor runs.
 enum : int {
@@ -44,7 +30,7 @@ int DocEvaluateLine(const TokByte** readPos, complex_bcd* value, int* displayKin
 
 // Runs the current input line and every line below it down to the end of
 // the document or the next separator, each input followed by its result
-// line. *key becomes DOC_EXECUTE_EDIT, or DOC_EXECUTE_VIEW with the cursor on
+// line. *key becomes KEY_CTRL_EDIT_LINE, or KEY_CTRL_EXE with the cursor on
 // a list of more than 20 elements or a matrix of more than 6 rows or columns
 // that was the last result. On a fault the error is shown, the cursor stays
 // on the failed input line and the answer is the fault's token column plus

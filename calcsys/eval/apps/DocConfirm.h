@@ -2,14 +2,16 @@
 // or overwrite a modified document.
 #pragma once
 
+#include "calcsys/shell/KeyCodes.h"
+
 // What is asked.
 enum DocConfirmKind : int {
-    DOC_CONFIRM_DELETE_LINE = 1,     // "Delete Line?"
-    DOC_CONFIRM_DELETE_ALL = 9,      // "Delete All?"
-    DOC_CONFIRM_OVERWRITE = 14,      // save as onto an existing file
-    DOC_CONFIRM_LEAVE_EXIT = 30002,  // leaving a modified document by EXIT
-    DOC_CONFIRM_SAVE = 30003,        // "Save this file?"
-    DOC_CONFIRM_LEAVE_QUIT = 30029,  // leaving a modified document by QUIT
+    DOC_CONFIRM_DELETE_LINE = 1,            // "Delete Line?"
+    DOC_CONFIRM_DELETE_ALL = 9,             // "Delete All?"
+    DOC_CONFIRM_OVERWRITE = 14,             // save as onto an existing file
+    DOC_CONFIRM_LEAVE_EXIT = KEY_CTRL_EXIT, // leaving a modified document by EXIT
+    DOC_CONFIRM_SAVE = KEY_CTRL_MENU,       // "Save this file?"
+    DOC_CONFIRM_LEAVE_QUIT = KEY_CTRL_QUIT, // leaving a modified document by QUIT
 };
 
 // Asks in a popup and answers 30004 for Yes (F1) and 30002 for No (F6).

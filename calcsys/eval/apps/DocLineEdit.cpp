@@ -28,16 +28,10 @@
 namespace doc_line_edit {
 namespace {
 
-constexpr int kKeyGraphVariable = 30001;
 constexpr int kKeyMatrix2 = 10;
 constexpr int kKeyMatrix3 = 11;
 constexpr int kKeyMatrixAsk = 12;
 constexpr int kKeyCatalog = 19;
-constexpr int kKeyMixedFraction = 30054;
-constexpr int kKeySetUp = 30037;
-constexpr int kKeyPageUp = 30052;
-constexpr int kKeyPageDown = 30053;
-constexpr int kCommandCodes = 30000;
 constexpr unsigned kTokMatrixTemplate = 0x7F5D;
 constexpr unsigned kTokMixedTemplate = 0x7F5F;
 constexpr unsigned kTokList = 0x7F51;
@@ -327,7 +321,7 @@ private:
             return -1;
         }
         switch (code) {
-        case kKeyGraphVariable: TypeKey(SetupGraphVariable()); return -1;
+        case KEY_CTRL_XTT: TypeKey(SetupGraphVariable()); return -1;
         case kKeyMatrix2:
         case kKeyMatrix3:
             MathState.matrixRows = MathState.matrixColumns = static_cast<std::uint8_t>(code == kKeyMatrix2 ? 2 : 3);
@@ -349,11 +343,11 @@ private:
                 TypeKey(chosen);
             return -1;
         }
-        case kKeyMixedFraction: Type(kTokMixedTemplate); return -1;
+        case KEY_CTRL_MIXED_FRACTION: Type(kTokMixedTemplate); return -1;
         case DOC_EDITOR_MATRIX:
         case DOC_EDITOR_LIST: DocOpenEditor(code); return -1;
         case KEY_CTRL_AC:
-        case EDIT_KEY_PASTE:
+        case KEY_CTRL_PASTE:
             if (editable_) {
                 LineDocState.answerPending = false;
                 std::int32_t key = code;
@@ -389,16 +383,16 @@ private:
         case KEY_CTRL_ALPHA_EXE: return Execute();
         case KEY_CTRL_EXIT:
         case KEY_CTRL_QUIT: return ExitKey(code);
-        case DOC_KEY_OTHER_FRACTION:
-        case DOC_KEY_FRACTION_DECIMAL:
-        case DOC_KEY_SEXAGESIMAL:
-        case DOC_KEY_SHIFT_DOWN:
-        case DOC_KEY_SHIFT_UP: return input_ && Length() == 0 ? Leave(code) : -1;
-        case kKeySetUp:
+        case KEY_CTRL_FRACTION:
+        case KEY_CTRL_DECIMAL:
+        case KEY_CTRL_TWO_LINES:
+        case KEY_CTRL_EXP_SHIFT_DOWN:
+        case KEY_CTRL_EXP_SHIFT_UP: return input_ && Length() == 0 ? Leave(code) : -1;
+        case KEY_CTRL_SETUP:
         case KEY_CTRL_CLIP:
-        case kKeyPageUp:
-        case kKeyPageDown: return Leave(code);
-        default: return code < kCommandCodes ? Leave(code) : -1;
+        case KEY_CTRL_PAGE_UP:
+        case KEY_CTRL_PAGE_DOWN: return Leave(code);
+        default: return code < KEY_CTRL_RANGE_FIRST ? Leave(code) : -1;
         }
     }
 
@@ -415,7 +409,7 @@ private:
 
 bool PlacesOnly(int key)
 {
-    return key <= 0 || key == kLineDocEditLine || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT
+    return key <= 0 || key == KEY_CTRL_EDIT_LINE || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT
            || key == KEY_CTRL_UP || key == KEY_CTRL_DOWN;
 }
 

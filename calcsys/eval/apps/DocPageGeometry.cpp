@@ -3,6 +3,7 @@
 #include "calcsys/eval/apps/DocPageGeometry.h"
 
 #include "calcsys/documents/LineRecordDocument.h"
+#include "calcsys/shell/KeyCodes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -95,7 +96,7 @@ bool DocIsMoveKey(int key)
 {
     switch (key) {
     case DOC_MOVE_FIRST: case DOC_MOVE_LAST: case DOC_MOVE_PREVIOUS: case DOC_MOVE_NEXT:
-    case DOC_MOVE_UP: case DOC_MOVE_DOWN: case DOC_MOVE_PAGE_UP: case DOC_MOVE_PAGE_DOWN:
+    case KEY_CTRL_UP: case KEY_CTRL_DOWN: case KEY_CTRL_PAGE_UP: case KEY_CTRL_PAGE_DOWN:
         return true;
     default:
         return false;
@@ -136,11 +137,11 @@ DocPageMove DocScrollMove(const std::vector<DocPageLine>& lines, std::uint32_t c
         return move;
     const std::uint32_t last = static_cast<std::uint32_t>(lines.size() - 1);
     const int height = lines[current].height;
-    if (key == DOC_MOVE_UP && top < 0) {
+    if (key == KEY_CTRL_UP && top < 0) {
         move.top = std::min(top + doc_page_geometry::kScrollStep, 0);
         return move;
     }
-    if (key == DOC_MOVE_DOWN && top + height > kDocPageRows) {
+    if (key == KEY_CTRL_DOWN && top + height > kDocPageRows) {
         move.top = std::max(top - doc_page_geometry::kScrollStep, kDocPageRows - height);
         return move;
     }
@@ -148,7 +149,7 @@ DocPageMove DocScrollMove(const std::vector<DocPageLine>& lines, std::uint32_t c
     int targetTop = top;
     int targetColumn = 0;
     switch (key) {
-    case DOC_MOVE_UP:
+    case KEY_CTRL_UP:
     case DOC_MOVE_PREVIOUS:
         if (current == 0)
             return move;
@@ -157,7 +158,7 @@ DocPageMove DocScrollMove(const std::vector<DocPageLine>& lines, std::uint32_t c
                                                         : top - lines[target].height;
         targetColumn = doc_page_geometry::KeptColumn(lines[current], lines[target], column);
         break;
-    case DOC_MOVE_DOWN:
+    case KEY_CTRL_DOWN:
     case DOC_MOVE_NEXT:
         if (current == last)
             return move;
@@ -165,12 +166,12 @@ DocPageMove DocScrollMove(const std::vector<DocPageLine>& lines, std::uint32_t c
         targetTop = top + height;
         targetColumn = doc_page_geometry::KeptColumn(lines[current], lines[target], column);
         break;
-    case DOC_MOVE_PAGE_UP:
+    case KEY_CTRL_PAGE_UP:
         target = doc_page_geometry::PageUpTarget(lines, current, top);
         targetTop = kDocPageRows - lines[target].height;
         move.dropMenus = true;
         break;
-    case DOC_MOVE_PAGE_DOWN:
+    case KEY_CTRL_PAGE_DOWN:
         target = doc_page_geometry::PageDownTarget(lines, current, top);
         targetTop = 0;
         move.dropMenus = true;

@@ -29,10 +29,6 @@ enum DocMoveKey : int {
     DOC_MOVE_LAST = 8,
     DOC_MOVE_PREVIOUS = 24,
     DOC_MOVE_NEXT = 25,
-    DOC_MOVE_UP = 30018,
-    DOC_MOVE_DOWN = 30023,
-    DOC_MOVE_PAGE_UP = 30052,
-    DOC_MOVE_PAGE_DOWN = 30053,
 };
 
 // The current line and its top after a movement key, with what the screen

@@ -56,12 +56,6 @@ constexpr std::uint32_t kResultScrollOffset = 24 + 4;
 constexpr std::uint16_t kMaskCatalogOff = 128;
 constexpr std::uint16_t kMaskClip = 16;
 constexpr std::uint16_t kDocKeyMenuMask = 100;
-constexpr int kKeyGraphVariable = 30001;
-constexpr int kKeySetUp = 30037;
-constexpr int kKeyCopy = 30035;
-constexpr int kKeyPageUp = 30052;
-constexpr int kKeyPageDown = 30053;
-constexpr int kKeyMixedFraction = 30054;
 constexpr int kCatalogCommand = 19;
 constexpr int kSetupInputMode = SETUP_INPUT_MODE;
 
@@ -470,8 +464,8 @@ public:
                     continue;
                 // The key that ended clip selection only reopens the editor:
                 // the code doing so is a control code, not a token to type.
-                if (clipping && GetInputMode() != INPUT_MODE_CLIP && IsText(Tag()) && key != kKeyCopy) {
-                    key = kLineDocEditLine;
+                if (clipping && GetInputMode() != INPUT_MODE_CLIP && IsText(Tag()) && key != KEY_CTRL_COPY) {
+                    key = KEY_CTRL_EDIT_LINE;
                     character = false;
                 }
             }
@@ -512,7 +506,7 @@ private:
         const std::uint32_t tag = Tag();
         const std::uint8_t* text = LineDocText(LineDocState.CurrentLine());
         if (IsText(tag) || (tag == LINE_INPUT && (text == nullptr || text[0] == 0)))
-            return kLineDocEditLine;
+            return KEY_CTRL_EDIT_LINE;
         return key;
     }
 
@@ -536,7 +530,7 @@ private:
 
     int Key(int key, bool character, bool* skipRedraw)
     {
-        if (key == kKeyGraphVariable) {
+        if (key == KEY_CTRL_XTT) {
             key = static_cast<int>(SetupGraphVariable());
             character = true;
         }
@@ -561,18 +555,18 @@ private:
         case DOC_CMD_INSERT_TEXT: InsertLine(LINE_PLAIN_TEXT); return AfterMove(0);
         case DOC_CMD_INSERT_INPUT: InsertLine(LINE_INPUT); return AfterMove(0);
         case DOC_CMD_INSERT_SEPARATOR: InsertLine(LINE_SEPARATOR); return AfterMove(0);
-        case DOC_CMD_CONVERT: ConvertLine(); return kLineDocEditLine;
+        case DOC_CMD_CONVERT: ConvertLine(); return KEY_CTRL_EDIT_LINE;
         case DOC_MOVE_FIRST:
         case DOC_MOVE_LAST:
         case DOC_MOVE_PREVIOUS:
         case DOC_MOVE_NEXT:
-        case DOC_MOVE_UP:
-        case DOC_MOVE_DOWN:
-        case kKeyPageUp:
-        case kKeyPageDown: DocScrollKey(key, &column_); return AfterMove(0);
+        case KEY_CTRL_UP:
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_PAGE_UP:
+        case KEY_CTRL_PAGE_DOWN: DocScrollKey(key, &column_); return AfterMove(0);
         case DOC_CMD_RUN:
         case KEY_CTRL_EXE: return Run();
-        case DOC_CMD_ALPHA_CASE: ToggleAlphaCase(); return kLineDocEditLine;
+        case DOC_CMD_ALPHA_CASE: ToggleAlphaCase(); return KEY_CTRL_EDIT_LINE;
         case DOC_CMD_NOTHING: return 0;
         case DOC_CMD_INSERT_STRIP: InsertStrip(); return AfterMove(0);
         case DOC_CMD_SAVE:
@@ -595,7 +589,7 @@ private:
             MenuResetToBase();
             DocScrollKey(IsRunDocument() ? DOC_MOVE_LAST : DOC_MOVE_FIRST, &column_);
             return AfterMove(0);
-        case kKeySetUp: return SetUp();
+        case KEY_CTRL_SETUP: return SetUp();
         case KEY_CTRL_LEFT:
         case KEY_CTRL_RIGHT:
             if (Tag() == LINE_RESULT) {
@@ -608,20 +602,20 @@ private:
             }
             return Edit(key, false, skipRedraw);
         case KEY_CTRL_AC:
-        case EDIT_KEY_PASTE:
-        case kLineDocEditLine: return Edit(key, false, skipRedraw);
-        case kKeyCopy: DocCopyLine(); return 0;
-        case DOC_KEY_OTHER_FRACTION:
-        case DOC_KEY_FRACTION_DECIMAL:
-        case DOC_KEY_SEXAGESIMAL:
-        case DOC_KEY_SHIFT_DOWN:
-        case DOC_KEY_SHIFT_UP: return DocResultFormatKey(key) == 1 ? kLineDocEditLine : 0;
+        case KEY_CTRL_PASTE:
+        case KEY_CTRL_EDIT_LINE: return Edit(key, false, skipRedraw);
+        case KEY_CTRL_COPY: DocCopyLine(); return 0;
+        case KEY_CTRL_FRACTION:
+        case KEY_CTRL_DECIMAL:
+        case KEY_CTRL_TWO_LINES:
+        case KEY_CTRL_EXP_SHIFT_DOWN:
+        case KEY_CTRL_EXP_SHIFT_UP: return DocResultFormatKey(key) == 1 ? KEY_CTRL_EDIT_LINE : 0;
         case kCatalogCommand:
             // The catalog also types into a strip name.
             if (Tag() == LINE_STRIP)
                 return Edit(key, false, skipRedraw);
             [[fallthrough]];
-        case kKeyMixedFraction:
+        case KEY_CTRL_MIXED_FRACTION:
         case 10:
         case 11:
         case 12:
@@ -635,10 +629,10 @@ private:
     {
         const std::uint32_t tag = Tag();
         if (tag == LINE_INPUT) {
-            int next = DOC_EXECUTE_EDIT;
+            int next = KEY_CTRL_EDIT_LINE;
             DocExecute(&next);
             DocResetInput();
-            if (next == DOC_EXECUTE_VIEW)
+            if (next == KEY_CTRL_EXE)
                 return KEY_CTRL_EXE;
             return AfterMove(0);
         }
@@ -714,7 +708,7 @@ private:
         if (changed != 0)
             LineDocState.modified = true;
         if (IsRunDocument() && (SetupGet(kSetupInputMode) == 1 || SetupGet(SETUP_MODE) != 0)) {
-            left_ = kKeySetUp;
+            left_ = KEY_CTRL_SETUP;
             return kLeave;
         }
         return AfterMove(0);

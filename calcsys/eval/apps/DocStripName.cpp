@@ -21,13 +21,8 @@ namespace doc_strip_name {
 namespace {
 
 constexpr std::size_t kFolderBytes = 12;
-constexpr int kKeyGraphVariable = 30001;
-constexpr int kKeySetUp = 30037;
-constexpr int kKeyPageUp = 30052;
-constexpr int kKeyPageDown = 30053;
 constexpr int kAlphaCase = 16;
 constexpr int kCatalog = 19;
-constexpr int kCommandCodes = 30000;
 constexpr int kNameRowOffset = 2;
 constexpr int kStripRowHeight = 11;
 constexpr int kScreenRight = 127;
@@ -163,7 +158,7 @@ private:
             return -1;
         }
         switch (code) {
-        case kKeyGraphVariable: Insert(SetupGraphVariable()); return -1;
+        case KEY_CTRL_XTT: Insert(SetupGraphVariable()); return -1;
         case kAlphaCase: {
             const int mode = GetInputMode();
             if (mode == 4 || mode == 8)
@@ -196,10 +191,10 @@ private:
         case KEY_CTRL_QUIT: return KEY_CTRL_QUIT;
         case KEY_CTRL_UP:
         case KEY_CTRL_DOWN:
-        case kKeySetUp:
-        case kKeyPageUp:
-        case kKeyPageDown: return StoreAnd(code);
-        default: return code < kCommandCodes ? StoreAnd(code) : -1;
+        case KEY_CTRL_SETUP:
+        case KEY_CTRL_PAGE_UP:
+        case KEY_CTRL_PAGE_DOWN: return StoreAnd(code);
+        default: return code < KEY_CTRL_RANGE_FIRST ? StoreAnd(code) : -1;
         }
     }
 
@@ -234,6 +229,6 @@ int DocStripNameEdit(int key, int isCharacter)
     if (LineDocTag(LineDocState.CurrentLine()) != LINE_STRIP)
         return 0;
     doc_strip_name::NameEditor editor;
-    const bool placesOnly = isCharacter == 0 && (key <= 0 || key == 30099);
+    const bool placesOnly = isCharacter == 0 && (key <= 0 || key == KEY_CTRL_EDIT_LINE);
     return editor.Run(placesOnly ? 0 : key, isCharacter != 0);
 }

@@ -3,6 +3,7 @@
 
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/memory/FunctionMemory.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/MathLayout.h"
@@ -37,12 +38,36 @@ bool HasFree(std::uint32_t bytes)
     return freeBytes >= bytes;
 }
 
-// Stores a text line with its measured size.
+// The whole tokens of a token text, without its terminator. A text's end is
+// found by walking tokens, not by the first zero byte: a lead byte followed
+// by 0 is a token of its own (7F 00, F7 00), and a text cut at that zero
+// would end in a lead byte that every later walk reads past.
+std::string TokenText(const TokByte* text, std::uint32_t room)
+{
+    return std::string(reinterpret_cast<const char*>(text), ItemTextLength(text, room));
+}
+
+// Stores a text line with its measured size. The stored copy ends in an
+// explicit terminator after its last whole token.
 int StoreText(std::uint32_t index, const std::string& text, bool insert)
 {
+    std::string terminated = text;
+    terminated.push_back('\0');
     LineInfo info{LINE_MATH_TEXT, 0, 0};
-    DocMeasureText(reinterpret_cast<const TokByte*>(text.c_str()), &info);
-    return insert ? LineDocInsert(index, &info, text.c_str()) : LineDocReplace(index, &info, text.c_str());
+    DocMeasureText(reinterpret_cast<const TokByte*>(terminated.c_str()), &info);
+    return insert ? LineDocInsert(index, &info, terminated.c_str()) : LineDocReplace(index, &info, terminated.c_str());
+}
+
+// The start of the token that holds byte `at` of the text: a split never
+// leaves half a two-byte token on either side.
+std::size_t TokenStartAtOrBefore(const std::string& text, std::size_t at)
+{
+    if (at >= text.size())
+        return text.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= at; i += TokIsLeadByte(static_cast<TokByte>(text[i])) ? 2 : 1)
+        start = i;
+    return start;
 }
 
 void CopyToWork(const std::string& text, TokByte* work)
@@ -81,8 +106,8 @@ int DocJoinLines(TokByte* work, std::uint16_t* cursor)
     const std::uint8_t* above = LineDocText(current - 1);
     if (above == nullptr)
         return 0;
-    const std::string own(reinterpret_cast<const char*>(work));
-    const std::string joined = std::string(reinterpret_cast<const char*>(above)) + own;
+    const std::string own = doc_text_lines::TokenText(work, kDocWorkTextBytes);
+    const std::string joined = doc_text_lines::TokenText(above, kItemTextTerminated) + own;
     if (joined.size() + 1 > kDocWorkTextBytes)
         return 0;
     if (!doc_text_lines::HasFree(doc_text_lines::Padded(static_cast<std::uint32_t>(own.size()) + 1) + 4)
@@ -105,8 +130,8 @@ int DocJoinLines(TokByte* work, std::uint16_t* cursor)
 int DocSplitLine(TokByte* work, std::uint16_t* cursor)
 {
     const std::uint32_t current = LineDocState.CurrentLine();
-    const std::string text(reinterpret_cast<const char*>(work));
-    const std::size_t at = std::min<std::size_t>(*cursor, text.size());
+    const std::string text = doc_text_lines::TokenText(work, kDocWorkTextBytes);
+    const std::size_t at = doc_text_lines::TokenStartAtOrBefore(text, *cursor);
     const std::string head = text.substr(0, at);
     const std::string tail = text.substr(at);
     if (!doc_text_lines::HasFree(doc_text_lines::Padded(static_cast<std::uint32_t>(tail.size()) + 1) + 8)) {

@@ -17,7 +17,6 @@ namespace {
 constexpr int kLineFailed = 0;
 constexpr int kLineAc = 1;
 constexpr int kLineExe = 2;
-constexpr int kKeyVariable = 30001;
 
 // The rows above the input come from the run, the others are blank.
 void CopyScreen(RunEditContext* editor, const ProgramRunState* state, int startRow)
@@ -61,7 +60,7 @@ int InputKey(RunEditContext* editor, int code, bool character, ProgramRunState* 
         return -1;
     }
     switch (code) {
-    case kKeyVariable:
+    case KEY_CTRL_XTT:
         if (RunEditVariableKey(editor) < 0)
             return Failed(value);
         return -1;

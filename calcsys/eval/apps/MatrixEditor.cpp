@@ -51,7 +51,6 @@ constexpr int kColonByte = 12;
 constexpr int kColumns = 21;
 constexpr unsigned kAnsCode = 0xC0;
 constexpr unsigned kTimes = 0xA9;
-constexpr int kSetupKey = 30037;
 constexpr int kSetupPopup = 1;
 
 int MatrixOfRow(int row)
@@ -215,14 +214,14 @@ bool MatListScreen(std::int8_t* matrix, std::int32_t* firstRow, std::int32_t* ro
             break;
         case kMatCodeDelete:
         case KEY_CTRL_DEL:
-            if (YesNoPopup(kMessageDeleteOne, kMessageDeleteOneLine2) == kPopupYes)
+            if (YesNoPopup(kMessageDeleteOne, kMessageDeleteOneLine2) == KEY_CTRL_F1)
                 MatDelete(MatrixOfRow(state.cursor));
             break;
         case kMatCodeDeleteAll:
-            if (YesNoPopup(kMessageDeleteAll, kMessageDeleteAllLine2) == kPopupYes)
+            if (YesNoPopup(kMessageDeleteAll, kMessageDeleteAllLine2) == KEY_CTRL_F1)
                 DeleteAll();
             break;
-        case kSetupKey: Setup(); break;
+        case KEY_CTRL_SETUP: Setup(); break;
         case KEY_CTRL_EXIT:
         case KEY_CTRL_QUIT: done = true; break;
         default: break;

@@ -36,15 +36,13 @@ constexpr int kColumns = 21;
 constexpr int kExpressionMode = 2;
 constexpr int kMathError = 3;
 constexpr int kMemoryError = 4;
-constexpr int kSetupKey = 30037;
 constexpr int kSetupPopup = 1;
-constexpr int kCommandLimit = 30001;
 constexpr unsigned kIgnoredCharacterNewline = 13;
 constexpr unsigned kIgnoredCharacterArrow = 14;
 
 bool IsCursorKey(int key)
 {
-    return key == kGridKeyUp || key == kGridKeyDown || key == kGridKeyLeft || key == kGridKeyRight;
+    return key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT;
 }
 
 // The cursor element's bottom text in the form the key asks for.
@@ -133,13 +131,13 @@ int RunInput(ValueEditLine* line, int* key, MatGridView* view)
                 return kMatInputCancelled;
             if (stored > 0) {
                 if (!IsLastElement(view))
-                    MatGridMove(view, kGridKeyRight);
+                    MatGridMove(view, KEY_CTRL_RIGHT);
                 return kMatInputStored;
             }
             break;
         }
         default:
-            if (code > 0 && code < kCommandLimit) {
+            if (code > 0 && code <= KEY_CTRL_RANGE_FIRST) {
                 *key = code;
                 return kMatInputCommand;
             }
@@ -234,7 +232,7 @@ int MatElementEditor(int n)
             if (!pending)
                 character = GetKey(&key) == 1;
             pending = false;
-            if (!IsBottomFormatKey(key) && key != kSetupKey && key != KEY_CTRL_EXIT)
+            if (!IsBottomFormatKey(key) && key != KEY_CTRL_SETUP && key != KEY_CTRL_EXIT)
                 keepBottom = false;
             if (character) {
                 const unsigned code = static_cast<unsigned>(key);
@@ -256,12 +254,12 @@ int MatElementEditor(int n)
                 MatGridMove(&view, key);
             } else if (key >= kMatCodeDeleteRow && key <= kMatCodeAddColumn) {
                 ShowErrorBox(MatRowColumnCommand(key, &view));
-            } else if (key == kMatCodeEdit || key == EDIT_KEY_VARIABLE || key == FMEM_KEY_LIST) {
+            } else if (key == kMatCodeEdit || key == KEY_CTRL_XTT || key == KEY_CTRL_FMEM_LIST) {
                 int first = 0;
                 int flag = 1;
                 if (key == kMatCodeEdit) {
                     flag = 0;
-                } else if (key == EDIT_KEY_VARIABLE) {
+                } else if (key == KEY_CTRL_XTT) {
                     first = static_cast<int>(SetupGraphVariable());
                 } else if (FuncMemoryListPopup() == FMEM_LIST_INSERT) {
                     first = static_cast<int>(kFMemToken);
@@ -289,7 +287,7 @@ int MatElementEditor(int n)
             } else if (IsBottomFormatKey(key)) {
                 Reformat(&view, key, bottom);
                 keepBottom = true;
-            } else if (key == kSetupKey) {
+            } else if (key == KEY_CTRL_SETUP) {
                 Setup();
             } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
                 // An EXIT that closed a sub-menu was used up by GetKey.

@@ -3,6 +3,7 @@
 #include "calcsys/eval/apps/MatrixGrid.h"
 
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/ScreenBuffer.h"
@@ -32,11 +33,6 @@ constexpr int kMarkRightX = 121;
 constexpr int kStyleReverse = 2;
 constexpr int kColumns = 21;
 constexpr int kBottomLine = 7;
-constexpr int kKeyFraction = 30026;
-constexpr int kKeyDecimal = 30046;
-constexpr int kKeyTwoLines = 31050;
-constexpr int kKeyExpShiftDown = 31051;
-constexpr int kKeyExpShiftUp = 31052;
 
 int ShownRows(const MatGridView* view, int window)
 {
@@ -190,9 +186,9 @@ void MatGridMove(MatGridView* view, int key)
 {
     const int columns = std::max(1, view->columns);
     switch (key) {
-    case kGridKeyUp: matrix_grid::MoveRow(view, -1); break;
-    case kGridKeyDown: matrix_grid::MoveRow(view, 1); break;
-    case kGridKeyLeft:
+    case KEY_CTRL_UP: matrix_grid::MoveRow(view, -1); break;
+    case KEY_CTRL_DOWN: matrix_grid::MoveRow(view, 1); break;
+    case KEY_CTRL_LEFT:
         if (view->column <= 1) {
             view->column = columns;
             view->firstColumn = std::max(1, columns - kGridColumns + 1);
@@ -201,7 +197,7 @@ void MatGridMove(MatGridView* view, int key)
             view->firstColumn = view->column;
         }
         break;
-    case kGridKeyRight:
+    case KEY_CTRL_RIGHT:
         if (view->column >= columns) {
             view->column = 1;
             view->firstColumn = 1;
@@ -227,17 +223,17 @@ void MatGridBottomText(const MatGridView* view, char* out)
 bool IsBottomFormatKey(int key)
 {
     using namespace matrix_grid;
-    return key == kKeyFraction || key == kKeyDecimal || key == kKeyTwoLines || key == kKeyExpShiftDown ||
-           key == kKeyExpShiftUp;
+    return key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL || key == KEY_CTRL_TWO_LINES ||
+           key == KEY_CTRL_EXP_SHIFT_DOWN || key == KEY_CTRL_EXP_SHIFT_UP;
 }
 
 void FormatBottomForKey(const complex_bcd* value, int key, char* out)
 {
     using namespace matrix_grid;
     switch (key) {
-    case kKeyFraction: FormatValueAsFraction(value, out); break;
-    case kKeyDecimal: FormatValueAsDecimal(value, out); break;
-    case kKeyTwoLines: FormatValueSexagesimal(value, out); break;
-    default: FormatValueExpShift(value, out, key == kKeyExpShiftUp ? 1 : 0); break;
+    case KEY_CTRL_FRACTION: FormatValueAsFraction(value, out); break;
+    case KEY_CTRL_DECIMAL: FormatValueAsDecimal(value, out); break;
+    case KEY_CTRL_TWO_LINES: FormatValueSexagesimal(value, out); break;
+    default: FormatValueExpShift(value, out, key == KEY_CTRL_EXP_SHIFT_UP ? 1 : 0); break;
     }
 }

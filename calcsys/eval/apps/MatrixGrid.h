@@ -27,14 +27,6 @@ struct MatGridView {
 constexpr int kGridRows = 5;
 constexpr int kGridColumns = 4;
 
-// Cursor keys of the grid and the viewers.
-enum : int {
-    kGridKeyUp = 30018,
-    kGridKeyLeft = 30020,
-    kGridKeyRight = 30021,
-    kGridKeyDown = 30023,
-};
-
 // The number of grid rows that a bottom text leaves: 4 when it holds a line
 // break (code 13), else 5.
 int MatGridRowsFor(const char* bottom);

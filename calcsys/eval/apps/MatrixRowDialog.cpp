@@ -157,7 +157,7 @@ int MatRowDialog(int code, const MatGridView* view, int* result)
         Draw(&d);
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
-        if (character || key == EDIT_KEY_VARIABLE || key == KEY_CTRL_RIGHT) {
+        if (character || key == KEY_CTRL_XTT || key == KEY_CTRL_RIGHT) {
             if (MatRowFieldInput(&d, character, key) == INPUT_QUIT) {
                 answer = INPUT_QUIT;
                 break;

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr std::uint16_t kListKeyMask = 0xF7;
-constexpr int kKeySetUp = 30037;
 constexpr int kErrorMemory = 4;
 constexpr int kMessageProgramName = 242;
 constexpr std::size_t kNewProgramStack = 99;
@@ -137,7 +136,7 @@ void LoadAt(ProgramListWindow* window, const char* top, const char* name)
 
 void DeleteProgram(ProgramListWindow* window)
 {
-    if (ConfirmProgramDelete(1) != kProgramKeyDone)
+    if (ConfirmProgramDelete(1) != KEY_CTRL_EXE)
         return;
     char next[kProgramNameBytes];
     NameAfterDelete(window, next);
@@ -149,7 +148,7 @@ void DeleteProgram(ProgramListWindow* window)
 
 void DeleteAllPrograms(ProgramListWindow* window)
 {
-    if (ConfirmProgramDelete(2) != kProgramKeyDone)
+    if (ConfirmProgramDelete(2) != KEY_CTRL_EXE)
         return;
     McsDeleteAllOfKind(kProgramItemKind);
     LoadProgramWindow(nullptr, window, 1);
@@ -223,7 +222,7 @@ void ListKey(ProgramListWindow* window, int key)
         DeleteProgram(window);
     } else if (key == kProgramCodeDeleteAll && any) {
         DeleteAllPrograms(window);
-    } else if (key == kKeySetUp) {
+    } else if (key == KEY_CTRL_SETUP) {
         OpenSetup();
     } else if (key == kProgramCodeNew) {
         answer = NewProgram(window);
@@ -240,7 +239,7 @@ void ListKey(ProgramListWindow* window, int key)
     } else if (key == KEY_CTRL_EXIT) {
         BackToFirst(window);
     }
-    if (key == KEY_CTRL_QUIT || answer == kProgramKeyQuit) {
+    if (key == KEY_CTRL_QUIT || answer == KEY_CTRL_QUIT) {
         MenuResetToBase();
         LoadProgramWindow(nullptr, window, 1);
     }

@@ -107,9 +107,9 @@ void FuncMemoryListKey(EditorSession* session)
     if (answer == FMEM_LIST_INSERT)
         session->pending = static_cast<std::int32_t>(kFMemToken);
     else if (answer == FMEM_LIST_RECALL)
-        session->pending = FMEM_KEY_RECALL;
+        session->pending = KEY_CTRL_FMEM_RECALL;
     else if (answer == FMEM_LIST_STORE)
-        session->pending = FMEM_KEY_STORE;
+        session->pending = KEY_CTRL_FMEM_STORE;
 }
 
 void FuncMemoryStoreKey(EditorSession* session)
@@ -123,7 +123,7 @@ void FuncMemoryStoreKey(EditorSession* session)
     const ProgramEditor* editor = session->editor;
     const std::vector<TokByte> text(editor->text, editor->text + editor->end);
     if (FMemStore(n, text.data()) <= 2) {
-        session->pending = FMEM_KEY_LIST;
+        session->pending = KEY_CTRL_FMEM_LIST;
         session->fmemFirst = std::min<int>(n, kLastListTop);
     } else {
         ShowErrorBox(kErrMemory);
@@ -180,14 +180,14 @@ void DelKey(EditorSession* session)
 void ClipKey(std::int32_t key, EditorSession* session)
 {
     ProgramEditor* editor = session->editor;
-    if (key == EDIT_KEY_COPY || key == EDIT_KEY_CUT) {
+    if (key == KEY_CTRL_COPY || key == KEY_CTRL_CUT) {
         if (editor->selecting == 0)
             return;
         StoreSelectionToClip(editor);
-        if (key == EDIT_KEY_CUT)
+        if (key == KEY_CTRL_CUT)
             DeleteSelection(editor, session->window);
         CancelSelection(editor);
-    } else if (key == EDIT_KEY_PASTE) {
+    } else if (key == KEY_CTRL_PASTE) {
         Paste(session);
     } else {
         SelectionMove(key, editor);
@@ -196,7 +196,7 @@ void ClipKey(std::int32_t key, EditorSession* session)
 
 bool IsClipKey(std::int32_t key)
 {
-    return key == EDIT_KEY_COPY || key == EDIT_KEY_CUT || key == EDIT_KEY_PASTE ||
+    return key == KEY_CTRL_COPY || key == KEY_CTRL_CUT || key == KEY_CTRL_PASTE ||
            (key >= KEY_CTRL_CLIP_UP && key <= KEY_CTRL_CLIP_DOWN);
 }
 
@@ -245,18 +245,18 @@ bool EditorControlKey(std::int32_t key, EditorSession* session)
     case KEY_CTRL_RIGHT:
     case KEY_CTRL_DOWN: MoveCursor(key, editor); break;
     case KEY_CTRL_DEL: DelKey(session); break;
-    case EDIT_KEY_VARIABLE:
+    case KEY_CTRL_XTT:
         InsertGraphVariable(editor, session->window);
         PrintEditorRows(editor);
         break;
-    case EDITOR_KEY_SETUP: PushSettingsMenu(session->window); break;
-    case EDITOR_KEY_SELECT_CURSOR:
+    case KEY_CTRL_SETUP: PushSettingsMenu(session->window); break;
+    case KEY_CTRL_SELECT_CURSOR:
         if (editor->selecting != 0)
             SetCursorKind(11);
         break;
-    case FMEM_KEY_LIST: FuncMemoryListKey(session); break;
-    case FMEM_KEY_STORE: FuncMemoryStoreKey(session); break;
-    case FMEM_KEY_RECALL: FuncMemoryRecallKey(session); break;
+    case KEY_CTRL_FMEM_LIST: FuncMemoryListKey(session); break;
+    case KEY_CTRL_FMEM_STORE: FuncMemoryStoreKey(session); break;
+    case KEY_CTRL_FMEM_RECALL: FuncMemoryRecallKey(session); break;
     case EDITOR_CODE_SEARCH:
         SearchKey(session);
         return session->leave == 0;

@@ -118,7 +118,7 @@ int FieldControlKey(std::int32_t key, Field* field, ProgramEditor* editor, Progr
     switch (key) {
     case KEY_CTRL_EXIT: ShowEditorAgain(editor, window); return KEY_CTRL_EXIT;
     case KEY_CTRL_QUIT: ReloadProgramWindow(window); return KEY_CTRL_QUIT;
-    case EDIT_KEY_VARIABLE: TypeIntoField(field, EditorIsBaseN(window) ? kBaseNDigitA : SetupGraphVariable()); return 0;
+    case KEY_CTRL_XTT: TypeIntoField(field, EditorIsBaseN(window) ? kBaseNDigitA : SetupGraphVariable()); return 0;
     case EDITOR_CODE_LETTERS: SwitchLetterCase(); return 0;
     case EDITOR_CODE_CHARACTERS:
         if (!EditorIsBaseN(window)) {
@@ -202,7 +202,7 @@ void EndingEdit(std::int32_t key, bool character, ProgramEditor* editor, Program
     case KEY_CTRL_LEFT:
     case KEY_CTRL_RIGHT: StepCursor(key, editor); break;
     case KEY_CTRL_DEL: DeleteAtCursor(editor, window); break;
-    case EDIT_KEY_VARIABLE: InsertGraphVariable(editor, window); break;
+    case KEY_CTRL_XTT: InsertGraphVariable(editor, window); break;
     case EDITOR_CODE_CHARACTERS:
         if (!EditorIsBaseN(window)) {
             const std::uint32_t code = CharacterSelectPopup();
@@ -238,7 +238,7 @@ bool SearchNextKey(std::int32_t key, bool character, const TokByte* field, Progr
         }
         std::memcpy(editor->savedRows, editor->rows, sizeof(editor->rows));
         return true;
-    case EDITOR_KEY_SETUP: PushSettingsMenu(window); return true;
+    case KEY_CTRL_SETUP: PushSettingsMenu(window); return true;
     case EDITOR_CODE_LETTERS: SwitchLetterCase(); return true;
     case KEY_CTRL_QUIT:
         ReloadProgramWindow(window);

@@ -134,7 +134,7 @@ void FilterSelectionKey(std::int32_t* key, ProgramEditor* editor)
     if (editor->selecting == 0)
         return;
     const std::int32_t k = *key;
-    const bool kept = k == KEY_CTRL_DEL || k == EDIT_KEY_COPY || k == EDIT_KEY_CUT || k == EDITOR_KEY_SELECT_CURSOR ||
+    const bool kept = k == KEY_CTRL_DEL || k == KEY_CTRL_COPY || k == KEY_CTRL_CUT || k == KEY_CTRL_SELECT_CURSOR ||
                       (k >= KEY_CTRL_CLIP_UP && k <= KEY_CTRL_CLIP_DOWN);
     if (kept)
         return;

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int kBaseNMode = 9;
-// Codes from here up are control keys; below are characters and tokens.
-constexpr std::int32_t kFirstControlCode = 30000;
 constexpr int kNormalBaseMenu = 20;
 constexpr int kBaseNBaseMenu = 52;
 constexpr std::uint16_t kNormalMask = 64;
@@ -209,7 +207,7 @@ int ProgramEditLoop(std::uint32_t startIndex, ProgramListWindow* window)
         bool character = false;
         if (key != 0) {
             session.pending = 0;
-            character = key < kFirstControlCode;
+            character = key < KEY_CTRL_RANGE_FIRST;
         } else {
             session.modeBeforeKey = GetInputMode();
             DrawMenuBar();

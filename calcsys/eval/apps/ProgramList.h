@@ -39,9 +39,6 @@ struct ProgramListWindow {
 // The screens' answers.
 enum ProgramScreenKey : int {
     kProgramKeyNone = 0,
-    kProgramKeyExit = 30002,
-    kProgramKeyDone = 30004,
-    kProgramKeyQuit = 30029,
 };
 
 // The application's entry: never returns (the application manager unwinds it).

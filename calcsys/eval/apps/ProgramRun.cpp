@@ -35,8 +35,6 @@ constexpr int kRunMenuId = 5;
 constexpr int kModeBaseN = 9;
 constexpr int kModeNormal = 0;
 constexpr int kErrorMemory = 4;
-constexpr int kKeyViewWindow = 30030;
-constexpr int kKeyGraph = 30039;
 constexpr char kDoneRow[] = "                 Done";
 
 struct Launch {
@@ -114,17 +112,17 @@ int KeysAfterRun(ProgramRunState* state, const complex_bcd& value, int* printSta
         if (key == KEY_CTRL_EXIT || key == KEY_CTRL_EXE || key == KEY_CTRL_AC)
             return kProgramKeyNone;
         if (key == KEY_CTRL_QUIT)
-            return kProgramKeyQuit;
+            return KEY_CTRL_QUIT;
         if (ReprintRunValue(state, &value, printState, key, SetupGet(SETUP_MODE) != 0)) {
             // The re-print puts back the pause mark of a display mark; the run is over, so none shows.
             ClearDispMark(state);
             continue;
         }
-        if (key == kKeyViewWindow && !baseN) {
+        if (key == KEY_CTRL_VWINDOW && !baseN) {
             PopupOpen(1);
             ViewWindowScreen(0);
             PopupClose(1);
-        } else if (key == kKeyGraph) {
+        } else if (key == KEY_CTRL_GRAPH_TEXT) {
             ShowGraph(state);
         }
     }
@@ -170,8 +168,9 @@ int OpenAtStop(ProgramListWindow* window, const ProgramRunState& state, const To
         ClearVram();
         return kProgramKeyNone;
     }
-    return ProgramEditLoop(StopIndex(window->cursor, stop), window) == kProgramKeyQuit ? kProgramKeyQuit
-                                                                                       : kProgramKeyNone;
+    if (ProgramEditLoop(StopIndex(window->cursor, stop), window) == KEY_CTRL_QUIT)
+        return KEY_CTRL_QUIT;
+    return kProgramKeyNone;
 }
 
 } // namespace
@@ -211,7 +210,7 @@ int RunProgram(ProgramListWindow* window)
     }
     if (finished == 0)
         return program_run::OpenAtStop(window, state, position);
-    if (answer == kProgramKeyQuit)
+    if (answer == KEY_CTRL_QUIT)
         LoadProgramWindow(nullptr, window, 1);
     else
         SlideProgramWindow(window);  // the program's size may have changed; the view stays

@@ -60,7 +60,7 @@ const MenuRecord kNewProgramMenu = {{Ctl(404, kNewProgramNormal), Ctl(405, kNewP
 
 bool IsLeaveKey(int key)
 {
-    return key == kProgramKeyExit || key == kProgramKeyQuit;
+    return key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT;
 }
 
 // One 8-character name field between brackets, edited in alpha lock.
@@ -112,14 +112,14 @@ struct NameField {
                 RestoreAlphaLock(kFieldInputMode);
                 continue;
             }
-            if (key == EDIT_KEY_VARIABLE) {
+            if (key == KEY_CTRL_XTT) {
                 cursor = EditFieldInsertCode(text, kFieldWidth, cursor, SetupGraphVariable());
             } else if (key == KEY_CTRL_AC) {
                 Clear();
             } else if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL) {
                 int k = key;
                 EditFieldKey(text, kFieldWidth, &scroll, &cursor, &k, kFieldColumn, line);
-            } else if (key == KEY_CTRL_EXE || IsLeaveKey(key) || (key > 0 && key < 30000)) {
+            } else if (key == KEY_CTRL_EXE || IsLeaveKey(key) || (key > 0 && key < KEY_CTRL_RANGE_FIRST)) {
                 return key;
             }
         }
@@ -165,7 +165,7 @@ int UnlockAndEdit(ProgramListWindow* window)
             return answer;
     }
     const int left = ProgramEditLoop(0, window);
-    return left == kProgramKeyQuit ? kProgramKeyQuit : kProgramKeyDone;
+    return left == KEY_CTRL_QUIT ? KEY_CTRL_QUIT : KEY_CTRL_EXE;
 }
 
 // EXE or F5 on the new-program screen with a name.
@@ -183,10 +183,10 @@ int NewProgramChosen(const char* name, int baseN, bool askPassword, ProgramListW
     }
     if (CreateProgram(name, password, baseN, window) != 0) {
         ShowErrorBox(kErrorMemory);
-        return kProgramKeyExit;
+        return KEY_CTRL_EXIT;
     }
     const int left = ProgramEditLoop(0, window);
-    return left == kProgramKeyQuit ? kProgramKeyQuit : kProgramKeyDone;
+    return left == KEY_CTRL_QUIT ? KEY_CTRL_QUIT : KEY_CTRL_EXE;
 }
 
 bool PasswordMatches(const TokByte* text, const ProgramListNode* node)
@@ -282,7 +282,7 @@ int NewProgramScreen(ProgramListWindow* window)
 int RenameProgramScreen(ProgramListWindow* window)
 {
     if (window->cursor == nullptr)
-        return kProgramKeyExit;
+        return KEY_CTRL_EXIT;
     program_screens::NameScreen screen(program_screens::kMessageRename, kProgramMenuNameField);
     char old[kProgramNameBytes] = {};
     std::memcpy(old, window->cursor->name, sizeof old);
@@ -297,16 +297,16 @@ int RenameProgramScreen(ProgramListWindow* window)
         std::memcpy(name, screen.field.Name(), program_screens::kFieldWidth);
         if (std::strcmp(name, old) == 0) {
             LoadProgramWindow(old, window, 1);
-            return kProgramKeyDone;
+            return KEY_CTRL_EXE;
         }
         const McsCoreCode code = McsRenameItem(McsDirNameByNumber(kProgramItemKind), old, name);
         if (code == MCS_CORE_OK) {
             LoadProgramWindow(name, window, 1);
-            return kProgramKeyDone;
+            return KEY_CTRL_EXE;
         }
         if (code != MCS_CORE_NAME_EXISTS) {
             ShowErrorBox(program_screens::kErrorMemory);
-            return kProgramKeyExit;
+            return KEY_CTRL_EXIT;
         }
         ShowErrorBox(program_screens::kErrorAlreadyExists);
         screen.field.Clear();
@@ -324,17 +324,17 @@ int SearchProgramScreen(ProgramListWindow* window)
             continue;
         if (FindProgramByPrefix(screen.field.Name(), window) == 1) {
             ShowErrorBox(1);
-            return kProgramKeyExit;
+            return KEY_CTRL_EXIT;
         }
         if (window->found == nullptr)
             ShowErrorBox(program_screens::kErrorNotFound);
-        return kProgramKeyDone;
+        return KEY_CTRL_EXE;
     }
 }
 
 int ConfirmProgramDelete(int which)
 {
     const bool yes = (which == 2 ? YesNoPopup(program_screens::kMessageDeleteAll, program_screens::kMessageDeleteAllLine2)
-                                 : YesNoPopup(program_screens::kMessageDeleteOne, 0)) == kPopupYes;
-    return yes ? kProgramKeyDone : kProgramKeyExit;
+                                 : YesNoPopup(program_screens::kMessageDeleteOne, 0)) == KEY_CTRL_F1;
+    return yes ? KEY_CTRL_EXE : KEY_CTRL_EXIT;
 }

@@ -30,22 +30,6 @@ static_assert(kRunResultBytes >= kNumberTextBufferSize, "the result text holds a
 constexpr char kNewline = 0x0D;
 constexpr char kDoneRow[] = "                 Done"; // 17 blanks and "Done"
 constexpr int kMatrixEditorKey = 1;
-constexpr int kKeyVariable = 30001;
-constexpr int kKeyFraction = 30026;
-constexpr int kKeyViewWindow = 30030;
-constexpr int kKeyPaste = 30036;
-constexpr int kKeySetup = 30037;
-constexpr int kKeySelectionCursor = 30040;
-constexpr int kKeyDecimal = 30046;
-constexpr int kKeyCut = 30051;
-constexpr int kKeyGraph = 30201;
-constexpr int kKeyGraphOther = 30210;
-constexpr int kKeyFMemList = 31000;
-constexpr int kKeyFMemStore = 31001;
-constexpr int kKeyFMemRecall = 31007;
-constexpr int kKeyNumberOption = 31050;
-constexpr int kKeyExpShiftDown = 31051;
-constexpr int kKeyExpShiftUp = 31052;
 constexpr int kNumberOptionFive = 5;
 constexpr int kSelectionCursorKind = 11;
 
@@ -57,8 +41,8 @@ bool IsCursorKey(int code)
 // The keys that act on an open selection; any other ends it and is dropped.
 bool IsSelectionKey(int code, bool character)
 {
-    return !character && (code == KEY_CTRL_DEL || code == KEY_CTRL_CLIP_END || code == kKeySelectionCursor ||
-                          (code >= KEY_CTRL_CLIP_UP && code <= KEY_CTRL_CLIP_DOWN) || code == kKeyCut);
+    return !character && (code == KEY_CTRL_DEL || code == KEY_CTRL_COPY || code == KEY_CTRL_SELECT_CURSOR ||
+                          (code >= KEY_CTRL_CLIP_UP && code <= KEY_CTRL_CLIP_DOWN) || code == KEY_CTRL_CUT);
 }
 
 // The screen a popup or another screen covered, drawn again.
@@ -83,13 +67,13 @@ complex_bcd ConvertedForm(const complex_bcd* value, int key)
         return other;
     const bool eng = (SetupGetByte(SETUP_DISPLAY) & DISPLAY_ENG) != 0;
     const bool decimalForm = (SetupGetByte(SETUP_DISPLAY_FORM) & FORM_NIBBLE_MASK) == FORM_DECIMAL;
-    if (eng || (key == kKeyDecimal && !decimalForm && HoldsFraction(value))) {
+    if (eng || (key == KEY_CTRL_DECIMAL && !decimalForm && HoldsFraction(value))) {
         ValueToDecimal(value, &other);
         return other;
     }
-    if (HoldsFraction(value) && key == kKeyFraction)
+    if (HoldsFraction(value) && key == KEY_CTRL_FRACTION)
         return other;
-    if (key == kKeyDecimal && !decimalForm && ValueIsComplex(value) == 1)
+    if (key == KEY_CTRL_DECIMAL && !decimalForm && ValueIsComplex(value) == 1)
         return other;
     ValueToFraction(value, &other);
     return HoldsFraction(&other) ? other : *value;
@@ -111,21 +95,21 @@ void Redisplay(RunEditContext* editor, int key)
 {
     if (editor->resultShown == 0 || editor->lastOutputMode != kRunOutputValue)
         return;
-    const bool conversion = key == kKeyFraction || key == kKeyDecimal;
+    const bool conversion = key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL;
     if (conversion && editor->baseN != 0)
         return;
     // Chosen before the text is made: making it notes the form shown in the
     // setup area, which the choice reads.
     const complex_bcd converted = ConvertedForm(&editor->lastResult, key);
     char text[kNumberTextBufferSize] = {};
-    if (key == kKeyFraction)
+    if (key == KEY_CTRL_FRACTION)
         FormatValueAsFraction(&editor->lastResult, text);
-    else if (key == kKeyDecimal)
+    else if (key == KEY_CTRL_DECIMAL)
         FormatValueAsDecimal(&editor->lastResult, text);
-    else if (key == kKeyNumberOption)
+    else if (key == KEY_CTRL_TWO_LINES)
         FormatValue(&editor->lastResult, text, kNumberOptionFive);
     else
-        FormatValueExpShift(&editor->lastResult, text, key == kKeyExpShiftUp ? 1 : 0);
+        FormatValueExpShift(&editor->lastResult, text, key == KEY_CTRL_EXP_SHIFT_UP ? 1 : 0);
     std::strncpy(editor->resultText, text, kRunResultBytes - 1);
     if (conversion)
         StoreConvertedResult(editor, converted);
@@ -173,7 +157,7 @@ bool ControlKey(RunEditContext* editor, int code)
 {
     switch (code) {
     case kMatrixEditorKey: MatrixEditorKey(editor); break;
-    case kKeyVariable: RunEditVariableKey(editor); break;
+    case KEY_CTRL_XTT: RunEditVariableKey(editor); break;
     case KEY_CTRL_QUIT: MenuSegmentToBase(); break;
     case KEY_CTRL_EXE: RunExecute(editor); break;
     case KEY_CTRL_AC: RunEditClear(code, editor); break;
@@ -183,35 +167,35 @@ bool ControlKey(RunEditContext* editor, int code)
         else
             RunEditDelete(code, editor);
         break;
-    case kKeyFraction:
-    case kKeyDecimal:
-    case kKeyNumberOption:
-    case kKeyExpShiftUp:
-    case kKeyExpShiftDown: Redisplay(editor, code); break;
-    case kKeyViewWindow:
+    case KEY_CTRL_FRACTION:
+    case KEY_CTRL_DECIMAL:
+    case KEY_CTRL_TWO_LINES:
+    case KEY_CTRL_EXP_SHIFT_UP:
+    case KEY_CTRL_EXP_SHIFT_DOWN: Redisplay(editor, code); break;
+    case KEY_CTRL_VWINDOW:
         if (editor->baseN == 0) {
             ViewWindowScreen(0);
             RestoreScreen(editor);
         }
         break;
-    case KEY_CTRL_CLIP_END:
-    case kKeyCut: RunSelectionCommand(code, editor); break;
-    case kKeyPaste:
+    case KEY_CTRL_COPY:
+    case KEY_CTRL_CUT: RunSelectionCommand(code, editor); break;
+    case KEY_CTRL_PASTE:
         if (editor->selecting != 0)
             RunEndSelection(editor);
         else
             RunPaste(editor);
         break;
-    case kKeySetup: return SetupKey(editor);
-    case kKeySelectionCursor:
+    case KEY_CTRL_SETUP: return SetupKey(editor);
+    case KEY_CTRL_SELECT_CURSOR:
         if (editor->selecting != 0)
             SetCursorKind(kSelectionCursorKind);
         break;
-    case kKeyGraph:
-    case kKeyGraphOther: GraphKey(editor, code); break;
-    case kKeyFMemList:
-    case kKeyFMemStore:
-    case kKeyFMemRecall: RunFuncMemoryKey(code, editor); break;
+    case KEY_CTRL_ZOOM_FACTOR:
+    case KEY_CTRL_TRACE: GraphKey(editor, code); break;
+    case KEY_CTRL_FMEM_LIST:
+    case KEY_CTRL_FMEM_STORE:
+    case KEY_CTRL_FMEM_RECALL: RunFuncMemoryKey(code, editor); break;
     default:
         if (IsCursorKey(code))
             RunCursorKey(code, editor);

@@ -80,7 +80,7 @@ void MoveSelectionEnd(RunEditContext* editor, int key)
     if (key == KEY_CTRL_CLIP_UP || key == KEY_CTRL_CLIP_DOWN)
         RunEditCursorKeys(key == KEY_CTRL_CLIP_UP ? KEY_CTRL_UP : KEY_CTRL_DOWN, editor, 0);
     else
-        RunEditCursorKeys(key == EDIT_KEY_CLIP_LEFT ? KEY_CTRL_LEFT : KEY_CTRL_RIGHT, editor, 0);
+        RunEditCursorKeys(key == KEY_CTRL_CLIP_LEFT ? KEY_CTRL_LEFT : KEY_CTRL_RIGHT, editor, 0);
     if (editor->tokenCursor - 1 >= length)
         editor->tokenCursor = RunLastToken(editor) + 1;
     editor->selectionEnd[0] = editor->tokenCursor;
@@ -229,7 +229,7 @@ void RunSelectionCommand(int key, RunEditContext* editor)
         RunEndSelection(editor);
         return;
     }
-    if (key != KEY_CTRL_CLIP_END)
+    if (key != KEY_CTRL_COPY)
         run_linear_screen_keys::DeleteSelection(editor);
     RunEndSelection(editor);
 }
@@ -280,9 +280,9 @@ void RunSetupKey(RunEditContext* editor)
 
 void RunFuncMemoryKey(int key, RunEditContext* editor)
 {
-    if (key == FMEM_KEY_STORE) {
+    if (key == KEY_CTRL_FMEM_STORE) {
         run_linear_screen_keys::StoreFunctionMemory(editor);
-    } else if (key == FMEM_KEY_RECALL) {
+    } else if (key == KEY_CTRL_FMEM_RECALL) {
         run_linear_screen_keys::RecallFunctionMemory(editor);
     } else {
         const int chosen = FuncMemoryList(1);

@@ -30,11 +30,6 @@ namespace {
 constexpr const char* kFolder = "@CONICS";
 constexpr const char* kMemoryItem = "conicmem";
 
-constexpr int kKeyVariable = 30001;
-constexpr int kKeyMenu = 30003;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
 constexpr int kCodeDraw = 6;
 constexpr int kMessageTitle = 283;
 constexpr int kErrMathBox = 3;
@@ -305,10 +300,10 @@ int ConicEquationList(int* state, int* equation, int* top, int* line)
             *equation = *top + (*line - 2) / 2;
             *state = CONICS_STATE_COEFFICIENTS;
             return key;
-        case kKeyMenu: *state = CONICS_STATE_LEAVE; return key;
+        case KEY_CTRL_MENU: *state = CONICS_STATE_LEAVE; return key;
         case KEY_CTRL_QUIT: ResetListCursor(top, line); break;
-        case kKeyVWindow: OpenViewWindow(); break;
-        case kKeySetup: OpenSetup(); break;
+        case KEY_CTRL_VWINDOW: OpenViewWindow(); break;
+        case KEY_CTRL_SETUP: OpenSetup(); break;
         default: break;
         }
     }
@@ -343,12 +338,12 @@ int ConicCoefficientScreen(int* state, int equation, int* line, int* graphMode)
             break;
         case KEY_CTRL_EXE:
         case kCodeDraw: ToGraph(equation, CONICS_GRAPH_DRAW, state, graphMode); break;
-        case kKeyGraphText: ToGraph(equation, CONICS_GRAPH_KEPT, state, graphMode); break;
+        case KEY_CTRL_GRAPH_TEXT: ToGraph(equation, CONICS_GRAPH_KEPT, state, graphMode); break;
         case KEY_CTRL_RIGHT:
             if (EditCoefficient(equation, *line, false, key, false) && *line < last)
                 ++*line;
             break;
-        case kKeyVariable:
+        case KEY_CTRL_XTT:
             if (EditCoefficient(equation, *line, true, static_cast<int>(SetupGraphVariable()), false) && *line < last)
                 ++*line;
             break;
@@ -357,9 +352,9 @@ int ConicCoefficientScreen(int* state, int equation, int* line, int* graphMode)
             GraphResetState();
             *state = CONICS_STATE_LIST;
             break;
-        case kKeyMenu: *state = CONICS_STATE_LEAVE; break;
-        case kKeyVWindow: OpenViewWindow(); break;
-        case kKeySetup: OpenSetup(); break;
+        case KEY_CTRL_MENU: *state = CONICS_STATE_LEAVE; break;
+        case KEY_CTRL_VWINDOW: OpenViewWindow(); break;
+        case KEY_CTRL_SETUP: OpenSetup(); break;
         default: break;
         }
         if (*state != CONICS_STATE_COEFFICIENTS)

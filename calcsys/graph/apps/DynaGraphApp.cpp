@@ -45,10 +45,6 @@ enum : int {
     kConvertLast = 13,
 };
 
-constexpr int kKeyVariable = 30001;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
 constexpr unsigned kTheta = 0xE647;
 constexpr std::uint8_t kDynamicFlag = 0x10;
 constexpr int kMarkColumn = 21;
@@ -420,10 +416,10 @@ void HandleListKey(GraphListCursor* c, const char* title, int key)
         if (DynaVarScreen(1) == -1)
             ResetListCursor(c);
         break;
-    case kKeySetup: OpenSetup(); break;
-    case kKeyVWindow: OpenViewWindow(); break;
+    case KEY_CTRL_SETUP: OpenSetup(); break;
+    case KEY_CTRL_VWINDOW: OpenViewWindow(); break;
     case KEY_CTRL_QUIT: ResetListCursor(c); break;
-    case kKeyVariable: {
+    case KEY_CTRL_XTT: {
         const int type = GetGraphFuncType(n);
         Edit(c, title, type == GRAPH_TYPE_PARAM ? 'T' : type == GRAPH_TYPE_R ? static_cast<int>(kTheta) : 'X', true);
         break;
@@ -431,7 +427,7 @@ void HandleListKey(GraphListCursor* c, const char* title, int key)
     case KEY_CTRL_RIGHT: Edit(c, title, KEY_CTRL_RIGHT, false); break;
     case KEY_CTRL_UP:
     case KEY_CTRL_DOWN: GraphListCursorMove(&c->top, &c->topPart, &c->function, &c->part, key); break;
-    case FMEM_KEY_LIST:
+    case KEY_CTRL_FMEM_LIST:
         if (FuncMemoryListPopup() == FMEM_LIST_INSERT)
             Edit(c, title, static_cast<int>(kFMemToken), true);
         break;
@@ -552,8 +548,8 @@ int ChooseFromList(const char* const* names, int count, int* choice)
         case KEY_CTRL_EXE: *choice = current; return 0;
         case KEY_CTRL_EXIT: return -2;
         case KEY_CTRL_QUIT: return -1;
-        case kKeySetup: OpenSetup(); break;
-        case kKeyVWindow:
+        case KEY_CTRL_SETUP: OpenSetup(); break;
+        case KEY_CTRL_VWINDOW:
             if (OpenViewWindow())
                 return -1;
             break;
@@ -621,7 +617,7 @@ int DynaVarScreen(int mode)
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         // The value input types the graph variable itself for its key.
-        if (character || key == kKeyVariable || key == KEY_CTRL_RIGHT) {
+        if (character || key == KEY_CTRL_XTT || key == KEY_CTRL_RIGHT) {
             const unsigned letter = static_cast<unsigned>('A' + letters[current]);
             complex_bcd cell{};
             AlphaGet(letter, &cell);
@@ -666,8 +662,8 @@ int DynaVarScreen(int mode)
             if (RunFromVarScreen(&cond, &info) == -1)
                 return -1;
             break;
-        case kKeySetup: OpenSetup(); break;
-        case kKeyVWindow: OpenViewWindow(); break;
+        case KEY_CTRL_SETUP: OpenSetup(); break;
+        case KEY_CTRL_VWINDOW: OpenViewWindow(); break;
         case KEY_CTRL_EXIT: return -2;
         case KEY_CTRL_QUIT: return -1;
         default: break;
@@ -689,7 +685,7 @@ int DynaRangeScreen(DynaCond* cond, int* changed)
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         // The value input types the graph variable itself for its key.
-        if (character || key == kKeyVariable || key == KEY_CTRL_RIGHT) {
+        if (character || key == KEY_CTRL_XTT || key == KEY_CTRL_RIGHT) {
             oneside_bcd* values[] = {&cond->start, &cond->end, &cond->pitch};
             oneside_bcd value = *values[field - 1];
             if (InputRealValue(character, key, field + 3, &value, kRangePrompts[field - 1]) == 0) {
@@ -807,7 +803,7 @@ int DynaAfterPlay(DynaCond* cond, const DynaVarInfo* /*info*/, int /*count*/, Dy
         case KEY_CTRL_EXE: return 0;
         case KEY_CTRL_EXIT: return -2;
         case KEY_CTRL_QUIT: return -1;
-        case kKeyGraphText: return -11;
+        case KEY_CTRL_GRAPH_TEXT: return -11;
         default: break;
         }
     }

@@ -29,11 +29,6 @@
 
 namespace dyna_playback {
 
-constexpr int kKeyExit = 30002;
-constexpr int kKeyExe = 30004;
-constexpr int kKeyAc = 30015;
-constexpr int kKeyQuit = 30029;
-constexpr int kKeyGraphText = 30039;
 constexpr int kSetupDynamicType = 36;
 constexpr int kSetupDrawType = 25;
 constexpr int kDrawTypeConnect = 0;
@@ -284,11 +279,11 @@ int DynaWaitStep(int* steps)
             if (GetKey(&key) == 1)
                 continue;
             switch (key) {
-            case kKeyExit:
-            case kKeyAc:
-            case kKeyGraphText: result = 1; break;
-            case kKeyQuit: result = -1; break;
-            case kKeyExe:
+            case KEY_CTRL_EXIT:
+            case KEY_CTRL_AC:
+            case KEY_CTRL_GRAPH_TEXT: result = 1; break;
+            case KEY_CTRL_QUIT: result = -1; break;
+            case KEY_CTRL_EXE:
                 if (*steps == 1)
                     result = 0;
                 else {
@@ -473,8 +468,8 @@ int RunDynamicGraph(int waitForKey, int* error, int* result)
             std::int32_t key = 0;
             if (GetKey(&key) == 1)
                 continue;
-            if (key == kKeyExit || key == kKeyExe || key == kKeyQuit || key == kKeyGraphText) {
-                *result = key == kKeyExit ? -2 : key == kKeyExe ? -12 : key == kKeyQuit ? -1 : -11;
+            if (key == KEY_CTRL_EXIT || key == KEY_CTRL_EXE || key == KEY_CTRL_QUIT || key == KEY_CTRL_GRAPH_TEXT) {
+                *result = key == KEY_CTRL_EXIT ? -2 : key == KEY_CTRL_EXE ? -12 : key == KEY_CTRL_QUIT ? -1 : -11;
                 break;
             }
         }

@@ -34,18 +34,6 @@ constexpr std::uint16_t kEditorMenuMask = 0x60;
 constexpr int kCodeNewline = 13;
 constexpr int kCodeStore = 14;
 
-constexpr int kKeyExit = 30002;
-constexpr int kKeyExe = 30004;
-constexpr int kKeyAc = 30015;
-constexpr int kKeyLeft = 30020;
-constexpr int kKeyRight = 30021;
-constexpr int kKeyDown = 30023;
-constexpr int kKeyDel = 30025;
-constexpr int kKeyQuit = 30029;
-constexpr int kKeyPaste = 30036;
-constexpr int kKeyF1 = 30009;
-constexpr int kKeyF6 = 30014;
-
 constexpr unsigned kNameY = 0xE5B4;
 constexpr unsigned kNameX = 0xE5B3;
 constexpr unsigned kNameR = 0xE5B2;
@@ -162,23 +150,23 @@ void BuildPrompt(char* out, int n, int part, int type)
 
 bool IsFuncMemoryKey(int key)
 {
-    return key == FMEM_KEY_LIST || key == FMEM_KEY_STORE || key == FMEM_KEY_RECALL || key == FMEM_LIST_STORE ||
-           key == FMEM_LIST_RECALL || key == FMEM_LIST_INSERT;
+    return key == KEY_CTRL_FMEM_LIST || key == KEY_CTRL_FMEM_STORE || key == KEY_CTRL_FMEM_RECALL ||
+           key == FMEM_LIST_STORE || key == FMEM_LIST_RECALL || key == FMEM_LIST_INSERT;
 }
 
 int FuncMemoryCommand(int key)
 {
-    if (key == FMEM_KEY_STORE || key == FMEM_LIST_STORE)
+    if (key == KEY_CTRL_FMEM_STORE || key == FMEM_LIST_STORE)
         return FMEM_COMMAND_STORE;
-    if (key == FMEM_KEY_RECALL || key == FMEM_LIST_RECALL)
+    if (key == KEY_CTRL_FMEM_RECALL || key == FMEM_LIST_RECALL)
         return FMEM_COMMAND_RECALL;
     return FMEM_COMMAND_LIST;
 }
 
 bool IsEditingKey(int key)
 {
-    return key == kKeyAc || key == kKeyLeft || key == kKeyRight || key == kKeyDel || key == kKeyPaste ||
-           key == EDIT_KEY_CLIP_LEFT || key == EDIT_KEY_CLIP_RIGHT;
+    return key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL ||
+           key == KEY_CTRL_PASTE || key == KEY_CTRL_CLIP_LEFT || key == KEY_CTRL_CLIP_RIGHT;
 }
 
 struct Line {
@@ -197,7 +185,7 @@ int EditorKey(int n, int part, int type, Line* l, int* pending, std::int32_t key
         l->cursor = EditInsertCode(l->text, l->maxLength, l->cursor, static_cast<unsigned>(key));
         return 1;
     }
-    if (key == EDIT_KEY_VARIABLE) {
+    if (key == KEY_CTRL_XTT) {
         const unsigned code = type == GRAPH_TYPE_PARAM ? 'T' : type == GRAPH_TYPE_R ? kTheta : 'X';
         l->cursor = EditInsertCode(l->text, l->maxLength, l->cursor, code);
         return 1;
@@ -205,7 +193,7 @@ int EditorKey(int n, int part, int type, Line* l, int* pending, std::int32_t key
     if (IsEditingKey(key)) {
         int k = key;
         EditLineKey(l->text, l->maxLength, &l->scroll, &l->cursor, &k, l->column, l->line);
-        if ((key == EDIT_KEY_CLIP_LEFT || key == EDIT_KEY_CLIP_RIGHT) && k != 0)
+        if ((key == KEY_CTRL_CLIP_LEFT || key == KEY_CTRL_CLIP_RIGHT) && k != 0)
             *pending = k;
         return 1;
     }
@@ -216,15 +204,15 @@ int EditorKey(int n, int part, int type, Line* l, int* pending, std::int32_t key
         return 1;
     }
     switch (key) {
-    case kKeyExe:
+    case KEY_CTRL_EXE:
         if (l->text[0] == 0)
             return 1;
         if (StoreGraphFunction(n, part, l->text) == 0)
             return 0;
         ShowErrorBox(kFuncFailed);
         return 1;
-    case kKeyExit: return -2;
-    case kKeyQuit: return -1;
+    case KEY_CTRL_EXIT: return -2;
+    case KEY_CTRL_QUIT: return -1;
     default: return 1;
     }
 }
@@ -235,7 +223,7 @@ int EditLoop(int key, bool isCharacter, int top, int topPart, int n, int part)
     Line l{};
     l.maxLength = kLineBytes;
     const bool param = type == GRAPH_TYPE_PARAM;
-    const bool loadText = key == kKeyRight && !isCharacter;
+    const bool loadText = key == KEY_CTRL_RIGHT && !isCharacter;
     if (param || loadText) {
         TokByte stored[kBufferBytes + 8] = {};
         GraphFuncCopyText(n, stored);
@@ -331,7 +319,7 @@ int RunFunctionList(int key, bool isCharacter, const char* title, std::int32_t* 
 {
     const int result = EditFunctionLine(key, isCharacter, title, *top, *topPart, *function, *part);
     if (result == 0)
-        GraphListCursorMove(top, topPart, function, part, graph_list_screens::kKeyDown);
+        GraphListCursorMove(top, topPart, function, part, KEY_CTRL_DOWN);
     return result;
 }
 
@@ -428,12 +416,12 @@ int ConfirmDeleteFunction(int n)
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
-        if (key == kKeyF1) {
+        if (key == KEY_CTRL_F1) {
             GraphFuncDelete(n);
             result = 0;
-        } else if (key == kKeyExit || key == kKeyF6) {
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6) {
             result = -2;
-        } else if (key == kKeyQuit) {
+        } else if (key == KEY_CTRL_QUIT) {
             result = -1;
         }
     }

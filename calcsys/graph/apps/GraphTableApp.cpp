@@ -46,17 +46,6 @@ enum : int {
     kTable = 41,
 };
 
-constexpr int kKeyExe = 30004;
-constexpr int kKeyExit = 30002;
-constexpr int kKeyUp = 30018;
-constexpr int kKeyRight = 30021;
-constexpr int kKeyDown = 30023;
-constexpr int kKeyDel = 30025;
-constexpr int kKeyQuit = 30029;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
-constexpr int kKeyVariable = 30001;
 constexpr std::uint16_t kAppMenuMask = 0x44;
 constexpr unsigned kTheta = 0xE647;
 
@@ -196,7 +185,7 @@ void HandleKey(App* app, int key)
     switch (key) {
     case kSelect: Select(*app, n); break;
     case kDelete:
-    case kKeyDel: Delete(app, n); break;
+    case KEY_CTRL_DEL: Delete(app, n); break;
     case kMemoryStore: GraphMemoryPopup(0); break;
     case kMemoryRecall:
         if (GraphMemoryPopup(1) == 0) {
@@ -212,7 +201,7 @@ void HandleKey(App* app, int key)
         break;
     case kDraw:
     case kTable:
-    case kKeyExe:
+    case KEY_CTRL_EXE:
         if (HiddenFigureCheck()) {
             FigureCalcScreen();
             break;
@@ -220,11 +209,11 @@ void HandleKey(App* app, int key)
         MenuDropSubmenus();
         RunScreens(app, app->table ? 31 : 34);
         break;
-    case kKeyGraphText:
+    case KEY_CTRL_GRAPH_TEXT:
         MenuDropSubmenus();
         RunScreens(app, 35);
         break;
-    case kKeySetup: {
+    case KEY_CTRL_SETUP: {
         char folder[16] = "";
         GetCurrentFolder(folder);
         std::int32_t changed = 0;
@@ -235,7 +224,7 @@ void HandleKey(App* app, int key)
         }
         break;
     }
-    case kKeyVWindow: {
+    case KEY_CTRL_VWINDOW: {
         const int kind = app->table ? VWIN_KIND_SINGLE
                          : SetupGet(SETUP_DUAL_SCREEN) == 0 ? VWIN_KIND_LEFT
                                                             : VWIN_KIND_SHARED;
@@ -243,16 +232,16 @@ void HandleKey(App* app, int key)
             app->kept = false;
         break;
     }
-    case kKeyQuit: ResetListCursor(&c); break;
-    case kKeyVariable: {
+    case KEY_CTRL_QUIT: ResetListCursor(&c); break;
+    case KEY_CTRL_XTT: {
         const int type = GetGraphFuncType(n);
         Edit(app, type == GRAPH_TYPE_PARAM ? 'T' : type == GRAPH_TYPE_R ? static_cast<int>(kTheta) : 'X', true);
         break;
     }
-    case kKeyRight: Edit(app, kKeyRight, false); break;
-    case kKeyUp:
-    case kKeyDown: GraphListCursorMove(&c.top, &c.topPart, &c.function, &c.part, key); break;
-    case FMEM_KEY_LIST:
+    case KEY_CTRL_RIGHT: Edit(app, KEY_CTRL_RIGHT, false); break;
+    case KEY_CTRL_UP:
+    case KEY_CTRL_DOWN: GraphListCursorMove(&c.top, &c.topPart, &c.function, &c.part, key); break;
+    case KEY_CTRL_FMEM_LIST:
         if (FuncMemoryListPopup() == FMEM_LIST_INSERT)
             Edit(app, static_cast<int>(kFMemToken), true);
         break;
@@ -409,7 +398,7 @@ int TableRangeScreen()
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         // The value input types the graph variable itself for its key.
-        if (character || key == kKeyVariable || key == kKeyRight) {
+        if (character || key == KEY_CTRL_XTT || key == KEY_CTRL_RIGHT) {
             oneside_bcd* values[] = {&r.start, &r.end, &r.step};
             oneside_bcd value = *values[field - 1];
             if (InputRealValue(character, key, field + 3, &value, kRangePrompts[field - 1]) == 0) {
@@ -420,17 +409,17 @@ int TableRangeScreen()
             continue;
         }
         switch (key) {
-        case kKeyUp:
+        case KEY_CTRL_UP:
             if (field > 1)
                 --field;
             break;
-        case kKeyDown:
+        case KEY_CTRL_DOWN:
             if (field < 3)
                 ++field;
             break;
-        case kKeyExe: result = 0; break;
-        case kKeyExit: result = -2; break;
-        case kKeyQuit: result = -1; break;
+        case KEY_CTRL_EXE: result = 0; break;
+        case KEY_CTRL_EXIT: result = -2; break;
+        case KEY_CTRL_QUIT: result = -1; break;
         default: break;
         }
     }

@@ -51,17 +51,6 @@ enum : int {
     kCodeStyleMenu = 11,
 };
 
-constexpr int kKeyVariable = 30001;
-constexpr int kKeyOptionSet = 30006;
-constexpr int kKeyVariableSet = 30008;
-constexpr int kKeyShiftSet = 30016;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeyPaste = 30036;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
-constexpr int kKeyClipLeft = 30042;
-constexpr int kKeyClipRight = 30043;
-
 constexpr int kLastColumn = 21;
 constexpr int kFormulaColumns = 17;
 constexpr int kStyleColumn = 18;
@@ -400,13 +389,13 @@ void StoreEdited(ListState* s)
 void FuncMemoryKey(ListState* s, int key)
 {
     if (s->editing) {
-        const int command = key == FMEM_KEY_LIST ? FMEM_COMMAND_LIST
-                            : key == FMEM_KEY_STORE ? FMEM_COMMAND_STORE
+        const int command = key == KEY_CTRL_FMEM_LIST ? FMEM_COMMAND_LIST
+                            : key == KEY_CTRL_FMEM_STORE ? FMEM_COMMAND_STORE
                                                     : FMEM_COMMAND_RECALL;
         FuncMemoryPopup(command, s->buffer, &s->editCursor, kMaxText);
         return;
     }
-    if (key == FMEM_KEY_LIST && FuncMemoryListPopup() == FMEM_LIST_INSERT) {
+    if (key == KEY_CTRL_FMEM_LIST && FuncMemoryListPopup() == FMEM_LIST_INSERT) {
         s->buffer[0] = 0;
         StartEditing(s, kNewFormulaMask);
         s->editCursor = EditInsertCode(s->buffer, kMaxText, 0, kFMemToken);
@@ -416,7 +405,7 @@ void FuncMemoryKey(ListState* s, int key)
 bool IsEditLineKey(int key)
 {
     return key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL || key == KEY_CTRL_AC ||
-           key == kKeyPaste || key == kKeyClipLeft || key == kKeyClipRight;
+           key == KEY_CTRL_PASTE || key == KEY_CTRL_CLIP_LEFT || key == KEY_CTRL_CLIP_RIGHT;
 }
 
 void ControlKey(ListState* s, int key)
@@ -425,7 +414,7 @@ void ControlKey(ListState* s, int key)
         RecurFuncSetColor(s->cursor, HasText(s->cursor) ? kStyles[key - kCodeStyleFirst] : 2);
         return;
     }
-    if (key == FMEM_KEY_LIST || key == FMEM_KEY_STORE || key == FMEM_KEY_RECALL) {
+    if (key == KEY_CTRL_FMEM_LIST || key == KEY_CTRL_FMEM_STORE || key == KEY_CTRL_FMEM_RECALL) {
         FuncMemoryKey(s, key);
         return;
     }
@@ -437,7 +426,7 @@ void ControlKey(ListState* s, int key)
         }
         switch (key) {
         case KEY_CTRL_EXE: StoreEdited(s); return;
-        case kKeyVariable: TypeCharacter(s, SetupGraphVariable()); return;
+        case KEY_CTRL_XTT: TypeCharacter(s, SetupGraphVariable()); return;
         case kCodeTokens: OpenTokenMenu(); return;
         case kCodeStyleMenu: PushMenu(6); return;
         case KEY_CTRL_EXIT:
@@ -464,13 +453,13 @@ void ControlKey(ListState* s, int key)
         break;
     case kCodeTable:
     case KEY_CTRL_EXE: OpenTable(s, RECUR_SCREEN_TABLE); break;
-    case kKeyGraphText:
+    case KEY_CTRL_GRAPH_TEXT:
         if (RecurTableExists() != 0)
             OpenTable(s, RECUR_SCREEN_KEPT);
         break;
     case KEY_CTRL_QUIT: s->quit = true; break;
-    case kKeyVWindow: OpenViewWindow(); break;
-    case kKeySetup: OpenSetup(); break;
+    case KEY_CTRL_VWINDOW: OpenViewWindow(); break;
+    case KEY_CTRL_SETUP: OpenSetup(); break;
     case KEY_CTRL_UP:
         if (s->cursor > 1)
             --s->cursor;
@@ -483,7 +472,7 @@ void ControlKey(ListState* s, int key)
         CopyFormula(s->cursor, s->buffer);
         StartEditing(s, kEditFormulaMask);
         break;
-    case kKeyVariable: TypeCharacter(s, SetupGraphVariable()); break;
+    case KEY_CTRL_XTT: TypeCharacter(s, SetupGraphVariable()); break;
     case KEY_CTRL_EXIT:
         MenuDropSubmenus();
         SetKeyMenuMask(kListMask);
@@ -494,8 +483,8 @@ void ControlKey(ListState* s, int key)
 
 bool KeepsMenus(int key)
 {
-    return key == 0 || key == kKeyOptionSet || key == kKeyVariableSet || key == kKeyShiftSet || key == kKeyVWindow ||
-           key == kKeySetup;
+    return key == 0 || key == KEY_CTRL_SHIFT || key == KEY_CTRL_OPTN || key == KEY_CTRL_VARS ||
+           key == KEY_CTRL_VWINDOW || key == KEY_CTRL_SETUP;
 }
 
 } // namespace
@@ -677,9 +666,9 @@ int RecurTypeScreen(int* typeClass, int* cancelled)
             *cancelled = 1;
             break;
         }
-        if (key == kKeyVWindow)
+        if (key == KEY_CTRL_VWINDOW)
             OpenViewWindow();
-        else if (key == kKeySetup)
+        else if (key == KEY_CTRL_SETUP)
             OpenSetup();
     }
     menuContext.Close();
@@ -719,9 +708,9 @@ int RecurRangeScreen()
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         const int code = codes[top - 1 + line - kFirstItemLine];
-        if (character || key == kKeyVariable || key == KEY_CTRL_RIGHT) {
-            const bool typed = character || key == kKeyVariable;
-            const int first = key == kKeyVariable ? static_cast<int>(SetupGraphVariable()) : key;
+        if (character || key == KEY_CTRL_XTT || key == KEY_CTRL_RIGHT) {
+            const bool typed = character || key == KEY_CTRL_XTT;
+            const int first = key == KEY_CTRL_XTT ? static_cast<int>(SetupGraphVariable()) : key;
             oneside_bcd value{};
             RecurRangeGet(code, &value);
             char prompt[32];

@@ -41,16 +41,6 @@ using namespace menu_item;
 constexpr int kErrNoFormula = 30;
 constexpr int kErrMemoryBox = 4;
 
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
-constexpr int kPictStore = 30260;
-constexpr int kPictRecall = 30261;
-constexpr int kAcTable = 31062;
-constexpr int kIgnored = 31063;
-constexpr int kControlFirst = 30000;
-constexpr int kCommandLast = 30199;
-
 constexpr std::uint16_t kTableMask = 70;
 constexpr std::uint16_t kProgramMask = 214;
 
@@ -564,30 +554,30 @@ int RecurWebWalk(GraphContext* ctx)
                 next = true;
                 break;
             case KEY_CTRL_EXIT: return kGraphScreenExit;
-            case KEY_CTRL_AC: return kAcTable;
+            case KEY_CTRL_AC: return KEY_CTRL_GRAPH_AC;
             case KEY_CTRL_QUIT: return kGraphScreenQuit;
-            case kKeyGraphText: return kGraphScreenLeave;
-            case kKeyVWindow:
+            case KEY_CTRL_GRAPH_TEXT: return kGraphScreenLeave;
+            case KEY_CTRL_VWINDOW:
                 if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
                     return kGraphScreenChanged;
                 break;
-            case kKeySetup:
+            case KEY_CTRL_SETUP:
                 if (RunSetupScreen() != 0)
                     return kGraphScreenChanged;
                 break;
-            case kPictStore:
-            case kPictRecall:
+            case KEY_CTRL_PICT_STORE:
+            case KEY_CTRL_PICT_RECALL:
                 PictStoreRecall(key, ctx);
-                if (key == kPictRecall) {
+                if (key == KEY_CTRL_PICT_RECALL) {
                     RefreshGraphScreen(ctx);
                     if ((ctx->mode1 & kMode1Coord) != 0)
                         ShowXYReadout(&x, &y);
                 }
                 break;
-            case kIgnored:
+            case KEY_CTRL_STORE_LIST:
             case 0: break;
             default:
-                if (key < kControlFirst || key > kCommandLast)
+                if (key < KEY_CTRL_RANGE_FIRST || key > KEY_CTRL_RANGE_LAST)
                     return key;
                 break;
             }
@@ -653,7 +643,7 @@ int ShowRecurTableFromProgram(int* key)
     case kGraphScreenAc: *key = KEY_CTRL_AC; break;
     case kGraphScreenExe:
     case kGraphScreenDone: *key = KEY_CTRL_EXE; break;
-    case kGraphScreenLeave: *key = kKeyGraphText; break;
+    case kGraphScreenLeave: *key = KEY_CTRL_GRAPH_TEXT; break;
     case kGraphScreenQuit: *key = KEY_CTRL_QUIT; break;
     default: break;
     }

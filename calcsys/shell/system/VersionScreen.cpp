@@ -1,5 +1,6 @@
 // The version screen (the system, the add-ins, the message and icon tables
 // and the user name, in a scrolling window) and the user-name screen.
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/system/SystemManager.h"
 
 #include <cstring>
@@ -208,7 +209,7 @@ std::int32_t EditName(TokByte (&text)[kFieldWidth + 1])
         }
         if (code == KEY_CTRL_EXE || IsExitOrQuit(code))
             return code;
-        if (code == EDIT_KEY_VARIABLE) {
+        if (code == KEY_CTRL_XTT) {
             cursor = EditFieldInsertCode(text, kFieldWidth, cursor, SetupGraphVariable());
         } else if (IsFieldEditKey(code)) {
             EditFieldKey(text, kFieldWidth, &scroll, &cursor, &code, kFieldColumn, kFieldLine);

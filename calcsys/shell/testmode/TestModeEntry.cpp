@@ -40,7 +40,6 @@ constexpr int kModeHex = 15;
 // The codes of the hexadecimal digits A to F, and the keys that type them.
 constexpr unsigned kHexDigitA = 26;
 constexpr unsigned kHexDigitF = 31;
-constexpr std::int32_t kVariableKey = 30001; // types A (26)
 struct HexKey {
     unsigned token;
     unsigned digit;
@@ -62,7 +61,7 @@ bool IsEditKey(std::int32_t code)
 unsigned HexDigitOf(bool character, std::int32_t code)
 {
     if (!character)
-        return code == kVariableKey ? kHexDigitA : 0;
+        return code == KEY_CTRL_XTT ? kHexDigitA : 0;
     for (const HexKey& key : kHexKeys)
         if (static_cast<unsigned>(code) == key.token)
             return key.digit;

@@ -47,9 +47,6 @@ enum : int {
     kFlowDropMenus = -27,
 };
 
-constexpr int kKeyViewWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
 constexpr int kShiftSetGraphHeld = 6;
 constexpr int kShiftSetEditor = 2;
 constexpr int kMemoryError = 4;
@@ -228,7 +225,7 @@ bool CellEdit(ListEditorState* s, bool typed, int key)
 // Keys that leave a re-formatted bottom text standing.
 bool KeepsBottom(int key)
 {
-    return key == 0 || IsBottomFormatKey(key) || key == kKeySetup || key == kKeyViewWindow ||
+    return key == 0 || IsBottomFormatKey(key) || key == KEY_CTRL_SETUP || key == KEY_CTRL_VWINDOW ||
            key == KEY_CTRL_EXIT;
 }
 
@@ -379,7 +376,7 @@ int ListEditorKey(ListEditorState* s, bool character, int key)
             if (s->cursorRow == -1 || OnElement(s))
                 quit = CellEdit(s, false, 0);
             break;
-        case EDIT_KEY_VARIABLE:
+        case KEY_CTRL_XTT:
             quit = CellEdit(s, true, s->cursorRow == -1 ? 'X' : static_cast<int>(SetupGraphVariable()));
             break;
         case kCmdSortAscending:
@@ -389,13 +386,13 @@ int ListEditorKey(ListEditorState* s, bool character, int key)
             s->topRow = 1;
             break;
         case kCmdBottom: s->cursorRow = RowAfterLast(s); break;
-        case FMEM_KEY_LIST:
+        case KEY_CTRL_FMEM_LIST:
             if (FuncMemoryListPopup() == FMEM_LIST_INSERT)
                 quit = CellEdit(s, true, static_cast<int>(kFMemToken));
             break;
-        case kKeyViewWindow: ViewWindowScreen(VWIN_KIND_SINGLE); break;
-        case kKeySetup: Setup(s); break;
-        case kKeyGraphText:
+        case KEY_CTRL_VWINDOW: ViewWindowScreen(VWIN_KIND_SINGLE); break;
+        case KEY_CTRL_SETUP: Setup(s); break;
+        case KEY_CTRL_GRAPH_TEXT:
             if (s->graphHeld != 0)
                 GraphCalc(s, 0, 0);
             break;

@@ -68,14 +68,14 @@ struct CellLine {
 bool IsLineKey(int key)
 {
     return key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL ||
-           key == EDIT_KEY_PASTE || key == EDIT_KEY_CLIP_LEFT || key == EDIT_KEY_CLIP_RIGHT;
+           key == KEY_CTRL_PASTE || key == KEY_CTRL_CLIP_LEFT || key == KEY_CTRL_CLIP_RIGHT;
 }
 
 int FuncMemoryCommand(int key)
 {
-    if (key == FMEM_KEY_LIST)
+    if (key == KEY_CTRL_FMEM_LIST)
         return FMEM_COMMAND_LIST;
-    return key == FMEM_KEY_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
+    return key == KEY_CTRL_FMEM_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
 }
 
 void StartText(CellLine* line, const ListEditorState* s)
@@ -179,10 +179,10 @@ int RunCellLine(CellLine* line, ListEditorState* s)
             continue;
         }
         switch (code) {
-        case EDIT_KEY_VARIABLE: line->Type(s->cursorRow == -1 ? 'X' : SetupGraphVariable()); break;
-        case FMEM_KEY_LIST:
-        case FMEM_KEY_STORE:
-        case FMEM_KEY_RECALL: {
+        case KEY_CTRL_XTT: line->Type(s->cursorRow == -1 ? 'X' : SetupGraphVariable()); break;
+        case KEY_CTRL_FMEM_LIST:
+        case KEY_CTRL_FMEM_STORE:
+        case KEY_CTRL_FMEM_RECALL: {
             std::int32_t cursor = line->cursor;
             FuncMemoryPopup(FuncMemoryCommand(code), line->text, &cursor, line->maxLength);
             line->cursor = cursor;

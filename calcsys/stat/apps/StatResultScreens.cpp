@@ -41,9 +41,6 @@ constexpr int kFirstRow = 2;
 constexpr int kArrowColumn = 21;
 constexpr int kOneVarLabelWidth = 5;
 constexpr int kLineBytes = 64;
-constexpr int kKeyViewWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
 constexpr int kCodeCopy = 1;
 constexpr int kCodeDraw = 2;
 constexpr int kIconCopy = 52;
@@ -284,7 +281,7 @@ bool HasKeys(const MenuRecord& menu)
 // V-Window or SET UP: true when the screen must be left.
 bool SettingsKeyLeaves(int key, const char* setupFolder)
 {
-    if (key == kKeyViewWindow) return ViewWindowScreen(VWIN_KIND_SINGLE) == 0;
+    if (key == KEY_CTRL_VWINDOW) return ViewWindowScreen(VWIN_KIND_SINGLE) == 0;
     if (setupFolder == nullptr) return false;
     std::int32_t changed = 0;
     SetupScreen(setupFolder, &changed);
@@ -313,12 +310,12 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
     case KEY_CTRL_AC: *result = kStatFlowAc; return 1;
     case KEY_CTRL_EXIT: *result = caller == Caller::Graph ? kStatFlowBack : -2; return 1;
     case KEY_CTRL_QUIT: *result = caller == Caller::Graph ? kStatFlowQuit : -1; return 1;
-    case kKeyViewWindow:
-    case kKeySetup:
+    case KEY_CTRL_VWINDOW:
+    case KEY_CTRL_SETUP:
         if (!SettingsKeyLeaves(key, SetupFolder(caller, sheet))) return 0;
         *result = caller == Caller::Graph ? kStatFlowDropMenus : kStatFlowBack;
         return 1;
-    case kKeyGraphText:
+    case KEY_CTRL_GRAPH_TEXT:
         if (caller == Caller::Graph) {
             *result = kStatFlowGraphKept;
             return 1;

@@ -536,10 +536,10 @@ int StatGraphSettingsScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGr
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         const bool rangeLine = e.isSheet && (kind == kLineX || kind == kLineY || kind == kLineFreq);
-        if (rangeLine && (character || key == KEY_CTRL_RIGHT || key == EDIT_KEY_VARIABLE ||
+        if (rangeLine && (character || key == KEY_CTRL_RIGHT || key == KEY_CTRL_XTT ||
                           key == kCmdXRange || key == kCmdYRange || key == kCmdFreqRange)) {
-            const bool typed = character || key == EDIT_KEY_VARIABLE;
-            const int first = key == EDIT_KEY_VARIABLE ? 'X' : key;
+            const bool typed = character || key == KEY_CTRL_XTT;
+            const int first = key == KEY_CTRL_XTT ? 'X' : key;
             if (!GraphRangeInput(&e, kind, cursor, typed, first))
                 result = -1;
             ShowWriteError(WriteGraphEdit(e));
@@ -719,7 +719,7 @@ int InputCellRange(int mode, bool typed, int key, CellRef* first, CellRef* last,
         scroll = EditRedrawLine(text, scroll, cursor, column, line);
         std::int32_t k = 0;
         const bool character = GetKey(&k) == 1;
-        if (!character && k == EDIT_KEY_VARIABLE) {
+        if (!character && k == KEY_CTRL_XTT) {
             cursor = EditInsertCode(text, kRangeTextLength, cursor, 'X');
             continue;
         }
@@ -750,8 +750,8 @@ int InputCellRange(int mode, bool typed, int key, CellRef* first, CellRef* last,
         case KEY_CTRL_DEL:
         // The cursor keys of the clip input mode (INS itself only switches
         // the insert mode, which GetKey does).
-        case EDIT_KEY_CLIP_LEFT:
-        case EDIT_KEY_CLIP_RIGHT: {
+        case KEY_CTRL_CLIP_LEFT:
+        case KEY_CTRL_CLIP_RIGHT: {
             int edited = k;
             EditLineKey(text, kRangeTextLength, &scroll, &cursor, &edited, column, line);
             break;

@@ -8,13 +8,13 @@
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/stat/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 
 namespace stat_graph_commands {
 
 constexpr int kCommandMenuContext = 5;
-constexpr int kRedrawOnly = 30220;
 
 // The screen's reading of a zoom or sketch result.
 int MapCommandResult(int r, const StatGraphRecord records[kStatGraphRecords], GraphContext* ctx)
@@ -63,7 +63,7 @@ int StatGraphWindowCommand(int code, const StatGraphRecord records[kStatGraphRec
 {
     MenuDropSubmenus();
     MenuContextScope menuContext(stat_graph_commands::kCommandMenuContext);
-    const int r = code == stat_graph_commands::kRedrawOnly ? 0 : SketchCommand(code, ctx);
+    const int r = code == KEY_CTRL_SKETCH_CLEAR ? 0 : SketchCommand(code, ctx);
     const int result = stat_graph_commands::MapCommandResult(r, records, ctx);
     menuContext.Close();
     return result;

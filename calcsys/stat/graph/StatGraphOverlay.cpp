@@ -29,7 +29,6 @@ constexpr int kStyleCodes[4] = {30, 31, 32, 35};
 constexpr int kStyles[4] = {2, 3, 5, 8};
 constexpr int kStatSelection = 0x08;
 constexpr unsigned kFunctionMemoryToken = 0xF91B;
-constexpr int kKeySetup = 30037, kKeyVWindow = 30030;
 
 // The labels of the graph application's list: SEL, DEL, the Y= key, STYL
 // and DRAW; the style page's four line pictures.
@@ -91,9 +90,9 @@ int Draw(GraphContext* ctx)
 int HandleKey(GraphContext* ctx, ListCursor& c, const char* title, std::int32_t key, bool character, int* result)
 {
     const int n = c.function;
-    if (character || key == EDIT_KEY_VARIABLE || key == KEY_CTRL_RIGHT) {
-        const int k = key == EDIT_KEY_VARIABLE ? 'X' : key;
-        const int r = EditOverlayFunction(k, character || key == EDIT_KEY_VARIABLE, title, &c.top, &c.topSub,
+    if (character || key == KEY_CTRL_XTT || key == KEY_CTRL_RIGHT) {
+        const int k = key == KEY_CTRL_XTT ? 'X' : key;
+        const int r = EditOverlayFunction(k, character || key == KEY_CTRL_XTT, title, &c.top, &c.topSub,
                                           &c.function, &c.sub);
         if (r == -1) return *result = -1, 1;
         return 0;
@@ -113,19 +112,19 @@ int HandleKey(GraphContext* ctx, ListCursor& c, const char* title, std::int32_t 
     case KEY_CTRL_DEL: ConfirmDeleteFunction(n); return 0;
     case KEY_CTRL_UP:
     case KEY_CTRL_DOWN: GraphListCursorMove(&c.top, &c.topSub, &c.function, &c.sub, key); return 0;
-    case FMEM_KEY_LIST:
+    case KEY_CTRL_FMEM_LIST:
         if (FuncMemoryListPopup() == FMEM_LIST_INSERT) {
             const int r = EditOverlayFunction(static_cast<int>(kFunctionMemoryToken), true, title, &c.top, &c.topSub,
                                               &c.function, &c.sub);
             if (r == -1) return *result = -1, 1;
         }
         return 0;
-    case kKeySetup: {
+    case KEY_CTRL_SETUP: {
         if (IsCurrentFolder("@STAT") == 0 && IsCurrentFolder("@SSHEET") == 0) return 0;
         if (RunSetupScreen() == 1) return *result = -11, 1;
         return 0;
     }
-    case kKeyVWindow:
+    case KEY_CTRL_VWINDOW:
         if (ViewWindowScreen(0) == 0) return *result = -11, 1;
         return 0;
     case KEY_CTRL_EXIT: return *result = -2, 1;

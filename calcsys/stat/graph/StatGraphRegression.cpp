@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kLastGraphRecord = 3;
 constexpr int kInputLimitExponent = 98;
-// Codes from here on are control keys, not characters.
-constexpr int kFirstControlKey = 30000;
 
 // The walk's positions: records 0-3, then the functions when they take part.
 bool TakesPart(const StatGraphRecord records[kStatGraphRecords], int position)
@@ -56,7 +54,7 @@ int InputGraphX(int key, int line, oneside_bcd* value)
     RealScalePow10(&one, &high, stat_graph_regression::kInputLimitExponent);
     RealNegate(&high, &low);
     // A character opens a new text; cursor right opens the value's text.
-    bool character = key != 0 && key < stat_graph_regression::kFirstControlKey;
+    bool character = key != 0 && key < KEY_CTRL_RANGE_FIRST;
     int first = key != 0 ? key : KEY_CTRL_AC;
     oneside_bcd typed = *value;
     for (;;) {

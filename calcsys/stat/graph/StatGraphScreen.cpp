@@ -28,8 +28,6 @@ using namespace menu_item;
 constexpr int kOverlayCode = 2;
 constexpr int kFirstCalcCode = 37, kLastCalcCode = 49, kModeCalcCode = 60;
 constexpr int kCalcKinds[] = {20, 19, 21, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-constexpr int kKeySetup = 30037, kKeyVWindow = 30030, kKeyOtherAc = 31062, kKeyGraphText = 30039;
-constexpr int kTrace = 30210, kValueCalc = 30245, kPictStore = 30260, kPictRecall = 30261;
 constexpr std::uint16_t kGraphMask = 0xC6;
 constexpr int kOptionSet = 5;
 constexpr int kShiftSetOneVar = 18, kShiftSetTwoVar = 16;
@@ -167,8 +165,15 @@ int CalcStep(Screen& s, int* result)
     return 1;
 }
 
-bool IsZoom(int key) { return (key >= 30200 && key <= 30203) || (key >= 30205 && key <= 30209); }
-bool IsWindowCommand(int key) { return key == 30220 || (key >= 30224 && key <= 30234); }
+bool IsZoom(int key)
+{
+    return (key >= KEY_CTRL_ZOOM_BOX && key <= KEY_CTRL_ZOOM_OUT) ||
+           (key >= KEY_CTRL_ZOOM_ORIGINAL && key <= KEY_CTRL_ZOOM_PREVIOUS);
+}
+bool IsWindowCommand(int key)
+{
+    return key == KEY_CTRL_SKETCH_CLEAR || (key >= KEY_CTRL_SKETCH_PLOT && key <= KEY_CTRL_SKETCH_LINE);
+}
 bool IsCursor(int key)
 {
     return key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT;
@@ -179,7 +184,7 @@ bool IsCursor(int key)
 int Dispatch(Screen& s, int key, int* result, int* next)
 {
     *next = 0;
-    if (key == kKeySetup) {
+    if (key == KEY_CTRL_SETUP) {
         if (RunSetupScreen() == 1) return *result = -27, 1;
         return 0;
     }
@@ -189,13 +194,13 @@ int Dispatch(Screen& s, int key, int* result, int* next)
         return 0;
     }
     switch (key) {
-    case kKeyVWindow:
+    case KEY_CTRL_VWINDOW:
         if (ViewWindowScreen(0) == 0) return *result = -27, 1;
         return 0;
     case KEY_CTRL_QUIT: return *result = -22, 1;
     case KEY_CTRL_EXIT:
     case KEY_CTRL_AC:
-    case kKeyOtherAc: return *result = -21, 1;
+    case KEY_CTRL_GRAPH_AC: return *result = -21, 1;
     case kOverlayCode: {
         const int r = StatGraphOverlayScreen(&s.ctx);
         if (r == -11) return *result = 0, 1;
@@ -203,9 +208,9 @@ int Dispatch(Screen& s, int key, int* result, int* next)
         if (r == 0) SetGraphOverlayFlag(1, s.records);
         return 0;
     }
-    case kKeyGraphText: return CalcStep(s, result);
-    case kPictStore:
-    case kPictRecall: PictStoreRecall(key, &s.ctx); return 0;
+    case KEY_CTRL_GRAPH_TEXT: return CalcStep(s, result);
+    case KEY_CTRL_PICT_STORE:
+    case KEY_CTRL_PICT_RECALL: PictStoreRecall(key, &s.ctx); return 0;
     default: break;
     }
     if ((key >= kFirstCalcCode && key <= kLastCalcCode) || key == kModeCalcCode) return Calculation(s, key, result);
@@ -214,16 +219,16 @@ int Dispatch(Screen& s, int key, int* result, int* next)
         r = StatGraphZoom(key, s.records, &s.ctx);
     else if (IsWindowCommand(key))
         r = StatGraphWindowCommand(key, s.records, &s.ctx);
-    else if (key == kTrace)
+    else if (key == KEY_CTRL_TRACE)
         r = StatGraphTrace(s.records, &s.ctx);
-    else if (key == kValueCalc)
+    else if (key == KEY_CTRL_GSOLVE_Y_CAL)
         r = StatGraphValueCalc(s.records, &s.ctx);
     else
         return 0;
     SetBaseMenu(s.base);
     if (r == -27 || r == -22 || r == -21) return *result = r, 1;
     if (r == -23) return CalcStep(s, result);
-    if (r != 0 && !(r >= 30000 && r <= 30199)) *next = r;
+    if (r != 0 && !(r >= KEY_CTRL_RANGE_FIRST && r <= KEY_CTRL_RANGE_LAST)) *next = r;
     return 0;
 }
 

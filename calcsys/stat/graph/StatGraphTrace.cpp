@@ -45,8 +45,6 @@ constexpr int kLastColumn = 127;
 constexpr int kShiftMenuFirstPage = MENU_ID_SHIFT;
 constexpr int kCoordOff = 1;
 constexpr int kVWinXmin = 0, kVWinXmax = 1;
-constexpr int kKeyVWindow = 30030, kKeySetup = 30037, kKeyGraphText = 30039, kKeyOtherAc = 31062;
-constexpr int kKeyTrace = 30210, kPictStore = 30260, kPictRecall = 30261;
 constexpr int kResultUp = -24, kResultDown = -25;
 constexpr int kBoxCells = 26, kReadoutCells = 16;
 constexpr int kTextBytes = 64;
@@ -376,24 +374,24 @@ int TraceGraphKeys(int k, const StatGraphRecord* record, GraphContext* ctx, int*
             if (IsCurrentFolderNoCase("@RUNMAT") || IsCurrentFolderNoCase("@PROG")) return -12;
             continue;
         case KEY_CTRL_EXIT: return -21;
-        case KEY_CTRL_AC: return kKeyOtherAc;
+        case KEY_CTRL_AC: return KEY_CTRL_GRAPH_AC;
         case KEY_CTRL_QUIT: return -22;
-        case kKeyVWindow:
+        case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(0) != 0) return -27;
             continue;
-        case kKeySetup:
+        case KEY_CTRL_SETUP:
             if (RunSetupScreen() != 0) return -27;
             continue;
-        case kKeyGraphText: return -23;
-        case kKeyTrace: return -30;
-        case kPictStore: PictStoreRecall(key, ctx); continue;
-        case kPictRecall:
+        case KEY_CTRL_GRAPH_TEXT: return -23;
+        case KEY_CTRL_TRACE: return -30;
+        case KEY_CTRL_PICT_STORE: PictStoreRecall(key, ctx); continue;
+        case KEY_CTRL_PICT_RECALL:
             PictStoreRecall(key, ctx);
             RefreshGraphScreen(ctx);
             continue;
         default: break;
         }
-        if (key != 0 && (key < 30000 || key > 30199)) return key;
+        if (key != 0 && (key < KEY_CTRL_RANGE_FIRST || key > KEY_CTRL_RANGE_LAST)) return key;
     }
 }
 

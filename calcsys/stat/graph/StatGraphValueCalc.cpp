@@ -37,12 +37,8 @@ constexpr int kShiftMenuFirstPage = MENU_ID_SHIFT;
 constexpr int kPopupSize = 5, kPopupFrame = 3, kInputLine = 5;
 constexpr int kMessageEnterX = 443;
 constexpr int kTitleColumns = 21;
-constexpr int kKeyVariable = 30001;
-constexpr int kKeyVWindow = 30030, kKeySetup = 30037, kKeyGraphText = 30039, kKeyOtherAc = 31062;
-constexpr int kPictStore = 30260, kPictRecall = 30261;
 constexpr int kResultUp = -24, kResultDown = -25;
 constexpr int kWrappedUp = 42, kWrappedDown = 43;
-constexpr int kValueCalcCode = 30245;
 constexpr int kTraceSearchCode = 361;
 // Results of the key wait that are not results of the screen.
 constexpr int kOpenInput = 1, kShowAgain = 2, kIgnored = 3;
@@ -89,20 +85,20 @@ int WaitKey(GraphPointer* pointer, GraphContext* ctx, int* typed)
     }
     switch (key) {
     case KEY_CTRL_EXE:
-    case kKeyVariable: return kOpenInput;
+    case KEY_CTRL_XTT: return kOpenInput;
     case KEY_CTRL_EXIT: return -21;
     case KEY_CTRL_QUIT: return -22;
-    case KEY_CTRL_AC: return kKeyOtherAc;
+    case KEY_CTRL_AC: return KEY_CTRL_GRAPH_AC;
     case KEY_CTRL_UP: return kResultUp;
     case KEY_CTRL_DOWN: return kResultDown;
-    case kKeyVWindow: return RunViewWindowScreen(0) != 0 ? -27 : kIgnored;
-    case kKeySetup: return RunSetupScreen() != 0 ? -27 : kIgnored;
-    case kKeyGraphText: return -23;
-    case kPictStore: PictStoreRecall(key, ctx); return kIgnored;
-    case kPictRecall: PictStoreRecall(key, ctx); return kShowAgain;
+    case KEY_CTRL_VWINDOW: return RunViewWindowScreen(0) != 0 ? -27 : kIgnored;
+    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? -27 : kIgnored;
+    case KEY_CTRL_GRAPH_TEXT: return -23;
+    case KEY_CTRL_PICT_STORE: PictStoreRecall(key, ctx); return kIgnored;
+    case KEY_CTRL_PICT_RECALL: PictStoreRecall(key, ctx); return kShowAgain;
     default: break;
     }
-    if (key != 0 && (key < 30000 || key > 30199)) return key;
+    if (key != 0 && (key < KEY_CTRL_RANGE_FIRST || key > KEY_CTRL_RANGE_LAST)) return key;
     return kIgnored;
 }
 

@@ -5,6 +5,7 @@
 #include "LineDocFixture.h"
 
 #include "calcsys/shell/AppManager.h"
+#include "calcsys/shell/KeyCodes.h"
 
 #include <functional>
 
@@ -38,7 +39,7 @@ TEST_F(LineDocs, EditsKeepEveryLineWordConsistent)
         std::uint32_t current;
         std::int32_t top;
     } steps[] = {
-        {"open a new history", [] { return LineDocSelect("RUN2D1"); }, kLineDocEditLine, {In("")}, 0, 0},
+        {"open a new history", [] { return LineDocSelect("RUN2D1"); }, KEY_CTRL_EDIT_LINE, {In("")}, 0, 0},
         {"replace the input", [] { LineInfo i{LINE_INPUT, 30, 8}; return LineDocReplace(0, &i, "1+2"); }, 1,
          {In("1+2", 30, 8)}, 0, 0},
         {"append a result", [&] { LineInfo i{LINE_RESULT, 0, 0}; return LineDocInsert(1, &i, &three); }, 1,
@@ -76,7 +77,7 @@ TEST_F(LineDocs, EditsKeepEveryLineWordConsistent)
 
 TEST_F(LineDocs, ANewHistoryIsOneEmptyInputOf24Bytes)
 {
-    EXPECT_EQ(LineDocSelect("RUN2D1"), kLineDocEditLine);
+    EXPECT_EQ(LineDocSelect("RUN2D1"), KEY_CTRL_EDIT_LINE);
     const Bytes item = Item("RUN2D1");
     ASSERT_EQ(item.size(), 24u);
     EXPECT_EQ(LoadLE32(item.data()), 1u);
@@ -86,7 +87,7 @@ TEST_F(LineDocs, ANewHistoryIsOneEmptyInputOf24Bytes)
     // Opened again it goes to its last line and is unmodified.
     EXPECT_EQ(LineDocSelect("RUN2D1"), kLineDocGoLast);
     EXPECT_FALSE(LineDocState.modified);
-    EXPECT_EQ(LineDocSelect("TEXT1"), kLineDocEditLine);
+    EXPECT_EQ(LineDocSelect("TEXT1"), KEY_CTRL_EDIT_LINE);
     EXPECT_EQ(Item("TEXT1"), Document({Txt("")}));
 }
 
@@ -231,7 +232,7 @@ TEST_F(LineDocs, TitleLines)
 TEST_F(LineDocs, NotebookOpensWithItsTitleLine)
 {
     LineDocState.filePath = kPathAB;
-    EXPECT_EQ(LineDocSelect("mirt1"), kLineDocEditLine);
+    EXPECT_EQ(LineDocSelect("mirt1"), KEY_CTRL_EDIT_LINE);
     EXPECT_STREQ(LineDocState.FolderName(), "@MIRT");
     EXPECT_EQ(Item("MIRT1"), Document({Title("======AB      ======="), Txt("")}));
     EXPECT_EQ(LineDocState.CurrentLine(), 1u); // never on the title line
@@ -243,7 +244,7 @@ TEST_F(LineDocs, NotebookOpensWithItsTitleLine)
     // Deleting its only text line starts it anew, title included.
     LineDocDelete(1);
     EXPECT_EQ(Item("MIRT1"), Document({Title("======NOTES   ======="), Txt("")}));
-    EXPECT_EQ(LineDocSelect("OTHER"), kLineDocExit);
+    EXPECT_EQ(LineDocSelect("OTHER"), KEY_CTRL_EXIT);
     EXPECT_EQ(ErrorBoxLastError(), 4);
 }
 
@@ -308,7 +309,7 @@ TEST_F(LineDocs, NoRoomLeavesTheItemUnchanged)
     LineDocDelete(1);                       // the separator's place needs 8 bytes more for an input
     EXPECT_EQ(Item("RUN2D1"), shorter);
     // Opening a missing document without room shows Memory ERROR.
-    EXPECT_EQ(LineDocSelect("TEXT1"), kLineDocExit);
+    EXPECT_EQ(LineDocSelect("TEXT1"), KEY_CTRL_EXIT);
     EXPECT_EQ(ErrorBoxLastError(), 4);
 }
 

@@ -23,13 +23,6 @@ namespace program_rows_test {
 
 namespace {
 
-constexpr int kKeyExe = 30004;
-constexpr int kKeyFraction = 30026;
-constexpr int kKeyViewWindow = 30030;
-constexpr int kKeyGraphText = 30039;
-constexpr int kKeyDecimal = 30046;
-constexpr int kKeyTwoLines = 31050;
-
 const char kMark[] = "             - Disp -";
 
 std::string RowText(const ProgramRunState& state, int row)
@@ -229,7 +222,7 @@ TEST_F(DisplayPauseTest, ExeEndsThePauseAndBlanksTheMark)
 {
     value = Evaluate(Tokens("1+2")).value;
     ShowValue(value);
-    const ShellRig::Run run = Pause(KeyScript().Control(kKeyExe));
+    const ShellRig::Run run = Pause(KeyScript().Control(KEY_CTRL_EXE));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ReadTextGrid(), std::string(20, ' ') + "3\n\n\n\n\n\n\n");
@@ -250,11 +243,11 @@ TEST_F(DisplayPauseTest, FractionAndDecimalKeysReprintTheValueInPlace)
     value = Evaluate(Tokens("1#3")).value;
     ShowValue(value);
     ASSERT_EQ(ReadTextLine(1), std::string(18, ' ') + "1{BB}3");
-    Pause(KeyScript().Control(kKeyDecimal));
+    Pause(KeyScript().Control(KEY_CTRL_DECIMAL));
     EXPECT_EQ(ReadTextLine(1), "         0.3333333333");
     EXPECT_EQ(ReadTextLine(2), kMark);
     EXPECT_EQ(ReadTextLine(3), "");
-    Pause(KeyScript().Control(kKeyFraction).Control(kKeyExe));
+    Pause(KeyScript().Control(KEY_CTRL_FRACTION).Control(KEY_CTRL_EXE));
     EXPECT_EQ(ReadTextLine(1), std::string(18, ' ') + "1{BB}3");
     EXPECT_EQ(ReadTextLine(2), "");
     EXPECT_EQ(result, 1);
@@ -268,7 +261,7 @@ TEST_F(DisplayPauseTest, TheTwoLineKeyShowsAComplexValueOnTwoLines)
     ASSERT_NE(value.im.b[0], 0);
     ShowValue(value);
     ASSERT_EQ(printState, 1);
-    Pause(KeyScript().Control(kKeyTwoLines));
+    Pause(KeyScript().Control(KEY_CTRL_TWO_LINES));
     EXPECT_EQ(printState, 2);
     // In the sexagesimal form, one part a line.
     EXPECT_EQ(ReadTextLine(1), "             0{9C}20{E596}00{E598}");
@@ -283,11 +276,11 @@ TEST_F(DisplayPauseTest, AReprintOnTwoLinesAtTheBottomScrollsTheRowsAndKeepsTheM
     value = Evaluate(Tokens("1#3+2\x7F\x50")).value;
     ShowValue(value);
     ASSERT_EQ(ReadTextGrid(), "3\n4\n5\n6\n7\n" + std::string(15, ' ') + "1{BB}3+2{7F50}\n\n");
-    Pause(KeyScript().Control(kKeyFraction));
+    Pause(KeyScript().Control(KEY_CTRL_FRACTION));
     EXPECT_EQ(printState, 2);
     EXPECT_EQ(ReadTextGrid(), "4\n5\n6\n7\n" + std::string(18, ' ') + "1{BB}3\n" + std::string(18, ' ') + "+2{7F50}\n" +
                                   kMark + "\n");
-    Pause(KeyScript().Control(kKeyTwoLines).Control(kKeyExe));
+    Pause(KeyScript().Control(KEY_CTRL_TWO_LINES).Control(KEY_CTRL_EXE));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ReadTextLine(1), "4");
     EXPECT_EQ(ReadTextLine(7), "");
@@ -328,7 +321,7 @@ TEST_F(DisplayPauseTest, NoReprintAfterATextStatement)
     state.outputMode = kRunOutputText;
     PrintRunText(&state, Tokens("ABC").data(), 0, 1);
     RedrawRunRows(&state);
-    Pause(KeyScript().Control(kKeyDecimal).Control(kKeyExe));
+    Pause(KeyScript().Control(KEY_CTRL_DECIMAL).Control(KEY_CTRL_EXE));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ReadTextGrid(), "ABC\n\n\n\n\n\n\n");
 }
@@ -339,7 +332,7 @@ TEST_F(DisplayPauseTest, TheGraphKeyShowsTheKeptGraphScreenWhoseExeEndsThePause)
     GrpModeDelete();
     value = Evaluate(Tokens("1+2")).value;
     ShowValue(value);
-    Pause(KeyScript().Control(kKeyGraphText).Control(kKeyExe));
+    Pause(KeyScript().Control(KEY_CTRL_GRAPH_TEXT).Control(KEY_CTRL_EXE));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ValueErrorCode(&value.re), 0u);
     EXPECT_EQ(state.rowsCovered, 1);
@@ -352,7 +345,11 @@ TEST_F(DisplayPauseTest, ABaseNModeIgnoresTheGraphKeyAndTheOtherForms)
     value = Evaluate(Tokens("5")).value;
     ShowValue(value);
     const std::string paused = ReadTextGrid();
-    Pause(KeyScript().Control(kKeyGraphText).Control(kKeyDecimal).Control(kKeyFraction).Control(kKeyExe));
+    Pause(KeyScript()
+              .Control(KEY_CTRL_GRAPH_TEXT)
+              .Control(KEY_CTRL_DECIMAL)
+              .Control(KEY_CTRL_FRACTION)
+              .Control(KEY_CTRL_EXE));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(state.rowsCovered, 0);
     EXPECT_EQ(ReadTextLine(1), paused.substr(0, paused.find('\n')));
@@ -384,10 +381,10 @@ TEST_F(DisplayPauseTest, TheViewWindowKeyOpensTheSettingsOverThePause)
 {
     value = Evaluate(Tokens("1+2")).value;
     ShowValue(value);
-    Pause(KeyScript().Control(kKeyViewWindow));
+    Pause(KeyScript().Control(KEY_CTRL_VWINDOW));
     EXPECT_EQ(ReadTextLine(1), "View Window");
     RedrawRunRows(&state); // the run above ended inside the settings screen
-    Pause(KeyScript().Control(kKeyViewWindow).Press("EXIT").Control(kKeyExe));
+    Pause(KeyScript().Control(KEY_CTRL_VWINDOW).Press("EXIT").Control(KEY_CTRL_EXE));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ReadTextGrid(), std::string(20, ' ') + "3\n\n\n\n\n\n\n");
 }
@@ -398,7 +395,7 @@ TEST_F(DisplayPauseTest, TheMenuStateComesBack)
     PushMenu(213);
     value = Evaluate(Tokens("1+2")).value;
     ShowValue(value);
-    Pause(KeyScript().Control(kKeyExe));
+    Pause(KeyScript().Control(KEY_CTRL_EXE));
     EXPECT_EQ(GetKeyMenuMask(), 5);
     EXPECT_EQ(TopMenu(), 213);
     EXPECT_EQ(ShownMenuId(), 213);

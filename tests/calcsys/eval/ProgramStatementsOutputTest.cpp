@@ -4,6 +4,7 @@
 #include "calcsys/eval/ProgramOutput.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "tests/calcsys/eval/EvalText.h"
@@ -21,11 +22,6 @@ namespace {
 constexpr int kErrCom = 10;
 constexpr int kErrNone = 0;
 constexpr int kErrNoFunction = 30; // Condition ERROR
-constexpr int kKeyExit = 30002;
-constexpr int kKeyExe = 30004;
-constexpr int kKeyAc = 30015;
-constexpr int kKeyQuit = 30029;
-constexpr int kKeyGraphText = 30039;
 
 using Handler = int (*)(const TokByte**, TokenCell*, complex_bcd*, ProgramRunState*);
 
@@ -431,8 +427,8 @@ TEST_F(OutputStatementTest, TheCaptureScreenShowsTheStoredPicture)
     const ShellRig::Run run = rig.RunScreen([&] { return ShowCaptureScreen(2, &key); }, KeyScript());
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadTextLine(4), "  Q");
-    rig.RunScreen([&] { return ShowCaptureScreen(2, &key); }, KeyScript().Press("1").Control(kKeyExe));
-    EXPECT_EQ(key, kKeyExe);
+    rig.RunScreen([&] { return ShowCaptureScreen(2, &key); }, KeyScript().Press("1").Control(KEY_CTRL_EXE));
+    EXPECT_EQ(key, KEY_CTRL_EXE);
 }
 
 TEST_F(OutputStatementTest, AMissingCaptureIsMemoryError)
@@ -483,16 +479,18 @@ TEST_F(OutputStatementTest, ClosingACaptureWithExeOrAcBeforeTheEnd)
         int lead;
         int error;
     } cases[] = {
-        {"\x0C" "1", kKeyExe, 1, 0x0D, 0}, {"", kKeyExe, 1, 0, 0}, {"\x0C" "1", kKeyAc, 0, 0x0C, kErrBreak},
-        {"", kKeyAc, 1, 0, 0},             {"\x0C", kKeyExit, 1, 0x0C, 0},
-        {"\x0C", kKeyQuit, 1, 0x0C, 0},    {"\x0C", kKeyGraphText, 1, 0x0C, 0},
+        {"\x0C" "1", KEY_CTRL_EXE, 1, 0x0D, 0},        {"", KEY_CTRL_EXE, 1, 0, 0},
+        {"\x0C" "1", KEY_CTRL_AC, 0, 0x0C, kErrBreak}, {"", KEY_CTRL_AC, 1, 0, 0},
+        {"\x0C", KEY_CTRL_EXIT, 1, 0x0C, 0},           {"\x0C", KEY_CTRL_QUIT, 1, 0x0C, 0},
+        {"\x0C", KEY_CTRL_GRAPH_TEXT, 1, 0x0C, 0},
     };
     for (const auto& c : cases) {
         Load(c.source);
         state.outputMode = kRunOutputCapture;
         int result = -1;
         rig.RunScreen([&] { return result = ShowRunResultScreen(&cell, &value, &state); },
-                      c.key == kKeyAc ? KeyScript().Press("AC") : KeyScript().Control(static_cast<std::uint16_t>(c.key)));
+                      c.key == KEY_CTRL_AC ? KeyScript().Press("AC")
+                                           : KeyScript().Control(static_cast<std::uint16_t>(c.key)));
         EXPECT_EQ(result, c.result) << c.key << " " << c.source;
         EXPECT_EQ(cell.lead, c.lead) << c.key << " " << c.source;
         EXPECT_EQ(Error(), c.error) << c.key << " " << c.source;

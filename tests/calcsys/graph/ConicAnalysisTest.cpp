@@ -21,6 +21,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "tests/support/ShellRig.h"
 
@@ -90,7 +91,7 @@ const Conic kUpright{9, {{'A', "1"}, {'B', "2"}, {'H', "0"}, {'K', "0"}}};
 
 TEST_F(ConicAnalysisTest, FocusOfAParabolaIsShownAndStored)
 {
-    const ShellRig::Run run = Run(kParabola, CONIC_FOCUS, KeyScript());
+    const ShellRig::Run run = Run(kParabola, KEY_CTRL_CONIC_FOCUS, KeyScript());
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=1");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=3.125");
@@ -111,17 +112,17 @@ TEST_F(ConicAnalysisTest, SeveralSolutionsStepAndWrap)
         const char* x;
         const char* y;
     } cases[] = {
-        {&kTwoRoots, CONIC_X_ICPT, "", "-2", "0"},
-        {&kTwoRoots, CONIC_X_ICPT, "RIGHT", "2", "0"},
-        {&kTwoRoots, CONIC_X_ICPT, "RIGHT RIGHT", "-2", "0"},
-        {&kTwoRoots, CONIC_X_ICPT, "LEFT", "2", "0"},
-        {&kEllipse, CONIC_VERTEX, "", "3", "0"},
-        {&kEllipse, CONIC_VERTEX, "DOWN", "0", "2"},
-        {&kEllipse, CONIC_VERTEX, "DOWN DOWN", "-3", "0"},
-        {&kEllipse, CONIC_VERTEX, "DOWN DOWN DOWN", "0", "-2"},
-        {&kEllipse, CONIC_VERTEX, "DOWN DOWN DOWN DOWN", "3", "0"},
-        {&kEllipse, CONIC_VERTEX, "UP", "0", "-2"},
-        {&kParabola, CONIC_VERTEX, "RIGHT", "1", "3"}, // one solution: nothing moves
+        {&kTwoRoots, KEY_CTRL_CONIC_X_ICPT, "", "-2", "0"},
+        {&kTwoRoots, KEY_CTRL_CONIC_X_ICPT, "RIGHT", "2", "0"},
+        {&kTwoRoots, KEY_CTRL_CONIC_X_ICPT, "RIGHT RIGHT", "-2", "0"},
+        {&kTwoRoots, KEY_CTRL_CONIC_X_ICPT, "LEFT", "2", "0"},
+        {&kEllipse, KEY_CTRL_CONIC_VERTEX, "", "3", "0"},
+        {&kEllipse, KEY_CTRL_CONIC_VERTEX, "DOWN", "0", "2"},
+        {&kEllipse, KEY_CTRL_CONIC_VERTEX, "DOWN DOWN", "-3", "0"},
+        {&kEllipse, KEY_CTRL_CONIC_VERTEX, "DOWN DOWN DOWN", "0", "-2"},
+        {&kEllipse, KEY_CTRL_CONIC_VERTEX, "DOWN DOWN DOWN DOWN", "3", "0"},
+        {&kEllipse, KEY_CTRL_CONIC_VERTEX, "UP", "0", "-2"},
+        {&kParabola, KEY_CTRL_CONIC_VERTEX, "RIGHT", "1", "3"}, // one solution: nothing moves
     };
     for (const Case& c : cases) {
         const ShellRig::Run run = Run(*c.conic, c.code, KeyScript().Keys(c.keys));
@@ -130,12 +131,12 @@ TEST_F(ConicAnalysisTest, SeveralSolutionsStepAndWrap)
         EXPECT_EQ(ShownLetter('Y'), Shown(Num(c.y))) << c.code << " " << c.keys;
     }
     // The foci of the ellipse: + first.
-    Run(kEllipse, CONIC_FOCUS, KeyScript());
+    Run(kEllipse, KEY_CTRL_CONIC_FOCUS, KeyScript());
     oneside_bcd five = Num("5");
     oneside_bcd root{};
     RealSqrt(&five, &root);
     EXPECT_EQ(ShownLetter('X'), Shown(root));
-    Run(kEllipse, CONIC_FOCUS, KeyScript().Keys("RIGHT"));
+    Run(kEllipse, KEY_CTRL_CONIC_FOCUS, KeyScript().Keys("RIGHT"));
     oneside_bcd negative{};
     RealNegate(&root, &negative);
     EXPECT_EQ(ShownLetter('X'), Shown(negative));
@@ -152,12 +153,12 @@ TEST_F(ConicAnalysisTest, NumbersArePrintedWithCoordOff)
         char letter;
         const char* value;
     } cases[] = {
-        {&kParabola, CONIC_LENGTH, "L=0.5", 'L', "0.5"},
-        {&kEllipse, CONIC_ECCENTRICITY, "e=0.7453559925", 'E', nullptr},
-        {&kRound, CONIC_ECCENTRICITY, "e=0", 'E', "0"},
-        {&kParabola, CONIC_ECCENTRICITY, "e=1", 'E', "1"},
-        {&kCircle, CONIC_RADIUS, "r=2", 'R', "2"},
-        {&kGeneralCircle, CONIC_RADIUS, "r=3", 'R', "3"},
+        {&kParabola, KEY_CTRL_CONIC_LENGTH, "L=0.5", 'L', "0.5"},
+        {&kEllipse, KEY_CTRL_CONIC_ECCENTRICITY, "e=0.7453559925", 'E', nullptr},
+        {&kRound, KEY_CTRL_CONIC_ECCENTRICITY, "e=0", 'E', "0"},
+        {&kParabola, KEY_CTRL_CONIC_ECCENTRICITY, "e=1", 'E', "1"},
+        {&kCircle, KEY_CTRL_CONIC_RADIUS, "r=2", 'R', "2"},
+        {&kGeneralCircle, KEY_CTRL_CONIC_RADIUS, "r=3", 'R', "3"},
     };
     for (const Case& c : cases) {
         const ShellRig::Run run = Run(*c.conic, c.code, KeyScript(), 0);
@@ -169,7 +170,7 @@ TEST_F(ConicAnalysisTest, NumbersArePrintedWithCoordOff)
         EXPECT_EQ(GraphCursorShown(), 0) << c.shown;
     }
     // Points print nothing with Coord off.
-    Run(kParabola, CONIC_FOCUS, KeyScript(), 0);
+    Run(kParabola, KEY_CTRL_CONIC_FOCUS, KeyScript(), 0);
     EXPECT_EQ(ReadMiniLine(8).find('='), std::string::npos) << ReadMiniLine(8);
 }
 
@@ -177,7 +178,7 @@ TEST_F(ConicAnalysisTest, NumbersArePrintedWithCoordOff)
 // stored in Y, printed with Coord on, no pointer.
 TEST_F(ConicAnalysisTest, LinesAreDrawnAcrossTheScreen)
 {
-    const ShellRig::Run run = Run(kParabola, CONIC_DIRECTRIX, KeyScript());
+    const ShellRig::Run run = Run(kParabola, KEY_CTRL_CONIC_DIRECTRIX, KeyScript());
     EXPECT_FALSE(run.returned);
     oneside_bcd v = Num("2.875");
     int row = 0;
@@ -188,7 +189,7 @@ TEST_F(ConicAnalysisTest, LinesAreDrawnAcrossTheScreen)
     EXPECT_EQ(GraphCursorShown(), 0);
 
     // SYMMETRY X = 1: a column from row 1 to 63.
-    Run(kParabola, CONIC_SYMMETRY, KeyScript());
+    Run(kParabola, KEY_CTRL_CONIC_SYMMETRY, KeyScript());
     v = Num("1");
     int column = 0;
     ASSERT_EQ(WindowToPixelX(&v, &column, &ctx.window, 0), 0u);
@@ -204,8 +205,8 @@ TEST_F(ConicAnalysisTest, NothingToShowIsAnErrorAndEndsTheRun)
         int code;
         int error;
     } cases[] = {
-        {&kNoRoots, CONIC_X_ICPT, kNotFound},
-        {&kFlat, CONIC_ECCENTRICITY, kMaError},
+        {&kNoRoots, KEY_CTRL_CONIC_X_ICPT, kNotFound},
+        {&kFlat, KEY_CTRL_CONIC_ECCENTRICITY, kMaError},
     };
     for (const Case& c : cases) {
         ErrorBoxResetRecord();
@@ -242,7 +243,7 @@ TEST_F(ConicAnalysisTest, KeysThatLeaveTheRun)
                 MenuSystemReset();
                 RegisterMenu(0, &menu);
                 PushBaseMenu(0);
-                return ConicAnalysisMain(CONIC_FOCUS, &ctx);
+                return ConicAnalysisMain(KEY_CTRL_CONIC_FOCUS, &ctx);
             },
             c.keys);
         EXPECT_TRUE(run.returned) << c.result;
@@ -255,17 +256,17 @@ TEST_F(ConicAnalysisTest, KeysThatLeaveTheRun)
 // unchanged goes on.
 TEST_F(ConicAnalysisTest, WindowAndSetupChangesEndTheRun)
 {
-    ShellRig::Run run = Run(kParabola, CONIC_FOCUS, KeyScript().Control(30030).Keys("EXIT EXIT"));
+    ShellRig::Run run = Run(kParabola, KEY_CTRL_CONIC_FOCUS, KeyScript().Control(30030).Keys("EXIT EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenExit);
-    run = Run(kParabola, CONIC_FOCUS, KeyScript().Control(30030).Keys("1 EXE EXIT"));
+    run = Run(kParabola, KEY_CTRL_CONIC_FOCUS, KeyScript().Control(30030).Keys("1 EXE EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenChanged);
-    run = Run(kParabola, CONIC_FOCUS, KeyScript().Control(30037).Keys("EXIT EXIT"));
+    run = Run(kParabola, KEY_CTRL_CONIC_FOCUS, KeyScript().Control(30037).Keys("EXIT EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenExit);
     const int funcType = SetupGet(SETUP_FUNC_TYPE);
-    run = Run(kParabola, CONIC_FOCUS, KeyScript().Control(30037).Keys("F2 EXIT"));
+    run = Run(kParabola, KEY_CTRL_CONIC_FOCUS, KeyScript().Control(30037).Keys("F2 EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenChanged);
     SetupSet(SETUP_FUNC_TYPE, funcType);
@@ -283,13 +284,13 @@ TEST_F(ConicAnalysisTest, AsymptotesOfBothHyperbolas)
         {&kUpright, "conic_asymptotes_9"},
     };
     for (const Case& c : cases) {
-        const ShellRig::Run run = Run(*c.conic, CONIC_ASYMPTOTES, KeyScript(), 0);
+        const ShellRig::Run run = Run(*c.conic, KEY_CTRL_CONIC_ASYMPTOTES, KeyScript(), 0);
         EXPECT_FALSE(run.returned) << c.golden;
         EXPECT_EQ(GraphCursorShown(), 0);
         EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/graph/golden", c.golden));
     }
     // Y = X/2 and Y = -X/2 pass through (4, 2) and (-4, 2).
-    Run(kHyperbola, CONIC_ASYMPTOTES, KeyScript(), 0);
+    Run(kHyperbola, KEY_CTRL_CONIC_ASYMPTOTES, KeyScript(), 0);
     for (const char* x : {"4", "-4"}) {
         oneside_bcd wx = Num(x);
         oneside_bcd wy = Num("2");
@@ -314,7 +315,7 @@ TEST_F(ConicAnalysisTest, TheListStoreMenuOnTopEndsTheRun)
             MenuSystemReset();
             RegisterMenu(200, &store);
             PushMenu(200);
-            return ConicAnalysisMain(CONIC_X_ICPT, &ctx);
+            return ConicAnalysisMain(KEY_CTRL_CONIC_X_ICPT, &ctx);
         },
         KeyScript().Keys("RIGHT"));
     EXPECT_TRUE(run.returned);
@@ -326,8 +327,8 @@ TEST_F(ConicAnalysisTest, TheListStoreMenuOnTopEndsTheRun)
 TEST_F(ConicAnalysisTest, AnErrorKeepsTheGraph)
 {
     ASSERT_EQ(GrpModeSet(7), 0);
-    Run(kFlat, CONIC_ECCENTRICITY, KeyScript().Keys("EXIT"));
-    Run(kNoRoots, CONIC_X_ICPT, KeyScript().Keys("EXIT"));
+    Run(kFlat, KEY_CTRL_CONIC_ECCENTRICITY, KeyScript().Keys("EXIT"));
+    Run(kNoRoots, KEY_CTRL_CONIC_X_ICPT, KeyScript().Keys("EXIT"));
     EXPECT_EQ(GrpModeGet(), 7);
 }
 
@@ -343,7 +344,7 @@ TEST_F(ConicAnalysisTest, APictureRecallShowsTheResultAgain)
             if (PictStore(picture, 1) != 0)
                 return 99;
             Draw(kParabola, kMode1Coord);
-            return ConicAnalysisMain(CONIC_DIRECTRIX, &ctx);
+            return ConicAnalysisMain(KEY_CTRL_CONIC_DIRECTRIX, &ctx);
         },
         KeyScript().Control(30261).Keys("1 EXE"));
     EXPECT_FALSE(run.returned);
@@ -356,7 +357,7 @@ TEST_F(ConicAnalysisTest, APictureRecallShowsTheResultAgain)
         [this] {
             SetCurrentFolder("@CONICS");
             Draw(kHyperbola, 0);
-            return ConicAnalysisMain(CONIC_ASYMPTOTES, &ctx);
+            return ConicAnalysisMain(KEY_CTRL_CONIC_ASYMPTOTES, &ctx);
         },
         KeyScript().Control(30261).Keys("1 EXE"));
     EXPECT_FALSE(asymptotes.returned);

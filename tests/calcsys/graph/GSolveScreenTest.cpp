@@ -18,6 +18,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "tests/support/ShellRig.h"
 
@@ -54,7 +55,7 @@ TEST_F(GSolveScreenTest, RootsWalkRightAndBackWithTheirReadouts)
 {
     Scene s;
     s.Add("X*X-2");
-    ShellRig::Run run = Run(&s, kGSolveRoot, KeyScript());
+    ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_ROOT, KeyScript());
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X={87}1.41421", 0), 0u) << ReadMiniLine(8, 1, 16);
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
@@ -62,13 +63,13 @@ TEST_F(GSolveScreenTest, RootsWalkRightAndBackWithTheirReadouts)
     EXPECT_EQ(ShownLetter('Y'), Shown(Num("0")));
     EXPECT_NE(GraphCursorShown(), 0);
 
-    run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT"));
+    run = Run(&s, KEY_CTRL_GSOLVE_ROOT, KeyScript().Keys("RIGHT"));
     EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X=1.41421", 0), 0u) << ReadMiniLine(8, 1, 16);
     // Nothing further: the pointer stays, no box.
-    run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT RIGHT"));
+    run = Run(&s, KEY_CTRL_GSOLVE_ROOT, KeyScript().Keys("RIGHT RIGHT"));
     EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X=1.41421", 0), 0u);
     EXPECT_EQ(ErrorBoxLastError(), 0);
-    run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT RIGHT LEFT EXIT"));
+    run = Run(&s, KEY_CTRL_GSOLVE_ROOT, KeyScript().Keys("RIGHT RIGHT LEFT EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenExit);
     EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X={87}1.41421", 0), 0u);
@@ -80,9 +81,9 @@ TEST_F(GSolveScreenTest, NothingToFindIsNotFoundOnTheFirstSearch)
         const char* graph;
         int code;
     } cases[] = {
-        {"X*X+1", kGSolveRoot},
-        {"2", kGSolveMax},
-        {"1/X", kGSolveYIntercept},
+        {"X*X+1", KEY_CTRL_GSOLVE_ROOT},
+        {"2", KEY_CTRL_GSOLVE_MAX},
+        {"1/X", KEY_CTRL_GSOLVE_Y_ICPT},
     };
     for (const Case& c : cases) {
         ErrorBoxResetRecord();
@@ -99,7 +100,7 @@ TEST_F(GSolveScreenTest, MaximumIsExactAndDerivativeShowsZero)
 {
     Scene s;
     s.Add("~((X-0.5)*(X-0.5))");
-    const ShellRig::Run run = Run(&s, kGSolveMax, KeyScript(), kMode1Coord | kMode1Derivative);
+    const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_MAX, KeyScript(), kMode1Coord | kMode1Derivative);
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=0.5");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
@@ -110,30 +111,30 @@ TEST_F(GSolveScreenTest, YCalAndXCalAskForTheirValue)
 {
     Scene s;
     s.Add("X*X");
-    ShellRig::Run run = Run(&s, kGSolveYCal, KeyScript().Keys("3 EXE"));
+    ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_Y_CAL, KeyScript().Keys("3 EXE"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=3");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=9");
     // The X key asks for x again and shows the new point.
-    run = Run(&s, kGSolveYCal, KeyScript().Keys("3 EXE XTHETAT 2 EXE"));
+    run = Run(&s, KEY_CTRL_GSOLVE_Y_CAL, KeyScript().Keys("3 EXE XTHETAT 2 EXE"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=2");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=4");
-    run = Run(&s, kGSolveYCal, KeyScript().Keys("3 EXE XTHETAT EXIT"));
+    run = Run(&s, KEY_CTRL_GSOLVE_Y_CAL, KeyScript().Keys("3 EXE XTHETAT EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenExit);
 
-    run = Run(&s, kGSolveXCal, KeyScript().Keys("4 EXE"));
+    run = Run(&s, KEY_CTRL_GSOLVE_X_CAL, KeyScript().Keys("4 EXE"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X={87}2");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=4");
     EXPECT_EQ(ShownLetter('X'), Shown(Num("-2")));
     // The X key asks again and searches anew.
-    run = Run(&s, kGSolveXCal, KeyScript().Keys("4 EXE RIGHT XTHETAT 1 EXE"));
+    run = Run(&s, KEY_CTRL_GSOLVE_X_CAL, KeyScript().Keys("4 EXE RIGHT XTHETAT 1 EXE"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X={87}1");
     // A prompt left with EXIT ends the run.
-    run = Run(&s, kGSolveXCal, KeyScript().Keys("EXIT"));
+    run = Run(&s, KEY_CTRL_GSOLVE_X_CAL, KeyScript().Keys("EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenExit);
 }
@@ -143,7 +144,7 @@ TEST_F(GSolveScreenTest, IntersectionOfTwoLines)
     Scene s;
     s.Add("X");
     s.Add("2-X");
-    const ShellRig::Run run = Run(&s, kGSolveIsect, KeyScript().Keys("EXE"));
+    const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_ISECT, KeyScript().Keys("EXE"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=1");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=1");
@@ -155,7 +156,7 @@ TEST_F(GSolveScreenTest, IntegralBetweenTypedLimits)
         Scene s;
         s.Add("X*X");
         SetupSetByte(SETUP_GRAPH_EVAL, 0xE0);
-        const ShellRig::Run run = Run(&s, kGSolveIntegralCode, KeyScript().Keys("1 EXE 3 EXE"), mode1);
+        const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_INTEGRAL, KeyScript().Keys("1 EXE 3 EXE"), mode1);
         EXPECT_FALSE(run.returned);
         EXPECT_EQ(ReadMiniLine(7, 1, 16), "LOWER=1");
         EXPECT_EQ(ReadMiniLine(7, 17, 29), "UPPER=3");
@@ -179,7 +180,7 @@ TEST_F(GSolveScreenTest, KeysThatLeaveTheRun)
     for (const Case& c : cases) {
         Scene s;
         s.Add("X-1");
-        const ShellRig::Run run = Run(&s, kGSolveRoot, KeyScript().Keys(c.keys));
+        const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_ROOT, KeyScript().Keys(c.keys));
         if (c.result == 0) {
             EXPECT_FALSE(run.returned) << c.keys;
         } else {
@@ -194,7 +195,7 @@ TEST_F(GSolveScreenTest, AcDuringTheScanIsBreak)
     Scene s;
     s.Add("X*X+1");
     // The drawing and the graph choice take some 260 polls, the scan 128 more.
-    const ShellRig::Run run = Run(&s, kGSolveRoot, KeyScript().WhileRunning("AC", 320).Keys("EXIT"));
+    const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_ROOT, KeyScript().WhileRunning("AC", 320).Keys("EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenLeave);
     EXPECT_EQ(ErrorBoxLastError(), 1);
@@ -205,7 +206,7 @@ TEST_F(GSolveScreenTest, AFailingIntegrandDropsTheKeptGraph)
     Scene s;
     s.Add("1/X");
     SetupSetByte(SETUP_GRAPH_EVAL, 0xE0);
-    const ShellRig::Run run = Run(&s, kGSolveIntegralCode, KeyScript().Keys("NEG 1 EXE 1 EXE EXIT"));
+    const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_INTEGRAL, KeyScript().Keys("NEG 1 EXE 1 EXE EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenLeave);
     EXPECT_EQ(ErrorBoxLastError(), 3);
@@ -217,14 +218,14 @@ TEST_F(GSolveScreenTest, YCalOnParametricAndPolarGraphsGivesThePoint)
 {
     Scene s;
     s.Add("T\xF6T*T", kGraphKindParam);
-    ShellRig::Run run = Run(&s, kGSolveYCal, KeyScript().Keys("2 EXE"));
+    ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_Y_CAL, KeyScript().Keys("2 EXE"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=2");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=4");
 
     Scene p;
     p.Add("2", kGraphKindPolar);
-    run = Run(&p, kGSolveYCal, KeyScript().Keys("0 EXE"));
+    run = Run(&p, KEY_CTRL_GSOLVE_Y_CAL, KeyScript().Keys("0 EXE"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=2");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
@@ -249,7 +250,7 @@ TEST_F(GSolveScreenTest, RootPicture)
 {
     Scene s;
     s.Add("X*X-2");
-    const ShellRig::Run run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT"));
+    const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_ROOT, KeyScript().Keys("RIGHT"));
     EXPECT_FALSE(run.returned);
     EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/graph/golden", "gsolve_root"));
 }
@@ -258,7 +259,7 @@ TEST_F(GSolveScreenTest, XCalPromptsForYOrR)
 {
     Scene s;
     s.Add("X*X");
-    Run(&s, kGSolveXCal, KeyScript());
+    Run(&s, KEY_CTRL_GSOLVE_X_CAL, KeyScript());
     std::string grid;
     for (int line = 1; line <= 8; ++line)
         grid += ReadTextLine(line) + "\n";
@@ -266,7 +267,7 @@ TEST_F(GSolveScreenTest, XCalPromptsForYOrR)
 
     Scene p;
     p.Add("2", kGraphKindPolar);
-    Run(&p, kGSolveXCal, KeyScript());
+    Run(&p, KEY_CTRL_GSOLVE_X_CAL, KeyScript());
     grid.clear();
     for (int line = 1; line <= 8; ++line)
         grid += ReadTextLine(line) + "\n";
@@ -308,7 +309,7 @@ TEST_F(GSolveScreenTest, TheKeyLoopEndsOrGoesOnAsItsTableSays)
                 SetCurrentFolder(c.folder);
                 s.Draw();
                 s.ctx.mode0 = static_cast<std::uint8_t>((s.ctx.mode0 & ~kMode0Dual) | (c.arrangement << kMode0DualShift));
-                return GSolveMain(kGSolveRoot, &s.ctx);
+                return GSolveMain(KEY_CTRL_GSOLVE_ROOT, &s.ctx);
             },
             KeyScript().Control(static_cast<std::uint16_t>(c.key)).Keys(c.then));
         EXPECT_EQ(run.returned, c.returned) << c.key << " " << c.then << " " << c.folder;
@@ -338,7 +339,7 @@ TEST_F(GSolveScreenTest, TheListStoreMenuOnTopEndsTheRun)
                 MenuSystemReset();
                 RegisterMenu(200, listStore ? &store : &other);
                 PushMenu(200);
-                return GSolveMain(kGSolveRoot, &s.ctx);
+                return GSolveMain(KEY_CTRL_GSOLVE_ROOT, &s.ctx);
             },
             KeyScript().Keys("RIGHT"));
         EXPECT_EQ(run.returned, listStore);
@@ -360,8 +361,8 @@ TEST_F(GSolveScreenTest, APictureRecallRedrawsTheReadouts)
         int column;
         const char* shown;
     } cases[] = {
-        {kGSolveRoot, "", 8, 1, "X=1"},
-        {kGSolveIntegralCode, "1 EXE 3 EXE ", 7, 1, "LOWER=1"},
+        {KEY_CTRL_GSOLVE_ROOT, "", 8, 1, "X=1"},
+        {KEY_CTRL_GSOLVE_INTEGRAL, "1 EXE 3 EXE ", 7, 1, "LOWER=1"},
     };
     for (const Case& c : cases) {
         Scene s;
@@ -397,7 +398,7 @@ TEST_F(GSolveScreenTest, IntegralLimitsChosenWithTheTraceKeys)
     Scene s;
     s.Add("X*X");
     SetupSetByte(SETUP_GRAPH_EVAL, 0xE0);
-    const ShellRig::Run run = Run(&s, kGSolveIntegralCode, KeyScript().Keys(keys));
+    const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_INTEGRAL, KeyScript().Keys(keys));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(7, 1, 16), "LOWER=1");
     EXPECT_EQ(ReadMiniLine(7, 17, 29), "UPPER=3");

@@ -6,6 +6,7 @@
 #include "calcsys/graph/GSolveSearch.h"
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphPlot.h"
+#include "calcsys/shell/KeyCodes.h"
 
 #include <string>
 #include <vector>
@@ -63,14 +64,15 @@ struct Walk {
 
 TEST_F(GSolveSearch, CrossingWalksThroughTheSolutionsInOrder)
 {
-    constexpr int R = kGSolveKeyRight;
-    constexpr int L = kGSolveKeyLeft;
+    constexpr int R = KEY_CTRL_RIGHT;
+    constexpr int L = KEY_CTRL_LEFT;
     const Walk walks[] = {
-        {"X^2-2", kGSolveRoot, "0", {{R, "-1.414213562"}, {R, "1.414213562"}, {R, "none"}, {L, "-1.414213562"}}},
-        {"(X-1)^2", kGSolveRoot, "0", {{R, "1"}, {R, "none"}}},
-        {"X^3-3X", kGSolveRoot, "0", {{R, "-1.732050808"}, {R, "0"}, {R, "1.732050808"}, {R, "none"}}},
-        {"1/X", kGSolveRoot, "0", {{R, "none"}}},
-        {"X^2", kGSolveXCal, "4", {{R, "-2"}, {R, "2"}, {L, "-2"}}},
+        {"X^2-2", KEY_CTRL_GSOLVE_ROOT, "0",
+         {{R, "-1.414213562"}, {R, "1.414213562"}, {R, "none"}, {L, "-1.414213562"}}},
+        {"(X-1)^2", KEY_CTRL_GSOLVE_ROOT, "0", {{R, "1"}, {R, "none"}}},
+        {"X^3-3X", KEY_CTRL_GSOLVE_ROOT, "0", {{R, "-1.732050808"}, {R, "0"}, {R, "1.732050808"}, {R, "none"}}},
+        {"1/X", KEY_CTRL_GSOLVE_ROOT, "0", {{R, "none"}}},
+        {"X^2", KEY_CTRL_GSOLVE_X_CAL, "4", {{R, "-2"}, {R, "2"}, {L, "-2"}}},
     };
     for (const Walk& w : walks) {
         Graphs g({w.graph});
@@ -96,8 +98,8 @@ TEST_F(GSolveSearch, CrossingWalksThroughTheSolutionsInOrder)
 // X-CAL on a polar graph searches the angle with the parameter pitch.
 TEST_F(GSolveSearch, BackwardsWindowsAndPolarAnglesWalkInTheirOwnDirection)
 {
-    constexpr int R = kGSolveKeyRight;
-    constexpr int L = kGSolveKeyLeft;
+    constexpr int R = KEY_CTRL_RIGHT;
+    constexpr int L = KEY_CTRL_LEFT;
     {
         Graphs g({"X^2-2"}, "6.3", "-6.3");
         g.ctx.arrangement |= 0x01;
@@ -108,7 +110,8 @@ TEST_F(GSolveSearch, BackwardsWindowsAndPolarAnglesWalkInTheirOwnDirection)
             {R, "1.414213562"}, {R, "-1.414213562"}, {R, "none"}, {L, "1.414213562"}, {L, "none"}};
         for (const auto& [key, expected] : steps) {
             const oneside_bcd before = current;
-            const int r = GSolveFindCrossing(&g.ctx, &g.selection, key, &target, &position, &current, kGSolveRoot);
+            const int r =
+                GSolveFindCrossing(&g.ctx, &g.selection, key, &target, &position, &current, KEY_CTRL_GSOLVE_ROOT);
             if (std::string(expected) == "none") {
                 EXPECT_EQ(r, kGSolveNotFound) << key;
                 EXPECT_EQ(Shown(current), Shown(before)) << key;
@@ -126,9 +129,9 @@ TEST_F(GSolveSearch, BackwardsWindowsAndPolarAnglesWalkInTheirOwnDirection)
         oneside_bcd position = g.ctx.window.tmin;
         oneside_bcd current = NoneYet();
         const oneside_bcd target = Num("2.5");
-        ASSERT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, kGSolveXCal), 0);
+        ASSERT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, KEY_CTRL_GSOLVE_X_CAL), 0);
         EXPECT_EQ(Shown(current), Shown(Num("2.5")));
-        EXPECT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, kGSolveXCal),
+        EXPECT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, KEY_CTRL_GSOLVE_X_CAL),
                   kGSolveNotFound);
         EXPECT_EQ(Shown(current), Shown(Num("2.5")));
     }
@@ -141,11 +144,11 @@ TEST_F(GSolveSearch, BackwardsWindowsAndPolarAnglesWalkInTheirOwnDirection)
         oneside_bcd position = g.ctx.window.tmin;
         oneside_bcd current = NoneYet();
         const oneside_bcd target = Num("2.5");
-        ASSERT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, kGSolveXCal), 0);
+        ASSERT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, KEY_CTRL_GSOLVE_X_CAL), 0);
         EXPECT_EQ(Shown(current), Shown(Num("2.5")));
-        EXPECT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, kGSolveXCal),
+        EXPECT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, KEY_CTRL_GSOLVE_X_CAL),
                   kGSolveNotFound);
-        EXPECT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, L, &target, &position, &current, kGSolveXCal),
+        EXPECT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, L, &target, &position, &current, KEY_CTRL_GSOLVE_X_CAL),
                   kGSolveNotFound);
         EXPECT_EQ(Shown(current), Shown(Num("2.5")));
     }
@@ -170,7 +173,9 @@ TEST_F(GSolveSearch, CleanUpGivesExactZeroIntegersAndRoundedValues)
         oneside_bcd position = g.ctx.window.xmin;
         oneside_bcd current = NoneYet();
         const oneside_bcd zero = Num("0");
-        ASSERT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, kGSolveKeyRight, &zero, &position, &current, kGSolveRoot), 0)
+        ASSERT_EQ(
+            GSolveFindCrossing(&g.ctx, &g.selection, KEY_CTRL_RIGHT, &zero, &position, &current, KEY_CTRL_GSOLVE_ROOT),
+            0)
             << c.graph;
         EXPECT_EQ(Shown(current), Shown(Num(c.root))) << c.graph;
     }
@@ -182,7 +187,8 @@ TEST_F(GSolveSearch, RootAtTheLeftEdgeIsFoundFirst)
     oneside_bcd position = g.ctx.window.xmin;
     oneside_bcd current = NoneYet();
     const oneside_bcd zero = Num("0");
-    ASSERT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, kGSolveKeyRight, &zero, &position, &current, kGSolveRoot), 0);
+    ASSERT_EQ(
+        GSolveFindCrossing(&g.ctx, &g.selection, KEY_CTRL_RIGHT, &zero, &position, &current, KEY_CTRL_GSOLVE_ROOT), 0);
     EXPECT_EQ(Shown(current), Shown(Num("-6.3")));
 }
 
@@ -193,20 +199,20 @@ TEST_F(GSolveSearch, IntersectionsOfALineWithALineAndAParabola)
     oneside_bcd position = lines.ctx.window.xmin;
     oneside_bcd current = NoneYet();
     const oneside_bcd zero = Num("0");
-    ASSERT_EQ(GSolveFindCrossing(&lines.ctx, &lines.selection, kGSolveKeyRight, &zero, &position, &current,
-                                 kGSolveIsect),
+    ASSERT_EQ(GSolveFindCrossing(&lines.ctx, &lines.selection, KEY_CTRL_RIGHT, &zero, &position, &current,
+                                 KEY_CTRL_GSOLVE_ISECT),
               0);
     EXPECT_EQ(Shown(current), Shown(Num("1")));
-    EXPECT_EQ(GSolveFindCrossing(&lines.ctx, &lines.selection, kGSolveKeyRight, &zero, &position, &current,
-                                 kGSolveIsect),
+    EXPECT_EQ(GSolveFindCrossing(&lines.ctx, &lines.selection, KEY_CTRL_RIGHT, &zero, &position, &current,
+                                 KEY_CTRL_GSOLVE_ISECT),
               kGSolveNotFound);
 
     Graphs curve({"X^2", "X+2"});
     position = curve.ctx.window.xmin;
     current = NoneYet();
     for (const char* expected : {"-1", "2"}) {
-        ASSERT_EQ(GSolveFindCrossing(&curve.ctx, &curve.selection, kGSolveKeyRight, &zero, &position, &current,
-                                     kGSolveIsect),
+        ASSERT_EQ(GSolveFindCrossing(&curve.ctx, &curve.selection, KEY_CTRL_RIGHT, &zero, &position, &current,
+                                     KEY_CTRL_GSOLVE_ISECT),
                   0)
             << expected;
         EXPECT_EQ(Shown(current), Shown(Num(expected)));
@@ -220,17 +226,17 @@ TEST_F(GSolveSearch, ExtremaAreExactOrAbsent)
         int code;
         const char* expected; // nullptr: none
     } cases[] = {
-        {"~(X-0.5)^2", kGSolveMax, "0.5"},
-        {"X^2+1", kGSolveMin, "0"},
-        {"2", kGSolveMax, nullptr},
-        {"2", kGSolveMin, nullptr},
-        {"X", kGSolveMax, nullptr},
+        {"~(X-0.5)^2", KEY_CTRL_GSOLVE_MAX, "0.5"},
+        {"X^2+1", KEY_CTRL_GSOLVE_MIN, "0"},
+        {"2", KEY_CTRL_GSOLVE_MAX, nullptr},
+        {"2", KEY_CTRL_GSOLVE_MIN, nullptr},
+        {"X", KEY_CTRL_GSOLVE_MAX, nullptr},
     };
     for (const Case& c : cases) {
         Graphs g({c.graph});
         oneside_bcd position = g.ctx.window.xmin;
         oneside_bcd current = NoneYet();
-        const int r = GSolveFindExtremum(c.code, &g.ctx, &g.selection, kGSolveKeyRight, &position, &current);
+        const int r = GSolveFindExtremum(c.code, &g.ctx, &g.selection, KEY_CTRL_RIGHT, &position, &current);
         if (c.expected == nullptr) {
             EXPECT_EQ(r, kGSolveNotFound) << c.graph;
         } else {
@@ -246,14 +252,14 @@ TEST_F(GSolveSearch, ExtremaWalkForwardsAndBack)
     Graphs g({"~(X^2-1)^2"});
     oneside_bcd position = g.ctx.window.xmin;
     oneside_bcd current = NoneYet();
-    ASSERT_EQ(GSolveFindExtremum(kGSolveMax, &g.ctx, &g.selection, kGSolveKeyRight, &position, &current), 0);
+    ASSERT_EQ(GSolveFindExtremum(KEY_CTRL_GSOLVE_MAX, &g.ctx, &g.selection, KEY_CTRL_RIGHT, &position, &current), 0);
     EXPECT_EQ(Shown(current), Shown(Num("-1")));
-    ASSERT_EQ(GSolveFindExtremum(kGSolveMax, &g.ctx, &g.selection, kGSolveKeyRight, &position, &current), 0);
+    ASSERT_EQ(GSolveFindExtremum(KEY_CTRL_GSOLVE_MAX, &g.ctx, &g.selection, KEY_CTRL_RIGHT, &position, &current), 0);
     EXPECT_EQ(Shown(current), Shown(Num("1")));
-    ASSERT_EQ(GSolveFindExtremum(kGSolveMax, &g.ctx, &g.selection, kGSolveKeyLeft, &position, &current), 0);
+    ASSERT_EQ(GSolveFindExtremum(KEY_CTRL_GSOLVE_MAX, &g.ctx, &g.selection, KEY_CTRL_LEFT, &position, &current), 0);
     EXPECT_EQ(Shown(current), Shown(Num("-1")));
     // Nothing further to the left: the solution stays.
-    EXPECT_EQ(GSolveFindExtremum(kGSolveMax, &g.ctx, &g.selection, kGSolveKeyLeft, &position, &current),
+    EXPECT_EQ(GSolveFindExtremum(KEY_CTRL_GSOLVE_MAX, &g.ctx, &g.selection, KEY_CTRL_LEFT, &position, &current),
               kGSolveNotFound);
     EXPECT_EQ(Shown(current), Shown(Num("-1")));
 }
@@ -303,12 +309,12 @@ TEST_F(GSolveSearch, BoundsComeFromTheWindowTheParameterRangeOrTheGraphsOwnRange
         const char* lower;
         const char* upper;
     } cases[] = {
-        {{"X"}, kGraphKindY, kGSolveRoot, "-6.3", "6.3"},
-        {{"X,[~1,2]"}, kGraphKindY | kGraphOwnRange, kGSolveRoot, "-1", "2"},
-        {{"X,[~10,20]"}, kGraphKindY | kGraphOwnRange, kGSolveRoot, "-6.3", "6.3"},
-        {{"X"}, kGraphCurve | kGraphPolar, kGSolveXCal, "0", "6.28318530717958"},
-        {{"X,[~3,5]", "X,[~4,2]"}, kGraphKindY | kGraphOwnRange, kGSolveIsect, "-3", "2"},
-        {{"X,[~3,5]", "X"}, kGraphKindY | kGraphOwnRange, kGSolveIsect, "-3", "5"},
+        {{"X"}, kGraphKindY, KEY_CTRL_GSOLVE_ROOT, "-6.3", "6.3"},
+        {{"X,[~1,2]"}, kGraphKindY | kGraphOwnRange, KEY_CTRL_GSOLVE_ROOT, "-1", "2"},
+        {{"X,[~10,20]"}, kGraphKindY | kGraphOwnRange, KEY_CTRL_GSOLVE_ROOT, "-6.3", "6.3"},
+        {{"X"}, kGraphCurve | kGraphPolar, KEY_CTRL_GSOLVE_X_CAL, "0", "6.28318530717958"},
+        {{"X,[~3,5]", "X,[~4,2]"}, kGraphKindY | kGraphOwnRange, KEY_CTRL_GSOLVE_ISECT, "-3", "2"},
+        {{"X,[~3,5]", "X"}, kGraphKindY | kGraphOwnRange, KEY_CTRL_GSOLVE_ISECT, "-3", "5"},
     };
     for (const Case& c : cases) {
         Graphs g({"X"});
@@ -323,8 +329,8 @@ TEST_F(GSolveSearch, BoundsComeFromTheWindowTheParameterRangeOrTheGraphsOwnRange
             g.entries[1].type = kGraphKindY;
         oneside_bcd lower = Scratch();
         oneside_bcd upper = Scratch();
-        GSolveSearchBound(c.code, &g.ctx, &g.selection, kGSolveKeyLeft, &lower);
-        GSolveSearchBound(c.code, &g.ctx, &g.selection, kGSolveKeyRight, &upper);
+        GSolveSearchBound(c.code, &g.ctx, &g.selection, KEY_CTRL_LEFT, &lower);
+        GSolveSearchBound(c.code, &g.ctx, &g.selection, KEY_CTRL_RIGHT, &upper);
         EXPECT_EQ(Shown(lower), Shown(Num(c.lower))) << c.graphs[0];
         EXPECT_EQ(Shown(upper), Shown(Num(c.upper))) << c.graphs[0];
     }

@@ -8,6 +8,7 @@
 
 #include "calcsys/graph/GSolveSearch.h"
 #include "calcsys/graph/GraphPlot.h"
+#include "calcsys/shell/KeyCodes.h"
 
 #include <cstdio>
 #include <fstream>
@@ -35,7 +36,8 @@ std::vector<std::string> VectorLines()
 }
 
 const std::map<std::string, int> kCommands = {
-    {"root", kGSolveRoot}, {"isect", kGSolveIsect}, {"xcal", kGSolveXCal}, {"max", kGSolveMax}, {"min", kGSolveMin},
+    {"root", KEY_CTRL_GSOLVE_ROOT}, {"isect", KEY_CTRL_GSOLVE_ISECT}, {"xcal", KEY_CTRL_GSOLVE_X_CAL},
+    {"max", KEY_CTRL_GSOLVE_MAX},   {"min", KEY_CTRL_GSOLVE_MIN},
 };
 
 TEST_F(GSolveVectors, SearchesWalkLikeTheModel)
@@ -72,10 +74,10 @@ TEST_F(GSolveVectors, SearchesWalkLikeTheModel)
         oneside_bcd current = Scratch();
         MakeErrorValue(3, &current);
         for (const char k : keys) {
-            const int key = k == 'R' ? kGSolveKeyRight : kGSolveKeyLeft;
+            const int key = k == 'R' ? KEY_CTRL_RIGHT : KEY_CTRL_LEFT;
             std::string expected;
             words >> expected;
-            const int result = code == kGSolveMax || code == kGSolveMin
+            const int result = code == KEY_CTRL_GSOLVE_MAX || code == KEY_CTRL_GSOLVE_MIN
                                    ? GSolveFindExtremum(code, &ctx, &selection, key, &position, &current)
                                    : GSolveFindCrossing(&ctx, &selection, key, &goal, &position, &current, code);
             const std::size_t colon = expected.find(':');

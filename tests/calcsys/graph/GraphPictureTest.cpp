@@ -4,6 +4,7 @@
 // picture memory popup on the planes.
 #include "GraphTestSupport.h"
 
+#include "calcsys/shell/KeyCodes.h"
 #include "tests/support/ShellRig.h"
 
 #include "calcsys/graph/GraphDraw.h"
@@ -108,7 +109,7 @@ TEST_F(GraphPictures, PictureMemoryStoresAndOrsThePlanesBack)
     Function(1, kFuncTypeY, "X");
     ASSERT_EQ(Draw(), 0);
     const std::vector<std::uint8_t> drawn(ctx.planes, ctx.planes + kGraphPlanesBytes);
-    auto run = rig.RunScreen([this] { return PictStoreRecall(kPictStoreCommand, &ctx); },
+    auto run = rig.RunScreen([this] { return PictStoreRecall(KEY_CTRL_PICT_STORE, &ctx); },
                              KeyScript().Keys("2 5 EXE EXIT 1 EXE"));
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.value, 0);
@@ -129,7 +130,7 @@ TEST_F(GraphPictures, PictureMemoryStoresAndOrsThePlanesBack)
     EXPECT_EQ(run.value, 0);
 
     ctx.arrangement = kArrHalf;
-    EXPECT_EQ(PictStoreRecall(kPictStoreCommand, &ctx), -6);
+    EXPECT_EQ(PictStoreRecall(KEY_CTRL_PICT_STORE, &ctx), -6);
 }
 
 } // namespace

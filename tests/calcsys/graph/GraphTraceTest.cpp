@@ -58,7 +58,7 @@ TEST_F(GraphTraceTest, YTraceStartsAtColumn64AndMovesOneColumnPerKey)
     const ShellRig::Run run = Run(
         [&] {
             s.Draw();
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("RIGHT RIGHT"));
     EXPECT_FALSE(run.returned);
@@ -75,7 +75,7 @@ TEST_F(GraphTraceTest, DerivativeOnShowsTheSlopeExceptInTheLowerBoundCode)
     Run(
         [&] {
             s.Draw(kMode1Coord | kMode1Derivative);
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("LEFT"));
     EXPECT_EQ(ReadMiniLine(7, 17), "dY/dX={87}0.2");
@@ -93,7 +93,7 @@ TEST_F(GraphTraceTest, DerivativeOnShowsTheSlopeExceptInTheLowerBoundCode)
     Run(
         [&] {
             s.Draw(0);
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("LEFT"));
     EXPECT_EQ(ReadMiniLine(8).find("X="), std::string::npos);
@@ -120,7 +120,7 @@ TEST_F(GraphTraceTest, TheKeyFrameEndsOrIgnoresKeysAsItsTableSays)
             [&] {
                 SetCurrentFolder(c.folder);
                 s.Draw();
-                return TraceByType(kTraceGraph, &s.ctx);
+                return TraceByType(KEY_CTRL_TRACE, &s.ctx);
             },
             KeyScript().Control(static_cast<std::uint16_t>(c.key)));
         EXPECT_EQ(run.returned, c.returned) << c.key << " " << c.folder;
@@ -162,7 +162,7 @@ TEST_F(GraphTraceTest, ChangingFunctionShowsItsLabelWhenGraphFuncIsOn)
         [&] {
             s.Draw();
             s.ctx.mode0 |= 0x40;
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("DOWN"));
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
@@ -176,7 +176,7 @@ TEST_F(GraphTraceTest, ATypedValueOutsideTheWindowIsRefusedAndAskedAgain)
     const ShellRig::Run run = Run(
         [&] {
             s.Draw();
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("9 EXE EXIT"));
     EXPECT_FALSE(run.returned);
@@ -186,7 +186,7 @@ TEST_F(GraphTraceTest, ATypedValueOutsideTheWindowIsRefusedAndAskedAgain)
     Run(
         [&] {
             s.Draw();
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("1 . 5 EXE"));
     EXPECT_EQ(ErrorBoxLastError(), 0);
@@ -203,7 +203,7 @@ TEST_F(GraphTraceTest, ARefusedValueStaysInTheInputThatOpensAgain)
     const ShellRig::Run run = Run(
         [&] {
             s.Draw();
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("9 EXE EXIT EXE"));
     EXPECT_FALSE(run.returned);
@@ -295,7 +295,7 @@ TEST_F(GraphTraceTest, ScrollingAtTheRightEdgeShiftsByEightDotsAndLandsOnColumn1
     const ShellRig::Run run = Run(
         [&] {
             s.Draw(kMode1Coord);
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys(keys));
     EXPECT_EQ(run.keysLeft, 0);
@@ -320,18 +320,18 @@ TEST_F(GraphTraceTest, ScrollingIsOffOnAHalfScreenForTitlesAndInTheUpperBoundCod
     table[0].style = kPenNormal;
     GraphContext ctx{};
     ctx.table = table;
-    EXPECT_TRUE(TraceCanScroll(&ctx, kTraceGraph));
+    EXPECT_TRUE(TraceCanScroll(&ctx, KEY_CTRL_TRACE));
     EXPECT_FALSE(TraceCanScroll(&ctx, kTraceUpperBound));
     EXPECT_FALSE(TraceCanScroll(&ctx, kTraceResume));
     ctx.arrangement = kArrHalf;
-    EXPECT_FALSE(TraceCanScroll(&ctx, kTraceGraph));
+    EXPECT_FALSE(TraceCanScroll(&ctx, KEY_CTRL_TRACE));
     ctx.arrangement = 0;
     table[0].label = kLabelTitle;
-    EXPECT_FALSE(TraceCanScroll(&ctx, kTraceGraph));
+    EXPECT_FALSE(TraceCanScroll(&ctx, KEY_CTRL_TRACE));
     table[0].label = 0;
     table[1].type = kGraphKindParam;
     table[1].style = kPenNormal;
-    EXPECT_FALSE(TraceCanScroll(&ctx, kTraceGraph));
+    EXPECT_FALSE(TraceCanScroll(&ctx, KEY_CTRL_TRACE));
 }
 
 TEST_F(GraphTraceTest, XEqualTraceStartsAtRow32AndAConstantXStays)
@@ -341,7 +341,7 @@ TEST_F(GraphTraceTest, XEqualTraceStartsAtRow32AndAConstantXStays)
     Run(
         [&] {
             s.Draw();
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("LEFT LEFT"));
     EXPECT_EQ(GraphCursor.y, 32u);
@@ -365,7 +365,7 @@ TEST_F(GraphTraceTest, TableGraphTraceWalksTheRowsOfTheTable)
     Run(
         [&] {
             s.Draw();
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("RIGHT RIGHT RIGHT LEFT"));
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=2");
@@ -415,7 +415,7 @@ TEST_F(GraphTraceTest, CurveTraceStepsByThePitchAndStaysInItsRange)
             s.ctx.window.tmin = Num("0");
             s.ctx.window.tmax = Num("1");
             s.ctx.window.tpitch = Num("0.5");
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("RIGHT RIGHT RIGHT"));
     EXPECT_EQ(ReadMiniLine(7, 1, 16), "T=1");
@@ -425,7 +425,7 @@ TEST_F(GraphTraceTest, CurveTraceStepsByThePitchAndStaysInItsRange)
             s.ctx.window.tmin = Num("1");
             s.ctx.window.tmax = Num("0");
             s.ctx.window.tpitch = Num("-0.5");
-            return TraceByType(kTraceGraph, &s.ctx);
+            return TraceByType(KEY_CTRL_TRACE, &s.ctx);
         },
         KeyScript().Keys("RIGHT"));
     EXPECT_EQ(ReadMiniLine(7, 1, 16), "T=0.5");
@@ -472,7 +472,7 @@ TEST_F(GraphTraceTest, SelectionWithOneTwoAndThreeGraphs)
         const ShellRig::Run run = Run(
             [&] {
                 s.Draw();
-                return SelectGraphFunction(&sel, kSelectIsect, &s.ctx);
+                return SelectGraphFunction(&sel, KEY_CTRL_GSOLVE_ISECT, &s.ctx);
             },
             KeyScript());
         EXPECT_EQ(run.value, 0);
@@ -506,7 +506,7 @@ TEST_F(GraphTraceTest, IntersectionWithOneVisibleGraphIsRefused)
     const ShellRig::Run run = Run(
         [&] {
             s.Draw();
-            return SelectGraphFunction(&sel, kSelectIsect, &s.ctx);
+            return SelectGraphFunction(&sel, KEY_CTRL_GSOLVE_ISECT, &s.ctx);
         },
         KeyScript());
     ASSERT_TRUE(run.returned);
@@ -524,7 +524,7 @@ TEST_F(GraphTraceTest, IntersectionChoosesTwoGraphsAndRefusesTheFirstAgain)
     const ShellRig::Run run = Run(
         [&] {
             s.Draw();
-            return SelectGraphFunction(&sel, kSelectIsect, &s.ctx);
+            return SelectGraphFunction(&sel, KEY_CTRL_GSOLVE_ISECT, &s.ctx);
         },
         KeyScript().Keys("EXE UP EXE DOWN EXE"));
     ASSERT_TRUE(run.returned);
@@ -590,7 +590,7 @@ TEST_F(GraphTraceTest, TypeMaskOfEachCode)
     ctx.table = table;
     int index = -1;
     int element = 0;
-    EXPECT_EQ(FindFirstTraceFunction(kTraceGraph, &index, &element, &ctx), 1);
+    EXPECT_EQ(FindFirstTraceFunction(KEY_CTRL_TRACE, &index, &element, &ctx), 1);
 }
 
 // A graph with its own range on a window with the X axis reversed: the

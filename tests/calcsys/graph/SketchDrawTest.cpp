@@ -7,6 +7,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "tests/support/ShellRig.h"
 
@@ -65,7 +66,7 @@ TEST_F(SketchDrawTest, ATangentAtOneOnXSquaredLeavesSlopeTwoAndInterceptMinusOne
     EXPECT_EQ(Shown(r.slope), Shown(Num("2")));
     SetLetter('X', "7");
     SetLetter('Y', "8");
-    int code = kSketchTangent;
+    int code = KEY_CTRL_SKETCH_TANGENT;
     ASSERT_EQ(DrawTangentOrNormal(&code, &x, &y, &r, &s.ctx), 0);
     EXPECT_EQ(code, kTraceTangentDrawn);
     EXPECT_EQ(Shown(s.ctx.work[0]), Shown(Num("2")));
@@ -86,7 +87,7 @@ TEST_F(SketchDrawTest, TheNormalOfAHorizontalTangentIsVertical)
     oneside_bcd y = Num("4");
     GraphPointRecord r{};
     r.slope = Num("0");
-    int code = kSketchNormal;
+    int code = KEY_CTRL_SKETCH_NORMAL;
     ASSERT_EQ(DrawTangentOrNormal(&code, &x, &y, &r, &s.ctx), 0);
     EXPECT_EQ(code, kTraceNormalDrawn);
     EXPECT_EQ(ValueErrorCode(&s.ctx.work[0]), 3u);
@@ -96,13 +97,13 @@ TEST_F(SketchDrawTest, TheNormalOfAHorizontalTangentIsVertical)
         EXPECT_TRUE(Set(s.ctx, column, row)) << row;
 
     r.slope = Num("0.5");
-    code = kSketchNormal;
+    code = KEY_CTRL_SKETCH_NORMAL;
     ASSERT_EQ(DrawTangentOrNormal(&code, &x, &y, &r, &s.ctx), 0);
     EXPECT_EQ(Shown(s.ctx.work[0]), Shown(Num("-2")));
     EXPECT_EQ(Shown(s.ctx.work[1]), Shown(Num("8")));
 
     MakeErrorValue(3, &r.slope);
-    code = kSketchTangent;
+    code = KEY_CTRL_SKETCH_TANGENT;
     EXPECT_EQ(DrawTangentOrNormal(&code, &x, &y, &r, &s.ctx), 3);
 }
 

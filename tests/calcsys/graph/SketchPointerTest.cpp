@@ -15,6 +15,7 @@
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "tests/support/ShellRig.h"
 
 #include <cstring>
@@ -139,7 +140,7 @@ TEST_F(SketchPointerTest, ZoomInCentresOnTheChosenPoint)
 TEST_F(SketchPointerTest, APlotLeftWithExitIsResumedBy362)
 {
     PlotDelete();
-    const ShellRig::Run plot = Loop(kSketchPlot, "RIGHT RIGHT EXE RIGHT EXIT");
+    const ShellRig::Run plot = Loop(KEY_CTRL_SKETCH_PLOT, "RIGHT RIGHT EXE RIGHT EXIT");
     EXPECT_EQ(plot.value, kGraphScreenExit);
     EXPECT_EQ(PlotCurrent(), std::make_pair(67, 32)) << "EXIT keeps the pointer's point";
     keepPlanes = true;
@@ -154,11 +155,11 @@ TEST_F(SketchPointerTest, PixelChangeClearsAPixelOfTheSecondPlane)
     keepPlanes = true;
     std::memset(kept, 0, sizeof kept);
     kept[kGraphPlaneBytes + 32 * 16 + 8] = 0x80; // column 64, row 32
-    Loop(kSketchPixelChange, "EXE EXIT");
+    Loop(KEY_CTRL_SKETCH_PIXEL_CHANGE, "EXE EXIT");
     EXPECT_FALSE(TestPlanePixel(kept, 64, 32));
-    Loop(kSketchPixelChange, "EXE EXIT");
+    Loop(KEY_CTRL_SKETCH_PIXEL_CHANGE, "EXE EXIT");
     EXPECT_TRUE(TestPlanePixel(kept, 64, 32));
-    Loop(kSketchPixelOff, "EXE EXIT");
+    Loop(KEY_CTRL_SKETCH_PIXEL_OFF, "EXE EXIT");
     EXPECT_FALSE(TestPlanePixel(kept, 64, 32));
 }
 
@@ -166,14 +167,14 @@ TEST_F(SketchPointerTest, ACircleThroughItsOwnCentreSetsOnlyThatPixel)
 {
     keepPlanes = true;
     std::memset(kept, 0, sizeof kept);
-    Loop(kSketchCircle, "EXE EXE EXIT");
+    Loop(KEY_CTRL_SKETCH_CIRCLE, "EXE EXE EXIT");
     int set = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 128; ++x)
             set += TestPlanePixel(kept, x, y);
     EXPECT_EQ(set, 1);
     EXPECT_TRUE(TestPlanePixel(kept, 64, 32));
-    Loop(kSketchCircle, "EXE " + Keys("RIGHT", 5) + " EXE EXIT");
+    Loop(KEY_CTRL_SKETCH_CIRCLE, "EXE " + Keys("RIGHT", 5) + " EXE EXIT");
     EXPECT_TRUE(TestPlanePixel(kept, 69, 32) || TestPlanePixel(kept, 68, 32));
     EXPECT_TRUE(TestPlanePixel(kept, 59, 32) || TestPlanePixel(kept, 60, 32));
 }
@@ -182,10 +183,10 @@ TEST_F(SketchPointerTest, VerticalAndHorizontalLinesAndTheLineBetweenTwoPoints)
 {
     keepPlanes = true;
     std::memset(kept, 0, sizeof kept);
-    Loop(kSketchVertical, "UP RIGHT EXE EXIT");
+    Loop(KEY_CTRL_SKETCH_VERTICAL, "UP RIGHT EXE EXIT");
     EXPECT_TRUE(TestPlanePixel(kept, 65, 1));
     EXPECT_TRUE(TestPlanePixel(kept, 65, 63));
-    Loop(kSketchLine, "EXE " + Keys("RIGHT", 4) + " EXE EXIT");
+    Loop(KEY_CTRL_SKETCH_LINE, "EXE " + Keys("RIGHT", 4) + " EXE EXIT");
     EXPECT_TRUE(TestPlanePixel(kept, 66, 32));
 }
 
@@ -193,20 +194,20 @@ TEST_F(SketchPointerTest, ThePenDrawsWhileDownAndAcEndsItWithoutATableKey)
 {
     keepPlanes = true;
     std::memset(kept, 0, sizeof kept);
-    const ShellRig::Run pen = Loop(kSketchPen, "EXE " + Keys("RIGHT", 3) + " EXE " + Keys("RIGHT", 2) + " AC");
+    const ShellRig::Run pen = Loop(KEY_CTRL_SKETCH_PEN, "EXE " + Keys("RIGHT", 3) + " EXE " + Keys("RIGHT", 2) + " AC");
     EXPECT_EQ(pen.value, kGraphScreenNothing);
     for (int x = 64; x <= 67; ++x)
         EXPECT_TRUE(TestPlanePixel(kept, x, 32)) << x;
     EXPECT_FALSE(TestPlanePixel(kept, 68, 32)) << "lifted";
     EXPECT_FALSE(TestPlanePixel(kept, 69, 32));
-    const ShellRig::Run on = Loop(kSketchPixelOn, "EXE AC");
+    const ShellRig::Run on = Loop(KEY_CTRL_SKETCH_PIXEL_ON, "EXE AC");
     EXPECT_EQ(on.value, 31062) << "AC elsewhere asks for the kept screen";
 }
 
 TEST_F(SketchPointerTest, PlotPointsOutsideTheWidePixelRangeCountAsMissing)
 {
     SetPlot(10, 10, 100000, 5);
-    const ShellRig::Run line = Loop(kSketchPlotLine, "EXIT");
+    const ShellRig::Run line = Loop(KEY_CTRL_SKETCH_PLOT_LINE, "EXIT");
     EXPECT_EQ(line.value, kGraphScreenNothing) << "nothing to join";
     EXPECT_EQ(ErrorBoxCount(), 0);
     SetPlot(10, 10, -5000000, 7);
@@ -215,7 +216,7 @@ TEST_F(SketchPointerTest, PlotPointsOutsideTheWidePixelRangeCountAsMissing)
     SetPlot(10, 10, 20, 10);
     keepPlanes = true;
     std::memset(kept, 0, sizeof kept);
-    Loop(kSketchPlotLine, "EXIT");
+    Loop(KEY_CTRL_SKETCH_PLOT_LINE, "EXIT");
     EXPECT_TRUE(TestPlanePixel(kept, 15, 10)) << "two kept points are joined";
 }
 
@@ -223,14 +224,14 @@ TEST_F(SketchPointerTest, TypedCharactersAreWrittenAtThePointerInTheTextCommand)
 {
     keepPlanes = true;
     std::memset(kept, 0, sizeof kept);
-    Loop(kSketchText, "1 EXIT");
+    Loop(KEY_CTRL_SKETCH_TEXT, "1 EXIT");
     bool any = false;
     for (int y = 32; y < 38; ++y)
         for (int x = 64; x < 68; ++x)
             any = any || TestPlanePixel(kept, x, y);
     EXPECT_TRUE(any);
     std::memset(kept, 0, sizeof kept);
-    Loop(kSketchPlot, "1 EXIT");
+    Loop(KEY_CTRL_SKETCH_PLOT, "1 EXIT");
     for (int y = 32; y < 38; ++y)
         for (int x = 64; x < 68; ++x)
             EXPECT_FALSE(TestPlanePixel(kept, x, y)) << "other commands ignore characters";

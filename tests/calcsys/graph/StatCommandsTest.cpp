@@ -14,6 +14,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatResultStore.h"
@@ -30,8 +31,6 @@ namespace stat_commands_test {
 namespace {
 
 constexpr int kSetupStatWind = 32;
-constexpr int kKeyExit = 30002, kKeyExe = 30004, kKeyGraphText = 30039;
-constexpr int kKeyAc = 30015, kKeyQuit = 30029, kKeyViewWindow = 30030;
 
 // How the result screen of the stored calculation is left, and the key
 // code the statement hands back for it.
@@ -45,19 +44,20 @@ struct ScreenEnd {
 std::vector<ScreenEnd> ScreenEnds()
 {
     return {
-        {"EXE", "@RUNMAT", KeyScript().Press("EXE"), kKeyExe},
-        {"AC", "@RUNMAT", KeyScript().Press("AC"), kKeyAc},
-        {"EXIT", "@RUNMAT", KeyScript().Press("EXIT"), kKeyExit},
-        {"QUIT", "@RUNMAT", KeyScript().Press("SHIFT").Press("EXIT"), kKeyQuit},
+        {"EXE", "@RUNMAT", KeyScript().Press("EXE"), KEY_CTRL_EXE},
+        {"AC", "@RUNMAT", KeyScript().Press("AC"), KEY_CTRL_AC},
+        {"EXIT", "@RUNMAT", KeyScript().Press("EXIT"), KEY_CTRL_EXIT},
+        {"QUIT", "@RUNMAT", KeyScript().Press("SHIFT").Press("EXIT"), KEY_CTRL_QUIT},
         // The scrolling keys keep the screen.
-        {"DOWN UP EXE", "@RUNMAT", KeyScript().Keys("DOWN UP EXE"), kKeyExe},
+        {"DOWN UP EXE", "@RUNMAT", KeyScript().Keys("DOWN UP EXE"), KEY_CTRL_EXE},
         // V-Window left after a change: -21.
-        {"V-Window", "@RUNMAT", KeyScript().Control(kKeyViewWindow).Keys("5 EXE EXIT"), kKeyExit},
+        {"V-Window", "@RUNMAT", KeyScript().Control(KEY_CTRL_VWINDOW).Keys("5 EXE EXIT"), KEY_CTRL_EXIT},
         // The graph-text key outside the run and program applications: -11.
-        {"graph-text", "@STAT", KeyScript().Control(kKeyGraphText), kKeyGraphText},
+        {"graph-text", "@STAT", KeyScript().Control(KEY_CTRL_GRAPH_TEXT), KEY_CTRL_GRAPH_TEXT},
         // In the run application it shows the graph screen; leaving that
         // with EXIT comes back to the result screen.
-        {"graph-text EXIT AC", "@RUNMAT", KeyScript().Control(kKeyGraphText).Press("EXIT").Press("AC"), kKeyAc},
+        {"graph-text EXIT AC", "@RUNMAT", KeyScript().Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT").Press("AC"),
+         KEY_CTRL_AC},
     };
 }
 
@@ -155,7 +155,7 @@ TEST_F(StatCommandsTest, ModeZeroStoresTheListsAndComputesEachKind)
         ASSERT_EQ(InitStatCalcSettings(), 0);
         int k = 0;
         EXPECT_EQ(StatCalcCommand(0, c.kind, c.list1, c.list2, c.frequency, &k), 0);
-        EXPECT_EQ(k, kKeyExe);
+        EXPECT_EQ(k, KEY_CTRL_EXE);
         StatCalcSettings s{};
         ASSERT_EQ(ReadStatCalcSettings(&s), 0);
         EXPECT_EQ(s.kind, c.stored.kind);
@@ -200,7 +200,7 @@ TEST_F(StatCommandsTest, MinusOneKeepsAListAndOtherKindsDoNothing)
     ClearStatResults();
     k = 0;
     EXPECT_EQ(StatCalcCommand(0, 19, 3, 3, 3, &k), 0);
-    EXPECT_EQ(k, kKeyExit);
+    EXPECT_EQ(k, KEY_CTRL_EXIT);
     StatCalcSettings after{};
     ASSERT_EQ(ReadStatCalcSettings(&after), 0);
     EXPECT_EQ(after.kind, 21);
@@ -220,7 +220,7 @@ TEST_F(StatCommandsTest, AnErrorLeavesNoResult)
     ASSERT_EQ(StoredKind(), 20);
     // List 4 is empty: the calculation fails and nothing stays stored.
     EXPECT_NE(StatCalcCommand(0, 21, 1, 4, 0, &k), 0);
-    EXPECT_EQ(k, kKeyExit);
+    EXPECT_EQ(k, KEY_CTRL_EXIT);
     EXPECT_LT(StoredKind(), 0);
     int kind = 0;
     EXPECT_EQ(GetStatResultInfo(&kind), 0);
@@ -411,7 +411,7 @@ TEST_F(StatCommandsTest, ModeOneKeys)
     }
     // The pending key runs first: the graph-text key keeps the screen.
     ASSERT_EQ(Command(0, KeyScript()), 1);
-    key = kKeyGraphText;
+    key = KEY_CTRL_GRAPH_TEXT;
     EXPECT_EQ(Command(1, KeyScript()), 1);
     EXPECT_EQ(key, -11);
     std::uint8_t planes[kGraphPlanesBytes];

@@ -11,6 +11,7 @@
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
 
 namespace zoom_window_test {
@@ -113,10 +114,10 @@ TEST_F(Zooming, TheEdgeCasesOfTheCommands)
         const char* c2;
         const char* expected;
     } cases[] = {
-        {kZoomIn, "0", "0", "-3.15..3.15 -1.55..1.55"},
-        {kZoomOut, "0", "0", "-12.6..12.6 -6.2..6.2"},
-        {kZoomInteger, "2.5", "-2.5", "-60..66 -33..29"},
-        {kZoomSquare, "0", "0", "-6.2..6.2 -3.1..3.1"},
+        {KEY_CTRL_ZOOM_IN, "0", "0", "-3.15..3.15 -1.55..1.55"},
+        {KEY_CTRL_ZOOM_OUT, "0", "0", "-12.6..12.6 -6.2..6.2"},
+        {KEY_CTRL_ZOOM_INTEGER, "2.5", "-2.5", "-60..66 -33..29"},
+        {KEY_CTRL_ZOOM_SQUARE, "0", "0", "-6.2..6.2 -3.1..3.1"},
     };
     for (const Case& c : cases) {
         const ViewWindow w = Stored("-6.3", "6.3", "-3.1", "3.1");
@@ -132,7 +133,7 @@ TEST_F(Zooming, TheEdgeCasesOfTheCommands)
 
     const ViewWindow odd = Stored("1.234567", "7", "-3", "3");
     ASSERT_EQ(VWinSet(&odd), 0);
-    ASSERT_EQ(ComputeZoomWindow(kZoomRound, &ctx), 0);
+    ASSERT_EQ(ComputeZoomWindow(KEY_CTRL_ZOOM_ROUND, &ctx), 0);
     ASSERT_EQ(VWinGet(&w), 0);
     EXPECT_EQ(Shown(w.xmin), Shown(Num("1.2346")));
 }
@@ -141,7 +142,7 @@ TEST_F(Zooming, ZoomInWithFactorTwoHalvesTheWindowAndItsDot)
 {
     ctx.work[0] = Num("0");
     ctx.work[2] = Num("0");
-    ASSERT_EQ(ComputeZoomWindow(kZoomIn, &ctx), 0);
+    ASSERT_EQ(ComputeZoomWindow(KEY_CTRL_ZOOM_IN, &ctx), 0);
     ViewWindow w{};
     ASSERT_EQ(VWinGet(&w), 0);
     EXPECT_EQ(Shown(w.xmin), Shown(Num("-3.15")));
@@ -152,10 +153,10 @@ TEST_F(Zooming, PreviousTwiceReturnsToTheZoomedWindow)
 {
     ctx.work[0] = Num("0");
     ctx.work[2] = Num("0");
-    ASSERT_EQ(ComputeZoomWindow(kZoomIn, &ctx), 0);
-    ASSERT_EQ(ComputeZoomWindow(kZoomPrevious, &ctx), 0);
+    ASSERT_EQ(ComputeZoomWindow(KEY_CTRL_ZOOM_IN, &ctx), 0);
+    ASSERT_EQ(ComputeZoomWindow(KEY_CTRL_ZOOM_PREVIOUS, &ctx), 0);
     EXPECT_EQ(Edges(VWinGet), Span("-6.3..6.3 -3.1..3.1"));
-    ASSERT_EQ(ComputeZoomWindow(kZoomPrevious, &ctx), 0);
+    ASSERT_EQ(ComputeZoomWindow(KEY_CTRL_ZOOM_PREVIOUS, &ctx), 0);
     EXPECT_EQ(Edges(VWinGet), Span("-3.15..3.15 -1.55..1.55"));
 }
 
@@ -167,7 +168,7 @@ TEST_F(Zooming, GraphGraphZoomsIntoTheRightWindowAndKeepsTheLeft)
     ctx.arrangement = kArrHalf;
     ctx.work[0] = Num("0");
     ctx.work[2] = Num("0");
-    ASSERT_EQ(ComputeZoomWindow(kZoomOut, &ctx), 0);
+    ASSERT_EQ(ComputeZoomWindow(KEY_CTRL_ZOOM_OUT, &ctx), 0);
     EXPECT_EQ(Edges(VWinGet), Span("-6.3..6.3 -3.1..3.1"));
     EXPECT_EQ(Edges(VWinRGet), Span("-12.6..12.6 -6.2..6.2"));
     EXPECT_EQ(Edges(PrevWinGet), Span("-6.3..6.3 -3.1..3.1"));
@@ -184,12 +185,12 @@ TEST_F(Zooming, ARefusedWindowShowsRangeErrorAndChangesNothing)
     ctx.work[0] = Num("0");
     ctx.work[2] = Num("0");
     KeepBoxAndPlot();
-    EXPECT_EQ(ComputeZoomWindow(kZoomOut, &ctx), kRangeError);
+    EXPECT_EQ(ComputeZoomWindow(KEY_CTRL_ZOOM_OUT, &ctx), kRangeError);
     EXPECT_EQ(Edges(VWinGet), Span("-9E97..9E97 -1..1"));
     EXPECT_EQ(Edges(PrevWinGet), Span("-5..5 -5..5"));
     const ViewWindow flat = Stored("-1", "1", "2", "2");
     ASSERT_EQ(VWinSet(&flat), 0);
-    EXPECT_EQ(ZoomCommand(kZoomSquare, &ctx), -6);
+    EXPECT_EQ(ZoomCommand(KEY_CTRL_ZOOM_SQUARE, &ctx), -6);
     EXPECT_EQ(ErrorBoxLastError(), kRangeError);
     EXPECT_FALSE(HasBox());
     EXPECT_FALSE(HasPlot());
@@ -199,14 +200,14 @@ TEST_F(Zooming, ARefusedWindowShowsRangeErrorAndChangesNothing)
 TEST_F(Zooming, PreviousWithoutAKeptWindowDoesNothingSilently)
 {
     PrevWinDelete();
-    EXPECT_EQ(ZoomCommand(kZoomPrevious, &ctx), -6);
+    EXPECT_EQ(ZoomCommand(KEY_CTRL_ZOOM_PREVIOUS, &ctx), -6);
     EXPECT_EQ(ErrorBoxCount(), 0);
     EXPECT_EQ(Edges(VWinGet), Span("-6.3..6.3 -3.1..3.1"));
 }
 
 TEST_F(Zooming, PointerCommandsLeftWithExitAndTheFactorPopupChangeNoWindow)
 {
-    for (int code : {kZoomBox, kZoomIn, kZoomOut, kZoomInteger}) {
+    for (int code : {KEY_CTRL_ZOOM_BOX, KEY_CTRL_ZOOM_IN, KEY_CTRL_ZOOM_OUT, KEY_CTRL_ZOOM_INTEGER}) {
         ErrorBoxResetRecord();
         KeepBoxAndPlot();
         EXPECT_EQ(ZoomCommand(code, &ctx), -2) << code;
@@ -215,7 +216,7 @@ TEST_F(Zooming, PointerCommandsLeftWithExitAndTheFactorPopupChangeNoWindow)
         EXPECT_EQ(Edges(VWinGet), Span("-6.3..6.3 -3.1..3.1"));
     }
     KeepBoxAndPlot();
-    EXPECT_EQ(ZoomCommand(kZoomFactor, &ctx), -6);
+    EXPECT_EQ(ZoomCommand(KEY_CTRL_ZOOM_FACTOR, &ctx), -6);
     EXPECT_TRUE(HasBox());
     EXPECT_TRUE(HasPlot());
     EXPECT_EQ(Edges(VWinGet), Span("-6.3..6.3 -3.1..3.1"));
@@ -226,12 +227,12 @@ TEST_F(Zooming, InitialWindowTakesOrigvwinAndStaysWithoutIt)
     const ViewWindow orig = Stored("-2", "2", "-1", "1");
     const ViewWindow now = Stored("-6.3", "6.3", "-3.1", "3.1");
     OrigVWinDelete();
-    EXPECT_EQ(ComputeZoomWindow(kZoomOriginal, &ctx), 0);
+    EXPECT_EQ(ComputeZoomWindow(KEY_CTRL_ZOOM_ORIGINAL, &ctx), 0);
     EXPECT_EQ(Edges(VWinGet), Span("-6.3..6.3 -3.1..3.1"));
     ASSERT_EQ(VWinSet(&orig), 0);
     ASSERT_EQ(OrigVWinSave(), 0);
     ASSERT_EQ(VWinSet(&now), 0);
-    EXPECT_EQ(ComputeZoomWindow(kZoomOriginal, &ctx), 0);
+    EXPECT_EQ(ComputeZoomWindow(KEY_CTRL_ZOOM_ORIGINAL, &ctx), 0);
     EXPECT_EQ(Edges(VWinGet), Span("-2..2 -1..1"));
     EXPECT_EQ(Edges(PrevWinGet), Span("-6.3..6.3 -3.1..3.1"));
 }
@@ -239,7 +240,7 @@ TEST_F(Zooming, InitialWindowTakesOrigvwinAndStaysWithoutIt)
 TEST_F(Zooming, AutoFitsTheYRangeOfTheDrawnParabola)
 {
     DrawParabola();
-    ASSERT_EQ(ComputeZoomWindow(kZoomAuto, &ctx), 0);
+    ASSERT_EQ(ComputeZoomWindow(KEY_CTRL_ZOOM_AUTO, &ctx), 0);
     ViewWindow w{};
     ASSERT_EQ(VWinGet(&w), 0);
     EXPECT_EQ(Shown(w.xmin), Shown(Num("-6.3")));
@@ -254,7 +255,7 @@ TEST_F(Zooming, BreakDuringAutoIsShownAndStoresNothing)
     DrawParabola();
     BreakEnable();
     BreakRequest = 1;
-    EXPECT_EQ(ZoomCommand(kZoomAuto, &ctx), -6);
+    EXPECT_EQ(ZoomCommand(KEY_CTRL_ZOOM_AUTO, &ctx), -6);
     EXPECT_EQ(ErrorBoxLastError(), 1);
     EXPECT_EQ(Edges(VWinGet), Span("-6.3..6.3 -3.1..3.1"));
     EXPECT_EQ(Edges(PrevWinGet), Span("-"));

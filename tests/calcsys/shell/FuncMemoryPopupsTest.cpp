@@ -81,7 +81,7 @@ TEST_F(FuncMemoryTest, RecallPastesAtTheCursor)
     EXPECT_EQ(Text(edit.text), "14523");
     EXPECT_EQ(edit.cursor, 3);
     // From the list: F2 asks for the number.
-    const ShellRig::Run listed = Popup(FMEM_KEY_LIST, edit, KeyScript().Keys("F2 3 EXE"));
+    const ShellRig::Run listed = Popup(KEY_CTRL_FMEM_LIST, edit, KeyScript().Keys("F2 3 EXE"));
     EXPECT_EQ(listed.value, 0);
     EXPECT_EQ(Text(edit.text), "1454523");
 }

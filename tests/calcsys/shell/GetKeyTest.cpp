@@ -145,6 +145,53 @@ TEST_F(GetKeyTest, EveryMatrixKeyGivesItsCodesAndOnlyKeysGiveCodes)
     }
 }
 
+// Each named control code is what its own key gives: a name bound to the
+// wrong number would send screens another key's code.
+TEST_F(GetKeyTest, EachNamedCodeComesFromItsKey)
+{
+    const struct {
+        int modeBefore;
+        const char* keys; // the last key gives the code
+        int code;
+    } cases[] = {
+        {0, "XTHETAT", KEY_CTRL_XTT},               {0, "EXIT", KEY_CTRL_EXIT},
+        {0, "MENU", KEY_CTRL_MENU},                 {0, "EXE", KEY_CTRL_EXE},
+        {0, "SHIFT", KEY_CTRL_SHIFT},               {0, "ALPHA", KEY_CTRL_ALPHA},
+        {0, "OPTN", KEY_CTRL_OPTN},                 {0, "F1", KEY_CTRL_F1},
+        {0, "F2", KEY_CTRL_F2},                     {0, "F3", KEY_CTRL_F3},
+        {0, "F4", KEY_CTRL_F4},                     {0, "F5", KEY_CTRL_F5},
+        {0, "F6", KEY_CTRL_F6},                     {0, "AC", KEY_CTRL_AC},
+        {0, "VARS", KEY_CTRL_VARS},                 {0, "UP", KEY_CTRL_UP},
+        {0, "LEFT", KEY_CTRL_LEFT},                 {0, "RIGHT", KEY_CTRL_RIGHT},
+        {0, "DOWN", KEY_CTRL_DOWN},                 {0, "DEL", KEY_CTRL_DEL},
+        {0, "SHIFT FD", KEY_CTRL_FRACTION},         {0, "SHIFT VARS", KEY_CTRL_PRGM},
+        {0, "SHIFT EXIT", KEY_CTRL_QUIT},           {0, "SHIFT RIGHT", KEY_CTRL_SHIFT_RIGHT},
+        {0, "SHIFT LEFT", KEY_CTRL_SHIFT_LEFT},     {0, "SHIFT DEL", KEY_CTRL_INS},
+        {0, "SHIFT 9", KEY_CTRL_PASTE},             {0, "SHIFT MENU", KEY_CTRL_SETUP},
+        {2, "UP", KEY_CTRL_CLIP_UP},                {2, "LEFT", KEY_CTRL_CLIP_LEFT},
+        {2, "RIGHT", KEY_CTRL_CLIP_RIGHT},          {2, "DOWN", KEY_CTRL_CLIP_DOWN},
+        {0, "FD", KEY_CTRL_DECIMAL},                {0, "SHIFT 8", KEY_CTRL_CLIP},
+        {0, "SHIFT UP", KEY_CTRL_PAGE_UP},          {0, "SHIFT DOWN", KEY_CTRL_PAGE_DOWN},
+        {0, "SHIFT FRAC", KEY_CTRL_MIXED_FRACTION}, {0, "SHIFT 7", KEY_CTRL_CAPTURE},
+        {0, "SHIFT 4", KEY_CTRL_CATALOG},
+    };
+    for (const auto& c : cases) {
+        ClearMenuStack();
+        SetInputMode(c.modeBefore);
+        SetKeyMenuMask(0xFF); // no key opens a menu, the catalog or clip selection
+        const std::vector<Reading> got = ReadAll(KeyScript().Keys(c.keys));
+        const std::size_t last = KeyScript().Keys(c.keys).Steps().size() - 1;
+        ASSERT_GT(got.size(), last) << c.keys;
+        EXPECT_EQ(got[last].code, c.code) << c.keys;
+    }
+    ClearKeyMenuMask();
+    SetInputMode(0);
+    // The diagnostic key's test mode reads EXIT itself; then the key is handed out.
+    const std::vector<Reading> diagnostic = ReadAll(KeyScript().Keys("DIAG EXIT"));
+    ASSERT_FALSE(diagnostic.empty());
+    EXPECT_EQ(diagnostic[0].code, KEY_CTRL_DIAGNOSTIC);
+}
+
 TEST_F(GetKeyTest, TheInsertKeyTogglesTheInsertMode)
 {
     EXPECT_EQ(GetInsertMode(), 2); // the setup default

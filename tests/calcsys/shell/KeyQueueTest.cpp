@@ -1,4 +1,5 @@
 // The key event queue and break polling.
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "tests/support/ShellRig.h"
 
@@ -7,8 +8,6 @@
 namespace key_queue_test {
 
 namespace {
-
-constexpr std::uint16_t kAcCode = 30015;
 
 class KeyQueueTest : public ::testing::Test {
 protected:
@@ -99,7 +98,7 @@ TEST_F(KeyQueueTest, OnlyTheBreakKeyWhileTheCheckIsOnRaisesABreak)
     } cases[] = {
         {"AC matrix event, check on", BreakEnable, 1, 1, 0, 1},
         {"AC matrix event, check forced on", BreakEnableForce, 1, 1, 0, 1},
-        {"AC control event", BreakEnable, kControlEvent, kControlEvent, kAcCode, 0},
+        {"AC control event", BreakEnable, kControlEvent, kControlEvent, KEY_CTRL_AC, 0},
         {"another key", BreakEnable, 1, 2, 0, 0},
         {"check off", BreakDisable, 1, 1, 0, 0},
     };
@@ -138,7 +137,7 @@ TEST_F(KeyQueueTest, WithoutAProducerAWaitHandsOutExitAtOnce)
     const KeyEvent e = Take();
     EXPECT_EQ(e.column, kControlEvent);
     EXPECT_EQ(e.row, kControlEvent);
-    EXPECT_EQ(e.code, kKeyCodeExit);
+    EXPECT_EQ(e.code, KEY_CTRL_EXIT);
     Take();
     EXPECT_EQ(KeyWaitExitCount(), 2);
     EXPECT_LE(rig.Now() - start, 20u); // one poll each, no waiting

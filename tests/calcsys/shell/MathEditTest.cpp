@@ -220,10 +220,10 @@ TEST_F(MathEditTest, PasteFillsAnEmptySlotOrInsertsAndRefusesWhatDoesNotFit)
     // The linear form went to CLIP.
     EXPECT_EQ(MathString(ClipGetText()), MathBytes("'(1' BB '2)'"));
 
-    EXPECT_EQ(Key(MathBytes("'3+' D8"), 2, EDIT_KEY_PASTE), MATH_KEY_PASTED);
+    EXPECT_EQ(Key(MathBytes("'3+' D8"), 2, KEY_CTRL_PASTE), MATH_KEY_PASTED);
     EXPECT_EQ(Text(), MathBytes("'3+'") + clip);
     EXPECT_EQ(cursor, 11);
-    EXPECT_EQ(Key(MathBytes("'3+4'"), 2, EDIT_KEY_PASTE), MATH_KEY_PASTED);
+    EXPECT_EQ(Key(MathBytes("'3+4'"), 2, KEY_CTRL_PASTE), MATH_KEY_PASTED);
     EXPECT_EQ(Text(), MathBytes("'3+'") + clip + "4");
 
     // 247 bytes leave room for 8: the 9-byte clip fits only in place of a mark.
@@ -231,7 +231,7 @@ TEST_F(MathEditTest, PasteFillsAnEmptySlotOrInsertsAndRefusesWhatDoesNotFit)
     std::string before = full + MathBytes("D8");
     Load(before);
     cursor = 246;
-    std::int32_t key = EDIT_KEY_PASTE;
+    std::int32_t key = KEY_CTRL_PASTE;
     EXPECT_EQ(MathLineKey(text, kMathEditMax, &cursor, &key), MATH_KEY_PASTED);
     EXPECT_EQ(Text(), full + clip);
     before = full + "2";

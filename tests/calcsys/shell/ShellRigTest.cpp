@@ -139,7 +139,7 @@ TEST_F(ShellRigTest, AScreenThatThrowsLeavesNoKeySourceBehind)
     // A wait after it finds no producer and hands out EXIT.
     KeyEvent e{};
     WaitKeyEvent(&e.column, &e.row, 0, 1, 0, &e.code);
-    EXPECT_EQ(e.code, kKeyCodeExit);
+    EXPECT_EQ(e.code, KEY_CTRL_EXIT);
 }
 
 TEST_F(ShellRigTest, KeyNames)

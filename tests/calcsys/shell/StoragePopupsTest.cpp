@@ -2,6 +2,7 @@
 // which box or message a storage code shows and what the caller is told,
 // the keys each question takes and ignores, and the overwrite question over
 // real files.
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/StoragePopups.h"
 
 #include "StorageShellFixture.h"
@@ -119,7 +120,7 @@ TEST(StoragePopups, YesNoTakesF1ForYesAndF6ExitQuitForNo)
 {
     ShellRig rig;
     const auto question = [] { return YesNoPopup(513, 0); };
-    EXPECT_EQ(rig.RunScreen(question, KeyScript().Keys("1 AC F2 F1")).value, kPopupYes);
+    EXPECT_EQ(rig.RunScreen(question, KeyScript().Keys("1 AC F2 F1")).value, KEY_CTRL_F1);
     EXPECT_EQ(rig.RunScreen(question, KeyScript().Press("F6")).value, kPopupCancel);
     EXPECT_EQ(rig.RunScreen(question, KeyScript().Press("EXIT")).value, kPopupCancel);
     EXPECT_EQ(rig.RunScreen(question, KeyScript().Control(30029)).value, kPopupCancel);
@@ -147,9 +148,9 @@ TEST(StoragePopups, OverwriteNamesTheFileCutTo12AndBlocksTheFunctionKeys)
     FunctionKeyMenusReset();
     RegisterMenu(0, &menu);
     PushMenu(0);
-    EXPECT_EQ(rig.RunScreen(stopping, KeyScript().Press("F1")).value, kPopupYes);
+    EXPECT_EQ(rig.RunScreen(stopping, KeyScript().Press("F1")).value, KEY_CTRL_F1);
     EXPECT_EQ(GetFKeyBlock(), before);
-    EXPECT_EQ(rig.RunScreen(stopping, KeyScript().Press("AC")).value, kPopupStop);
+    EXPECT_EQ(rig.RunScreen(stopping, KeyScript().Press("AC")).value, KEY_CTRL_AC);
     EXPECT_EQ(rig.RunScreen(plain, KeyScript().Keys("AC 7 F6")).value, kPopupCancel);
     EXPECT_EQ(rig.RunScreen(plain, KeyScript().Press("EXIT")).value, kPopupCancel);
 }

@@ -2,6 +2,7 @@
 // rig: the table's shape, each command's results on screen and in the Save
 // Res list (values from the reference models' vectors), and the members and
 // edges that differ from the common dialogue.
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/stat/TestDrivers.h"
 
 #include "calcsys/memory/MatrixListItems.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr int kMathError = 3;
 constexpr int kMemoryError = 4;
 constexpr int kBreak = 1;
-constexpr std::uint16_t kToggleKey = 30039;
-constexpr std::uint16_t kQuitKey = 30029;
 constexpr int kSaveList = 5;
 constexpr int kSetupResidListForTest = 45;
 
@@ -364,7 +363,7 @@ TEST_F(TestDrivers, AnswerListOfADistributionOverAList)
     EXPECT_EQ(ListCells(kSaveList), expected) << "copied to Save Res";
     EXPECT_EQ(ReadTextLine(1), "Binomial P.D");
     // QUIT on the list screen leaves the command.
-    const ShellRig::Run quit = Dispatch(kDistBinomialPd, KeyScript().Press("EXE").Control(kQuitKey));
+    const ShellRig::Run quit = Dispatch(kDistBinomialPd, KeyScript().Press("EXE").Control(KEY_CTRL_QUIT));
     EXPECT_TRUE(quit.returned);
     EXPECT_EQ(quit.value, -1);
 }
@@ -419,12 +418,12 @@ TEST_F(TestDrivers, AnovaSaveResAbove22IsResetOnEntry)
 
 TEST_F(TestDrivers, QuitAndExitLeaveTheInputScreen)
 {
-    EXPECT_EQ(Dispatch(kTestOneSampleZ, KeyScript().Control(kQuitKey)).value, -1);
+    EXPECT_EQ(Dispatch(kTestOneSampleZ, KeyScript().Control(KEY_CTRL_QUIT)).value, -1);
     EXPECT_EQ(Dispatch(kTestOneSampleZ, "EXIT").value, -2);
     // QUIT on the result screen leaves the command too; EXIT goes back to the input screen.
     record.data = 0;
     record.n = Num("36");
-    EXPECT_EQ(Dispatch(kIntervalOneSampleZ, KeyScript().Press("EXE").Control(kQuitKey)).value, -1);
+    EXPECT_EQ(Dispatch(kIntervalOneSampleZ, KeyScript().Press("EXE").Control(KEY_CTRL_QUIT)).value, -1);
     EXPECT_EQ(ErrorBoxCount(), 0);
     const ShellRig::Run back = Dispatch(kIntervalOneSampleZ, "EXE EXIT EXIT");
     EXPECT_EQ(back.value, -2);
@@ -610,7 +609,7 @@ TEST_F(TestDrivers, AnovaDrawWithSaveResNoneRunsNoComputation)
 
 TEST_F(TestDrivers, ToggleBeforeAnyDrawingDoesNothing)
 {
-    const ShellRig::Run run = Dispatch(kTestOneSampleZ, KeyScript().Control(kToggleKey).Press("EXIT"));
+    const ShellRig::Run run = Dispatch(kTestOneSampleZ, KeyScript().Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT"));
     EXPECT_EQ(run.value, -2);
     EXPECT_EQ(run.keysLeft, 0);
     EXPECT_EQ(ErrorBoxCount(), 0) << "no graph was asked for";
@@ -627,7 +626,7 @@ TEST_F(TestDrivers, FailedDrawingLeavesGraphValidClearedAndTheToggleDoesNothing)
     record.n2 = Num("10");
     ASSERT_FALSE(Dispatch(kTestTwoSampleF, "UP F6").returned);
     const std::string drawn = VramToPbm();
-    const ShellRig::Run kept = Dispatch(kTestTwoSampleF, KeyScript().Keys("UP F6 EXIT").Control(kToggleKey));
+    const ShellRig::Run kept = Dispatch(kTestTwoSampleF, KeyScript().Keys("UP F6 EXIT").Control(KEY_CTRL_GRAPH_TEXT));
     EXPECT_FALSE(kept.returned) << "the kept picture waits for a key";
     EXPECT_EQ(kept.keysLeft, 0);
     EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
@@ -637,7 +636,8 @@ TEST_F(TestDrivers, FailedDrawingLeavesGraphValidClearedAndTheToggleDoesNothing)
     // n2 of 1E13 or more: the drawing shows Ma ERROR and ends as a failure, so
     // the flag stays 0 and the toggle shows no older picture.
     record.n2 = Num("1E13");
-    const ShellRig::Run run = Dispatch(kTestTwoSampleF, KeyScript().Keys("UP F6 EXIT").Control(kToggleKey).Press("EXIT"));
+    const ShellRig::Run run =
+        Dispatch(kTestTwoSampleF, KeyScript().Keys("UP F6 EXIT").Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, -2);
     EXPECT_EQ(run.keysLeft, 0);

@@ -1,6 +1,7 @@
 // The key loop of the test and distribution graphs through the rig: the
 // statistic and p read-outs, the trace of the ANOVA means, the density at a
 // typed x, and the keys that end the graph.
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/stat/TestGraphs.h"
 
 #include "calcsys/memory/AlphaVariables.h"
@@ -25,10 +26,6 @@ namespace test_graph_keys_test {
 namespace {
 
 constexpr int kSetupCoord = 27;
-constexpr std::uint16_t kKeyQuit = 30029;
-constexpr std::uint16_t kKeyGraphText = 30039;
-constexpr std::uint16_t kPictStore = 30260;
-constexpr std::uint16_t kKeySetup = 30037;
 
 bool SameValue(const oneside_bcd& got, const char* want)
 {
@@ -164,11 +161,11 @@ TEST_F(TestGraphKeys, KeysThatEndTheGraph)
         int result;
     } cases[] = {
         {"EXIT on the graph", KeyScript().Press("EXIT"), -11},
-        {"graph/text toggle", KeyScript().Control(kKeyGraphText), -11},
-        {"QUIT", KeyScript().Control(kKeyQuit), -1},
+        {"graph/text toggle", KeyScript().Control(KEY_CTRL_GRAPH_TEXT), -11},
+        {"QUIT", KeyScript().Control(KEY_CTRL_QUIT), -1},
         {"EXIT during a read-out", KeyScript().Keys("F1 EXIT"), -2},
         {"AC during a read-out", KeyScript().Keys("F1 AC"), -13},
-        {"toggle during a read-out", KeyScript().Press("F1").Control(kKeyGraphText), -11},
+        {"toggle during a read-out", KeyScript().Press("F1").Control(KEY_CTRL_GRAPH_TEXT), -11},
     };
     for (const Case& c : cases) {
         const ShellRig::Run run = Draw(kTestGraphOneSampleZ, &z, c.keys);
@@ -218,9 +215,9 @@ TEST_F(TestGraphKeys, SetupEndsTheGraphOnlyWhenSomethingChanged)
         KeyScript keys;
         int result;
     } cases[] = {
-        {"SET UP changed", KeyScript().Control(kKeySetup).Keys("F2 EXIT"), -14},
-        {"SET UP left alone", KeyScript().Control(kKeySetup).Keys("EXIT EXIT"), -11},
-        {"SET UP changed during a read-out", KeyScript().Press("F1").Control(kKeySetup).Keys("F2 EXIT"), -14},
+        {"SET UP changed", KeyScript().Control(KEY_CTRL_SETUP).Keys("F2 EXIT"), -14},
+        {"SET UP left alone", KeyScript().Control(KEY_CTRL_SETUP).Keys("EXIT EXIT"), -11},
+        {"SET UP changed during a read-out", KeyScript().Press("F1").Control(KEY_CTRL_SETUP).Keys("F2 EXIT"), -14},
     };
     for (const Case& c : cases) {
         const ShellRig::Run run = Draw(kTestGraphOneSampleZ, &z, c.keys);
@@ -228,7 +225,7 @@ TEST_F(TestGraphKeys, SetupEndsTheGraphOnlyWhenSomethingChanged)
         EXPECT_EQ(run.value, c.result) << c.what;
     }
     // Unchanged, the read-out shows the same bound again: no toggle.
-    Draw(kTestGraphOneSampleZ, &z, KeyScript().Press("F1").Control(kKeySetup).Press("EXIT"));
+    Draw(kTestGraphOneSampleZ, &z, KeyScript().Press("F1").Control(KEY_CTRL_SETUP).Press("EXIT"));
     EXPECT_TRUE(SameValue(Letter('Z'), "-1.5"));
 }
 
@@ -236,7 +233,8 @@ TEST_F(TestGraphKeys, PictureStoreKeepsTheGraphGoing)
 {
     // The picture popup asks for a number; EXIT leaves it, and the graph
     // still takes keys.
-    const ShellRig::Run run = Draw(kTestGraphOneSampleZ, &z, KeyScript().Control(kPictStore).Keys("EXIT EXIT"));
+    const ShellRig::Run run =
+        Draw(kTestGraphOneSampleZ, &z, KeyScript().Control(KEY_CTRL_PICT_STORE).Keys("EXIT EXIT"));
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.value, -11);
 }

@@ -293,7 +293,7 @@ TEST_F(FinanceGraphsTest, AmortizationWalkErrorIsShownAndGivesZero)
     Graph(AmortGraph, KeyScript().Press("EXIT"));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ErrorBoxLastError(), 8);
-    EXPECT_EQ(state.key, static_cast<std::uint32_t>(kFinanceKeyExit));
+    EXPECT_EQ(state.key, static_cast<std::uint32_t>(KEY_CTRL_EXIT));
 }
 
 TEST_F(FinanceGraphsTest, BreakWhileDrawingBars)
@@ -401,7 +401,7 @@ TEST_F(FinanceGraphsTest, ShiftAndOptionShowAndHideTheBar)
     SaveMenuModes(after);
     EXPECT_EQ(std::memcmp(modes, after, sizeof modes), 0);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(state.key, static_cast<std::uint32_t>(kFinanceKeyExit));
+    EXPECT_EQ(state.key, static_cast<std::uint32_t>(KEY_CTRL_EXIT));
     EXPECT_EQ(ShownMenuId(), shown);
     EXPECT_EQ(MenuBarDrawing, 1);
 }
@@ -411,8 +411,8 @@ TEST_F(FinanceGraphsTest, ShiftAndOptionShowAndHideTheBar)
 // on the way in.
 TEST_F(FinanceGraphsTest, EveryWayOutLeavesMaskEightAndRestoresTheMenus)
 {
-    constexpr std::uint32_t kExit = kFinanceKeyExit;
-    constexpr std::uint32_t kQuit = kFinanceKeyQuit;
+    constexpr std::uint32_t kExit = KEY_CTRL_EXIT;
+    constexpr std::uint32_t kQuit = KEY_CTRL_QUIT;
     struct Case {
         const char* n;
         const char* keys;
@@ -499,7 +499,7 @@ TEST_F(FinanceGraphsTest, CompoundTraceReadouts)
     // QUIT ends the trace, and the graph leaves with EXIT.
     Graph(CompoundGraph, KeyScript().Keys("F1 SHIFT EXIT"));
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(state.key, static_cast<std::uint32_t>(kFinanceKeyExit));
+    EXPECT_EQ(state.key, static_cast<std::uint32_t>(KEY_CTRL_EXIT));
 }
 
 TEST_F(FinanceGraphsTest, CashFlowAndSimpleInterestTraceReadouts)
@@ -522,7 +522,7 @@ TEST_F(FinanceGraphsTest, CashFlowAndSimpleInterestTraceReadouts)
     // Leaving the trace leaves the graph with EXIT.
     Graph(SimpleInterestGraph, KeyScript().Keys("F1 EXIT"));
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(state.key, static_cast<std::uint32_t>(kFinanceKeyExit));
+    EXPECT_EQ(state.key, static_cast<std::uint32_t>(KEY_CTRL_EXIT));
 }
 
 // The trace's continued and restarted walks give what direct walks give. At

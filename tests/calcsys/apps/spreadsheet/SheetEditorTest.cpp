@@ -9,6 +9,7 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "tests/calcsys/eval/EvalText.h"
 #include "tests/support/ShellRig.h"
 
@@ -35,7 +36,6 @@ CellRef Ref(const std::string& name)
     return {static_cast<std::int16_t>(name[0] - '@'), static_cast<std::int16_t>(std::stoi(name.substr(1)))};
 }
 
-constexpr std::uint16_t kClip = 30050;
 constexpr std::uint16_t kImaginary = 0x7F50;
 
 class SheetEditor : public ::testing::Test {
@@ -221,7 +221,7 @@ TEST_F(SheetEditor, GrabInsertsACellAndARange)
             Enter();
             return GrabReference(&g, text.data(), &scroll, &position);
         },
-        KeyScript().Control(kClip).Keys("DOWN DOWN DOWN DOWN RIGHT EXE"));
+        KeyScript().Control(KEY_CTRL_CLIP).Keys("DOWN DOWN DOWN DOWN RIGHT EXE"));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.data())), typed);
     EXPECT_EQ(position, 6);
 }

@@ -15,6 +15,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "tests/calcsys/eval/EvalText.h"
 #include "tests/support/ShellRig.h"
 
@@ -29,7 +30,6 @@ namespace sheet_screen_commands_test {
 
 namespace {
 
-constexpr std::uint16_t kClip = 30050;
 constexpr int kAutoCalcOff = 1;
 
 std::string Trimmed(const std::string& text)
@@ -157,7 +157,7 @@ TEST_F(SheetScreenCommands, ClearOfASelectionEmptiesItAndTheSheetIsRecalculated)
     Number("SHEET", 1, 2, 2);
     Number("SHEET", 1, 3, 3);
     Formula(2, 1, "=A3+1");
-    Run(KeyScript().Control(kClip).Keys("DOWN F5"));
+    Run(KeyScript().Control(KEY_CTRL_CLIP).Keys("DOWN F5"));
     EXPECT_EQ(Column("SHEET", 1, 3), "-,-,3");
     EXPECT_EQ(Shown("SHEET", 2, 1), "4") << "Auto Calc On: the formula is worked out after CLR";
 
@@ -180,7 +180,7 @@ TEST_F(SheetScreenCommands, DeletingAndInsertingRowsRewriteTheFormulas)
     EXPECT_TRUE(FormulaIs(2, 2, "=A2*2"));
     EXPECT_EQ(Shown("SHEET", 2, 2), "6");
     // INS ROW before rows 1-2 (a selection of two rows): everything moves down by two.
-    Run(KeyScript().Control(kClip).Keys("DOWN F4 F1"));
+    Run(KeyScript().Control(KEY_CTRL_CLIP).Keys("DOWN F4 F1"));
     EXPECT_EQ(Column("SHEET", 1, 4), "-,-,2,3");
     EXPECT_TRUE(FormulaIs(2, 4, "=A4*2"));
     EXPECT_EQ(Shown("SHEET", 2, 4), "6");
@@ -216,7 +216,7 @@ TEST_F(SheetScreenCommands, StoreListThroughTheStoMenu)
     Number("SHEET", 1, 1, 1);
     Number("SHEET", 1, 3, 3);
     // Select A1:A3, next page, STO, LIST; list 1 is the first number; EXE.
-    const ShellRig::Run run = Run(KeyScript().Control(kClip).Keys("DOWN DOWN F6 F3 F2 F6"));
+    const ShellRig::Run run = Run(KeyScript().Control(KEY_CTRL_CLIP).Keys("DOWN DOWN F6 F3 F2 F6"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(List(1), "1,0,3");
     EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
@@ -232,7 +232,13 @@ TEST_F(SheetScreenCommands, FillThroughTheEditMenu)
     Number("SHEET", 1, 2, 2);
     Number("SHEET", 1, 3, 3);
     // B1, select B1:B3, EDIT, next page, FILL, =A1, EXE on the field, F6.
-    Run(KeyScript().Keys("RIGHT").Control(kClip).Keys("DOWN DOWN F2 F6 F1").Char('=').Chars("A1").Keys("EXE F6"));
+    Run(KeyScript()
+            .Keys("RIGHT")
+            .Control(KEY_CTRL_CLIP)
+            .Keys("DOWN DOWN F2 F6 F1")
+            .Char('=')
+            .Chars("A1")
+            .Keys("EXE F6"));
     EXPECT_TRUE(FormulaIs(2, 1, "=A1"));
     EXPECT_TRUE(FormulaIs(2, 2, "=A2"));
     EXPECT_TRUE(FormulaIs(2, 3, "=A3"));
@@ -243,19 +249,19 @@ TEST_F(SheetScreenCommands, FillThroughTheEditMenu)
 TEST_F(SheetScreenCommands, SortsActOnTheSheetMadeCurrentByNewAndSaveAs)
 {
     // NEW "NEWS", three numbers typed into it, sorted.
-    Run(KeyScript().Keys("F1 F1").Chars("NEWS").Keys("EXE 3 EXE 1 EXE 2 EXE UP UP UP").Control(kClip).Keys(
+    Run(KeyScript().Keys("F1 F1").Chars("NEWS").Keys("EXE 3 EXE 1 EXE 2 EXE UP UP UP").Control(KEY_CTRL_CLIP).Keys(
         "DOWN DOWN F2 F6 F2"));
     EXPECT_STREQ(SheetEvalSheetName(), "NEWS");
     EXPECT_EQ(Column("NEWS", 1, 3), "1,2,3");
     EXPECT_EQ(Column("SHEET", 1, 3), "-,-,-");
     // SV-AS "COPY2" (the FILE menu stays open after it), then SRT-D on it.
-    Run(KeyScript().Keys("F1 F3").Chars("COPY2").Keys("EXE EXIT").Control(kClip).Keys("DOWN DOWN F2 F6 F3"));
+    Run(KeyScript().Keys("F1 F3").Chars("COPY2").Keys("EXE EXIT").Control(KEY_CTRL_CLIP).Keys("DOWN DOWN F2 F6 F3"));
     EXPECT_STREQ(SheetEvalSheetName(), "COPY2");
     EXPECT_EQ(Column("COPY2", 1, 3), "3,2,1");
     EXPECT_EQ(SheetCheck("NEWS"), 1) << "SV-AS leaves the old name out";
     EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
     // OPEN the first sheet of the list ("COPY2" before "SHEET"), SRT-A on it.
-    Run(KeyScript().Keys("F1 F2 EXE").Control(kClip).Keys("DOWN DOWN F2 F6 F2"));
+    Run(KeyScript().Keys("F1 F2 EXE").Control(KEY_CTRL_CLIP).Keys("DOWN DOWN F2 F6 F2"));
     EXPECT_STREQ(SheetEvalSheetName(), "COPY2");
     EXPECT_EQ(Column("COPY2", 1, 3), "1,2,3");
     EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
@@ -268,7 +274,7 @@ TEST_F(SheetScreenCommands, AGraphLeftByItsTextKeyIsShownAgainByKey30039)
         Number("SHEET", 2, row, 2 * row);
     }
     // A1:B3, next page, GRPH, GPH1: the graph screen.
-    const KeyScript graph = KeyScript().Control(kClip).Keys("DOWN DOWN RIGHT F6 F1 F1");
+    const KeyScript graph = KeyScript().Control(KEY_CTRL_CLIP).Keys("DOWN DOWN RIGHT F6 F1 F1");
     Run(graph);
     const std::vector<std::string> graphMenu = ReadMenuBar();
     ASSERT_NE(graphMenu[0], "GPH1") << "the graph is shown";
@@ -326,7 +332,7 @@ TEST_F(SheetScreenCommands, ARefusedHeaderSortIsNotFollowedByARecalculation)
     Number("SHEET", 1, 1, 2);
     Number("SHEET", 1, 2, 1);
     // Rows 1-2 selected on the row numbers: SRT-A gives Range ERROR alone.
-    Run(KeyScript().Keys("LEFT").Control(kClip).Keys("DOWN F2 F3 EXIT"));
+    Run(KeyScript().Keys("LEFT").Control(KEY_CTRL_CLIP).Keys("DOWN F2 F3 EXIT"));
     EXPECT_EQ(ErrorBoxCount(), 1);
     EXPECT_EQ(ErrorBoxLastError(), 28);
     EXPECT_EQ(Column("SHEET", 1, 2), "2,1");

@@ -29,9 +29,6 @@ namespace {
 constexpr const char* kGolden = KES_SOURCE_DIR "/tests/calcsys/apps/golden";
 constexpr int kSyntaxError = 2;
 constexpr int kVersionError = 36;
-constexpr std::uint16_t kQuit = 30029;
-constexpr std::uint16_t kClip = 30050;
-constexpr std::uint16_t kFraction = 30026;
 
 std::string Trimmed(const std::string& text)
 {
@@ -141,7 +138,7 @@ TEST_F(SheetScreenTest, LeftFromColumnAShowsTheRowAndUpFromRowOneReachesTheCorne
 
 TEST_F(SheetScreenTest, TheHeaderSelectionExtendsOverSeveralRowsAndAMultiRowSortIsRefused)
 {
-    Run(KeyScript().Keys("DOWN LEFT").Control(kClip).Keys("DOWN DOWN F2 F3 EXIT"));
+    Run(KeyScript().Keys("DOWN LEFT").Control(KEY_CTRL_CLIP).Keys("DOWN DOWN F2 F3 EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), 28);
 }
 
@@ -193,7 +190,7 @@ TEST_F(SheetScreenTest, GoToTakesALetterAndARowOfOneTo999)
 TEST_F(SheetScreenTest, QuitPutsTheCursorBackOnA1)
 {
     Value(1, 1, 8);
-    Run(KeyScript().Keys("DOWN DOWN RIGHT RIGHT RIGHT RIGHT RIGHT").Control(kQuit));
+    Run(KeyScript().Keys("DOWN DOWN RIGHT RIGHT RIGHT RIGHT RIGHT").Control(KEY_CTRL_QUIT));
     EXPECT_EQ(Line7(), "8");
 }
 
@@ -223,18 +220,18 @@ TEST_F(SheetScreenTest, TheFractionKeyConvertsLineSevenUntilAnotherKey)
     ASSERT_EQ(SheetSetValue(name_, 1, 1, &half), 0);
     Run(KeyScript());
     EXPECT_EQ(Line7(), "0.5");
-    Run(KeyScript().Control(kFraction));
+    Run(KeyScript().Control(KEY_CTRL_FRACTION));
     EXPECT_EQ(Line7(), "1{BB}2");
-    Run(KeyScript().Control(kFraction).Keys("DOWN UP"));
+    Run(KeyScript().Control(KEY_CTRL_FRACTION).Keys("DOWN UP"));
     EXPECT_EQ(Line7(), "0.5");
 }
 
 TEST_F(SheetScreenTest, CharactersAreIgnoredWhileSelecting)
 {
-    Run(KeyScript().Control(kClip).Keys("RIGHT DOWN").Chars("5"));
+    Run(KeyScript().Control(KEY_CTRL_CLIP).Keys("RIGHT DOWN").Chars("5"));
     EXPECT_EQ(Line7(), "A1:B2");
     EXPECT_EQ(SheetCellKind(name_, 2, 2), 0);
-    Run(KeyScript().Control(kClip).Keys("RIGHT DOWN EXIT"));
+    Run(KeyScript().Control(KEY_CTRL_CLIP).Keys("RIGHT DOWN EXIT"));
     EXPECT_EQ(Line7(), "");
 }
 
@@ -349,7 +346,7 @@ TEST_F(SheetScreenTest, PictureOfASelectionBlock)
 {
     Value(2, 2, 1);
     Value(3, 4, 2);
-    Run(KeyScript().Keys("DOWN RIGHT").Control(kClip).Keys("RIGHT DOWN DOWN"));
+    Run(KeyScript().Keys("DOWN RIGHT").Control(KEY_CTRL_CLIP).Keys("RIGHT DOWN DOWN"));
     EXPECT_EQ(Line7(), "B2:C4");
     EXPECT_TRUE(MatchesGoldenIn(kGolden, "sheet_selection_block"));
 }
@@ -358,7 +355,7 @@ TEST_F(SheetScreenTest, PictureOfTheHeaderModeOnAWholeRow)
 {
     Value(1, 3, 1);
     Value(4, 3, 2);
-    Run(KeyScript().Keys("DOWN DOWN LEFT").Control(kClip));
+    Run(KeyScript().Keys("DOWN DOWN LEFT").Control(KEY_CTRL_CLIP));
     EXPECT_EQ(Line7(), "A3:Z3");
     EXPECT_TRUE(MatchesGoldenIn(kGolden, "sheet_header_row"));
 }

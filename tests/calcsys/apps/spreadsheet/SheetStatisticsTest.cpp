@@ -6,6 +6,7 @@
 #include "calcsys/memory/SheetStore.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "tests/support/ShellRig.h"
@@ -17,9 +18,6 @@
 namespace sheet_statistics_test {
 
 namespace {
-
-constexpr std::uint16_t kClip = 30050;
-constexpr std::uint16_t kQuit = 30029;
 
 bool SameRange(const CellRange& a, int c1, int r1, int c2, int r2)
 {
@@ -77,7 +75,7 @@ TEST_F(SheetStatisticsTest, MissingGraphRecordsGetTheFiveDefaults)
 TEST_F(SheetStatisticsTest, GraphOneWithThreeColumnsTakesXYAndFrequencyAndDrawsItAlone)
 {
     // B2:D9 selected on the sheet, then GRPH (page 2) GPH1.
-    Sheet(KeyScript().Keys("DOWN RIGHT").Control(kClip).Keys("RIGHT RIGHT DOWN DOWN DOWN DOWN DOWN DOWN DOWN")
+    Sheet(KeyScript().Keys("DOWN RIGHT").Control(KEY_CTRL_CLIP).Keys("RIGHT RIGHT DOWN DOWN DOWN DOWN DOWN DOWN DOWN")
               .Keys("F6 F1 F1 EXIT EXIT"));
     SheetStatGraphRecord records[kStatGraphRecords] = {};
     ASSERT_EQ(ReadSheetStatGraphRecords(records), 0);
@@ -111,7 +109,7 @@ TEST_F(SheetStatisticsTest, OneVariableAndRegressionsTakeTheirColumns)
 TEST_F(SheetStatisticsTest, TheCalcMenuReachesOneVariableOnTheSelection)
 {
     // A1:B4 selected, then CALC (page 2) 1VAR.
-    Sheet(KeyScript().Control(kClip).Keys("RIGHT DOWN DOWN DOWN F6 F2 F1 EXIT EXIT"));
+    Sheet(KeyScript().Control(KEY_CTRL_CLIP).Keys("RIGHT DOWN DOWN DOWN F6 F2 F1 EXIT EXIT"));
     SheetStatCalcSettings calc{};
     ASSERT_EQ(ReadSheetStatCalcSettings(&calc), 0);
     EXPECT_TRUE(SameRange(calc.oneVarX, 1, 1, 1, 4));
@@ -121,11 +119,11 @@ TEST_F(SheetStatisticsTest, TheCalcMenuReachesOneVariableOnTheSelection)
 TEST_F(SheetStatisticsTest, TheSettingsScreensMapTheirWayOut)
 {
     EXPECT_EQ(Stat(8, nullptr, KeyScript().Press("EXIT")).value, -21);
-    EXPECT_EQ(Stat(8, nullptr, KeyScript().Control(kQuit)).value, -22);
+    EXPECT_EQ(Stat(8, nullptr, KeyScript().Control(KEY_CTRL_QUIT)).value, -22);
     EXPECT_EQ(Stat(9, nullptr, KeyScript().Press("EXIT")).value, -21);
-    EXPECT_EQ(Stat(9, nullptr, KeyScript().Control(kQuit)).value, -22);
+    EXPECT_EQ(Stat(9, nullptr, KeyScript().Control(KEY_CTRL_QUIT)).value, -22);
     EXPECT_EQ(Stat(13, nullptr, KeyScript().Press("EXIT")).value, -21);
-    EXPECT_EQ(Stat(13, nullptr, KeyScript().Control(kQuit)).value, -22);
+    EXPECT_EQ(Stat(13, nullptr, KeyScript().Control(KEY_CTRL_QUIT)).value, -22);
 }
 
 TEST_F(SheetStatisticsTest, NoRoomForTheSettingsGivesMemoryError)

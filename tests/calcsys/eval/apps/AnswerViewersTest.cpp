@@ -8,6 +8,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "tests/calcsys/eval/ProgramText.h"
 #include "tests/calcsys/eval/apps/MatrixTestSupport.h"
@@ -22,10 +23,6 @@ namespace answer_viewers_test {
 namespace {
 
 using namespace matrix_test_support;
-
-constexpr int kKeyExit = 30002;
-constexpr int kKeyAc = 30015;
-constexpr std::uint16_t kViewWindow = 30030;
 
 inline ::testing::AssertionResult MatchesViewerGolden(const std::string& name)
 {
@@ -134,9 +131,9 @@ TEST_F(AnswerViewersTest, AcClosesAnOpenOptionMenuFirst)
     const ShellRig::Run closed = List(KeyScript().Keys("OPTN AC AC"));
     EXPECT_TRUE(closed.returned);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(key, kKeyAc);
+    EXPECT_EQ(key, KEY_CTRL_AC);
     List(KeyScript().Press("EXIT"));
-    EXPECT_EQ(key, kKeyExit);
+    EXPECT_EQ(key, KEY_CTRL_EXIT);
 }
 
 TEST_F(AnswerViewersTest, TheOptionPageReachesTheThreeFormsWithoutAKey)
@@ -158,9 +155,9 @@ TEST_F(AnswerViewersTest, TheViewWindowKeyOpensTheSettingsAndComesBack)
     MakeListAns(3);
     List(KeyScript());
     const std::string shown = VramToPbm();
-    List(KeyScript().Control(kViewWindow));
+    List(KeyScript().Control(KEY_CTRL_VWINDOW));
     EXPECT_NE(VramToPbm(), shown);
-    List(KeyScript().Control(kViewWindow).Press("EXIT"));
+    List(KeyScript().Control(KEY_CTRL_VWINDOW).Press("EXIT"));
     EXPECT_EQ(VramToPbm(), shown);
 }
 

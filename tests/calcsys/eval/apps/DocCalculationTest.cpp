@@ -1,6 +1,7 @@
 // Calculating the lines of a calculation document: results after their
 // inputs, recalculation down to a separator, the history limit, faults with
 // the cursor at them, and the keys that show a result in another form.
+#include "calcsys/shell/KeyCodes.h"
 #include "tests/calcsys/documents/LineDocFixture.h"
 
 #include "calcsys/documents/LineDocAnswers.h"
@@ -93,7 +94,7 @@ TEST_F(DocCalculation, FractionSumGivesItsTemplateResultAndAFreshLine)
     Put("RUN2D1", Document({In(Fraction("1", "2") + kPlus + Fraction("1", "3"))}));
     int key = 0;
     EXPECT_EQ(Execute(&key), 0);
-    EXPECT_EQ(key, DOC_EXECUTE_EDIT);
+    EXPECT_EQ(key, KEY_CTRL_EDIT_LINE);
     ASSERT_EQ(Tags(), (std::vector<std::uint32_t>{LINE_INPUT, LINE_RESULT, LINE_INPUT}));
     EXPECT_EQ(ResultText(1), "5\xBB" "6");
     EXPECT_GT(Block(1).height, 8) << "shown as the fraction template";
@@ -206,13 +207,13 @@ TEST_F(DocCalculation, ALargeListOrMatrixIsShownAtOnce)
     const struct {
         int elements;
         int key;
-    } cases[] = {{20, DOC_EXECUTE_EDIT}, {21, DOC_EXECUTE_VIEW}};
+    } cases[] = {{20, KEY_CTRL_EDIT_LINE}, {21, KEY_CTRL_EXE}};
     for (const auto& c : cases) {
         Put("RUN2D1", Document({In(ListOf(c.elements))}));
         int key = 0;
         EXPECT_EQ(Execute(&key), 0) << c.elements;
         EXPECT_EQ(key, c.key) << c.elements;
-        EXPECT_EQ(LineDocState.CurrentLine(), c.key == DOC_EXECUTE_VIEW ? 1u : 2u) << c.elements;
+        EXPECT_EQ(LineDocState.CurrentLine(), c.key == KEY_CTRL_EXE ? 1u : 2u) << c.elements;
         EXPECT_EQ(ValueKind(LineDocResultValue(1)), 2) << c.elements;
     }
 }
@@ -233,9 +234,9 @@ TEST_F(DocCalculation, OtherFractionFormTwiceReturnsToTheFirstForm)
     ASSERT_EQ(Execute(), 0);
     LineDocState.SetCurrentLine(1);
     const std::string firstForm = ResultText(1);
-    ASSERT_EQ(DocResultFormatKey(DOC_KEY_OTHER_FRACTION), 1);
+    ASSERT_EQ(DocResultFormatKey(KEY_CTRL_FRACTION), 1);
     EXPECT_EQ(Block(1).displayKind, 8);
-    ASSERT_EQ(DocResultFormatKey(DOC_KEY_OTHER_FRACTION), 1);
+    ASSERT_EQ(DocResultFormatKey(KEY_CTRL_FRACTION), 1);
     EXPECT_EQ(Block(1).displayKind, 0);
     EXPECT_EQ(ResultText(1), firstForm);
 }
@@ -245,10 +246,10 @@ TEST_F(DocCalculation, FractionDecimalKeyConvertsTheResultAboveAnEmptyLine)
     Put("RUN2D1", Document({In("0.75")}));
     ASSERT_EQ(Execute(), 0);
     ASSERT_EQ(LineDocState.CurrentLine(), 2u);
-    ASSERT_EQ(DocResultFormatKey(DOC_KEY_FRACTION_DECIMAL), 1);
+    ASSERT_EQ(DocResultFormatKey(KEY_CTRL_DECIMAL), 1);
     EXPECT_EQ(ResultText(1), "3\xBB" "4");
     EXPECT_GT(Block(1).height, 8);
-    ASSERT_EQ(DocResultFormatKey(DOC_KEY_FRACTION_DECIMAL), 1);
+    ASSERT_EQ(DocResultFormatKey(KEY_CTRL_DECIMAL), 1);
     EXPECT_EQ(ResultText(1), "0.75");
     EXPECT_EQ(Block(1).height, 8);
 }
@@ -258,14 +259,14 @@ TEST_F(DocCalculation, ExponentShiftsStartFromTheLastShift)
     Put("RUN2D1", Document({In("12345")}));
     ASSERT_EQ(Execute(), 0);
     LineDocState.SetCurrentLine(1);
-    ASSERT_EQ(DocResultFormatKey(DOC_KEY_SHIFT_DOWN), 1);
+    ASSERT_EQ(DocResultFormatKey(KEY_CTRL_EXP_SHIFT_DOWN), 1);
     const ResultFormatBlock first = Block(1);
     EXPECT_EQ(first.displayKind, 9);
-    ASSERT_EQ(DocResultFormatKey(DOC_KEY_SHIFT_DOWN), 1);
+    ASSERT_EQ(DocResultFormatKey(KEY_CTRL_EXP_SHIFT_DOWN), 1);
     const ResultFormatBlock second = Block(1);
     EXPECT_EQ(second.startShiftRe, first.shiftRe);
     EXPECT_NE(second.shiftRe, first.shiftRe);
-    ASSERT_EQ(DocResultFormatKey(DOC_KEY_SEXAGESIMAL), 1);
+    ASSERT_EQ(DocResultFormatKey(KEY_CTRL_TWO_LINES), 1);
     EXPECT_EQ(Block(1).displayKind, 5);
 }
 
@@ -276,9 +277,9 @@ TEST_F(DocCalculation, FormatKeysLeaveLargeListsAndOtherLinesAlone)
     ASSERT_EQ(Execute(&key), 0);
     ASSERT_EQ(LineDocState.CurrentLine(), 4u);
     LineDocState.SetCurrentLine(1);
-    EXPECT_EQ(DocResultFormatKey(DOC_KEY_FRACTION_DECIMAL), 0) << "a list of 21 elements";
+    EXPECT_EQ(DocResultFormatKey(KEY_CTRL_DECIMAL), 0) << "a list of 21 elements";
     LineDocState.SetCurrentLine(2);
-    EXPECT_EQ(DocResultFormatKey(DOC_KEY_FRACTION_DECIMAL), 0) << "an input line with text";
+    EXPECT_EQ(DocResultFormatKey(KEY_CTRL_DECIMAL), 0) << "an input line with text";
 }
 
 TEST_F(DocCalculation, ShiftsUnderEngSaveTheirShiftBits)
@@ -287,16 +288,16 @@ TEST_F(DocCalculation, ShiftsUnderEngSaveTheirShiftBits)
     Put("RUN2D1", Document({In("12345")}));
     ASSERT_EQ(Execute(), 0);
     LineDocState.SetCurrentLine(1);
-    for (const int key : {DOC_KEY_SHIFT_DOWN, DOC_KEY_SHIFT_UP}) {
+    for (const int key : {KEY_CTRL_EXP_SHIFT_DOWN, KEY_CTRL_EXP_SHIFT_UP}) {
         ASSERT_EQ(DocResultFormatKey(key), 1) << key;
         const ResultFormatBlock block = Block(1);
-        EXPECT_EQ(block.displayKind, key == DOC_KEY_SHIFT_DOWN ? 9 : 10) << key;
+        EXPECT_EQ(block.displayKind, key == KEY_CTRL_EXP_SHIFT_DOWN ? 9 : 10) << key;
         EXPECT_NE(block.setup61, 0) << key << ": the shift bits are kept for the next round";
         EXPECT_EQ(block.display, DISPLAY_ENG) << key;
     }
-    ASSERT_EQ(DocResultFormatKey(DOC_KEY_FRACTION_DECIMAL), 1);
+    ASSERT_EQ(DocResultFormatKey(KEY_CTRL_DECIMAL), 1);
     EXPECT_EQ(Block(1).displayKind, 0);
-    ASSERT_EQ(DocResultFormatKey(DOC_KEY_SEXAGESIMAL), 1);
+    ASSERT_EQ(DocResultFormatKey(KEY_CTRL_TWO_LINES), 1);
     EXPECT_EQ(Block(1).displayKind, 5);
 }
 

@@ -2,6 +2,7 @@
 // answers it.
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/eval/apps/DocConfirm.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 namespace doc_confirm_test {
 
 namespace {
-
-constexpr int kYes = 30004;
-constexpr int kNo = 30002;
-constexpr int kStay = 30015;
-constexpr int kExit = 30002;
-constexpr int kQuit = 30029;
-constexpr int kAc = 30015;
 
 KeyScript Keys(const std::vector<int>& controls)
 {
@@ -36,34 +30,34 @@ TEST(DocConfirmTest, EachKeyAnswersEachKind)
         std::vector<int> keys; // the last key is the one that answers
         int answer;
     } cases[] = {
-        {DOC_CONFIRM_DELETE_LINE, {30009}, kYes},
-        {DOC_CONFIRM_DELETE_LINE, {30014}, kNo},
-        {DOC_CONFIRM_DELETE_LINE, {kAc, kExit}, kExit},
-        {DOC_CONFIRM_DELETE_LINE, {kQuit}, kQuit},
-        {DOC_CONFIRM_DELETE_ALL, {kAc, 30009}, kYes},
-        {DOC_CONFIRM_DELETE_ALL, {kQuit}, kQuit},
-        {DOC_CONFIRM_OVERWRITE, {30014}, kNo},
-        {DOC_CONFIRM_OVERWRITE, {kAc, kExit}, kExit},
-        {DOC_CONFIRM_SAVE, {kAc, kExit, kQuit, 30009}, kYes},
-        {DOC_CONFIRM_SAVE, {kExit, 30014}, kNo},
-        {DOC_CONFIRM_LEAVE_EXIT, {kAc}, kStay},
-        {DOC_CONFIRM_LEAVE_EXIT, {kExit}, kStay},
-        {DOC_CONFIRM_LEAVE_QUIT, {kQuit}, kStay},
-        {DOC_CONFIRM_LEAVE_QUIT, {30009}, kYes},
-        {DOC_CONFIRM_LEAVE_QUIT, {30014}, kNo},
-        {DOC_CONFIRM_DELETE_ALL, {30014}, kNo},
-        {DOC_CONFIRM_DELETE_ALL, {kAc, kExit}, kExit},
-        {DOC_CONFIRM_OVERWRITE, {kAc, 30009}, kYes},
-        {DOC_CONFIRM_OVERWRITE, {kQuit}, kQuit},
-        {DOC_CONFIRM_SAVE, {kQuit, kAc, 30014}, kNo},
-        {DOC_CONFIRM_LEAVE_EXIT, {30009}, kYes},
-        {DOC_CONFIRM_LEAVE_EXIT, {30014}, kNo},
-        {DOC_CONFIRM_LEAVE_EXIT, {kQuit}, kStay},
-        {DOC_CONFIRM_LEAVE_QUIT, {kAc}, kStay},
-        {DOC_CONFIRM_LEAVE_QUIT, {kExit}, kStay},
+        {DOC_CONFIRM_DELETE_LINE, {30009}, KEY_CTRL_EXE},
+        {DOC_CONFIRM_DELETE_LINE, {30014}, KEY_CTRL_EXIT},
+        {DOC_CONFIRM_DELETE_LINE, {KEY_CTRL_AC, KEY_CTRL_EXIT}, KEY_CTRL_EXIT},
+        {DOC_CONFIRM_DELETE_LINE, {KEY_CTRL_QUIT}, KEY_CTRL_QUIT},
+        {DOC_CONFIRM_DELETE_ALL, {KEY_CTRL_AC, 30009}, KEY_CTRL_EXE},
+        {DOC_CONFIRM_DELETE_ALL, {KEY_CTRL_QUIT}, KEY_CTRL_QUIT},
+        {DOC_CONFIRM_OVERWRITE, {30014}, KEY_CTRL_EXIT},
+        {DOC_CONFIRM_OVERWRITE, {KEY_CTRL_AC, KEY_CTRL_EXIT}, KEY_CTRL_EXIT},
+        {DOC_CONFIRM_SAVE, {KEY_CTRL_AC, KEY_CTRL_EXIT, KEY_CTRL_QUIT, 30009}, KEY_CTRL_EXE},
+        {DOC_CONFIRM_SAVE, {KEY_CTRL_EXIT, 30014}, KEY_CTRL_EXIT},
+        {DOC_CONFIRM_LEAVE_EXIT, {KEY_CTRL_AC}, KEY_CTRL_AC},
+        {DOC_CONFIRM_LEAVE_EXIT, {KEY_CTRL_EXIT}, KEY_CTRL_AC},
+        {DOC_CONFIRM_LEAVE_QUIT, {KEY_CTRL_QUIT}, KEY_CTRL_AC},
+        {DOC_CONFIRM_LEAVE_QUIT, {30009}, KEY_CTRL_EXE},
+        {DOC_CONFIRM_LEAVE_QUIT, {30014}, KEY_CTRL_EXIT},
+        {DOC_CONFIRM_DELETE_ALL, {30014}, KEY_CTRL_EXIT},
+        {DOC_CONFIRM_DELETE_ALL, {KEY_CTRL_AC, KEY_CTRL_EXIT}, KEY_CTRL_EXIT},
+        {DOC_CONFIRM_OVERWRITE, {KEY_CTRL_AC, 30009}, KEY_CTRL_EXE},
+        {DOC_CONFIRM_OVERWRITE, {KEY_CTRL_QUIT}, KEY_CTRL_QUIT},
+        {DOC_CONFIRM_SAVE, {KEY_CTRL_QUIT, KEY_CTRL_AC, 30014}, KEY_CTRL_EXIT},
+        {DOC_CONFIRM_LEAVE_EXIT, {30009}, KEY_CTRL_EXE},
+        {DOC_CONFIRM_LEAVE_EXIT, {30014}, KEY_CTRL_EXIT},
+        {DOC_CONFIRM_LEAVE_EXIT, {KEY_CTRL_QUIT}, KEY_CTRL_AC},
+        {DOC_CONFIRM_LEAVE_QUIT, {KEY_CTRL_AC}, KEY_CTRL_AC},
+        {DOC_CONFIRM_LEAVE_QUIT, {KEY_CTRL_EXIT}, KEY_CTRL_AC},
         // Other keys are ignored by every question.
-        {DOC_CONFIRM_DELETE_LINE, {30010, 30018, 30004, 30009}, kYes},
-        {DOC_CONFIRM_LEAVE_EXIT, {30013, 30023, 30004, 30014}, kNo},
+        {DOC_CONFIRM_DELETE_LINE, {30010, 30018, 30004, 30009}, KEY_CTRL_EXE},
+        {DOC_CONFIRM_LEAVE_EXIT, {30013, 30023, 30004, 30014}, KEY_CTRL_EXIT},
     };
     for (const auto& c : cases) {
         ShellRig rig;
@@ -79,9 +73,9 @@ TEST(DocConfirmTest, EachKeyAnswersEachKind)
 TEST(DocConfirmTest, WithoutKeysEveryQuestionEnds)
 {
     ShellRig rig;
-    EXPECT_EQ(DocConfirm(DOC_CONFIRM_SAVE), kNo);
-    EXPECT_EQ(DocConfirm(DOC_CONFIRM_DELETE_LINE), kExit);
-    EXPECT_EQ(DocConfirm(DOC_CONFIRM_LEAVE_EXIT), kStay);
+    EXPECT_EQ(DocConfirm(DOC_CONFIRM_SAVE), KEY_CTRL_EXIT);
+    EXPECT_EQ(DocConfirm(DOC_CONFIRM_DELETE_LINE), KEY_CTRL_EXIT);
+    EXPECT_EQ(DocConfirm(DOC_CONFIRM_LEAVE_EXIT), KEY_CTRL_AC);
 }
 
 TEST(DocConfirmTest, QuestionsShowTheirLines)

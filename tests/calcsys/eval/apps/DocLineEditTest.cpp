@@ -24,7 +24,6 @@ using namespace linedoc;
 
 constexpr std::uint16_t kFraction = 0xBB;
 constexpr std::uint16_t kPlus = 0x89;
-constexpr std::uint16_t kKeySetUp = 30037;
 
 class DocLineEditing : public LineDocTest {
 protected:
@@ -91,10 +90,10 @@ TEST_F(DocLineEditing, FractionsTypedAndRunThenAnsAndRepeat)
     keys.Char(kFraction).Chars("1").Press("DOWN").Chars("3").Press("RIGHT").Press("EXE");
     keys.Char(kPlus).Chars("1").Press("EXE");
     keys.Press("EXE");
-    keys.Control(kKeySetUp);
+    keys.Control(KEY_CTRL_SETUP);
     const ShellRig::Run run = EditAndRunScript(keys);
     ASSERT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kKeySetUp);
+    EXPECT_EQ(run.value, KEY_CTRL_SETUP);
     ASSERT_EQ(LineDocCount(), 7u);
     EXPECT_EQ(ResultText(1), "5\xBB" "6");
     EXPECT_EQ(TextOf(2), "\xC0\x89" "1") << "Ans typed before + on the fresh line";
@@ -116,7 +115,7 @@ TEST_F(DocLineEditing, ListOrMatAnsBeforeAnOperatorAfterSuchAResult)
         const Line result = c.kind != 0 ? Res(RefHead(c.kind, 1, c.kind == 0x30 ? 1 : 0), cell) : Res(Value("1"));
         Put("RUN2D1", Document({In("1"), result, In("")}), 2);
         LineDocState.answerPending = true;
-        const ShellRig::Run run = Edit(KeyScript().Char(kPlus).Control(kKeySetUp));
+        const ShellRig::Run run = Edit(KeyScript().Char(kPlus).Control(KEY_CTRL_SETUP));
         ASSERT_TRUE(run.returned);
         EXPECT_EQ(TextOf(2), c.typed) << int(c.kind);
         EXPECT_FALSE(LineDocState.answerPending);
@@ -140,9 +139,9 @@ TEST_F(DocLineEditing, TwoByteTokensAreTypedAndOperatorsAmongThemTakeAns)
     for (const auto& c : cases) {
         Put("RUN2D1", Document({In("1"), Res(Value("1")), In("")}), 2);
         LineDocState.answerPending = true;
-        const ShellRig::Run run = Edit(KeyScript().Char(c.token).Control(kKeySetUp));
+        const ShellRig::Run run = Edit(KeyScript().Char(c.token).Control(KEY_CTRL_SETUP));
         ASSERT_TRUE(run.returned) << std::hex << c.token;
-        EXPECT_EQ(run.value, kKeySetUp) << std::hex << c.token;
+        EXPECT_EQ(run.value, KEY_CTRL_SETUP) << std::hex << c.token;
         EXPECT_EQ(TextOf(2), c.typed) << std::hex << c.token;
     }
     // A control code handed in as such is no token: QUIT leaves the line.
@@ -190,16 +189,16 @@ TEST_F(DocLineEditing, TextLinesSplitAndJoin)
     Put("TEXT1", Document({Txt("AB"), Txt("CD")}), 1);
     // EXE after C splits the line; DEL at the start of the new line joins it back.
     KeyScript keys;
-    keys.Press("RIGHT").Press("EXE").Press("DEL").Control(kKeySetUp);
+    keys.Press("RIGHT").Press("EXE").Press("DEL").Control(KEY_CTRL_SETUP);
     const ShellRig::Run run = Edit(keys, KEY_CTRL_RIGHT);
     ASSERT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kKeySetUp);
+    EXPECT_EQ(run.value, KEY_CTRL_SETUP);
     ASSERT_EQ(LineDocCount(), 2u);
     EXPECT_EQ(TextOf(1), "CD");
     EXPECT_EQ(LineDocState.CurrentLine(), 1u);
 
     Put("TEXT1", Document({Txt("AB"), Txt("CD")}), 1);
-    const ShellRig::Run joined = Edit(KeyScript().Press("DEL").Control(kKeySetUp), KEY_CTRL_RIGHT);
+    const ShellRig::Run joined = Edit(KeyScript().Press("DEL").Control(KEY_CTRL_SETUP), KEY_CTRL_RIGHT);
     ASSERT_TRUE(joined.returned);
     ASSERT_EQ(LineDocCount(), 1u);
     EXPECT_EQ(TextOf(0), "ABCD");
@@ -208,7 +207,7 @@ TEST_F(DocLineEditing, TextLinesSplitAndJoin)
 TEST_F(DocLineEditing, NothingIsJoinedToACalculation)
 {
     Put("TEXT1", Document({In("12"), Res(Value("12")), Txt("CD")}), 2);
-    const ShellRig::Run run = Edit(KeyScript().Press("DEL").Control(kKeySetUp), KEY_CTRL_RIGHT);
+    const ShellRig::Run run = Edit(KeyScript().Press("DEL").Control(KEY_CTRL_SETUP), KEY_CTRL_RIGHT);
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(LineDocCount(), 3u);
     EXPECT_EQ(TextOf(2), "D") << "DEL went to the editor";
@@ -228,13 +227,13 @@ TEST_F(DocLineEditing, CursorKeysLeaveBetweenTextLinesOnly)
         {{Txt("AB"), Txt("CD")}, 0, KEY_CTRL_LEFT, "RIGHT", KEY_CTRL_RIGHT, "right at the end to the text below"},
         {{Txt("AB"), Txt("CD")}, 1, KEY_CTRL_RIGHT, "UP", DOC_EDIT_PREVIOUS, "up to the line above"},
         {{Txt("AB"), Txt("CD")}, 0, KEY_CTRL_RIGHT, "DOWN", DOC_EDIT_NEXT, "down to the line below"},
-        {{In("1"), Res(Value("1")), Txt("CD")}, 2, KEY_CTRL_RIGHT, "LEFT", kKeySetUp, "left into a result"},
-        {{Txt("AB"), Txt("CD")}, 1, KEY_CTRL_LEFT, "DOWN", kKeySetUp, "down from the last line"},
-        {{Txt("AB"), Txt("CD")}, 0, KEY_CTRL_RIGHT, "UP", kKeySetUp, "up from the first line"},
+        {{In("1"), Res(Value("1")), Txt("CD")}, 2, KEY_CTRL_RIGHT, "LEFT", KEY_CTRL_SETUP, "left into a result"},
+        {{Txt("AB"), Txt("CD")}, 1, KEY_CTRL_LEFT, "DOWN", KEY_CTRL_SETUP, "down from the last line"},
+        {{Txt("AB"), Txt("CD")}, 0, KEY_CTRL_RIGHT, "UP", KEY_CTRL_SETUP, "up from the first line"},
     };
     for (const auto& c : cases) {
         Put("TEXT1", Document(c.lines), c.current);
-        const ShellRig::Run run = Edit(KeyScript().Press(c.key).Control(kKeySetUp), c.first);
+        const ShellRig::Run run = Edit(KeyScript().Press(c.key).Control(KEY_CTRL_SETUP), c.first);
         ASSERT_TRUE(run.returned) << c.what;
         EXPECT_EQ(run.value, c.answer) << c.what;
     }
@@ -256,14 +255,14 @@ TEST_F(DocLineEditing, ATextTooLongToEditIsShownAndLeftAsItIs)
 TEST_F(DocLineEditing, ResultKeysOnAnEmptyInputGoToTheScreen)
 {
     Put("RUN2D1", Document({In("1"), Res(Value("1")), In("")}), 2);
-    const ShellRig::Run run = Edit(KeyScript().Control(DOC_KEY_FRACTION_DECIMAL));
+    const ShellRig::Run run = Edit(KeyScript().Control(KEY_CTRL_DECIMAL));
     ASSERT_TRUE(run.returned);
-    EXPECT_EQ(run.value, DOC_KEY_FRACTION_DECIMAL);
+    EXPECT_EQ(run.value, KEY_CTRL_DECIMAL);
     Put("RUN2D1", Document({In("1"), Res(Value("1")), In("2")}), 2);
     const ShellRig::Run ignored =
-        Edit(KeyScript().Control(DOC_KEY_FRACTION_DECIMAL).Control(kKeySetUp));
+        Edit(KeyScript().Control(KEY_CTRL_DECIMAL).Control(KEY_CTRL_SETUP));
     ASSERT_TRUE(ignored.returned);
-    EXPECT_EQ(ignored.value, kKeySetUp);
+    EXPECT_EQ(ignored.value, KEY_CTRL_SETUP);
 }
 
 TEST_F(DocLineEditing, AcDuringALongSumIsBreak)

@@ -28,9 +28,6 @@ namespace {
 
 using namespace linedoc;
 
-constexpr int kYes = 30009; // F1
-constexpr int kNo = 30014;  // F6
-
 Line Header(const std::string& folder, std::uint16_t kind, std::uint16_t subMode, const std::string& name,
             bool terminated = true)
 {
@@ -121,8 +118,8 @@ TEST_F(DocNotebookScreen, AModifiedNotebookAsksBeforeItIsLeft)
         const char* what;
     } cases[] = {
         {{KEY_CTRL_AC}, false, "AC stays"},
-        {{kNo}, true, "No leaves without saving"},
-        {{kYes}, false, "Yes stays while the file is not saved"},
+        {{KEY_CTRL_F6}, true, "No leaves without saving"},
+        {{KEY_CTRL_F1}, false, "Yes stays while the file is not saved"},
     };
     for (const auto& c : cases) {
         Open({TitleLine(), TextLine("AB")});
@@ -151,7 +148,7 @@ TEST_F(DocNotebookScreen, StripNamesAreEditedInPlace)
     for (const auto& c : cases) {
         Open({TitleLine(), TextLine("AB"), Header("@GRAPH", 1, 0, "GRAPH")});
         KeyScript keys;
-        keys.Press("DOWN").Chars("X").Press(c.keys).Press("EXIT").Control(kNo);
+        keys.Press("DOWN").Chars("X").Press(c.keys).Press("EXIT").Control(KEY_CTRL_F6);
         Run(keys);
         ASSERT_EQ(LineDocTag(2), LINE_STRIP) << c.what;
         EXPECT_EQ(NameOf(2), c.name) << c.what;
@@ -175,7 +172,7 @@ TEST_F(DocNotebookScreen, StripNamesFollowTheInsertMode)
         keys.Press("DOWN").Press("LEFT").Press("LEFT");
         if (c.overwrite)
             keys.Press("SHIFT").Press("DEL");
-        keys.Chars("X").Press("EXE").Press("EXIT").Control(kNo);
+        keys.Chars("X").Press("EXE").Press("EXIT").Control(KEY_CTRL_F6);
         Run(keys);
         EXPECT_EQ(NameOf(2), c.name) << (c.overwrite ? "overwrite" : "insert");
     }
@@ -185,7 +182,7 @@ TEST_F(DocNotebookScreen, TheCatalogTypesIntoAStripName)
 {
     Open({TitleLine(), TextLine("AB"), Header("@GRAPH", 1, 0, "GRAPH")});
     KeyScript keys;
-    keys.Press("DOWN").Control(19).Char('N').Press("EXE").Press("EXE").Press("EXIT").Control(kNo);
+    keys.Press("DOWN").Control(19).Char('N').Press("EXE").Press("EXE").Press("EXIT").Control(KEY_CTRL_F6);
     Run(keys);
     EXPECT_EQ(NameOf(2), "GRAPH\x7F\xA3");
 }

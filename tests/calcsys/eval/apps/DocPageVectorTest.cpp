@@ -4,6 +4,7 @@
 // editor keeping its cursor on the page.
 #include "calcsys/documents/LineRecordDocument.h"
 #include "calcsys/eval/apps/DocPageGeometry.h"
+#include "calcsys/shell/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -131,20 +132,20 @@ TEST(DocPageVectorTest, TallResultScrollsByEightBeforeMoving)
 {
     const std::vector<DocPageLine> lines = {
         {LINE_INPUT, 8, 3}, {LINE_RESULT, 72, 0}, {LINE_INPUT, 8, 0}};
-    DocPageMove move = DocScrollMove(lines, 1, 0, DOC_MOVE_DOWN, 0);
+    DocPageMove move = DocScrollMove(lines, 1, 0, KEY_CTRL_DOWN, 0);
     EXPECT_EQ(move.current, 1u);
     EXPECT_EQ(move.top, -8);
-    move = DocScrollMove(lines, 1, -8, DOC_MOVE_DOWN, 0);
+    move = DocScrollMove(lines, 1, -8, KEY_CTRL_DOWN, 0);
     EXPECT_EQ(move.top, -16);
-    move = DocScrollMove(lines, 1, -16, DOC_MOVE_DOWN, 0);
+    move = DocScrollMove(lines, 1, -16, KEY_CTRL_DOWN, 0);
     EXPECT_EQ(move.current, 2u);
     EXPECT_EQ(move.top, 56);
     EXPECT_EQ(DocFitTop(lines, 2, 56), 48);
-    move = DocScrollMove(lines, 1, -16, DOC_MOVE_UP, 0);
+    move = DocScrollMove(lines, 1, -16, KEY_CTRL_UP, 0);
     EXPECT_EQ(move.current, 1u);
     EXPECT_EQ(move.top, -8);
     // Coming back up from below, the tall line shows its bottom part.
-    move = DocScrollMove(lines, 2, 48, DOC_MOVE_UP, 0);
+    move = DocScrollMove(lines, 2, 48, KEY_CTRL_UP, 0);
     EXPECT_EQ(move.current, 1u);
     EXPECT_EQ(move.top, -16);
     EXPECT_EQ(move.showFromStart, 1);

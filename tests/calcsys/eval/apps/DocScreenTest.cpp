@@ -33,7 +33,6 @@ using namespace linedoc;
 
 constexpr std::uint16_t kFraction = 0xBB;
 constexpr std::uint16_t kPlus = 0x89;
-constexpr std::uint16_t kKeySetUp = 30037;
 
 class DocScreenKeys : public ::testing::Test {
 protected:
@@ -254,7 +253,7 @@ TEST_F(DocScreenKeys, QuitGoesToTheLastLineInCalculationsAndTheFirstInNotes)
 TEST_F(DocScreenKeys, ResultKeysOnTheFreshLineReformatTheResultAbove)
 {
     KeyScript keys;
-    keys.Chars("0.5").Press("EXE").Control(DOC_KEY_FRACTION_DECIMAL);
+    keys.Chars("0.5").Press("EXE").Control(KEY_CTRL_DECIMAL);
     RunDocument(keys);
     EXPECT_EQ(ResultText(1), "1\xBB" "2");
 }
@@ -263,9 +262,9 @@ TEST_F(DocScreenKeys, SetUpToLinearInputAndBack)
 {
     KeyScript keys;
     keys.Chars("1").Press("EXE");
-    keys.Control(kKeySetUp).Keys("F2 EXIT");   // linear input: the linear screen
+    keys.Control(KEY_CTRL_SETUP).Keys("F2 EXIT");   // linear input: the linear screen
     keys.Chars("7");
-    keys.Control(kKeySetUp).Keys("F1 EXIT");   // math input again: the document
+    keys.Control(KEY_CTRL_SETUP).Keys("F1 EXIT");   // math input again: the document
     keys.Chars("2");
     const ShellRig::Run run = rig_->RunScreen([] { return RunMatrixMain(0, 0); }, keys);
     EXPECT_EQ(run.keysLeft, 0);
@@ -319,7 +318,7 @@ TEST_F(DocScreenKeys, TheCatalogTypesIntoTheLine)
 TEST_F(DocScreenKeys, ClipSelectionCopiesTheLine)
 {
     KeyScript keys;
-    keys.Chars("AB").Control(KEY_CTRL_CLIP).Control(KEY_CTRL_CLIP_END).Chars("C");
+    keys.Chars("AB").Control(KEY_CTRL_CLIP).Control(KEY_CTRL_COPY).Chars("C");
     const ShellRig::Run run = RunNotes(keys);
     EXPECT_EQ(run.keysLeft, 0);
     ASSERT_NE(NatClipGetText(), nullptr);

@@ -1,5 +1,6 @@
 // Joining and splitting the text lines of a document.
 #include "calcsys/eval/apps/DocTextLines.h"
+#include "calcsys/documents/LineDocument.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/numbers/NumberText.h"
 #include "tests/calcsys/documents/LineDocFixture.h"
@@ -87,6 +88,29 @@ TEST_F(DocTextLinesTest, ExeSplitsAtTheCursor)
     EXPECT_EQ(DocSplitLine(work, &cursor), 1);
     EXPECT_EQ(Item("TEXT1"), Document({Txt("a"), Txt("bcd"), Txt(""), Txt("z")}));
     EXPECT_EQ(LineDocState.CurrentLine(), 2u);
+}
+
+// 7F 00 is one token (Xmin): a text's end is found by walking tokens, not at
+// its first zero byte, and a split inside a two-byte token splits before it.
+TEST_F(DocTextLinesTest, ATokenWhoseSecondByteIsZeroStaysWhole)
+{
+    const std::string xmin("\x7F\x00", 2);
+    const auto bytes = [](const std::uint8_t* p, std::size_t n) { return std::string(reinterpret_cast<const char*>(p), n); };
+    for (const std::uint16_t at : {1, 2}) {
+        Put("TEXT1", Document({Txt("ab"), Txt("z")}), 0);
+        Load("A" + xmin);
+        cursor = at;
+        ASSERT_EQ(DocSplitLine(work, &cursor), 1) << at;
+        const std::uint8_t* stored = LineDocText(1);
+        ASSERT_NE(stored, nullptr) << at;
+        EXPECT_EQ(bytes(stored, 3), xmin + '\0') << at;
+        EXPECT_EQ(bytes(work, 3), xmin + '\0') << at;
+        // Joining the lines again gives the one text back.
+        EXPECT_EQ(DocJoinLines(work, &cursor), 1) << at;
+        EXPECT_EQ(bytes(work, 4), "A" + xmin + '\0') << at;
+        EXPECT_EQ(bytes(LineDocText(0), 4), "A" + xmin + '\0') << at;
+        EXPECT_EQ(cursor, 1) << at;
+    }
 }
 
 TEST_F(DocTextLinesTest, NoRoomIsMemoryErrorAndChangesNothing)

@@ -6,6 +6,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "tests/calcsys/eval/apps/MatrixTestSupport.h"
 #include "tests/support/ShellRig.h"
 
@@ -22,8 +23,6 @@ using V = std::vector<long>;
 
 constexpr int kMatA = 1;
 constexpr std::uint16_t kAns = 0xC0;
-constexpr std::uint16_t kSetup = 30037;
-constexpr std::uint16_t kQuit = 30029;
 
 std::string Reversed(const std::string& text)
 {
@@ -123,7 +122,7 @@ TEST_F(MatrixEditorTest, DeletingOneMatrixAsksFirstAndEachAnswerKeyCounts)
     MakeMatrix(kMatA, 2, 2);
     Run(KeyScript().Press("F1"));
     EXPECT_EQ(ReadTextLine(2).find("Delete Matrix?") != std::string::npos, true) << ReadTextGrid();
-    Run(KeyScript().Keys("F1").Control(kQuit));
+    Run(KeyScript().Keys("F1").Control(KEY_CTRL_QUIT));
     EXPECT_EQ(Size(kMatA), "2x2");
 }
 
@@ -186,9 +185,9 @@ TEST_F(MatrixEditorTest, AMatrixTooLargeForMainMemoryIsMemoryError)
 
 TEST_F(MatrixEditorTest, SetUpComesBackToTheList)
 {
-    Run(KeyScript().Control(kSetup));
+    Run(KeyScript().Control(KEY_CTRL_SETUP));
     EXPECT_NE(ReadTextLine(1), "Matrix");
-    Run(KeyScript().Control(kSetup).Press("EXIT"));
+    Run(KeyScript().Control(KEY_CTRL_SETUP).Press("EXIT"));
     EXPECT_EQ(ReadTextLine(1), "Matrix");
 }
 
@@ -341,7 +340,7 @@ TEST_F(MatrixEditorTest, AMissingMatrixInTheGridIsMemoryError)
 TEST_F(MatrixEditorTest, QuitInTheGridLeavesTheEditor)
 {
     MakeMatrix(kMatA, 1, 1);
-    const ShellRig::Run run = Run(OnMatA().Control(kQuit));
+    const ShellRig::Run run = Run(OnMatA().Control(KEY_CTRL_QUIT));
     EXPECT_TRUE(run.returned);
 }
 
@@ -353,19 +352,19 @@ TEST(MatGridMoveTable, MovesOverASevenBySixMatrix)
         int row, column, firstRow, firstColumn, key;
         int toRow, toColumn, toFirstRow, toFirstColumn;
     } cases[] = {
-        {1, 1, 1, 1, kGridKeyUp, 7, 1, 3, 1},
-        {3, 1, 3, 1, kGridKeyUp, 2, 1, 2, 1},
-        {4, 1, 3, 1, kGridKeyUp, 3, 1, 3, 1},
-        {7, 1, 3, 1, kGridKeyDown, 1, 1, 1, 1},
-        {5, 1, 1, 1, kGridKeyDown, 6, 1, 2, 1},
-        {2, 1, 1, 1, kGridKeyDown, 3, 1, 1, 1},
-        {2, 1, 1, 1, kGridKeyLeft, 1, 6, 1, 3},
-        {1, 1, 1, 1, kGridKeyLeft, 7, 6, 3, 3},
-        {2, 3, 1, 3, kGridKeyLeft, 2, 2, 1, 2},
-        {2, 4, 1, 1, kGridKeyRight, 2, 5, 1, 2},
-        {2, 6, 1, 3, kGridKeyRight, 3, 1, 1, 1},
-        {7, 6, 3, 3, kGridKeyRight, 1, 1, 1, 1},
-        {5, 6, 1, 3, kGridKeyRight, 6, 1, 2, 1},
+        {1, 1, 1, 1, KEY_CTRL_UP, 7, 1, 3, 1},
+        {3, 1, 3, 1, KEY_CTRL_UP, 2, 1, 2, 1},
+        {4, 1, 3, 1, KEY_CTRL_UP, 3, 1, 3, 1},
+        {7, 1, 3, 1, KEY_CTRL_DOWN, 1, 1, 1, 1},
+        {5, 1, 1, 1, KEY_CTRL_DOWN, 6, 1, 2, 1},
+        {2, 1, 1, 1, KEY_CTRL_DOWN, 3, 1, 1, 1},
+        {2, 1, 1, 1, KEY_CTRL_LEFT, 1, 6, 1, 3},
+        {1, 1, 1, 1, KEY_CTRL_LEFT, 7, 6, 3, 3},
+        {2, 3, 1, 3, KEY_CTRL_LEFT, 2, 2, 1, 2},
+        {2, 4, 1, 1, KEY_CTRL_RIGHT, 2, 5, 1, 2},
+        {2, 6, 1, 3, KEY_CTRL_RIGHT, 3, 1, 1, 1},
+        {7, 6, 3, 3, KEY_CTRL_RIGHT, 1, 1, 1, 1},
+        {5, 6, 1, 3, KEY_CTRL_RIGHT, 6, 1, 2, 1},
     };
     for (const auto& c : cases) {
         MatGridView view = {kMatA, c.firstRow, c.firstColumn, c.row, c.column, 7, 6};

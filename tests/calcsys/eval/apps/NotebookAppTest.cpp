@@ -12,6 +12,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/AppTables.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/TaskSwitch.h"
 #include "tests/calcsys/shell/StorageShellFixture.h"
 #include "tests/support/ShellRig.h"
@@ -27,9 +28,6 @@
 namespace notebook_app_test {
 
 namespace {
-
-constexpr std::uint16_t kF1 = 30009;
-constexpr std::uint16_t kF6 = 30014;
 
 class NotebookApp : public storagetest::StorageShellTest {
 protected:
@@ -71,8 +69,8 @@ TEST_F(NotebookApp, ANewFileOpensAnEmptyNotebookWithItsTitle)
 
 TEST_F(NotebookApp, LeavingAChangedDocumentSavesItAndItOpensAgain)
 {
-    const ShellRig::Run saved =
-        Run(KeyScript().Press("F2").Chars("AB").Press("EXE").Chars("HI").Press("EXE").Press("EXIT").Control(kF1));
+    const ShellRig::Run saved = Run(
+        KeyScript().Press("F2").Chars("AB").Press("EXE").Chars("HI").Press("EXE").Press("EXIT").Control(KEY_CTRL_F1));
     EXPECT_FALSE(saved.returned);
     ASSERT_TRUE(Exists("AB.g1e")) << ReadTextGrid();
     EXPECT_NE(ReadTextGrid().find("AB"), std::string::npos) << "back in the list\n" << ReadTextGrid();
@@ -89,7 +87,8 @@ TEST_F(NotebookApp, NoLeavesWithoutWritingAndAcStays)
     const ShellRig::Run stays = Run(KeyScript().Press("F2").Chars("AB").Press("EXE").Chars("HI").Press("EXIT").Press("AC"));
     EXPECT_FALSE(stays.returned);
     EXPECT_EQ(Title(), "======AB      =======");
-    const ShellRig::Run left = Run(KeyScript().Press("F2").Chars("AB").Press("EXE").Chars("HI").Press("EXIT").Control(kF6));
+    const ShellRig::Run left =
+        Run(KeyScript().Press("F2").Chars("AB").Press("EXE").Chars("HI").Press("EXIT").Control(KEY_CTRL_F6));
     EXPECT_FALSE(left.returned);
     EXPECT_FALSE(Exists("AB.g1e"));
     EXPECT_NE(ReadTextGrid().find("Mirt List"), std::string::npos) << ReadTextGrid();

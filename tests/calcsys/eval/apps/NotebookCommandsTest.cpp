@@ -32,10 +32,6 @@ using storagetest::Fls;
 using storagetest::P16;
 
 constexpr int kMemoryErrorBox = 4;
-constexpr std::uint16_t kF1 = 30009;
-constexpr std::uint16_t kF6 = 30014;
-constexpr std::uint16_t kExit = 30002;
-constexpr std::uint16_t kQuit = 30029;
 
 struct KindRun {
     ShellRig::Run run;
@@ -96,7 +92,7 @@ TEST(NotebookCommandsTest, StripKindsAreChosenFromAWrappingList)
 TEST(NotebookCommandsTest, QuitChoosesNoStripKind)
 {
     ShellRig rig;
-    const KindRun chosen = ChooseKind(rig, KeyScript().Press("DOWN").Control(kQuit));
+    const KindRun chosen = ChooseKind(rig, KeyScript().Press("DOWN").Control(KEY_CTRL_QUIT));
     ASSERT_TRUE(chosen.run.returned);
     EXPECT_EQ(chosen.run.value, 0);
     EXPECT_EQ(chosen.row.index, 999);
@@ -162,7 +158,7 @@ TEST_F(NotebookCommands, InsertStripAddsAHeaderOfTheChosenKind)
                       {LINE_PLAIN_TEXT, linedoc::PaddedText("AB")}});
         KeyScript keys;
         keys.Control(kInsertStrip).Press("DOWN").Press("DOWN");
-        keys.Control(choose ? std::uint16_t(KEY_CTRL_EXE) : kExit);
+        keys.Control(choose ? KEY_CTRL_EXE : KEY_CTRL_EXIT);
         rig.RunScreen(
             [] {
                 MenuSystemReset();
@@ -203,7 +199,7 @@ TEST_F(NotebookCommands, FileSizesShowThePackedSizeAndTheFreeMainMemory)
     EXPECT_NE(ReadTextLine(4).find("Free Bytes"), std::string::npos) << ReadTextGrid();
     EXPECT_NE(ReadTextLine(5).find(Right(freeBytes)), std::string::npos) << ReadTextGrid();
     EXPECT_NE(ReadTextLine(6).find("Press:[EXIT]"), std::string::npos) << ReadTextGrid();
-    for (const std::uint16_t key : {kExit, kQuit}) {
+    for (const std::uint16_t key : {KEY_CTRL_EXIT, KEY_CTRL_QUIT}) {
         const ShellRig::Run closed = rig.RunScreen([] { NotebookShowSizes(20); return 7; }, KeyScript().Press("AC").Control(key));
         EXPECT_TRUE(closed.returned) << key;
         EXPECT_EQ(closed.keysLeft, 0) << key;
@@ -300,7 +296,7 @@ TEST_F(NotebookCommands, ANearlyFullStorageWarns)
     const std::string popup = ReadTextGrid();
     for (const char* text : {"Storage/SD memory", "is nearly full.", "You may be unable", "to save edits.", "Press:[EXIT]"})
         EXPECT_NE(popup.find(text), std::string::npos) << text << "\n" << popup;
-    for (const std::uint16_t key : {kExit, kQuit}) {
+    for (const std::uint16_t key : {KEY_CTRL_EXIT, KEY_CTRL_QUIT}) {
         const ShellRig::Run closed = rig.RunScreen([] { return NotebookSpaceWarning(1); }, KeyScript().Press("EXE").Control(key));
         EXPECT_TRUE(closed.returned) << key;
         EXPECT_EQ(closed.value, KEY_CTRL_EXIT) << key;
@@ -314,7 +310,10 @@ TEST_F(NotebookCommands, ANearlyFullStorageWarns)
     const struct {
         std::uint16_t key;
         int answer;
-    } answers[] = {{kF1, KEY_CTRL_EXE}, {kExit, KEY_CTRL_EXIT}, {kF6, KEY_CTRL_EXIT}, {kQuit, KEY_CTRL_EXIT}};
+    } answers[] = {{KEY_CTRL_F1, KEY_CTRL_EXE},
+                   {KEY_CTRL_EXIT, KEY_CTRL_EXIT},
+                   {KEY_CTRL_F6, KEY_CTRL_EXIT},
+                   {KEY_CTRL_QUIT, KEY_CTRL_EXIT}};
     for (const auto& a : answers) {
         const ShellRig::Run run = rig.RunScreen([] { return NotebookSpaceWarning(0); }, KeyScript().Press("AC").Control(a.key));
         EXPECT_TRUE(run.returned) << a.key;

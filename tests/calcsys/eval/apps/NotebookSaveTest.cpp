@@ -27,11 +27,6 @@ namespace {
 using storagetest::P16;
 using storagetest::Text;
 
-constexpr std::uint16_t kF1 = 30009;
-constexpr std::uint16_t kF6 = 30014;
-constexpr std::uint16_t kQuit = 30029;
-constexpr std::uint16_t kVariable = 30001; // X,theta,T
-
 void SetPath(const std::string& text)
 {
     std::fill(NotebookDocumentPath(), NotebookDocumentPath() + kNotebookPathChars, std::uint16_t{0});
@@ -105,12 +100,12 @@ TEST_F(NotebookSave, NameInputTakesFileNameCharactersOnly)
         {KeyScript().Chars("09'~{}").Press("EXE"), KEY_CTRL_EXE, "\\\\fls0\\09'~{}.g1e"},
         {KeyScript().Chars("A+b.-C").Press("EXE"), KEY_CTRL_EXE, "\\\\fls0\\AC.g1e"},
         {KeyScript().Chars("ABCDEFGHIJ").Press("EXE"), KEY_CTRL_EXE, "\\\\fls0\\ABCDEFGH.g1e"},
-        {KeyScript().Control(kVariable).Press("EXE"), KEY_CTRL_EXE, "\\\\fls0\\X.g1e"},
+        {KeyScript().Control(KEY_CTRL_XTT).Press("EXE"), KEY_CTRL_EXE, "\\\\fls0\\X.g1e"},
         {KeyScript().Press("F1").Press("F2").Press("EXE"), KEY_CTRL_EXE, "\\\\fls0\\'~.g1e"},
         {KeyScript().Chars("QQ").Press("AC").Chars("R").Press("EXE"), KEY_CTRL_EXE, "\\\\fls0\\R.g1e"},
         {KeyScript().Press("EXE").Chars("E").Press("EXE"), KEY_CTRL_EXE, "\\\\fls0\\E.g1e"},
         {KeyScript().Chars("ZZ").Press("EXIT"), KEY_CTRL_EXIT, "\\\\fls0\\OLD.g1e"},
-        {KeyScript().Chars("ZZ").Control(kQuit), KEY_CTRL_EXIT, "\\\\fls0\\OLD.g1e"},
+        {KeyScript().Chars("ZZ").Control(KEY_CTRL_QUIT), KEY_CTRL_EXIT, "\\\\fls0\\OLD.g1e"},
     };
     for (const auto& c : cases) {
         SetPath("\\\\fls0\\OLD.g1e");
@@ -206,7 +201,7 @@ TEST_F(NotebookSave, SaveAsRenamesTheTitleAndAsksBeforeOverwriting)
 
     SetPath("\\\\fls0\\AB.g1e");
     const std::string before = ReadFile("CD.g1e");
-    const ShellRig::Run no = Save(14, true, KeyScript().Chars("CD").Press("EXE").Control(kF6));
+    const ShellRig::Run no = Save(14, true, KeyScript().Chars("CD").Press("EXE").Control(KEY_CTRL_F6));
     ASSERT_TRUE(no.returned);
     EXPECT_EQ(no.value, 0);
     EXPECT_EQ(PathText(), "\\\\fls0\\AB.g1e");
@@ -215,7 +210,7 @@ TEST_F(NotebookSave, SaveAsRenamesTheTitleAndAsksBeforeOverwriting)
 
     SetPath("\\\\fls0\\EF.g1e");
     WriteFile("GH.g1e", "old");
-    const ShellRig::Run yes = Save(14, true, KeyScript().Chars("GH").Press("EXE").Control(kF1));
+    const ShellRig::Run yes = Save(14, true, KeyScript().Chars("GH").Press("EXE").Control(KEY_CTRL_F1));
     ASSERT_TRUE(yes.returned);
     EXPECT_EQ(yes.value, 1);
     EXPECT_EQ(PathText(), "\\\\fls0\\GH.g1e");
@@ -244,8 +239,8 @@ TEST_F(NotebookSave, ConfirmSaveAsksOnlyForAModifiedDocument)
         int answer;
     } cases[] = {
         {false, KeyScript(), 0},
-        {true, KeyScript().Control(kF1), 1},
-        {true, KeyScript().Press("EXIT").Control(kF6), 0},
+        {true, KeyScript().Control(KEY_CTRL_F1), 1},
+        {true, KeyScript().Press("EXIT").Control(KEY_CTRL_F6), 0},
     };
     for (const auto& c : cases) {
         const bool modified = c.modified;

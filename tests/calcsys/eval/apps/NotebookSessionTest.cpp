@@ -14,6 +14,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/AppTables.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/TaskSwitch.h"
 #include "platform/Endian.h"
@@ -33,10 +34,6 @@ namespace {
 
 using storagetest::Fls;
 
-constexpr std::uint16_t kF1 = 30009;
-constexpr std::uint16_t kF6 = 30014;
-constexpr std::uint16_t kExit = 30002;
-constexpr std::uint16_t kQuit = 30029;
 constexpr int kSystemError = 23;
 
 std::string ReadSeed(const std::string& target, const std::string& name)
@@ -101,7 +98,7 @@ protected:
 TEST_F(NotebookSession, QuitReturnsToTheListWithNothingSelected)
 {
     WriteFile("AA.g1e", "x");
-    const ShellRig::Run saved = Run(NewNotebook().Chars("HI").Press("EXE").Press("EXIT").Control(kF1));
+    const ShellRig::Run saved = Run(NewNotebook().Chars("HI").Press("EXE").Press("EXIT").Control(KEY_CTRL_F1));
     EXPECT_FALSE(saved.returned);
     ASSERT_TRUE(Exists("AB.g1e"));
     EXPECT_EQ(LineWith("AB").find("«"), 0u) << ReadTextGrid();
@@ -110,7 +107,7 @@ TEST_F(NotebookSession, QuitReturnsToTheListWithNothingSelected)
         std::uint16_t key;
         const char* selected;
         bool pathKept;
-    } cases[] = {{kExit, "AB", true}, {kQuit, "AA", false}};
+    } cases[] = {{KEY_CTRL_EXIT, "AB", true}, {KEY_CTRL_QUIT, "AA", false}};
     for (const auto& c : cases) {
         const ShellRig::Run run = Run(KeyScript().Press("DOWN").Press("EXE").Control(c.key));
         EXPECT_FALSE(run.returned) << c.key;
@@ -167,7 +164,7 @@ TEST_F(NotebookSession, OpeningAsksWithLessThan64KbFreeAndNotWithMore)
     const struct {
         std::uint16_t key;
         bool opens;
-    } answers[] = {{kF1, true}, {kExit, false}, {kF6, false}, {kQuit, false}};
+    } answers[] = {{KEY_CTRL_F1, true}, {KEY_CTRL_EXIT, false}, {KEY_CTRL_F6, false}, {KEY_CTRL_QUIT, false}};
     for (const auto& a : answers) {
         const ShellRig::Run run = Run(KeyScript().Press("EXE").Control(a.key));
         EXPECT_FALSE(run.returned) << a.key;
@@ -313,7 +310,7 @@ TEST_F(NotebookSession, LeavingByMenuAsksAndSavesToTheNotebooksPath)
     EXPECT_EQ(storagetest::Text(NotebookDocumentPath()), "\\\\fls0\\AB.g1e");
     EXPECT_FALSE(Exists("AB.g1e"));
 
-    const ShellRig::Run saved = Run(KeyScript(toRunMatrix).Control(kF1));
+    const ShellRig::Run saved = Run(KeyScript(toRunMatrix).Control(KEY_CTRL_F1));
     EXPECT_FALSE(saved.returned);
     EXPECT_EQ(saved.keysLeft, 0);
     EXPECT_EQ(AppRunningIndex, 0) << "the run-matrix application runs" << ReadTextGrid() << ErrorBoxLastError();
@@ -325,7 +322,15 @@ TEST_F(NotebookSession, LeavingByMenuAsksAndSavesToTheNotebooksPath)
     EXPECT_NE(ReadTextGrid().find("HI"), std::string::npos) << ReadTextGrid();
 
     // No: nothing written.
-    const ShellRig::Run no = Run(NewNotebook().Press("F2").Chars("CD").Press("EXE").Chars("X").Press("EXE").Press("MENU").Press("1").Control(kF6));
+    const ShellRig::Run no = Run(NewNotebook()
+                                     .Press("F2")
+                                     .Chars("CD")
+                                     .Press("EXE")
+                                     .Chars("X")
+                                     .Press("EXE")
+                                     .Press("MENU")
+                                     .Press("1")
+                                     .Control(KEY_CTRL_F6));
     EXPECT_FALSE(no.returned);
     EXPECT_FALSE(Exists("CD.g1e"));
 }
@@ -334,7 +339,7 @@ TEST_F(NotebookSession, LeavingByMenuAsksAndSavesToTheNotebooksPath)
 // strip before the notebook is saved.
 TEST_F(NotebookSession, LeavingByMenuFromAChildSavesItsStrip)
 {
-    const ShellRig::Run saved = Run(RunStripWithSum().Press("MENU").Press("1").Control(kF1));
+    const ShellRig::Run saved = Run(RunStripWithSum().Press("MENU").Press("1").Control(KEY_CTRL_F1));
     EXPECT_FALSE(saved.returned);
     EXPECT_EQ(saved.keysLeft, 0);
     EXPECT_EQ(ErrorBoxLastError(), 0) << ReadTextGrid();

@@ -23,13 +23,6 @@ namespace program_editor_test {
 
 constexpr int kOverwrite = INSERT_MODE_OVERWRITE;
 constexpr int kInsert = INSERT_MODE_INSERT;
-constexpr std::uint16_t kClipUp = 30041;
-constexpr std::uint16_t kClipLeft = 30042;
-constexpr std::uint16_t kClipRight = 30043;
-constexpr std::uint16_t kCopy = 30035;
-constexpr std::uint16_t kCut = 30051;
-constexpr std::uint16_t kPaste = 30036;
-constexpr std::uint16_t kQuit = 30029;
 
 class ProgramEditorTest : public ::testing::Test {
 protected:
@@ -275,23 +268,28 @@ TEST_F(ProgramEditorTest, SelectionCopyCutAndDelete)
     // Copy B and ClrText, then paste them at the end.
     Edit(KeyScript()
              .Press("RIGHT")
-             .Control(kClipRight)
-             .Control(kClipRight)
-             .Control(kCopy)
+             .Control(KEY_CTRL_CLIP_RIGHT)
+             .Control(KEY_CTRL_CLIP_RIGHT)
+             .Control(KEY_CTRL_COPY)
              .Press("DOWN")
-             .Control(kPaste)
+             .Control(KEY_CTRL_PASTE)
              .Press("EXIT"));
     EXPECT_EQ(Text("SEL"), ProgramSource("AB`ClrText`CDB`ClrText`"));
 
     Store("CUT", ProgramSource("ABCDE"));
-    Edit(KeyScript().Keys("RIGHT RIGHT RIGHT").Control(kClipLeft).Control(kClipLeft).Control(kCut).Press("EXIT"));
+    Edit(KeyScript()
+             .Keys("RIGHT RIGHT RIGHT")
+             .Control(KEY_CTRL_CLIP_LEFT)
+             .Control(KEY_CTRL_CLIP_LEFT)
+             .Control(KEY_CTRL_CUT)
+             .Press("EXIT"));
     // The first clip key opens the selection on D without moving.
     EXPECT_EQ(Text("CUT"), ProgramSource("ABE"));
     EXPECT_EQ(ClipGetLength(), 2);
     EXPECT_EQ(std::memcmp(ClipGetText(), "CD", 2), 0);
 
     Store("DEL", ProgramSource("AB\nCD"));
-    Edit(KeyScript().Press("DOWN").Control(kClipUp).Control(kClipUp).Press("DEL").Press("EXIT"));
+    Edit(KeyScript().Press("DOWN").Control(KEY_CTRL_CLIP_UP).Control(KEY_CTRL_CLIP_UP).Press("DEL").Press("EXIT"));
     EXPECT_EQ(Text("DEL"), ProgramSource("D"));
 }
 
@@ -299,7 +297,7 @@ TEST_F(ProgramEditorTest, AnotherKeyEndsTheSelectionAndDoesNothingElse)
 {
     Store("SEL", ProgramSource("ABC"));
     SetInsertMode(kInsert);
-    Edit(KeyScript().Control(kClipRight).Control(kClipRight).Press("RIGHT").Chars("X").Press("EXIT"));
+    Edit(KeyScript().Control(KEY_CTRL_CLIP_RIGHT).Control(KEY_CTRL_CLIP_RIGHT).Press("RIGHT").Chars("X").Press("EXIT"));
     EXPECT_EQ(Text("SEL"), ProgramSource("AXBC"));
 }
 
@@ -358,9 +356,9 @@ TEST_F(ProgramEditorTest, QuitReloadsTheWindowAndLeaves)
 {
     ASSERT_EQ(StoreProgram("AAA", "1"), MCS_OK);
     Store("QUIT", ProgramSource("A"));
-    const ShellRig::Run run = Edit(KeyScript().Control(kQuit));
+    const ShellRig::Run run = Edit(KeyScript().Control(KEY_CTRL_QUIT));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kQuit);
+    EXPECT_EQ(run.value, KEY_CTRL_QUIT);
     ASSERT_NE(window.cursor, nullptr);
     EXPECT_STREQ(window.cursor->name, "AAA");
     EXPECT_EQ(window.top, window.cursor);
@@ -479,7 +477,7 @@ TEST_F(ProgramEditorTest, PasteStopsAtTheFirstMemoryFull)
     ASSERT_EQ(ClipStore(reinterpret_cast<const TokByte*>(clip.data()), static_cast<std::uint32_t>(clip.size())), 0);
     ASSERT_GT(FillMainMemory(), 0u);
     SetInsertMode(kInsert);
-    const ShellRig::Run run = Edit(KeyScript().Press("DOWN").Control(kPaste).Press("EXIT").Press("EXIT"));
+    const ShellRig::Run run = Edit(KeyScript().Press("DOWN").Control(KEY_CTRL_PASTE).Press("EXIT").Press("EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(ErrorBoxCount(), 1);
     EXPECT_EQ(ErrorBoxLastError(), 13);

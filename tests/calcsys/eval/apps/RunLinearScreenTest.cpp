@@ -10,6 +10,7 @@
 #include "calcsys/memory/StorageVolume.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/TaskSwitch.h"
 #include "tests/calcsys/eval/ProgramText.h"
 #include "tests/calcsys/memory/StorageTestImage.h"
@@ -27,14 +28,6 @@ namespace {
 constexpr int kErrBreakBox = 1;
 constexpr int kErrSyntaxBox = 2;
 constexpr int kErrMemoryBox = 4;
-constexpr int kKeyPaste = 30036;
-constexpr int kKeyCopy = 30035;
-constexpr int kKeyCut = 30051;
-constexpr int kKeyClip = 30050;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyDecimal = 30046;
-constexpr int kKeyFMemStore = 31001;
-constexpr int kKeyFMemRecall = 31007;
 
 // A number right-aligned on its row.
 std::string Right(const std::string& text)
@@ -183,7 +176,7 @@ TEST_F(RunLinearScreenTest, TheFractionAndDecimalKeysKeepTheShownFormAsAns)
     EXPECT_EQ(ReadTextLine(3), "Ans+1");
     EXPECT_EQ(ReadTextLine(4), std::string(18, ' ') + "5{BB}4");
     // A fraction shown as a decimal: Ans+1 is a decimal.
-    Run(KeyScript().Keys("1 FRAC 4 EXE").Control(kKeyDecimal).Keys("+ 1 EXE"));
+    Run(KeyScript().Keys("1 FRAC 4 EXE").Control(KEY_CTRL_DECIMAL).Keys("+ 1 EXE"));
     EXPECT_EQ(ReadTextLine(2), Right("0.25"));
     EXPECT_EQ(ReadTextLine(4), Right("1.25"));
 }
@@ -207,7 +200,7 @@ TEST_F(RunLinearScreenTest, DeletingALongSelectionGoesTokenByTokenAndAcStopsIt)
         keys.Press("1");
     // The first clip key opens the selection on the last token, the next two
     // take its other end two rows up: 43 tokens.
-    keys.Control(kKeyClip).Keys("UP UP UP");
+    keys.Control(KEY_CTRL_CLIP).Keys("UP UP UP");
     Run(KeyScript(keys).Keys("DEL"));
     EXPECT_EQ(ReadTextLine(1), std::string(17, '1'));
     EXPECT_EQ(ErrorBoxCount(), 0);
@@ -237,20 +230,20 @@ TEST_F(RunLinearScreenTest, TheInputHoldsAtMost255BytesAndAFullInputCanStillBeOv
 TEST_F(RunLinearScreenTest, BaseNInputMapsTheFunctionKeysToHexDigitsAndRefusesThePoint)
 {
     // SET UP: Mode Hex.
-    Run(KeyScript().Control(kKeySetup).Keys("DOWN F3 EXIT SIN . LOG EXE + 1 EXE"));
+    Run(KeyScript().Control(KEY_CTRL_SETUP).Keys("DOWN F3 EXIT SIN . LOG EXE + 1 EXE"));
     EXPECT_EQ(ReadTextLine(1), "{1D}{1B}"); // the hex digit characters D and B
     EXPECT_EQ(ReadTextLine(2), "             000000{1D}{1B}");
     EXPECT_EQ(ReadTextLine(3), "Ans+1");
     EXPECT_EQ(ReadTextLine(4), "             000000{1D}{1C}");
     // x^2 takes no Ans in base-n input (and is refused there).
-    Run(KeyScript().Control(kKeySetup).Keys("DOWN F3 EXIT 1 EXE SQUARE"));
+    Run(KeyScript().Control(KEY_CTRL_SETUP).Keys("DOWN F3 EXIT 1 EXE SQUARE"));
     EXPECT_EQ(ReadTextLine(3), "");
-    Run(KeyScript().Control(kKeySetup).Keys("DOWN F3 EXIT 1 EXE + 1"));
+    Run(KeyScript().Control(KEY_CTRL_SETUP).Keys("DOWN F3 EXIT 1 EXE + 1"));
     EXPECT_EQ(ReadTextLine(3), "Ans+1");
     EXPECT_EQ(ReadMenuBar()[0], "d~o");
     EXPECT_EQ(ReadMenuBar()[1], "LOG");
     // F1 opens the number suffixes, which type their characters.
-    Run(KeyScript().Control(kKeySetup).Keys("DOWN F3 EXIT F1 1 F2"));
+    Run(KeyScript().Control(KEY_CTRL_SETUP).Keys("DOWN F3 EXIT F1 1 F2"));
     const std::vector<std::string> bar = ReadMenuBar();
     EXPECT_EQ(std::vector<std::string>(bar.begin(), bar.begin() + 4), (std::vector<std::string>{"d", "h", "b", "o"}));
     EXPECT_EQ(ReadTextLine(1), "1h"); // the hexadecimal suffix character
@@ -267,14 +260,14 @@ TEST_F(RunLinearScreenTest, AResultTooWideForOneRowTakesTwo)
 
 TEST_F(RunLinearScreenTest, SwitchingModeBetweenNormalAndBaseNEmptiesReplay)
 {
-    Run(KeyScript().Keys("1 + 1 EXE").Control(kKeySetup).Keys("DOWN F3 EXIT"));
+    Run(KeyScript().Keys("1 + 1 EXE").Control(KEY_CTRL_SETUP).Keys("DOWN F3 EXIT"));
     EXPECT_EQ(SetupGet(SETUP_MODE), 15);
     EXPECT_EQ(Replay(0), "<none>");
     EXPECT_EQ(ReadTextLine(1), "");
     // A change that keeps the Mode normal keeps REPLAY and the screen.
     SetupSet(SETUP_MODE, 0);
     SetupSetByte(10, 0);
-    Run(KeyScript().Keys("1 + 1 EXE").Control(kKeySetup).Keys("DOWN DOWN F2 EXIT"));
+    Run(KeyScript().Keys("1 + 1 EXE").Control(KEY_CTRL_SETUP).Keys("DOWN DOWN F2 EXIT"));
     EXPECT_EQ(Replay(0), "1\x89" "1");
     EXPECT_EQ(ReadTextLine(2), Right("2"));
 }
@@ -283,7 +276,7 @@ TEST_F(RunLinearScreenTest, WithoutRoomForTheDocumentTwoDimensionalInputFallsBac
 {
     ASSERT_GT(FillMainMemory(), 0u);
     // Chosen in SET UP: Memory ERROR, and the screen stays linear.
-    Run(KeyScript().Control(kKeySetup).Keys("F1 EXIT EXIT 7"));
+    Run(KeyScript().Control(KEY_CTRL_SETUP).Keys("F1 EXIT EXIT 7"));
     EXPECT_EQ(ErrorBoxLastError(), kErrMemoryBox);
     EXPECT_EQ(SetupGet(SETUP_INPUT_MODE), 1);
     EXPECT_EQ(ReadTextLine(1), "7");
@@ -334,19 +327,19 @@ TEST_F(RunLinearScreenTest, ASelectionIsCopiedCutAndPasted)
         const char* line1;
         const char* clip;
     } cases[] = {
-        {"copy", kKeyCopy, "123434", "34"},
-        {"cut", kKeyCut, "1234", "34"}, // cut leaves "12", the paste puts the "34" back
+        {"copy", KEY_CTRL_COPY, "123434", "34"},
+        {"cut", KEY_CTRL_CUT, "1234", "34"}, // cut leaves "12", the paste puts the "34" back
     };
     for (const auto& c : cases) {
         // The first clip cursor key opens the selection on the '3', the next
         // one takes it to the '4'.
         Run(KeyScript()
                 .Keys("1 2 3 4 LEFT LEFT")
-                .Control(kKeyClip)
+                .Control(KEY_CTRL_CLIP)
                 .Keys("RIGHT RIGHT")
                 .Control(static_cast<std::uint16_t>(c.command))
                 .Keys("RIGHT RIGHT")
-                .Control(kKeyPaste));
+                .Control(KEY_CTRL_PASTE));
         EXPECT_EQ(ReadTextLine(1), c.line1) << c.name;
         ASSERT_EQ(ClipGetLength(), 2) << c.name;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(ClipGetText()), 2), c.clip) << c.name;
@@ -355,7 +348,12 @@ TEST_F(RunLinearScreenTest, ASelectionIsCopiedCutAndPasted)
 
 TEST_F(RunLinearScreenTest, TheInputIsStoredAsAFunctionMemoryAndRecalled)
 {
-    Run(KeyScript().Keys("1 + 2").Control(kKeyFMemStore).Keys("1 EXE AC 5 +").Control(kKeyFMemRecall).Keys("1 EXE"));
+    Run(KeyScript()
+            .Keys("1 + 2")
+            .Control(KEY_CTRL_FMEM_STORE)
+            .Keys("1 EXE AC 5 +")
+            .Control(KEY_CTRL_FMEM_RECALL)
+            .Keys("1 EXE"));
     ASSERT_NE(FMemGetText(1), nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(FMemGetText(1))), "1\x89" "2");
     EXPECT_EQ(ReadTextLine(1), "5+1+2");
@@ -365,7 +363,7 @@ TEST_F(RunLinearScreenTest, AcDuringALongPasteStopsItWithBreak)
 {
     const std::string ones(200, '1');
     ASSERT_EQ(ClipStore(reinterpret_cast<const TokByte*>(ones.c_str()), 200), 0);
-    Run(KeyScript().Control(kKeyPaste).WhileRunning("AC", 20));
+    Run(KeyScript().Control(KEY_CTRL_PASTE).WhileRunning("AC", 20));
     EXPECT_EQ(ErrorBoxLastError(), kErrBreakBox);
     const std::string line = ReadTextLine(1);
     EXPECT_FALSE(line.empty());

@@ -22,8 +22,6 @@ namespace graph_list_screens_test {
 
 namespace {
 
-constexpr int kKeyRight = 30021;
-constexpr int kKeyVariable = 30001;
 const char* const kReverseOn = "\xC2\xAB";
 
 std::string Text(int n)
@@ -180,7 +178,7 @@ TEST_F(GraphListScreens, TypingOnAListLineStoresAfterExe)
 {
     SetCurrentFolder("@GRAPH");
     SetupSet(SETUP_FUNC_TYPE, 0);
-    const ShellRig::Run run = Edit(kKeyVariable, false, 1, 0, "+ 1 EXE");
+    const ShellRig::Run run = Edit(KEY_CTRL_XTT, false, 1, 0, "+ 1 EXE");
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.value, 0);
     EXPECT_EQ(Text(1), "X\x89" "1");
@@ -232,7 +230,7 @@ TEST_F(GraphListScreens, TheRightKeyEditsTheStoredTextFromItsStart)
     SetCurrentFolder("@GRAPH");
     Store(1, GRAPH_TYPE_Y, "X+1", 0x80);
     SetInsertMode(INSERT_MODE_INSERT);
-    const ShellRig::Run run = Edit(kKeyRight, false, 1, 0, "2 EXE");
+    const ShellRig::Run run = Edit(KEY_CTRL_RIGHT, false, 1, 0, "2 EXE");
     EXPECT_EQ(run.value, 0);
     EXPECT_EQ(Text(1), "2X+1");
     // Any other first key starts on an empty line.
@@ -258,14 +256,14 @@ TEST_F(GraphListScreens, TheVariableKeyAndTheReferenceKeysFollowTheTypeAndFolder
 {
     SetCurrentFolder("@GRAPH");
     SetupSet(SETUP_FUNC_TYPE, 1);
-    EXPECT_EQ(Edit(kKeyVariable, false, 1, 0, "F1 F5 EXE").value, 0);
+    EXPECT_EQ(Edit(KEY_CTRL_XTT, false, 1, 0, "F1 F5 EXE").value, 0);
     EXPECT_EQ(Text(1), "\xE6\x47\x7F\xF0\x7F\xF4");
     SetupSet(SETUP_FUNC_TYPE, 2);
-    EXPECT_EQ(Edit(kKeyVariable, false, 2, 0, "F4 EXE").value, 0);
+    EXPECT_EQ(Edit(KEY_CTRL_XTT, false, 2, 0, "F4 EXE").value, 0);
     EXPECT_EQ(Text(2), "T\x7F\xF3\xF6");
     SetCurrentFolder("@STAT");
     SetupSet(SETUP_FUNC_TYPE, 0);
-    EXPECT_EQ(Edit(kKeyVariable, false, 3, 0, "F2 F1 EXE").value, 0);
+    EXPECT_EQ(Edit(KEY_CTRL_XTT, false, 3, 0, "F2 F1 EXE").value, 0);
     EXPECT_EQ(Text(3), "X\x7F\xF0");
 }
 

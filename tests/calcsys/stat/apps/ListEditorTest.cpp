@@ -31,8 +31,6 @@ constexpr int kSyntaxError = 2;
 constexpr int kMathError = 3;
 constexpr int kArgumentError = 8;
 constexpr int kDimensionError = 9;
-constexpr std::uint16_t kKeyFraction = 30026;
-constexpr std::uint16_t kKeyDecimal = 30046;
 
 // A list's elements as their default display texts.
 std::vector<std::string> Elements(int m)
@@ -354,16 +352,16 @@ TEST_F(ListEditor, BottomFormatKeysHoldUntilTheCursorMoves)
     Editor(KeyScript().Keys("1 FRAC 4 EXE UP"));
     const std::string fraction = Bottom();
     EXPECT_EQ(fraction.find("0.25"), std::string::npos) << fraction;
-    Editor(KeyScript().Control(kKeyDecimal));
+    Editor(KeyScript().Control(KEY_CTRL_DECIMAL));
     const std::string decimal = Bottom();
     EXPECT_NE(decimal.find("0.25"), std::string::npos) << decimal;
     // Until the cursor moves; then the standard display again.
-    Editor(KeyScript().Control(kKeyDecimal).Keys("DOWN UP"));
+    Editor(KeyScript().Control(KEY_CTRL_DECIMAL).Keys("DOWN UP"));
     EXPECT_EQ(Bottom(), fraction);
-    Editor(KeyScript().Control(kKeyDecimal).Control(kKeyFraction));
+    Editor(KeyScript().Control(KEY_CTRL_DECIMAL).Control(KEY_CTRL_FRACTION));
     EXPECT_EQ(Bottom(), fraction);
     // A key that does not move keeps it (SET UP left at once).
-    Editor(KeyScript().Control(kKeyDecimal).Control(30037).Press("EXIT"));
+    Editor(KeyScript().Control(KEY_CTRL_DECIMAL).Control(30037).Press("EXIT"));
     EXPECT_EQ(Bottom(), decimal);
 }
 

@@ -16,6 +16,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/stat/SheetRanges.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatGraphSettings.h"
@@ -38,8 +39,6 @@ namespace stat_result_screens_test {
 namespace {
 
 constexpr int kDimensionError = 9;
-constexpr std::uint16_t kKeyGraphText = 30039;
-constexpr std::uint16_t kKeyViewWindow = 30030;
 
 void StoreList(int number, const std::vector<const char*>& values)
 {
@@ -286,9 +285,9 @@ TEST_F(StatResultScreens, KeysOfTheListEditorsResultScreen)
         {"EXIT", KeyScript().Press("EXIT"), -2},
         {"QUIT", KeyScript().Press("SHIFT").Press("EXIT"), -1},
         // V-Window left after a change: back to the editor.
-        {"V-Window", KeyScript().Control(kKeyViewWindow).Keys("5 EXE EXIT"), -21},
+        {"V-Window", KeyScript().Control(KEY_CTRL_VWINDOW).Keys("5 EXE EXIT"), -21},
         // V-Window left without a change: the result screen goes on.
-        {"V-Window unchanged", KeyScript().Control(kKeyViewWindow).Keys("EXIT EXE"), -12},
+        {"V-Window unchanged", KeyScript().Control(KEY_CTRL_VWINDOW).Keys("EXIT EXE"), -12},
         // COPY, then QUIT from the function list.
         {"COPY QUIT", KeyScript().Press("F6").Press("SHIFT").Press("EXIT"), -22},
         // COPY, EXIT from the list, then the result screen goes on.
@@ -301,7 +300,7 @@ TEST_F(StatResultScreens, KeysOfTheListEditorsResultScreen)
     }
     // The graph-text key does nothing there.
     result = -99;
-    const ShellRig::Run run = Browse(9, KeyScript().Control(kKeyGraphText));
+    const ShellRig::Run run = Browse(9, KeyScript().Control(KEY_CTRL_GRAPH_TEXT));
     EXPECT_FALSE(run.returned);
 }
 
@@ -347,13 +346,13 @@ TEST_F(StatResultScreens, CommandResultScreensGraphTextKey)
     // Outside "@RUNMAT" and "@PROG": -11.
     SetCurrentFolder("@GRAPH");
     rig.RunScreen([&r] { int err = 0; return r = CalcCommandResultScreen(20, &err); },
-                  KeyScript().Control(kKeyGraphText));
+                  KeyScript().Control(KEY_CTRL_GRAPH_TEXT));
     EXPECT_EQ(r, -11);
     // In "@RUNMAT": the graph screen, then the result screen again.
     SetCurrentFolder("@RUNMAT");
     r = -99;
     rig.RunScreen([&r] { int err = 0; return r = CalcCommandResultScreen(20, &err); },
-                  KeyScript().Control(kKeyGraphText).Press("EXIT").Press("AC"));
+                  KeyScript().Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT").Press("AC"));
     // The graph screen waits for its own key: its EXIT comes back here, and
     // AC then leaves the result screen.
     EXPECT_EQ(r, -13);
@@ -507,7 +506,7 @@ TEST_F(StatFlowsTest, SelectDirectDrawsWithoutTheOnOffScreen)
 
 TEST_F(StatFlowsTest, AGraphKeptByTheGraphTextKeyIsShownAgain)
 {
-    Menu(5, 0, KeyScript().Control(kKeyGraphText));
+    Menu(5, 0, KeyScript().Control(KEY_CTRL_GRAPH_TEXT));
     EXPECT_EQ(result, -23);
     // The work lists of a scatter plot stay; command 0 resumes the kept picture.
     std::uint8_t kept[2048] = {};
@@ -596,11 +595,12 @@ TEST_F(StatFlowsTest, GraphTextFromTheResultScreenAndBack)
     // GPH1, CALC 2VAR, then the graph-text key on the result screen (-23):
     // the graph screen again with the result pending; its graph-text key
     // shows the result screen once more, whose EXIT ends with -21.
-    Menu(5, 0, KeyScript().Press("F1").Press("F1").Control(kKeyGraphText));
+    Menu(5, 0, KeyScript().Press("F1").Press("F1").Control(KEY_CTRL_GRAPH_TEXT));
     EXPECT_NE(Trimmed(1), "2-Variable");
-    Menu(5, 0, KeyScript().Press("F1").Press("F1").Control(kKeyGraphText).Control(kKeyGraphText));
+    Menu(5, 0, KeyScript().Press("F1").Press("F1").Control(KEY_CTRL_GRAPH_TEXT).Control(KEY_CTRL_GRAPH_TEXT));
     EXPECT_EQ(Trimmed(1), "2-Variable");
-    Menu(5, 0, KeyScript().Press("F1").Press("F1").Control(kKeyGraphText).Control(kKeyGraphText).Press("EXIT"));
+    Menu(5, 0,
+         KeyScript().Press("F1").Press("F1").Control(KEY_CTRL_GRAPH_TEXT).Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT"));
     EXPECT_EQ(result, -21);
     EXPECT_EQ(ErrorBoxCount(), 0);
 }
@@ -732,8 +732,8 @@ TEST_F(CalcFromGraphTest, KeysOfTheGraphResultScreen)
     } cases[] = {
         {"EXIT", KeyScript().Press("EXIT"), -21},
         {"QUIT", KeyScript().Press("SHIFT").Press("EXIT"), -22},
-        {"graph-text", KeyScript().Control(kKeyGraphText), -23},
-        {"V-Window", KeyScript().Control(kKeyViewWindow).Keys("5 EXE EXIT"), -27},
+        {"graph-text", KeyScript().Control(KEY_CTRL_GRAPH_TEXT), -23},
+        {"V-Window", KeyScript().Control(KEY_CTRL_VWINDOW).Keys("5 EXE EXIT"), -27},
         {"COPY then EXIT", KeyScript().Press("F5").Press("EXIT").Press("EXIT"), -21},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 // list and sheet form, its type pages and the MedBox outliers, the
 // calculation setting screen with its list popup and range input, and the
 // cell-range input's refusals.
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/stat/apps/StatSettingScreens.h"
 
 #include "calcsys/shell/ErrorBox.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr int kSyntaxError = 2;
 constexpr int kArgumentError = 8;
-constexpr int kKeyExe = 30004;
-constexpr int kKeyExit = 30002;
 
 const std::string kOpen = "\xC2\xAB";  // « before reversed cells
 const std::string kClose = "\xC2\xBB"; // » after them
@@ -370,7 +369,7 @@ TEST_F(StatSettingScreens, CellRangeInputRefusesAndReportsSyntax)
     run = rig.RunScreen([&] { return InputCellRange(2, true, 'A', &first, &last, 12, 3, "XCellRange:"); },
                         Script("0 EXE EXIT AC B 2 F1 C 4 EXE"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kKeyExe);
+    EXPECT_EQ(run.value, KEY_CTRL_EXE);
     EXPECT_EQ(ErrorBoxLastError(), kSyntaxError);
     EXPECT_EQ(first.column, 2);
     EXPECT_EQ(first.row, 2);
@@ -379,7 +378,7 @@ TEST_F(StatSettingScreens, CellRangeInputRefusesAndReportsSyntax)
     // Mode 1: a cell; EXIT returns its key and keeps the cells.
     run = rig.RunScreen([&] { return InputCellRange(1, false, 0, &first, &last, 12, 3, "Cell:"); },
                         Script("EXIT"));
-    EXPECT_EQ(run.value, kKeyExit);
+    EXPECT_EQ(run.value, KEY_CTRL_EXIT);
     EXPECT_EQ(Plain(3), "Cell:      B2");
 }
 
@@ -389,20 +388,20 @@ TEST_F(StatSettingScreens, CellRangeInputTypesXForTheVariableKeyAndTakesOneAsNoR
     CellRef last{1, 5};
     ShellRig::Run run = rig.RunScreen([&] { return InputCellRange(2, false, 0, &first, &last, 12, 3, "XCellRange:"); },
                                       Script("AC XTHETAT 1 F1 XTHETAT 3 EXE"));
-    EXPECT_EQ(run.value, kKeyExe);
+    EXPECT_EQ(run.value, KEY_CTRL_EXE);
     EXPECT_EQ(first.column, 24);
     EXPECT_EQ(last.column, 24);
     EXPECT_EQ(last.row, 3);
     // "1" is no range only where a frequency is asked for.
     run = rig.RunScreen([&] { return InputCellRange(3, true, '1', &first, &last, 12, 5, "Frequency :"); },
                         Script("EXE"));
-    EXPECT_EQ(run.value, kKeyExe);
+    EXPECT_EQ(run.value, KEY_CTRL_EXE);
     EXPECT_EQ(first.column, 0);
     EXPECT_EQ(last.row, 0);
     ErrorBoxResetRecord();
     run = rig.RunScreen([&] { return InputCellRange(2, true, '1', &first, &last, 12, 3, "XCellRange:"); },
                         Script("EXE EXIT EXIT"));
-    EXPECT_EQ(run.value, kKeyExit);
+    EXPECT_EQ(run.value, KEY_CTRL_EXIT);
     EXPECT_EQ(ErrorBoxLastError(), kSyntaxError);
 }
 
@@ -415,7 +414,7 @@ TEST_F(StatSettingScreens, CellRangeInputSelectsWithTheClipCursorKeys)
     const ShellRig::Run run =
         rig.RunScreen([&] { return InputCellRange(2, false, 0, &first, &last, 12, 3, "XCellRange:"); },
                       Script("9 9 SHIFT 8 LEFT LEFT DEL EXE"));
-    EXPECT_EQ(run.value, kKeyExe);
+    EXPECT_EQ(run.value, KEY_CTRL_EXE);
     EXPECT_EQ(last.column, 1);
     EXPECT_EQ(last.row, 5);
 }
