@@ -5,6 +5,7 @@
 #include "calcsys/apps/TextLines.h"
 #include "calcsys/apps/equation/EquationScreens.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr std::uint16_t kScreenMask = 0xE7;
 constexpr int kCountColumn = 19;
-constexpr int kMemoryError = 4;
 constexpr int kMsgNoData = 185;
 constexpr int kMsgDataExists = 187;
 
@@ -55,7 +55,7 @@ bool ReadResultForm(int matrix, int rows, int columns, CoefficientGrid* g)
 
 int Failed()
 {
-    ShowErrorBox(kMemoryError);
+    ShowErrorBox(kErrMemory);
     return kEquationSolveFailed;
 }
 
