@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 
 namespace finance_memory {
@@ -83,10 +84,10 @@ int InitFinanceMemory()
 {
     const McsErrorCode created = finance_memory::CreateDefault();
     if (created == MCS_OK) return kFinanceMemoryReady;
-    if (created != MCS_ERR_NAME_EXISTS) return kFinanceMemoryFailed;
+    if (created != MCS_ERR_NAME_EXISTS) return kErrMemory;
     FinanceMemory record{};
     ReadFinanceMemory(reinterpret_cast<std::uint8_t*>(&record));
     if (GetFinanceWord(record.layoutMark) == kFinanceLayoutMark) return kFinanceMemoryReady;
     ClearFinanceFolder();
-    return finance_memory::CreateDefault() == MCS_OK ? kFinanceMemoryReady : kFinanceMemoryFailed;
+    return finance_memory::CreateDefault() == MCS_OK ? kFinanceMemoryReady : kErrMemory;
 }

@@ -98,9 +98,8 @@ inline bool FinanceValueNegative(const oneside_bcd& v)
     return ValueErrorCode(&v) == 0 && (sign == 5 || sign == 6);
 }
 
-// Results of InitFinanceMemory.
+// Results of InitFinanceMemory: ready, or kErrMemory.
 constexpr int kFinanceMemoryReady = 0;
-constexpr int kFinanceMemoryFailed = 4;
 
 // The record of a new "fina_mem": its defaults.
 void DefaultFinanceMemory(FinanceMemory* record);

@@ -7,6 +7,7 @@
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/shell/AppManager.h"
 
@@ -22,8 +23,6 @@ constexpr unsigned kTokAns = 0xC0;
 constexpr unsigned kTokTheta = 0xCE;
 constexpr unsigned kTokR = 0xCD;
 constexpr int kMaxRowDigits = 3;
-constexpr unsigned kErrTextCell = 32;   // the referenced cell holds text
-constexpr unsigned kErrTextInFormula = 31;
 
 std::uint8_t GraphVariableBits() { return SetupGetByte(SETUP_GRAPH_EVAL) & kGraphVariableMask; }
 

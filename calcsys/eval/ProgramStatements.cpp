@@ -12,11 +12,13 @@
 #include "calcsys/graph/GraphStatements.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/ProgramValueText.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 
@@ -42,8 +44,6 @@ constexpr unsigned kTokSend38k = 0xF715;
 constexpr unsigned kTokReceive = 0xF712;
 constexpr unsigned kTokReceive38k = 0xF716;
 constexpr unsigned kTokPict = 0xF793;
-
-constexpr int kErrCom = 10;
 constexpr int kStringBytes = 256;
 constexpr int kLastList = 26;
 constexpr int kLastMatrix = 26;
@@ -51,14 +51,6 @@ constexpr int kLastPicture = 20;
 constexpr int kAnsVariableIndex = 28;
 constexpr int kValueKindList = 2;
 constexpr int kValueKindMatrix = 3;
-
-// The graph screen's closing codes in the key cell of a graph statement.
-enum : int {
-    kGraphBreak = -13,
-    kGraphNewline = -12,
-    kGraphShowRows = -11,
-    kGraphDropScreen = -14,
-};
 
 bool IsSingle(const TokenCell* cell, std::uint8_t token)
 {
@@ -350,18 +342,18 @@ int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
             return SetErrorValue(error, value);
     }
     switch (key) {
-    case program_statements::kGraphBreak:
+    case kScreenAc:
         return cell->lead == 0 ? 1 : SetErrorValue(kErrBreak, value);
-    case program_statements::kGraphShowRows:
-    case -2:
-    case -1:
+    case kScreenToggle:
+    case kScreenExit:
+    case kScreenQuit:
         RedrawRunRows(state);
         return 1;
-    case program_statements::kGraphNewline:
+    case kScreenExe:
         cell->lead = program_statements::kTokNewline;
         cell->second = program_statements::kTokNewline;
         return 1;
-    case program_statements::kGraphDropScreen:
+    case kScreenChanged:
         InvalidateGraphScreen(0);
         return 1;
     default:

@@ -11,6 +11,7 @@
 #include "calcsys/graph/apps/DynaCond.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
@@ -21,8 +22,6 @@
 
 namespace setup_window_stat {
 namespace {
-
-constexpr int kRangeError = 28;
 constexpr int kRealArgument = 3;       // EvalRealExpression: a real number, as a decimal
 constexpr int kViewWindowPlaces = 9;
 constexpr std::int32_t kFullDots = 126;
@@ -167,7 +166,7 @@ int ViewWindowCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* val
     }
     if (!anyValue) return Fail(kErrSyntax, value);
     SetDots(&w);
-    if (CheckViewWindow(&w) != 0) return Fail(kRangeError, value);
+    if (CheckViewWindow(&w) != 0) return Fail(kErrRange, value);
     if (RealIsNegative(&w.xscale)) RealNegate(&w.xscale, &w.xscale);
     if (RealIsNegative(&w.yscale)) RealNegate(&w.yscale, &w.yscale);
     if (!Code(VWinSet(&w), value)) return 0;
@@ -200,7 +199,7 @@ int FactorCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, 
     w.ymax = Add(cy, hy);
     SetDots(&w);
     if (IsZero(Div(Sub(w.ymax, w.ymin), Int(kHalfDots))) || CheckViewWindow(&w) != 0)
-        return Fail(kRangeError, value);
+        return Fail(kErrRange, value);
     if (!Code(VWinSet(&w), value)) return 0;
     InvalidateGraphScreen(0);
     return 1;

@@ -61,7 +61,3 @@ enum StatementToken : unsigned {
     kTokToRectangular = 0xF906,
     kTokToPolar = 0xF907,
 };
-
-// Calculator error numbers of the program statements beside those of the value layer.
-constexpr unsigned kErrGo = 5;
-constexpr unsigned kErrNesting = 6;

@@ -13,6 +13,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/GraphFuncList.h"
 
 #include <cstring>
@@ -82,7 +83,7 @@ int Length(const TokByte* text) { return TokByteLength(text); }
 // Sets a parametric function's text, type word and flags; 0 or 4.
 int SetParametric(int function, const TokByte* text)
 {
-    if (GraphFuncSetText(function, text) != 0) return kFuncFailed;
+    if (GraphFuncSetText(function, text) != 0) return kErrMemory;
     GraphFuncSetType(function, static_cast<int>(kFuncTypeParam));
     GraphFuncSetFlags(function, 1, kCurveFlags);
     GraphFuncSetFlags(function, 0, kSelectStat);
@@ -213,7 +214,7 @@ int StoreRecurFormula(int formula, const TokByte* text)
         RecurFuncDelete(formula);
         return 0;
     }
-    if (RecurFuncSetText(formula, text) != 0) return kFuncFailed;
+    if (RecurFuncSetText(formula, text) != 0) return kErrMemory;
     return RecurFuncSelect(formula, 1);
 }
 
@@ -245,7 +246,7 @@ int StoreParametricHalf(int function, int xHalf, const TokByte* text)
     TokByte joined[string_assignment::kTextRoom + 4] = {};
     if (xHalf != 0) {
         const int yLength = string_assignment::Length(yPart);
-        if (textLength + yLength > string_assignment::kParametricLimit) return kFuncFailed;
+        if (textLength + yLength > string_assignment::kParametricLimit) return kErrMemory;
         if (textLength == 0 && yLength == 0) {
             GraphFuncDelete(function);
             return 0;
@@ -257,11 +258,11 @@ int StoreParametricHalf(int function, int xHalf, const TokByte* text)
     if (present[0] != 0 && present[0] != string_assignment::kParamSeparator && parametric) {
         const TokByte* separator = TkStrFindCode(present, string_assignment::kParamSeparator);
         const int xLength = separator != nullptr ? static_cast<int>(separator - present) : string_assignment::Length(present);
-        if (xLength + textLength > string_assignment::kParametricLimit) return kFuncFailed;
+        if (xLength + textLength > string_assignment::kParametricLimit) return kErrMemory;
         string_assignment::JoinHalves(joined, present, xLength, text);
         return string_assignment::SetParametric(function, joined);
     }
-    if (textLength > string_assignment::kParametricLimit) return kFuncFailed;
+    if (textLength > string_assignment::kParametricLimit) return kErrMemory;
     if (textLength == 0) {
         GraphFuncDelete(function);
         return 0;

@@ -16,18 +16,18 @@
 #include "calcsys/graph/apps/ConicPictures.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/NumberFields.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
 
 namespace conic_analysis {
 namespace {
-
-constexpr int kErrNotFound = 21;
 // Token bytes of the asymptote texts.
 constexpr TokByte kTokPlus = 0x89;
 constexpr TokByte kTokMinus = 0x99;
@@ -64,8 +64,8 @@ int ShowResult(GraphContext* ctx, int code, int index, int* count, GraphPointer*
     const ConicResult r = ConicComputeResult(code, ConicType(ctx), index);
     pointer->status = kPixLeft;
     switch (r.kind) {
-    case ConicResultKind::MathError: ShowErrorBox(kErrMath); return kGraphScreenExit;
-    case ConicResultKind::None: ShowErrorBox(kErrNotFound); return kGraphScreenExit;
+    case ConicResultKind::MathError: ShowErrorBox(kErrMath); return kScreenExit;
+    case ConicResultKind::None: ShowErrorBox(kErrNotFound); return kScreenExit;
     case ConicResultKind::Asymptotes: return ConicDrawAsymptotes(ctx);
     case ConicResultKind::Point:
         *count = r.count;
@@ -157,7 +157,7 @@ int ConicDrawAsymptotes(GraphContext* ctx)
     if (error != 0) {
         ShowErrorBox(error);
         GraphResetState();
-        return kGraphScreenLeave;
+        return kScreenToggle;
     }
     return 0;
 }
@@ -178,7 +178,7 @@ int ConicAnalysisMain(int code, GraphContext* ctx)
         std::int32_t key = 0;
         bool character = false;
         if (TraceReadKey(ctx, &pointer, false, &key, &character) != 0)
-            return kGraphScreenNothing;
+            return kScreenNothing;
         if (character)
             continue;
         int step = 0;
@@ -187,17 +187,17 @@ int ConicAnalysisMain(int code, GraphContext* ctx)
         case KEY_CTRL_LEFT: step = -1; break;
         case KEY_CTRL_RIGHT:
         case KEY_CTRL_DOWN: step = 1; break;
-        case KEY_CTRL_EXIT: return kGraphScreenExit;
-        case KEY_CTRL_AC: return kGraphScreenAc;
-        case KEY_CTRL_QUIT: return kGraphScreenQuit;
-        case KEY_CTRL_GRAPH_TEXT: return kGraphScreenLeave;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_AC: return kScreenAc;
+        case KEY_CTRL_QUIT: return kScreenQuit;
+        case KEY_CTRL_GRAPH_TEXT: return kScreenToggle;
         case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             continue;
         case KEY_CTRL_SETUP:
             if (RunSetupScreen() != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             continue;
         case KEY_CTRL_PICT_STORE: PictStoreRecall(key, ctx); continue;
         case KEY_CTRL_PICT_RECALL:

@@ -13,6 +13,7 @@
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -25,7 +26,6 @@ namespace function_table {
 
 // SET UP item holding the list that gives the variable's values (0: the range).
 constexpr int kSetupTableList = 47;
-constexpr int kErrComplexInList = 25;
 // A range may span at most this many steps before the row limit is tested.
 constexpr int kRangeStepsBound = 32767;
 
@@ -41,7 +41,7 @@ bool Derivative(const GraphContext* ctx) { return (ctx->mode1 & kMode1Derivative
 
 int Put(int m, int row, int column, const oneside_bcd* value)
 {
-    return MatPutElement(m, row, column, value) == 0 ? 0 : kGraphErrMemory;
+    return MatPutElement(m, row, column, value) == 0 ? 0 : kErrMemory;
 }
 
 // The cells of function i at the row's variable, stored from column first.
@@ -101,13 +101,13 @@ int FromList(GraphContext* ctx, int list, int columns)
 {
     const int count = ListGetSize(0, list);
     if (count < 1 || count > kTableRowsMax)
-        return kGraphErrDimension;
+        return kErrDimension;
     if (MatCreateReplace(ctx->tableMatrix, count, columns) != 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     for (int i = 1; i <= count; ++i) {
         complex_bcd v{};
         if (ListGetElement(0, list, i, &v) != 0)
-            return Delete(ctx, kGraphErrMemory);
+            return Delete(ctx, kErrMemory);
         if (IsComplexCell(&v.re) != 0)
             return Delete(ctx, kErrComplexInList);
         if (const int error = ComputeTableRow(&v.re, ctx, i); error != 0)
@@ -121,7 +121,7 @@ int ReadRange(range* r)
     if (TableRangeGet(r) == 0)
         return 0;
     if (TableRangeSetDefault() != 0 || TableRangeGet(r) != 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     return 0;
 }
 
@@ -130,14 +130,14 @@ int ReadRange(range* r)
 int RangeRows(range* r)
 {
     if (VWinCheckLimit(&r->start) != 0 || VWinCheckLimit(&r->end) != 0 || VWinCheckLimit(&r->step) != 0)
-        return -kGraphErrRange;
+        return -kErrRange;
     oneside_bcd zero{};
     const bool away = (RealIsGreater(&r->start, &r->end) == 1 && RealIsGreater(&r->step, &zero) == 1) ||
                       (RealIsLess(&r->start, &r->end) == 1 && RealIsLess(&r->step, &zero) == 1);
     if (away) {
         DecNegate(&r->step, &r->step);
         if (TableRangeSet(r) != 0)
-            return -kGraphErrMemory;
+            return -kErrMemory;
     }
     oneside_bcd q{};
     DecSubtract(&r->end, &r->start, &q);
@@ -145,10 +145,10 @@ int RangeRows(range* r)
     oneside_bcd bound{};
     IntToValue(kRangeStepsBound, &bound);
     if (ValueErrorCode(&q) != 0 || RealIsLess(&q, &zero) != 0 || RealIsLess(&q, &bound) != 1)
-        return -kGraphErrRange;
+        return -kErrRange;
     RealIntg(&q, &q);
     const int rows = ValueToInt(&q) + 1;
-    return rows > kTableRowsMax ? -kGraphErrRange : rows;
+    return rows > kTableRowsMax ? -kErrRange : rows;
 }
 
 // start + i * step, cleaned after the product and the sum, and 0 when tiny
@@ -167,7 +167,7 @@ int FromRange(GraphContext* ctx, int columns)
     if (rows < 0)
         return -rows;
     if (MatCreateReplace(ctx->tableMatrix, rows, columns) != 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     for (int i = 0; i < rows; ++i) {
         oneside_bcd x{};
         RowValue(&r, i, &x);
@@ -278,7 +278,7 @@ int GenerateFunctionTable(GraphContext* ctx)
     const int n = EntryCount(ctx);
     for (int i = 0; i < n; ++i)
         if (ctx->table[i].type & (kGraphListValued | kGraphOwnRange | kGraphSubstitution))
-            return kGraphErrSyntax;
+            return kErrSyntax;
     const int k = n > 0 ? TableColumnsPerFunction(ctx->table[0].type, Derivative(ctx)) : 0;
     const int list = SetupGet(kSetupTableList);
     const int error = list != 0 ? FromList(ctx, list, 1 + k * n) : FromRange(ctx, 1 + k * n);
@@ -315,11 +315,11 @@ int TableInsertRow(int row, int matrix)
     int rows = 0;
     int columns = 0;
     if (MatGetSize(matrix, &rows, &columns) != 0 || MatInsertRows(matrix, row, 1) != 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     std::vector<complex_bcd> cells(static_cast<std::size_t>(columns));
     if (MatGetRow(matrix, row + 1, cells.data(), columns) != 0 ||
         MatSetRow(matrix, row, cells.data(), columns) != 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     return 0;
 }
 
@@ -349,8 +349,8 @@ int TableRowCommand(int code, GraphContext* ctx)
     if (rows >= kTableRowsMax)
         return 0;
     if (TableInsertRow(row, m) != 0) {
-        ShowErrorBox(kGraphErrMemory);
-        return kGraphErrMemory;
+        ShowErrorBox(kErrMemory);
+        return kErrMemory;
     }
     if (code == kTableAddRow)
         RowDown(ctx);
@@ -373,10 +373,10 @@ int StoreTableColumnToList(int list, int column, int matrix)
         return 0;
     const int count = static_cast<int>(kept.size());
     if (ListCreateReplace(0, list, count) != 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     for (int i = 0; i < count; ++i)
         if (ListSetElement(0, list, i + 1, &kept[static_cast<std::size_t>(i)]) != 0)
-            return kGraphErrMemory;
+            return kErrMemory;
     return 0;
 }
 

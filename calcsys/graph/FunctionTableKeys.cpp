@@ -22,6 +22,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -32,6 +33,7 @@
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstdlib>
@@ -46,7 +48,6 @@ constexpr int kTablePlot = 351;
 constexpr int kRecurWeb = 358;
 constexpr int kRecurSumPlot = 359;
 constexpr int kRecurSumY = 360;
-constexpr int kErrCondition = 30;
 // What one key of the loop does: kNext goes on, any other value ends the
 // loop with it.
 constexpr int kNext = 1 << 20;
@@ -127,7 +128,7 @@ void SwitchToTableGraph(GraphContext* ctx)
 int Leave(int error)
 {
     ShowErrorBox(error);
-    return kGraphScreenLeave;
+    return kScreenToggle;
 }
 
 int LeaveDropped(int error)
@@ -147,8 +148,8 @@ int EditX(GraphContext* ctx, bool firstIsCharacter, int key)
         value = v.re;
     }
     const int r = InputRealValueBlankMenu(firstIsCharacter, key, kValueLine, &value, "");
-    if (r == INPUT_QUIT)
-        return kGraphScreenQuit;
+    if (r == kScreenQuit)
+        return kScreenQuit;
     if (r != INPUT_ACCEPTED) {
         Redraw(ctx, kTableShowValue);
         return 0;
@@ -190,7 +191,7 @@ void StoreColumn(GraphContext* ctx)
 {
     const int n = AskListNumber();
     if (n != 0 && StoreTableColumnToList(n, CursorColumn(ctx), ctx->tableMatrix) != 0)
-        ShowErrorBox(kGraphErrMemory);
+        ShowErrorBox(kErrMemory);
     Redraw(ctx, kTableShowValue);
 }
 
@@ -214,7 +215,7 @@ bool IsCursorKey(int key)
 int Exe(GraphContext* ctx)
 {
     if (InCalculation())
-        return kGraphScreenExe;
+        return kScreenExe;
     if (Arrangement(ctx) == 2)
         return kNext;
     if (IsCurrentFolder("@RECUR") && (ctx->mode1 & kRecurNoGraph))
@@ -227,7 +228,7 @@ int Ac(const GraphContext* ctx)
 {
     const int arrangement = Arrangement(ctx);
     if (arrangement <= 1)
-        return InCalculation() ? kGraphScreenAc : kNext;
+        return InCalculation() ? kScreenAc : kNext;
     return GrpModeGet() != 0 ? kGraphScreenKept : kNext;
 }
 
@@ -235,7 +236,7 @@ int GraphText(const GraphContext* ctx)
 {
     if (InCalculation())
         return kNext;
-    return Arrangement(ctx) >= 2 ? kGraphScreenLeave : kGraphScreenKept;
+    return Arrangement(ctx) >= 2 ? kScreenToggle : kGraphScreenKept;
 }
 
 int EndWithoutCursor(GraphContext* ctx, int result)
@@ -276,7 +277,7 @@ int Dispatch(GraphContext* ctx, int key)
         const int r = EditX(ctx, false, KEY_CTRL_RIGHT);
         return r == 0 ? kNext : r;
     }
-    case kBackToList: return EndWithoutCursor(ctx, kGraphScreenExit);
+    case kBackToList: return EndWithoutCursor(ctx, kScreenExit);
     case kDeleteTable: return DeleteTable(ctx);
     case kTableY: return EndWithoutCursor(ctx, kGraphScreenTableY);
     case kTablePlot: return EndWithoutCursor(ctx, kGraphScreenTablePlot);
@@ -287,19 +288,19 @@ int Dispatch(GraphContext* ctx, int key)
     case kTableDeleteRow:
     case kTableInsertRow:
     case kTableAddRow: return RowCommand(ctx, key);
-    case KEY_CTRL_EXIT: return EndWithoutCursor(ctx, kGraphScreenExit);
-    case KEY_CTRL_QUIT: return kGraphScreenQuit;
+    case KEY_CTRL_EXIT: return EndWithoutCursor(ctx, kScreenExit);
+    case KEY_CTRL_QUIT: return kScreenQuit;
     case KEY_CTRL_EXE: return Exe(ctx);
     case KEY_CTRL_AC: return Ac(ctx);
     case KEY_CTRL_GRAPH_TEXT: return GraphText(ctx);
     case KEY_CTRL_VWINDOW:
         if (RunViewWindowScreen(Arrangement(ctx)) != 0)
-            return kGraphScreenChanged;
+            return kScreenChanged;
         Redraw(ctx, kTableShowValue);
         return kNext;
     case KEY_CTRL_SETUP:
         if (RunSetupScreen() != 0)
-            return kGraphScreenChanged;
+            return kScreenChanged;
         Redraw(ctx, kTableShowValue);
         return kNext;
     case KEY_CTRL_STORE_LIST: StoreColumn(ctx); return kNext;
@@ -334,7 +335,7 @@ int ShowGraphBeside(GraphContext* ctx)
         if (const int error = LoadViewWindow(ctx, 1); error != 0)
             return error;
         if (PrepareGraphPlanes(ctx) != 0)
-            return kGraphErrBreak;
+            return kErrBreak;
     } else {
         ScreenGet(ctx->planes);
     }
@@ -346,7 +347,7 @@ int EnsureScreenItem(GraphContext* ctx)
 {
     if (ScreenGet(ctx->planes) == 0)
         return 0;
-    return ScreenCreate(ctx->planes) == 0 ? 0 : kGraphErrMemory;
+    return ScreenCreate(ctx->planes) == 0 ? 0 : kErrMemory;
 }
 
 bool TableEmpty(const GraphContext* ctx)
@@ -400,7 +401,7 @@ int DrawPrepared(GraphContext* ctx)
     if (const int error = LoadViewWindow(ctx, 1); error != 0)
         return error;
     if (PrepareGraphPlanes(ctx) != 0)
-        return kGraphErrBreak;
+        return kErrBreak;
     return 0;
 }
 
@@ -414,10 +415,10 @@ int GraphsGraphToTable(GraphContext* ctx, int firstKey)
     int n = 0;
     for (; n < kGraphTableEntries && ctx->table[n].style != kPenEnd; ++n)
         if (ctx->table[n].type & (kGraphListValued | kGraphOwnRange | kGraphSubstitution))
-            return Leave(kGraphErrSyntax);
+            return Leave(kErrSyntax);
     const int k = TableColumnsPerFunction(ctx->table[0].type, (ctx->mode1 & kMode1Derivative) != 0);
     if (MatCreateReplace(ctx->tableMatrix, 0, 1 + k * n) != 0)
-        return Leave(kGraphErrMemory);
+        return Leave(kErrMemory);
     if (const int error = DrawPrepared(ctx); error != 0)
         return Leave(error);
     ShowGraphPlanes(ctx, 0);
@@ -449,14 +450,14 @@ int GraphsTableGraph(GraphContext* ctx, int firstKey)
 void ResultAsKey(int r, int* key)
 {
     switch (r) {
-    case kGraphScreenChanged:
-    case kGraphScreenNothing:
-    case kGraphScreenExit: *key = KEY_CTRL_EXIT; break;
-    case kGraphScreenAc: *key = KEY_CTRL_AC; break;
-    case kGraphScreenExe:
+    case kScreenChanged:
+    case kScreenNothing:
+    case kScreenExit: *key = KEY_CTRL_EXIT; break;
+    case kScreenAc: *key = KEY_CTRL_AC; break;
+    case kScreenExe:
     case kGraphScreenDone: *key = KEY_CTRL_EXE; break;
-    case kGraphScreenLeave: *key = KEY_CTRL_GRAPH_TEXT; break;
-    case kGraphScreenQuit: *key = KEY_CTRL_QUIT; break;
+    case kScreenToggle: *key = KEY_CTRL_GRAPH_TEXT; break;
+    case kScreenQuit: *key = KEY_CTRL_QUIT; break;
     default: break;
     }
 }
@@ -557,7 +558,7 @@ int AskListNumber()
     for (;;) {
         char digits[8] = {};
         const int result = TwoDigitInput(digits, kListDigitsColumn, kListLine);
-        if (result == INPUT_QUIT || result == INPUT_EXIT)
+        if (result == kScreenQuit || result == kScreenExit)
             break;
         if (result != 0)
             continue;
@@ -672,7 +673,7 @@ int ShowFuncTableFromProgram(int* key)
     if (LoadGraphFunctionTable(&ctx, kPurposeTable) == 0)
         return kErrCondition;
     if (TableEmpty(&ctx))
-        return kGraphErrMemory;
+        return kErrMemory;
     int r = 0;
     {
         const TableScreenMenus menus(kProgramMask, kOptionTable, kShiftPlain, &kEmptyMenu, 1);
@@ -690,14 +691,14 @@ int TableTraceLoop(GraphContext* ctx)
     int columns = 0;
     Size(ctx, &rows, &columns);
     if (rows == 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     if (ctx->tableCursorColumn == 1)
         ctx->tableCursorColumn = 2;
     GraphPointer pointer{};
     for (;;) {
         ShowTracePoint(ctx, &pointer);
         if (IsListStoreMenuShown())
-            return kGraphScreenNothing;
+            return kScreenNothing;
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
@@ -706,17 +707,17 @@ int TableTraceLoop(GraphContext* ctx)
             continue;
         }
         switch (key) {
-        case KEY_CTRL_EXIT: return kGraphScreenExit;
+        case KEY_CTRL_EXIT: return kScreenExit;
         case KEY_CTRL_AC:
-        case KEY_CTRL_GRAPH_TEXT: Redraw(ctx, kTableShowPlain); return kGraphScreenLeave;
-        case KEY_CTRL_QUIT: return kGraphScreenQuit;
+        case KEY_CTRL_GRAPH_TEXT: Redraw(ctx, kTableShowPlain); return kScreenToggle;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(Arrangement(ctx)) != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             continue;
         case KEY_CTRL_SETUP:
             if (RunSetupScreen() != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             continue;
         case KEY_CTRL_STORE_LIST:
         case 0: continue;
@@ -737,7 +738,7 @@ int FunctionTableScreen(int code, GraphContext* ctx, int firstKey)
     case kGraphScreenTableY: return DrawTableGraph(code, ctx, firstKey);
     case kGraphScreenTableGraphs: return DrawTableFunctionGraphs(ctx, firstKey);
     case kGraphScreenGraphToTable: return ShowGraphToTableTable(ctx, firstKey);
-    default: return kGraphScreenNothing;
+    default: return kScreenNothing;
     }
 }
 

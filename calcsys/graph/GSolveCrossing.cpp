@@ -3,6 +3,7 @@
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
@@ -14,8 +15,6 @@
 
 namespace gsolve_crossing {
 namespace {
-
-constexpr int kErrMa = 3;
 constexpr int kNewtonSteps = 100;
 constexpr int kHalvings = 9;
 constexpr int kHalvingEpisodes = 9;
@@ -73,7 +72,7 @@ Cell Div(const Cell& a, const Cell& b)
 {
     if (!IsErr(a) && IsZero(b)) {
         Cell out{};
-        return *MakeErrorValue(kErrMa, &out);
+        return *MakeErrorValue(kErrMath, &out);
     }
     return Op(DecDivide, a, b);
 }
@@ -371,7 +370,7 @@ int IntersectionSlope(oneside_bcd* out, const oneside_bcd* x, GraphContext* ctx,
         MakeErrorValue(static_cast<unsigned>(error), out);
     StoreLetter(kLetterX, x);
     StoreLetter(kLetterY, &savedY.re);
-    return error == kErrMa || error == 17 || error == 29 ? 0 : error;
+    return error == kErrMath || error == 17 || error == 29 ? 0 : error;
 }
 
 int PolarSlope(GraphPointRecord* record, GraphContext* ctx, int index, int element)
@@ -394,7 +393,7 @@ int PolarSlope(GraphPointRecord* record, GraphContext* ctx, int index, int eleme
     StoreLetter(kLetterTheta, record->parameter);
     if (record->value != nullptr)
         StoreLetter(kLetterR, record->value);
-    return error == kErrMa || error == 17 || error == 29 ? 0 : error;
+    return error == kErrMath || error == 17 || error == 29 ? 0 : error;
 }
 
 int GSolveNewton(GraphContext* ctx, const GSolveSelection* selection, const oneside_bcd* lo, const oneside_bcd* hi,

@@ -16,6 +16,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/methods/NumericIntegration.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -23,6 +24,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/NumberFields.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
@@ -81,7 +83,7 @@ bool IsExtremum(int code)
 
 void NoneYet(oneside_bcd* cell)
 {
-    MakeErrorValue(3, cell);
+    MakeErrorValue(kErrMath, cell);
 }
 
 void SetLetter(unsigned letter, const oneside_bcd* value)
@@ -95,7 +97,7 @@ void SetLetter(unsigned letter, const oneside_bcd* value)
 int Fail(int error)
 {
     ShowErrorBox(error);
-    return kGraphScreenLeave;
+    return kScreenToggle;
 }
 
 void BuildRecord(Run* r)
@@ -182,7 +184,7 @@ int FirstStep(Run* r)
     NoneYet(&r->current);
     if (IsCrossing(r->code)) {
         if (r->code == KEY_CTRL_GSOLVE_X_CAL && AskTraceValue(0, r->code, &r->target, ctx, Index(*r)) != 0)
-            return kGraphScreenExit;
+            return kScreenExit;
         GSolveSearchBound(r->code, ctx, &r->selection, KEY_CTRL_LEFT, &r->position);
         if (const int e = GSolveFindCrossing(ctx, &r->selection, KEY_CTRL_RIGHT, &r->target, &r->position,
                                              &r->current, r->code);
@@ -208,7 +210,7 @@ int FirstStep(Run* r)
     }
     if (r->code == KEY_CTRL_GSOLVE_Y_CAL) {
         if (AskTraceValue(0, r->code, &r->x, ctx, Index(*r)) != 0)
-            return kGraphScreenExit;
+            return kScreenExit;
         return PointAt(r);
     }
     // The integral: the limits chosen with the integral trace.
@@ -286,17 +288,17 @@ int HandleKey(Run* r, std::int32_t key)
             return kRestart;
         if (r->code == KEY_CTRL_GSOLVE_Y_CAL) {
             if (AskTraceValue(0, r->code, &r->x, ctx, Index(*r)) != 0)
-                return kGraphScreenExit;
+                return kScreenExit;
             RefreshGraphScreen(ctx);
             if (const int e = PointAt(r); e != 0)
                 return e;
             GSolveShowResult(ctx, r->code, &r->selection, &r->record);
         }
         return kGoOn;
-    case KEY_CTRL_EXIT: return Leave(*r, kGraphScreenExit);
-    case KEY_CTRL_AC: return Leave(*r, kGraphScreenAc);
-    case KEY_CTRL_QUIT: return Leave(*r, kGraphScreenQuit);
-    case KEY_CTRL_GRAPH_TEXT: return Leave(*r, kGraphScreenLeave);
+    case KEY_CTRL_EXIT: return Leave(*r, kScreenExit);
+    case KEY_CTRL_AC: return Leave(*r, kScreenAc);
+    case KEY_CTRL_QUIT: return Leave(*r, kScreenQuit);
+    case KEY_CTRL_GRAPH_TEXT: return Leave(*r, kScreenToggle);
     case KEY_CTRL_EXE:
         if (((ctx->mode0 & kMode0Dual) >> kMode0DualShift) == 2 && r->code != KEY_CTRL_GSOLVE_INTEGRAL)
             StoreTracePointInTable(&r->x, ctx);
@@ -308,8 +310,8 @@ int HandleKey(Run* r, std::int32_t key)
                 return e;
         }
         return kGoOn;
-    case KEY_CTRL_VWINDOW: return RunViewWindowScreen(GraphArrangement(ctx)) != 0 ? kGraphScreenChanged : kGoOn;
-    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? kGraphScreenChanged : kGoOn;
+    case KEY_CTRL_VWINDOW: return RunViewWindowScreen(GraphArrangement(ctx)) != 0 ? kScreenChanged : kGoOn;
+    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? kScreenChanged : kGoOn;
     case KEY_CTRL_PICT_STORE:
     case KEY_CTRL_PICT_RECALL:
         PictStoreRecall(key, ctx);
@@ -342,7 +344,7 @@ int RunOnce(Run* r, bool* restart)
         if (TraceReadKey(r->ctx, &r->pointer, false, &key, &character) != 0) {
             if (r->code == KEY_CTRL_GSOLVE_ISECT)
                 RefreshGraphScreenWithTable(r->ctx);
-            return kGraphScreenNothing;
+            return kScreenNothing;
         }
         if (character)
             continue;
@@ -411,7 +413,7 @@ int GSolveIntegral(GraphContext* ctx, const oneside_bcd* lower, const oneside_bc
     if (text == nullptr) {
         GraphResetState();
         GraphCmdClearAll();
-        return kGraphErrSyntax;
+        return kErrSyntax;
     }
     ShowBusy();
     BreakEnable();
@@ -430,7 +432,7 @@ int GSolveIntegral(GraphContext* ctx, const oneside_bcd* lower, const oneside_bc
     }
     if (ok == 0 || ValueErrorCode(&result.re) != 0) {
         const unsigned code = ValueErrorCode(&result.re);
-        const int error = code != 0 ? static_cast<int>(code) : kGraphErrSyntax;
+        const int error = code != 0 ? static_cast<int>(code) : kErrSyntax;
         GraphResetState();
         GraphCmdClearAll();
         return error;

@@ -28,14 +28,6 @@ constexpr int kGraphTableBuffer = kGraphTableEntries + 1;
 // At most this many graphs (entries, list elements, substitution values).
 constexpr int kGraphMaxCount = 255;
 
-// Calculator error numbers as plain ints, for the int results of the graph code.
-constexpr int kGraphErrBreak = kErrBreak;
-constexpr int kGraphErrSyntax = kErrSyntax;
-constexpr int kGraphErrMemory = kErrMemory;
-constexpr int kGraphErrStack = kErrStack;
-constexpr int kGraphErrDimension = kErrDimension;
-constexpr int kGraphErrRange = 28;
-
 // The fourteen window values, in the order the conversions read them.
 struct GraphWindow {
     oneside_bcd xmin;

@@ -11,6 +11,7 @@
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphPlot.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -306,7 +307,7 @@ int SimulTable(GraphContext* ctx)
     const std::uint8_t inequality = ctx->mode0 & kMode0Inequality;
     for (std::uint32_t r = 1; r <= rows; ++r) {
         if (r > 1 && BreakPressed())
-            return kGraphErrBreak;
+            return kErrBreak;
         const int result = EachGraph(ctx, graphs, r == 1, inequality, [&](const Graph& g, bool first) {
             return r <= ctx->table[g.index].rows ? TableRow(ctx, g, static_cast<int>(r), first) : 0;
         });
@@ -327,7 +328,7 @@ int SimulCurves(GraphContext* ctx)
     if (init != 0)
         return init;
     if (steps.n < 0)
-        return kGraphErrRange;
+        return kErrRange;
     oneside_bcd t = steps.start;
     const std::uint8_t inequality = ctx->mode0 & kMode0Inequality;
     for (int i = 0; i == 0 || steps.At(i, &t); ++i) {
@@ -417,7 +418,7 @@ int CurveSteps::Init()
     LongToValue(-32768, &low);
     LongToValue(kCurveMaxSteps, &high);
     if (ValueErrorCode(&d) != 0 || RealIsLessEqual(&d, &low) == 1 || RealIsGreaterEqual(&d, &high) == 1)
-        return kGraphErrRange;
+        return kErrRange;
     n = ValueToInt(&d);
     oneside_bcd zero;
     RealZero(&zero);
@@ -467,7 +468,7 @@ int PlotTableGraph(GraphContext* ctx, int index)
     const Graph g{index, 1, 1};
     for (std::uint32_t row = 1; row <= ctx->table[index].rows; ++row) {
         if (row > 1 && BreakPressed())
-            return kGraphErrBreak;
+            return kErrBreak;
         const int result = TableRow(ctx, g, static_cast<int>(row), row == 1);
         if (result != 0)
             return result;
@@ -515,7 +516,7 @@ int DrawGraphs(GraphContext* ctx)
         return result;
     ctx->plot = new (std::nothrow) PlotPointRecord[static_cast<std::size_t>(count) + 1]();
     if (ctx->plot == nullptr)
-        return kGraphErrMemory;
+        return kErrMemory;
     if (IsExtents(ctx)) {
         for (oneside_bcd& v : ctx->work)
             MakeErrorValue(kErrMath, &v);

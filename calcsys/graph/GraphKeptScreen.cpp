@@ -17,6 +17,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
@@ -24,6 +25,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/stat/DensityCallbacks.h"
 
@@ -56,26 +58,26 @@ bool IsTableCode(int r)
 
 bool EndsSequence(int r)
 {
-    return r == kGraphScreenChanged || r == kGraphScreenAc || r == kGraphScreenLeave || r == kGraphScreenNothing ||
-           r == kGraphScreenExit || r == kGraphScreenQuit || r == kGraphScreenDone;
+    return r == kScreenChanged || r == kScreenAc || r == kScreenToggle || r == kScreenNothing ||
+           r == kScreenExit || r == kScreenQuit || r == kGraphScreenDone;
 }
 
 // The loop result as the key that the calling application sees.
 void MapResult(int r, int* keyVar)
 {
     switch (r) {
-    case kGraphScreenChanged:
-    case kGraphScreenNothing:
-    case kGraphScreenExit: *keyVar = KEY_CTRL_EXIT; break;
-    case kGraphScreenAc:
+    case kScreenChanged:
+    case kScreenNothing:
+    case kScreenExit: *keyVar = KEY_CTRL_EXIT; break;
+    case kScreenAc:
         *keyVar = KEY_CTRL_AC;
         if (GrpModeGet() == 12)
             GrpModeSet(11);
         break;
-    case kGraphScreenExe:
+    case kScreenExe:
     case kGraphScreenDone: *keyVar = KEY_CTRL_EXE; break;
-    case kGraphScreenLeave: *keyVar = KEY_CTRL_GRAPH_TEXT; break;
-    case kGraphScreenQuit: *keyVar = KEY_CTRL_QUIT; break;
+    case kScreenToggle: *keyVar = KEY_CTRL_GRAPH_TEXT; break;
+    case kScreenQuit: *keyVar = KEY_CTRL_QUIT; break;
     default: break;
     }
 }
@@ -164,7 +166,7 @@ void ShowReadoutValues(GraphContext* ctx)
     oneside_bcd v[kComObcdCount]{};
     for (int i = 0; i < kComObcdCount; ++i)
         if (ComObcdGet(&v[i], i) != 0)
-            MakeErrorValue(kGraphErrMemory, &v[i]);
+            MakeErrorValue(kErrMemory, &v[i]);
     const int mode = GrpModeGet();
     switch (mode) {
     case 15: GSolveShowIntegral(ctx, &v[1], &v[2], &v[0]); break;
@@ -215,10 +217,10 @@ int RunGraphTableScreens(int code, int* out)
     if (code == kGraphScreenKept) {
         const int mode = GrpModeGet();
         if (mode < 5 || mode > 7)
-            return kGraphScreenNothing;
+            return kScreenNothing;
     } else if (const int error = OrigVWinSave(); error != 0) {
         ShowErrorBox(error);
-        return kGraphScreenLeave;
+        return kScreenToggle;
     }
     int pending = 0;
     for (;;) {
@@ -228,7 +230,7 @@ int RunGraphTableScreens(int code, int* out)
                 error = LoadViewWindow(&ctx, 1);
             if (error != 0) {
                 ShowErrorBox(error);
-                return kGraphScreenLeave;
+                return kScreenToggle;
             }
         }
         const int given = pending;
@@ -253,7 +255,7 @@ int ShowKeptGraphScreen(GraphContext* ctx, int firstKey)
     const int mode = GrpModeGet();
     const int arrangement = GraphArrangement(ctx);
     if (mode < 5 || mode > 7)
-        return arrangement == 3 ? kGraphScreenTable : kGraphScreenNothing;
+        return arrangement == 3 ? kGraphScreenTable : kScreenNothing;
     ScreenGet(ctx->planes);
     const int tablePurpose = mode == 5 ? kPurposeTablePlot : kPurposeTableY;
     int r = 0;
@@ -385,7 +387,7 @@ int PasteClipFunction(GraphContext* ctx)
     const int length = ClipGetLength();
     const TokByte* clip = ClipGetText();
     if (GraphArrangement(ctx) != 0 || length <= 0 || clip == nullptr)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     // The clipboard item may move while items are made: the text is copied
     // first, its whole tokens up to its terminator or the item's end.
     const std::vector<TokByte> own = ItemTextCopy(clip, static_cast<std::uint32_t>(length));
@@ -403,7 +405,7 @@ int PasteClipFunction(GraphContext* ctx)
     if (error != 0) {
         ShowErrorBox(error);
         GraphResetState();
-        return kGraphScreenLeave;
+        return kScreenToggle;
     }
     int count = 0;
     while (table != nullptr && table[count].style != kPenEnd)
@@ -411,7 +413,7 @@ int PasteClipFunction(GraphContext* ctx)
     if (table == nullptr || count >= kGraphTableEntries)
         return 0;
     if (GraphCmdAdd(text, kDrawnType, kPastedColour) != 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     GraphCmdReplaceLast(text);
     GraphFunctionEntry e = one[0];
     e.type = kDrawnType;
@@ -448,11 +450,11 @@ int ShowLastReadout(GraphContext* ctx)
         case KEY_CTRL_GRAPH_TEXT: return key;
         case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             break;
         case KEY_CTRL_SETUP:
             if (RunSetupScreen() != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             break;
         case KEY_CTRL_PICT_STORE: PictStoreRecall(key, ctx); break;
         case KEY_CTRL_PICT_RECALL:

@@ -18,11 +18,13 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
+#include "calcsys/shell/ScreenResults.h"
 
 #include <cstdint>
 #include <utility>
@@ -64,7 +66,7 @@ Step Ac(int arrangement)
         return {Step::Return, kGraphScreenGraphToTable};
     if (arrangement == 3)
         return {Step::Return, kGraphScreenTable};
-    return {Step::End, kGraphScreenAc};
+    return {Step::End, kScreenAc};
 }
 
 Step Dispatch(GraphContext* ctx, int key)
@@ -77,7 +79,7 @@ Step Dispatch(GraphContext* ctx, int key)
         return {Step::Handler, PasteClipFunction(ctx)};
     if (key == KEY_CTRL_EXE) {
         if (IsCurrentFolder("@RUNMAT") || IsCurrentFolder("@PROG"))
-            return {Step::Return, kGraphScreenExe};
+            return {Step::Return, kScreenExe};
         return GrpModeGet() == kWebMode ? Step{Step::Pending, KEY_CTRL_WEB_WALK} : Step{Step::Next, 0};
     }
     if (key == KEY_CTRL_AC || key == KEY_CTRL_GRAPH_AC)
@@ -89,12 +91,12 @@ Step Dispatch(GraphContext* ctx, int key)
         return r != 0 ? Step{Step::Return, r} : Step{Step::Next, 0};
     }
     switch (key) {
-    case KEY_CTRL_QUIT: return {Step::Return, kGraphScreenQuit};
+    case KEY_CTRL_QUIT: return {Step::Return, kScreenQuit};
     case KEY_CTRL_VWINDOW:
-        return RunViewWindowScreen(arrangement) != 0 ? Step{Step::Return, kGraphScreenChanged} : Step{Step::Next, 0};
-    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? Step{Step::Return, kGraphScreenChanged} : Step{Step::Next, 0};
-    case KEY_CTRL_GRAPH_TEXT: return {Step::End, kGraphScreenLeave};
-    case KEY_CTRL_EXIT: return {Step::End, kGraphScreenExit};
+        return RunViewWindowScreen(arrangement) != 0 ? Step{Step::Return, kScreenChanged} : Step{Step::Next, 0};
+    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? Step{Step::Return, kScreenChanged} : Step{Step::Next, 0};
+    case KEY_CTRL_GRAPH_TEXT: return {Step::End, kScreenToggle};
+    case KEY_CTRL_EXIT: return {Step::End, kScreenExit};
     case kTraceSplit:
     case KEY_CTRL_TRACE: return {Step::Handler, TraceByType(arrangement == 2 ? kTraceSplit : KEY_CTRL_TRACE, ctx)};
     case kTableY: return {Step::Return, kGraphScreenTableY};
@@ -138,11 +140,11 @@ Step Dispatch(GraphContext* ctx, int key)
 // A handler's result as a step of the loop.
 Step FromHandler(int r, int arrangement)
 {
-    if (r == kGraphScreenNothing || r == kGraphScreenDone)
+    if (r == kScreenNothing || r == kGraphScreenDone)
         return {Step::Next, 0};
-    if (r == kGraphScreenAc || r == KEY_CTRL_GRAPH_AC)
+    if (r == kScreenAc || r == KEY_CTRL_GRAPH_AC)
         return Ac(arrangement);
-    if (r == kGraphScreenLeave || r == kGraphScreenExit)
+    if (r == kScreenToggle || r == kScreenExit)
         return {Step::End, r};
     if (r < KEY_CTRL_RANGE_FIRST)
         return {Step::Return, r};
@@ -211,14 +213,14 @@ int Fail(int error)
 {
     GraphResetState();
     ShowErrorBox(error);
-    return kGraphScreenLeave;
+    return kScreenToggle;
 }
 
 int Prepare(GraphContext* ctx, int main)
 {
     if (const int error = LoadViewWindow(ctx, main); error != 0)
         return error;
-    return PrepareGraphPlanes(ctx) != 0 ? kGraphErrBreak : 0;
+    return PrepareGraphPlanes(ctx) != 0 ? kErrBreak : 0;
 }
 
 int RedrawBoth(GraphContext* ctx)

@@ -4,24 +4,7 @@
 #pragma once
 
 #include "calcsys/graph/GraphContext.h"
-
-// Screen results shared by the graph screens.
-enum : int {
-    kGraphScreenDone = 0,
-    kGraphScreenQuit = -1,
-    kGraphScreenExit = -2,
-    kGraphScreenNothing = -6,
-    kGraphScreenLeave = -11,
-    kGraphScreenExe = -12,
-    kGraphScreenAc = -13,
-    kGraphScreenChanged = -14,
-    kGraphScreenTable = 31,
-    kGraphScreenTablePlot = 32,
-    kGraphScreenTableY = 33,
-    kGraphScreenTableGraphs = 34,
-    kGraphScreenKept = 35,
-    kGraphScreenGraphToTable = 36,
-};
+#include "calcsys/shell/ScreenResults.h"
 
 // The key loop; a non-zero first key is handled before any key is read.
 int GraphKeyLoop(GraphContext* ctx, int firstKey);

@@ -6,6 +6,7 @@
 #include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/TokenString.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/ScreenBuffer.h"
@@ -175,7 +176,7 @@ int ReadCell(int matrix, int row, int column, oneside_bcd* out)
 {
     complex_bcd c{};
     if (const int error = MatGetElement(matrix, row, column, &c); error != 0) {
-        MakeErrorValue(kGraphErrMemory, out);
+        MakeErrorValue(kErrMemory, out);
         return error;
     }
     *out = c.re;

@@ -6,6 +6,7 @@
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphPlot.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
@@ -50,7 +51,7 @@ int ReadWindow(int main, ViewWindow* v)
     if ((main ? VWinGet(v) : VWinRGet(v)) == 0)
         return 0;
     VWinSetInit(main);
-    return (main ? VWinGet(v) : VWinRGet(v)) == 0 ? 0 : kGraphErrMemory;
+    return (main ? VWinGet(v) : VWinRGet(v)) == 0 ? 0 : kErrMemory;
 }
 
 void WriteBack(int main, oneside_bcd* value, int field)
@@ -236,7 +237,7 @@ int LoadViewWindow(GraphContext* ctx, int main)
 {
     ViewWindow v{};
     if (graph_prepare::ReadWindow(main, &v) != 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     GraphWindow& w = ctx->window;
     graph_prepare::CopyWindow(v, &w);
     oneside_bcd n{};
@@ -245,7 +246,7 @@ int LoadViewWindow(GraphContext* ctx, int main)
     RealDivide(&w.ydot, IntToValue(62, &n), &w.ydot);
     RealCleanNoise(&w.ydot, &w.ydot);
     if (graph_prepare::Degenerate(w))
-        return kGraphErrRange;
+        return kErrRange;
     if (RealIsNegative(&w.xscl)) {
         RealNegate(&w.xscl, &w.xscl);
         graph_prepare::WriteBack(main, &w.xscl, graph_prepare::kXsclField);
@@ -265,7 +266,7 @@ int LoadViewWindow(GraphContext* ctx, int main)
         graph_prepare::WriteBack(main, &w.tpitch, graph_prepare::kPitchField);
     }
     if (graph_prepare::TooFine(&w.ymin, &w.ymax) || graph_prepare::TooFine(&w.xmin, &w.xmax))
-        return kGraphErrRange;
+        return kErrRange;
     return 0;
 }
 

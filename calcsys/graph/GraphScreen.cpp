@@ -10,6 +10,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -18,6 +19,7 @@
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstdlib>
@@ -34,10 +36,7 @@ constexpr int kPictFirst = 1;
 constexpr int kPictLast = 20;
 constexpr int kPictDigitsColumn = 17;
 constexpr int kPictLine = 5;
-constexpr int kRefused = -6;
 constexpr int kHalfRowBytes = 8;
-constexpr int kTwoDigitQuit = -1;
-constexpr int kTwoDigitExit = -2;
 
 std::uint8_t Bit(int on, std::uint8_t bit)
 {
@@ -101,7 +100,7 @@ int AskPictureNumber()
     for (;;) {
         char digits[8] = {};
         const int result = TwoDigitInput(digits, kPictDigitsColumn, kPictLine);
-        if (result == kTwoDigitQuit || result == kTwoDigitExit)
+        if (result == kScreenQuit || result == kScreenExit)
             return 0;
         if (result != 0)
             continue;
@@ -199,7 +198,7 @@ int PictStoreRecall(int command, GraphContext* ctx)
 {
     MenuDropSubmenus();
     if (ctx->arrangement & kArrHalf)
-        return kRefused;
+        return kScreenNothing;
     const bool store = command == KEY_CTRL_PICT_STORE;
     PopupOpen(kPictPopup);
     DrawPopupFrame(kPictFrame);
@@ -220,6 +219,6 @@ int PictStoreRecall(int command, GraphContext* ctx)
     }
     if (PictStore(ctx->planes, n) == 0)
         return 0;
-    ShowErrorBox(kGraphErrMemory);
-    return kRefused;
+    ShowErrorBox(kErrMemory);
+    return kScreenNothing;
 }

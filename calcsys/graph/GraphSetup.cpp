@@ -8,6 +8,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/PopupScreenSave.h"
@@ -138,10 +139,10 @@ int MatPutElement(int n, int row, int column, const oneside_bcd* value)
     int rows = 0;
     int columns = 0;
     if (MatGetSize(n, &rows, &columns) != 0 || row < 1 || row > rows || column < 1 || column > columns)
-        return kGraphErrMemory;
+        return kErrMemory;
     complex_bcd cell{};
     CopyCell(value, &cell.re);
-    return MatSetElement(n, row, column, &cell) == 0 ? 0 : kGraphErrMemory;
+    return MatSetElement(n, row, column, &cell) == 0 ? 0 : kErrMemory;
 }
 
 int ConfirmDeleteTable()

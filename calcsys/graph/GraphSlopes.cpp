@@ -2,6 +2,7 @@
 
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
@@ -11,8 +12,6 @@
 
 namespace graph_slopes {
 namespace {
-
-constexpr int kErrMa = 3;
 constexpr int kStepDigits = 8;
 constexpr int kLowestExponent = -99;
 
@@ -20,7 +19,7 @@ constexpr int kLowestExponent = -99;
 // only the error values behind.
 int Outcome(int error)
 {
-    return error == kErrMa || error == 17 || error == 29 ? 0 : error;
+    return error == kErrMath || error == 17 || error == 29 ? 0 : error;
 }
 
 using real_cell::Clean;
@@ -43,7 +42,7 @@ oneside_bcd Quotient(const oneside_bcd& num, const oneside_bcd& den)
     oneside_bcd zero{};
     RealZero(&zero);
     if (RealIsEqual(&den, &zero) != 0) {
-        MakeErrorValue(kErrMa, &out);
+        MakeErrorValue(kErrMath, &out);
         return out;
     }
     DecDivide(&num, &den, &out);
@@ -147,8 +146,8 @@ int DerivativeStep(oneside_bcd* x, oneside_bcd* h)
     }
     const int e = RealExponent(x);
     if (e - graph_slopes::kStepDigits < graph_slopes::kLowestExponent) {
-        MakeErrorValue(graph_slopes::kErrMa, h);
-        return graph_slopes::kErrMa;
+        MakeErrorValue(kErrMath, h);
+        return kErrMath;
     }
     oneside_bcd one{};
     RealOne(&one);
@@ -228,7 +227,7 @@ void TangentRecordUnpack(const std::uint8_t in[kTangentRecordBytes], GraphPointR
     record->showDerivative = in[39];
     for (int i = 0; i < 4; ++i)
         if (ComObcdGet(&cells[i], i) != 0)
-            MakeErrorValue(kGraphErrMemory, &cells[i]);
+            MakeErrorValue(kErrMemory, &cells[i]);
     record->x = &cells[0];
     record->y = &cells[1];
     record->parameter = &cells[2];

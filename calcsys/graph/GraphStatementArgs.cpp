@@ -3,12 +3,12 @@
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 
 namespace graph_statement_args {
 namespace {
-constexpr int kArgumentError = 8;
 constexpr int kMaxGraphFunction = 20;
 } // namespace
 } // namespace graph_statement_args
@@ -16,14 +16,14 @@ constexpr int kMaxGraphFunction = 20;
 int ParseGraphFuncNumber(const TokByte** readPos, TokenCell* cell, int* n)
 {
     NextToken(cell, readPos);
-    if (!IsNonzeroDigitToken(cell)) return graph_statement_args::kArgumentError;
+    if (!IsNonzeroDigitToken(cell)) return kErrArgument;
     int value = cell->lead - '0';
     NextToken(cell, readPos);
     if (IsDigitToken(cell)) {
         value = value * 10 + (cell->lead - '0');
         NextToken(cell, readPos);
     }
-    if (value > graph_statement_args::kMaxGraphFunction) return graph_statement_args::kArgumentError;
+    if (value > graph_statement_args::kMaxGraphFunction) return kErrArgument;
     *n = value;
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "calcsys/stat/DensityCallbacks.h"
@@ -55,7 +56,6 @@ constexpr unsigned kTokZoomAuto = 0xF920;
 constexpr unsigned kTokP = 0xFB;
 constexpr unsigned kTokQ = 0xFC;
 constexpr unsigned kTokR = 0xFD;
-constexpr int kErrCondition = 30;
 constexpr int kPenStyles[4] = {kPenNormal, kPenThick, kPenBroken, kPenDot};
 constexpr int kModeDrawn = 1;
 constexpr int kModeDrawGraph = 2;
@@ -138,8 +138,8 @@ int Clear(unsigned code, const TokByte** readPos, TokenCell* cell, complex_bcd* 
 int MakeKeptItems(const GraphContext* ctx)
 {
     if (GrpModeCreate() != 0)
-        return kGraphErrMemory;
-    return ScreenCreate(ctx->planes) == 0 ? 0 : kGraphErrMemory;
+        return kErrMemory;
+    return ScreenCreate(ctx->planes) == 0 ? 0 : kErrMemory;
 }
 
 // DrawDyna and DrawStat: the screen they run leaves its answer in the key cell.
@@ -235,7 +235,7 @@ int ApplyPreset(const PresetRow* row, bool polar)
     VWinGet(&w);
     VWinFromPreset(&w, polar ? row->r : row->y);
     if (VWinSet(&w) != 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     GraphResetState();
     return 0;
 }
@@ -338,13 +338,13 @@ int FinishGraph(unsigned token, const Integral& in, const Distribution& d, bool 
         if (error != 0)
             return error;
         if (ComObcdSet(&value, 0) != 0 || ComObcdSet(&in.a, 1) != 0 || ComObcdSet(&in.b, 2) != 0)
-            return kGraphErrMemory;
+            return kErrMemory;
         GrpModeSet(kModeIntegral);
         return 0;
     }
     if (distribution) {
         if (ComObcdSet(&d.value, 0) != 0)
-            return kGraphErrMemory;
+            return kErrMemory;
         GrpModeSet(d.mode);
         return 0;
     }
@@ -362,18 +362,18 @@ int LoadStatementContext(GraphContext* ctx)
     ctx->tableMatrix = kGraphTableMatrix;
     if (const int error = LoadViewWindow(ctx, 1); error != 0)
         return error;
-    return ScreenCreate(ctx->planes) == 0 ? 0 : kGraphErrMemory;
+    return ScreenCreate(ctx->planes) == 0 ? 0 : kErrMemory;
 }
 
 int PrepareStatementScreen(GraphContext* ctx)
 {
     if (GrpModeGet() == 0) {
         if (GrpModeCreate() != 0)
-            return kGraphErrMemory;
+            return kErrMemory;
         OrigVWinSave();
         if (PrepareGraphPlanes(ctx) != 0) {
             GraphResetState();
-            return kGraphErrBreak;
+            return kErrBreak;
         }
     } else {
         ScreenGet(ctx->planes);
@@ -460,7 +460,7 @@ int ExecGraphTypeStatement(const TokByte** readPos, TokenCell* cell, int pen, co
     else
         std::memcpy(stored, text, sizeof stored);
     if (GraphCmdAdd(stored, static_cast<int>(type), pen) != 0)
-        return Fail(kGraphErrMemory, result);
+        return Fail(kErrMemory, result);
     GraphFunctionEntry table[kGraphTableBuffer]{};
     GraphContext ctx{};
     ctx.table = table;
@@ -547,11 +547,11 @@ int LoadDrawEntries(unsigned code, GraphContext* ctx, int* mode)
     const int i = static_cast<int>(code - kTokDrawRCon);
     const bool sum = code == kTokDrawRSumCon || code == kTokDrawRSumPlt;
     if (sum && SetupGet(SETUP_SIGMA_DISPLAY) != 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     int rows = 0;
     int columns = 0;
     if (MatGetSize(kRecurTable, &rows, &columns) != 0 || rows == 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     *mode = kModes[i];
     SetRecursionSumColumn(ctx);
     RecurBuildGraphTable(ctx, kKinds[i]);
@@ -574,9 +574,9 @@ int KeptOrFresh(GraphContext* ctx)
         return 0;
     }
     if (GrpModeCreate() != 0)
-        return kGraphErrMemory;
+        return kErrMemory;
     OrigVWinSave();
-    return PrepareGraphPlanes(ctx) != 0 ? kGraphErrBreak : 0;
+    return PrepareGraphPlanes(ctx) != 0 ? kErrBreak : 0;
 }
 
 int DrawEntries(unsigned code, GraphContext* ctx)
@@ -689,7 +689,7 @@ int ZoomAuto(GraphContext* ctx)
         return error;
     if (PrepareGraphPlanes(ctx) != 0) {
         GraphResetState();
-        return kGraphErrBreak;
+        return kErrBreak;
     }
     return DrawWithKeptCounter(ctx);
 }
@@ -713,11 +713,11 @@ int ExecDrawStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* res
     ctx.tableMatrix = kGraphTableMatrix;
     const bool table_display = code == kTokDispFTbl || code == kTokDispRTbl;
     if (!table_display) {
-        int error = GrpModeCreate() != 0 ? kGraphErrMemory : 0;
+        int error = GrpModeCreate() != 0 ? kErrMemory : 0;
         if (error == 0)
             error = LoadViewWindow(&ctx, 1);
         if (error == 0)
-            error = ScreenCreate(ctx.planes) == 0 ? 0 : kGraphErrMemory;
+            error = ScreenCreate(ctx.planes) == 0 ? 0 : kErrMemory;
         if (error != 0)
             return Fail(error, result);
         // A fresh GRPMODE has mode 0: the drawing starts on new planes.

@@ -22,6 +22,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/TokenNames.h"
@@ -93,7 +94,7 @@ int Push(Point p)
     std::uint8_t b[8];
     std::memcpy(b, &p.x, 4);
     std::memcpy(b + 4, &p.y, 4);
-    return PlotPush(b) == 0 ? 0 : kGraphErrMemory;
+    return PlotPush(b) == 0 ? 0 : kErrMemory;
 }
 
 // PLOT's current and previous point; the state (0 when missing).
@@ -196,10 +197,10 @@ int Picture(unsigned code, const TokByte** readPos, TokenCell* cell, GraphContex
     if (!IsStatementEnd(cell))
         return kErrSyntax;
     if (code == kTokStoPict)
-        return PictStore(ctx->planes, n) == 0 ? 0 : kGraphErrMemory;
+        return PictStore(ctx->planes, n) == 0 ? 0 : kErrMemory;
     const std::uint8_t* picture = PictGetPointer(n);
     if (picture == nullptr)
-        return kGraphErrMemory;
+        return kErrMemory;
     for (int i = 0; i < kGraphPlanesBytes; ++i)
         ctx->planes[i] |= picture[i];
     RefreshGraphScreen(ctx);
@@ -266,7 +267,7 @@ int StoreTangentState(const GraphContext* ctx, const GraphPointRecord& r, bool c
     std::uint8_t packed[kTangentRecordBytes];
     TangentRecordPack(&r, packed);
     failed |= TangentSet(packed);
-    return failed != 0 ? kGraphErrMemory : 0;
+    return failed != 0 ? kErrMemory : 0;
 }
 
 int TangentOrNormal(unsigned code, const TokByte** readPos, TokenCell* cell, GraphContext* ctx, int* mode)
@@ -370,7 +371,7 @@ int TextItem(const TokByte** readPos, TokenCell* cell, complex_bcd* result, std:
     if (ParseListOperand(readPos, cell, &list) != 0) {
         TokByte name[16] = {};
         if (ListGetSubName(SetupGetByte(SETUP_LIST_FILE), list, name) == 0 || name[0] == 0)
-            return kGraphErrMemory;
+            return kErrMemory;
         TokensAsText(name, out);
         return 0;
     }

@@ -5,6 +5,7 @@
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/TokenString.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/shell/AppManager.h"
 
@@ -72,20 +73,20 @@ struct Scan {
     int Join(int n)
     {
         if (length != 0 && length != n)
-            return kGraphErrDimension;
+            return kErrDimension;
         length = n;
         return 0;
     }
 
     int Open()
     {
-        return ++depth > kMaxDepth ? kGraphErrStack : 0;
+        return ++depth > kMaxDepth ? kErrStack : 0;
     }
 
     int OpenConstruct(int next)
     {
         if (state != kNone)
-            return kGraphErrSyntax;
+            return kErrSyntax;
         state = next;
         constructDepth = depth;
         return Open();
@@ -116,7 +117,7 @@ int Scan::Close()
     const int was = state;
     state = kNone;
     if (was == kPolBeforeComma || was == kLogBeforeComma)
-        return kGraphErrSyntax;
+        return kErrSyntax;
     return was == kPolAfterComma ? Join(2) : 0;
 }
 
@@ -136,8 +137,8 @@ int Scan::Comma()
         ++state;
         depth = constructDepth + 1;
         return 0;
-    case kListLiteral: return ++elements >= kMaxListElements ? kGraphErrSyntax : 0;
-    default: return kGraphErrSyntax;
+    case kListLiteral: return ++elements >= kMaxListElements ? kErrSyntax : 0;
+    default: return kErrSyntax;
     }
 }
 
@@ -165,12 +166,12 @@ int Scan::NumberedList()
         return 0;
     }
     if (number != 0 && state != kNone && state != kStatementStart)
-        return kGraphErrSyntax;
+        return kErrSyntax;
     const int size = ListGetSize(0, number);
     if (size == 0)
-        return kGraphErrDimension;
+        return kErrDimension;
     if (size > kMaxListLength)
-        return kGraphErrSyntax;
+        return kErrSyntax;
     return Join(size);
 }
 
@@ -188,7 +189,7 @@ int Scan::Step()
     if (b == 0x0C || b == 0x0D || b == ':') {
         done = true;
         ender = b;
-        return IsCurrentFolder("@RUNMAT") || IsCurrentFolder("@PROG") ? 0 : kGraphErrSyntax;
+        return IsCurrentFolder("@RUNMAT") || IsCurrentFolder("@PROG") ? 0 : kErrSyntax;
     }
     if (b == '(' || (code >= kTokFirstRecurFn && code <= kTokLastRecurFn))
         return Open();
@@ -197,21 +198,21 @@ int Scan::Step()
     case ',': return Comma();
     case '{':
         if (state != kNone)
-            return kGraphErrSyntax;
+            return kErrSyntax;
         state = kListLiteral;
         braceDepth = depth;
         elements = 0;
         return 0;
     case '}':
         if (state != kListLiteral)
-            return kGraphErrSyntax;
+            return kErrSyntax;
         depth = braceDepth;
         state = kNone;
         return Join(elements + 1);
     case kTokPol:
     case kTokRec: return OpenConstruct(kPolBeforeComma);
-    case kTokIntegral: return kGraphErrSyntax;
-    case kTokRan: return mode == 1 ? kGraphErrSyntax : 0;
+    case kTokIntegral: return kErrSyntax;
+    case kTokRan: return mode == 1 ? kErrSyntax : 0;
     case kTokDiff:
     case kTokDiff2: return OpenConstruct(kDiffFirst);
     case kTokLogab: return OpenConstruct(kLogBeforeComma);
@@ -220,7 +221,7 @@ int Scan::Step()
     default: break;
     }
     if (code >= kTokSolve && code <= kTokSeq)
-        return kGraphErrSyntax;
+        return kErrSyntax;
     return 0;
 }
 

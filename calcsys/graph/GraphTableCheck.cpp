@@ -7,6 +7,7 @@
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphSyntax.h"
 #include "calcsys/memory/TokenString.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::uint32_t kSuffixBits = kGraphListValued | kGraphOwnRange | kGraph
 int AddGraphs(int* count, int more)
 {
     *count += more;
-    return *count > kGraphMaxCount ? kGraphErrSyntax : 0;
+    return *count > kGraphMaxCount ? kErrSyntax : 0;
 }
 
 bool IsStatementEndByte(TokByte b)
@@ -37,7 +38,7 @@ int SubstitutionList(GraphFunctionEntry* e, const TokByte* p, int* count)
 {
     const TokByte letter = p[1];
     if (letter < 'A' || letter > 'Z' || letter == 'X' || letter == 'Y' || letter == 'T')
-        return kGraphErrSyntax;
+        return kErrSyntax;
     e->type |= kGraphSubstitution;
     e->rangeState = letter;
     e->count = 0;
@@ -49,12 +50,12 @@ int SubstitutionList(GraphFunctionEntry* e, const TokByte* p, int* count)
         if (result != 0)
             return result;
         if (++e->count > 1 && AddGraphs(count, 1) != 0)
-            return kGraphErrSyntax;
+            return kErrSyntax;
         if (stop.lead == ',')
             continue;
         if (stop.lead == ']')
-            return *p == 0 ? 0 : kGraphErrSyntax;
-        return stop.lead == 0 ? 0 : kGraphErrSyntax;
+            return *p == 0 ? 0 : kErrSyntax;
+        return stop.lead == 0 ? 0 : kErrSyntax;
     }
 }
 
@@ -71,18 +72,18 @@ int RangeBounds(const GraphFunctionEntry* e, const TokByte* p, oneside_bcd* star
         if (result != 0)
             return result;
         if (stop.lead != ',')
-            return kGraphErrSyntax;
+            return kErrSyntax;
     }
     if (yFamily && (*p == ']' || *p == 0)) {
         EmptyRangeBound(1, end);
-        return (*p == 0 || p[1] == 0) ? 0 : kGraphErrSyntax;
+        return (*p == 0 || p[1] == 0) ? 0 : kErrSyntax;
     }
     const int result = RangeValue(&p, &stop, end);
     if (result != 0)
         return result;
     if (stop.lead == ']')
-        return *p == 0 ? 0 : kGraphErrSyntax;
-    return stop.lead == 0 ? 0 : kGraphErrSyntax;
+        return *p == 0 ? 0 : kErrSyntax;
+    return stop.lead == 0 ? 0 : kErrSyntax;
 }
 
 // "Before" in the order the columns are drawn.
@@ -132,7 +133,7 @@ void WidenWorkingRange(GraphWindow* w, const oneside_bcd* start, const oneside_b
 int OwnRange(GraphContext* ctx, GraphFunctionEntry* e, const TokByte* p)
 {
     if (e->type & kGraphXFamily)
-        return kGraphErrSyntax;
+        return kErrSyntax;
     oneside_bcd start{};
     oneside_bcd end{};
     const int result = RangeBounds(e, p + 1, &start, &end);
@@ -148,7 +149,7 @@ int OwnRange(GraphContext* ctx, GraphFunctionEntry* e, const TokByte* p)
         marks |= kRangeAgainst;
     if (RealIsGreater(&start, &end) == 1) {
         e->rangeState = marks | kRangeReversed;
-        return kGraphErrSyntax;
+        return kErrSyntax;
     }
     if (RealIsEqual(&start, &end) == 1)
         marks |= kRangeSingle;
@@ -176,13 +177,13 @@ int CheckGraphSuffix(GraphContext* ctx, int index, const TokByte* position, TokB
         return 0;
     }
     if (ender != ',')
-        return kGraphErrSyntax;
+        return kErrSyntax;
     if (*p != '[') {
         const bool accepted = (e->type & (kGraphYFamily | kGraphParametric)) == (kGraphYFamily | kGraphParametric);
-        return accepted ? 0 : kGraphErrSyntax;
+        return accepted ? 0 : kErrSyntax;
     }
     if (IsStatementEndByte(p[1]))
-        return kGraphErrSyntax;
+        return kErrSyntax;
     // "[letter=": the letter is a one-byte token; the second byte of a two-byte token is no '='.
     if (!TokIsLeadByte(p[1]) && p[2] == '=')
         return SubstitutionList(e, p, count);
@@ -195,10 +196,10 @@ int CheckAllGraphSyntax(GraphContext* ctx, int* count)
     for (int i = 0; ctx->table[i].style != kPenEnd; ++i) {
         GraphFunctionEntry* e = &ctx->table[i];
         if (AddGraphs(count, 1) != 0)
-            return kGraphErrSyntax;
+            return kErrSyntax;
         if (!(e->type & (kGraphFromTable | kGraphCallback))) {
             if (e->text == nullptr)
-                return kGraphErrMemory; // a text without its terminator inside the item
+                return kErrMemory; // a text without its terminator inside the item
             const TokByte* p = e->text;
             int length = 0;
             TokByte ender = 0;
@@ -210,7 +211,7 @@ int CheckAllGraphSyntax(GraphContext* ctx, int* count)
             } else {
                 if ((e->type & kGraphBracketedPair) == kGraphBracketedPair && ender == ')' && *p != 0)
                     ++p;
-                result = *p != 0 || (ender != 0 && ender != ')') ? kGraphErrSyntax : AddGraphs(count, length - 1);
+                result = *p != 0 || (ender != 0 && ender != ')') ? kErrSyntax : AddGraphs(count, length - 1);
                 e->type |= kGraphListValued;
                 e->count = static_cast<std::uint32_t>(length);
             }

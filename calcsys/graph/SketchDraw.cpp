@@ -12,6 +12,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
@@ -24,8 +25,6 @@
 #include <cstring>
 
 namespace sketch_draw {
-
-constexpr int kErrMa = 3;
 constexpr int kRadians = 1;
 constexpr std::uint32_t kTangentType = kGraphCallback | kGraphYFamily;
 constexpr std::uint32_t kCircleType = kGraphCallback | kGraphKindParam;
@@ -148,7 +147,7 @@ int DrawTangentOrNormal(int* code, oneside_bcd* x, oneside_bcd* y, GraphPointRec
     const bool normal = *code == KEY_CTRL_SKETCH_NORMAL;
     const oneside_bcd s = record->slope;
     if (normal && ValueErrorCode(&s) == 0 && real_cell::IsZero(s)) {
-        MakeErrorValue(kErrMa, &ctx->work[0]);
+        MakeErrorValue(kErrMath, &ctx->work[0]);
         ctx->work[1] = *x;
         RefreshGraphScreen(ctx);
         int column = 0;
@@ -172,7 +171,7 @@ int DrawTangentOrNormal(int* code, oneside_bcd* x, oneside_bcd* y, GraphPointRec
     DecSubtract(y, &p, &mb[1]);
     RealCleanNoise(&mb[1], &mb[1]);
     if (ValueErrorCode(&mb[0]) != 0 || ValueErrorCode(&mb[1]) != 0)
-        return kErrMa;
+        return kErrMath;
     ctx->work[0] = mb[0];
     ctx->work[1] = mb[1];
     RefreshGraphScreen(ctx);
@@ -326,7 +325,7 @@ int EvalTableGraphPointRecord(GraphPointRecord* record, GraphContext* ctx, int i
     // A table graph whose function has gone (or is no text) has nothing to
     // differentiate.
     if (e.text == nullptr || !IsStoredTextType(e.type))
-        return kGraphErrMemory;
+        return kErrMemory;
     if (e.style == kPenEnd)
         e.style = kPenNormal;
     GraphFunctionEntry* table = ctx->table;

@@ -14,11 +14,13 @@
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/Shapes.h"
 
 #include <algorithm>
@@ -75,7 +77,7 @@ int Push(int x, int y)
     std::uint8_t b[8];
     const std::int32_t v[2] = {x, y};
     std::memcpy(b, v, sizeof b);
-    return PlotPush(b) == 0 ? 0 : kGraphErrMemory;
+    return PlotPush(b) == 0 ? 0 : kErrMemory;
 }
 
 void PushIfPlotting(const Pointer& p)
@@ -124,14 +126,14 @@ int StoreBox(GraphContext* ctx, const Pointer& p)
         const std::int32_t corners[4] = {right, lower, left, upper};
         std::memcpy(record, corners, sizeof record);
         if (BoxZoomSet(record) != 0) {
-            ShowErrorBox(kGraphErrMemory);
-            return kGraphScreenLeave;
+            ShowErrorBox(kErrMemory);
+            return kScreenToggle;
         }
     }
     return 0;
 }
 
-// EXE by code or state: kGraphScreenNothing to go on, else the loop's result.
+// EXE by code or state: kScreenNothing to go on, else the loop's result.
 int Exe(GraphContext* ctx, Pointer* p)
 {
     switch (p->code) {
@@ -141,7 +143,7 @@ int Exe(GraphContext* ctx, Pointer* p)
         PlotPixel(p->x, p->y, ctx->planes, kPlaneFirst, ctx->arrangement);
         p->px = p->x;
         p->py = p->y;
-        return p->code == kSketchResumePlot ? kGraphScreenExe : kGraphScreenNothing;
+        return p->code == kSketchResumePlot ? kScreenExe : kScreenNothing;
     case KEY_CTRL_SKETCH_PIXEL_ON: PlotPixel(p->x, p->y, ctx->planes, 0, ctx->arrangement); break;
     case KEY_CTRL_SKETCH_PIXEL_OFF:
         PlotPixel(p->x, p->y, ctx->planes, kPlaneClear | kPlaneFirst | kPlaneSecond, ctx->arrangement);
@@ -188,7 +190,7 @@ int Exe(GraphContext* ctx, Pointer* p)
             WindowPoint(ctx, p->x, p->y, &ctx->work[1], &ctx->work[3]);
             if (const int error = DrawCircle(ctx, 0); error != 0) {
                 ShowErrorBox(error);
-                return IsCurrentFolder("@STAT") ? kGraphScreenExit : kGraphScreenLeave;
+                return IsCurrentFolder("@STAT") ? kScreenExit : kScreenToggle;
             }
         }
         RedrawGraphAndTable(ctx);
@@ -207,7 +209,7 @@ int Exe(GraphContext* ctx, Pointer* p)
         break;
     default: break;
     }
-    return kGraphScreenNothing;
+    return kScreenNothing;
 }
 
 bool MovesVertically(int code) { return code != KEY_CTRL_SKETCH_VERTICAL; }
@@ -288,7 +290,7 @@ int Start(GraphContext* ctx, int code, Pointer* p)
         int x2 = 0;
         int y2 = 0;
         if (!PlotPoint(1, &x1, &y1) || !PlotPoint(0, &x2, &y2))
-            return kGraphScreenNothing;
+            return kScreenNothing;
         SketchLine(ctx, x1, y1, x2, y2);
         p->code = KEY_CTRL_SKETCH_PLOT;
         p->plotting = true;
@@ -339,7 +341,7 @@ int GraphPointerLoop(int code, GraphContext* ctx)
             PushIfPlotting(p);
             if (p.code == KEY_CTRL_SKETCH_CIRCLE || p.code == kPointerCircleSecond)
                 RedrawGraphAndTable(ctx);
-            return kGraphScreenNothing;
+            return kScreenNothing;
         }
         if (character || key == KEY_CTRL_XTT) {
             TypeCharacter(ctx, &p, key);
@@ -352,28 +354,28 @@ int GraphPointerLoop(int code, GraphContext* ctx)
         case KEY_CTRL_RIGHT: Move(ctx, &p, key); continue;
         case KEY_CTRL_EXE: {
             const int r = Exe(ctx, &p);
-            if (r != kGraphScreenNothing)
+            if (r != kScreenNothing)
                 return r;
             continue;
         }
-        case KEY_CTRL_EXIT: return Leave(ctx, p, kGraphScreenExit, true);
+        case KEY_CTRL_EXIT: return Leave(ctx, p, kScreenExit, true);
         case KEY_CTRL_AC:
             if (p.code == KEY_CTRL_SKETCH_PEN)
-                return Leave(ctx, p, kGraphScreenNothing, true);
+                return Leave(ctx, p, kScreenNothing, true);
             return Leave(ctx, p, KEY_CTRL_GRAPH_AC, true);
-        case KEY_CTRL_QUIT: return Leave(ctx, p, kGraphScreenQuit, true);
-        case KEY_CTRL_GRAPH_TEXT: return Leave(ctx, p, kGraphScreenLeave, true);
+        case KEY_CTRL_QUIT: return Leave(ctx, p, kScreenQuit, true);
+        case KEY_CTRL_GRAPH_TEXT: return Leave(ctx, p, kScreenToggle, true);
         case KEY_CTRL_PASTE:
             if (IsCurrentFolder("@GRAPH") && GraphArrangement(ctx) == 0)
                 return Leave(ctx, p, kPastePassed, true);
             continue;
         case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             continue;
         case KEY_CTRL_SETUP:
             if (RunSetupScreen() != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             continue;
         case KEY_CTRL_PICT_STORE:
         case KEY_CTRL_PICT_RECALL:
@@ -409,7 +411,7 @@ int SketchCommand(int code, GraphContext* ctx)
             return r;
         if (const int error = DrawInverseGraph(ctx, &chosen); error != 0) {
             ShowErrorBox(error);
-            return kGraphScreenLeave;
+            return kScreenToggle;
         }
         return 0;
     }

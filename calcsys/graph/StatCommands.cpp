@@ -9,9 +9,11 @@
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
 #include "calcsys/stat/RegressionDriver.h"
@@ -34,8 +36,6 @@ constexpr int kMaxPages = kMaxShiftPages;
 constexpr int kShiftPagesSet = 4;
 constexpr std::uint16_t kMenuMask = 198;
 constexpr int kShiftSet = 8, kOptionSet = 5;
-constexpr int kConditionError = 30;
-constexpr int kBreakError = 1;
 // The modes of a list: a kind the statement names but the command does not store.
 constexpr int kStatModeKind = 19;
 constexpr int kOverlayRecord = 4;
@@ -109,10 +109,10 @@ int CheckGraphsOn(const StatGraphRecord records[kStatGraphRecords])
         if (records[k].draw != 1) continue;
         const int c = StatGraphVarCount(records[k].graphType);
         if (c == 0) return kErrSyntax;
-        if (count != 0 && c != count) return kConditionError;
+        if (count != 0 && c != count) return kErrCondition;
         count = c;
     }
-    return count == 0 ? kConditionError : 0;
+    return count == 0 ? kErrCondition : 0;
 }
 
 // Mode 1: the key loop over the kept graph. 0 with *key, or an error.
@@ -143,26 +143,26 @@ int ShowKept(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx, int*
             switch (code) {
             case KEY_CTRL_VWINDOW:
                 if (ViewWindowScreen(0) == 0) {
-                    *key = -14;
+                    *key = kScreenChanged;
                     return 0;
                 }
                 continue;
             case KEY_CTRL_PICT_STORE:
             case KEY_CTRL_PICT_RECALL: PictStoreRecall(code, ctx); continue;
-            case KEY_CTRL_EXIT: *key = -2; return 0;
-            case KEY_CTRL_EXE: *key = -12; return 0;
+            case KEY_CTRL_EXIT: *key = kScreenExit; return 0;
+            case KEY_CTRL_EXE: *key = kScreenExe; return 0;
             case KEY_CTRL_AC:
-            case KEY_CTRL_GRAPH_AC: *key = -13; return 0;
-            case KEY_CTRL_QUIT: *key = -1; return 0;
+            case KEY_CTRL_GRAPH_AC: *key = kScreenAc; return 0;
+            case KEY_CTRL_QUIT: *key = kScreenQuit; return 0;
             case KEY_CTRL_GRAPH_TEXT:
                 if (ScreenSet(ctx->planes) != 0) return kErrMemory;
-                *key = -11;
+                *key = kScreenToggle;
                 return 0;
             default: continue;
             }
         }
         // What the zoom, trace and window commands end with.
-        if (r == -27 || r == -22 || r == -21) return 0;
+        if (r == kStatFlowDropMenus || r == kStatFlowQuit || r == kStatFlowBack) return 0;
         if (r != 0 && (r < KEY_CTRL_RANGE_FIRST || r > KEY_CTRL_RANGE_LAST)) pending = r;
     }
 }
@@ -176,7 +176,7 @@ int Draw(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx, int* key
     int cancelled = 0;
     if (const int rc = StatGraphAutoWindow(1, records, &window, &cancelled); rc != 0) return rc;
     if (cancelled != 0) {
-        *key = -2;
+        *key = kScreenExit;
         return 0;
     }
     CursorOff();
@@ -221,11 +221,11 @@ int StatGraphCommand(int mode, oneside_bcd* result, int* key)
     }
     if (error != 0) {
         DeleteStatGraphWorkLists();
-        if (error == kBreakError) GraphResetState();
+        if (error == kErrBreak) GraphResetState();
         MakeErrorValue(static_cast<unsigned>(error), result);
         return 0;
     }
-    if (*key == -14) {
+    if (*key == kScreenChanged) {
         DeleteStatGraphWorkLists();
         GraphResetState();
     } else if (ScreenSet(ctx.planes) != 0) {
@@ -272,15 +272,15 @@ int StatCalcCommand(int mode, int kind, int list1, int list2, int frequency, int
     int error = 0;
     const int r = StatCalcForKind(&run, &error, mode);
     switch (r) {
-    case -21:
-    case -14:
-    case -6:
-    case -2: *key = KEY_CTRL_EXIT; break;
-    case -13: *key = KEY_CTRL_AC; break;
-    case -12:
+    case kStatFlowBack:
+    case kScreenChanged:
+    case kScreenNothing:
+    case kScreenExit: *key = KEY_CTRL_EXIT; break;
+    case kScreenAc: *key = KEY_CTRL_AC; break;
+    case kScreenExe:
     case 0: *key = KEY_CTRL_EXE; break;
-    case -11: *key = KEY_CTRL_GRAPH_TEXT; break;
-    case -1: *key = KEY_CTRL_QUIT; break;
+    case kScreenToggle: *key = KEY_CTRL_GRAPH_TEXT; break;
+    case kScreenQuit: *key = KEY_CTRL_QUIT; break;
     default: *key = r; break;
     }
     if (error != 0) {

@@ -8,12 +8,12 @@
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphTrace.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenResults.h"
 
 namespace stat_graph_hooks {
 namespace {
-
-constexpr int kErrCondition = 30;
 
 // The context's own table and mode byte 1, put back when the call ends.
 class Borrowed {
@@ -40,13 +40,13 @@ private:
 int MapTraceResult(int r)
 {
     switch (r) {
-    case kGraphScreenChanged: return -27;
-    case kGraphScreenLeave: return -23;
-    case kGraphScreenExit: return -21;
-    case kGraphScreenQuit: return -22;
-    case kGraphScreenDone: return -30;
-    case kTraceWrappedUp: return -24;
-    case kTraceWrappedDown: return -25;
+    case kScreenChanged: return kStatFlowDropMenus;
+    case kScreenToggle: return kStatFlowGraphKept;
+    case kScreenExit: return kStatFlowBack;
+    case kScreenQuit: return kStatFlowQuit;
+    case kGraphScreenDone: return kStatFlowStay;
+    case kTraceWrappedUp: return kStatFlowUp;
+    case kTraceWrappedDown: return kStatFlowDown;
     default: return r;
     }
 }
@@ -59,7 +59,7 @@ int DrawStatOverlayGraphs(GraphContext* ctx)
     stat_graph_hooks::Borrowed borrowed(ctx);
     ctx->mode1 &= static_cast<std::uint8_t>(~(kMode1Plot | kMode1Simul));
     if (LoadGraphFunctionTable(ctx, kPurposeStatistics) == 0)
-        return stat_graph_hooks::kErrCondition;
+        return kErrCondition;
     ctx->mode0 &= static_cast<std::uint8_t>(~kMode0Inequality);
     return DrawGraphs(ctx);
 }

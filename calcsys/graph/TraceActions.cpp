@@ -12,10 +12,12 @@
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/ScreenResults.h"
 
 #include <cstddef>
 #include <cstring>
@@ -36,7 +38,7 @@ int Fail(int error)
 {
     ShowErrorBox(error);
     GraphResetState();
-    return kGraphScreenLeave;
+    return kScreenToggle;
 }
 
 } // namespace
@@ -86,7 +88,7 @@ int ScrollTraceGraph(int* px, int key, GraphContext* ctx)
         return trace_actions::Fail(error);
     ShiftGraphPlanes(key, ctx->planes);
     if (DrawGraphBackground(&ctx->window, GraphSetupAxes() | GraphSetupGrid(), ctx->planes, ctx->arrangement) != 0)
-        return trace_actions::Fail(kGraphErrBreak);
+        return trace_actions::Fail(kErrBreak);
     const std::uint8_t saved = ctx->arrangement;
     ctx->arrangement |= kArrStrip;
     if (right)
@@ -127,7 +129,7 @@ int ShadeIntegralRegion(GraphContext* ctx, int index, int element)
     if (error == 0) {
         ctx->plot = new (std::nothrow) PlotPointRecord[static_cast<std::size_t>(count) + 1]();
         if (ctx->plot == nullptr) {
-            error = kGraphErrMemory;
+            error = kErrMemory;
         } else {
             error = PlotRectGraph(ctx, 0, element < 1 ? 1 : element);
             delete[] ctx->plot;
@@ -147,13 +149,13 @@ int StoreTracePointInTable(const oneside_bcd* value, GraphContext* ctx)
     if (rows >= trace_actions::kTableRowsMax)
         return 0;
     if (MatInsertRows(m, rows + 1, 1) != 0) {
-        ShowErrorBox(kGraphErrMemory);
+        ShowErrorBox(kErrMemory);
         return 0;
     }
     const int n = rows + 1;
     if (const int error = ComputeTableRow(value, ctx, n); error != 0) {
         ShowErrorBox(error);
-        return kGraphScreenLeave;
+        return kScreenToggle;
     }
     if (n < trace_actions::kVisibleRows) {
         ctx->tableTop = 1;

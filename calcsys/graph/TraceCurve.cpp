@@ -8,15 +8,15 @@
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphTrace.h"
 #include "calcsys/graph/TraceFrame.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenResults.h"
 
 namespace trace_curve {
 namespace {
-
-constexpr int kErrMa = 3;
 
 // start + k * pitch, cleaned and snapped to 0 when tiny against the pitch.
 oneside_bcd StepValue(const oneside_bcd& start, int k, const oneside_bcd& pitch)
@@ -61,7 +61,7 @@ int Exe(CurveTrace* c)
         error = DrawTangentOrNormal(&c->code, &c->cells.x, &c->cells.y, &r, c->ctx);
     if (error != 0) {
         ShowErrorBox(error);
-        return error == kErrMa ? kGraphScreenNothing : kGraphScreenLeave;
+        return error == kErrMath ? kScreenNothing : kScreenToggle;
     }
     ShowTraceLabel(c->ctx, *c->index);
     ShowTangentReadout(&r, c->ctx);
@@ -125,7 +125,7 @@ int TraceCurve(int code, GraphContext* ctx, int* index, int* element)
         std::int32_t key = 0;
         bool character = false;
         if (TraceReadKey(ctx, &c.pointer, false, &key, &character) != 0)
-            return kGraphScreenNothing;
+            return kScreenNothing;
         const TraceKeyStep step = TraceFrameKey(ctx, key, character, c.code, false, *index);
         if (step.kind == TraceKeyStep::Return)
             return step.value;
@@ -134,7 +134,7 @@ int TraceCurve(int code, GraphContext* ctx, int* index, int* element)
         if (character) {
             oneside_bcd value = c.cells.t;
             const int r = AskTraceValue(key, c.code, &value, ctx, *index);
-            if (r == kGraphScreenNothing)
+            if (r == kScreenNothing)
                 continue;
             if (r != 0)
                 return r;

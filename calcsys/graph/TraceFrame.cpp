@@ -10,6 +10,7 @@
 #include "calcsys/graph/GraphTrace.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenResults.h"
 
 namespace trace_frame {
 namespace {
@@ -39,7 +40,7 @@ int TraceReadKey(GraphContext* ctx, GraphPointer* pointer, bool selectionMark, s
     RefreshGraphTextPointers(ctx->table);
     EraseGraphPointer(pointer);
     RestoreMenuBarArea(bar);
-    return IsListStoreMenuShown() ? kGraphScreenNothing : 0;
+    return IsListStoreMenuShown() ? kScreenNothing : 0;
 }
 
 TraceKeyStep TraceFrameKey(GraphContext* ctx, std::int32_t key, bool character, int code, bool selection, int index)
@@ -49,22 +50,22 @@ TraceKeyStep TraceFrameKey(GraphContext* ctx, std::int32_t key, bool character, 
         return {TraceKeyStep::Own, 0};
     const int arrangement = GraphArrangement(ctx);
     switch (key) {
-    case KEY_CTRL_EXIT: return {TraceKeyStep::Return, kGraphScreenExit};
+    case KEY_CTRL_EXIT: return {TraceKeyStep::Return, kScreenExit};
     case KEY_CTRL_AC: return {TraceKeyStep::Return, KEY_CTRL_GRAPH_AC};
-    case KEY_CTRL_QUIT: return {TraceKeyStep::Return, kGraphScreenQuit};
+    case KEY_CTRL_QUIT: return {TraceKeyStep::Return, kScreenQuit};
     case KEY_CTRL_VWINDOW:
-        return RunViewWindowScreen(arrangement) != 0 ? TraceKeyStep{TraceKeyStep::Return, kGraphScreenChanged}
+        return RunViewWindowScreen(arrangement) != 0 ? TraceKeyStep{TraceKeyStep::Return, kScreenChanged}
                                                      : TraceKeyStep{TraceKeyStep::Ignore, 0};
     case KEY_CTRL_SETUP:
-        return RunSetupScreen() != 0 ? TraceKeyStep{TraceKeyStep::Return, kGraphScreenChanged}
+        return RunSetupScreen() != 0 ? TraceKeyStep{TraceKeyStep::Return, kScreenChanged}
                                      : TraceKeyStep{TraceKeyStep::Ignore, 0};
-    case KEY_CTRL_GRAPH_TEXT: return {TraceKeyStep::Return, kGraphScreenLeave};
+    case KEY_CTRL_GRAPH_TEXT: return {TraceKeyStep::Return, kScreenToggle};
     case KEY_CTRL_PASTE:
         return IsCurrentFolder("@GRAPH") != 0 && arrangement == 0 ? TraceKeyStep{TraceKeyStep::Return, kPastePassed}
                                                                    : TraceKeyStep{TraceKeyStep::Ignore, 0};
     case KEY_CTRL_EXE:
         if (!selection && (IsCurrentFolder("@RUNMAT") != 0 || IsCurrentFolder("@PROG") != 0))
-            return {TraceKeyStep::Return, kGraphScreenExe};
+            return {TraceKeyStep::Return, kScreenExe};
         return {TraceKeyStep::Own, 0};
     case KEY_CTRL_PICT_STORE:
     case KEY_CTRL_PICT_RECALL:
@@ -78,7 +79,7 @@ TraceKeyStep TraceFrameKey(GraphContext* ctx, std::int32_t key, bool character, 
     case KEY_CTRL_TRACE:
         if (selection || code == kTraceLowerBound || code == kTraceUpperBound)
             return {TraceKeyStep::Return, KEY_CTRL_TRACE};
-        return {TraceKeyStep::Return, kGraphScreenNothing};
+        return {TraceKeyStep::Return, kScreenNothing};
     default: break;
     }
     if (IsOwn(key))

@@ -9,6 +9,7 @@
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/AppManager.h"
@@ -19,6 +20,7 @@
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/stat/StatSharedRoutines.h"
 
@@ -30,7 +32,6 @@ namespace {
 constexpr std::uint32_t kAllKinds = kGraphYFamily | kGraphXFamily | kGraphCurve | kGraphFromTable;
 constexpr std::uint32_t kListGraph = kGraphListValued | kGraphSubstitution;
 constexpr std::uint32_t kRangedY = kGraphOwnRange | kGraphYFamily;
-constexpr int kErrArgument = 8;
 constexpr int kPopupSize = 5;
 constexpr int kFrame = 3;
 constexpr int kFirstMessageLine = 3;
@@ -110,7 +111,7 @@ int ReadValue(int firstChar, int code, oneside_bcd* value, GraphContext* ctx, in
     for (;;) {
         const int r = InputRealValueIndented(character, key, kInputLine, &typed, p.prompt);
         if (r != INPUT_ACCEPTED)
-            return kGraphScreenExit;
+            return kScreenExit;
         const std::uint32_t type = ctx->table[index].type;
         unsigned outside = 0;
         if (code != KEY_CTRL_GSOLVE_X_CAL)
@@ -463,12 +464,12 @@ int AskTraceValue(int firstChar, int code, oneside_bcd* value, GraphContext* ctx
     using namespace trace_functions;
     const std::uint32_t type = ctx->table[index].type;
     if ((type & 0xFFFF) == kConstantX || code == kTraceResume || IsCurrentFolder("@CONICS") != 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     if (firstChar != 0 && IsFormulaChar(static_cast<unsigned>(firstChar)) == 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     Prompt p{};
     if (!PromptFor(code, type, &p))
-        return kGraphScreenNothing;
+        return kScreenNothing;
     GraphCursorState cursor{};
     GraphCursorSave(&cursor);
     PopupOpen(kPopupSize);
@@ -486,5 +487,5 @@ int GraphErrorReturn(int error, GraphPointer* pointer)
         EraseGraphPointer(pointer);
     ShowErrorBox(error);
     GraphResetState();
-    return kGraphScreenExit;
+    return kScreenExit;
 }

@@ -12,17 +12,17 @@
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphTrace.h"
 #include "calcsys/graph/TraceFrame.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/ScreenResults.h"
 
 #include <algorithm>
 
 namespace trace_rectangular {
 namespace {
-
-constexpr int kErrMa = 3;
 constexpr int kStartColumn = 64;
 constexpr int kStartColumnHalf = 32;
 constexpr int kStartRow = 32;
@@ -132,7 +132,7 @@ int TangentExe(GraphContext* ctx, int* code, int index, int element, TracePointC
         error = DrawTangentOrNormal(code, &cells->x, &cells->y, &r, ctx);
     if (error != 0) {
         ShowErrorBox(error);
-        return error == kErrMa ? kGraphScreenNothing : kGraphScreenLeave;
+        return error == kErrMath ? kScreenNothing : kScreenToggle;
     }
     ShowTraceLabel(ctx, index);
     ShowTangentReadout(&r, ctx);
@@ -186,7 +186,7 @@ int TypedValue(YTrace* t, std::int32_t key, bool* exe)
 {
     oneside_bcd value = t->cells.x;
     const int r = AskTraceValue(key, t->code, &value, t->ctx, *t->index);
-    if (r == kGraphScreenNothing)
+    if (r == kScreenNothing)
         return 0;
     if (r != 0)
         return r;
@@ -221,7 +221,7 @@ int TraceRectangular(int code, GraphContext* ctx, int* index, int* element)
         std::int32_t key = 0;
         bool character = false;
         if (TraceReadKey(ctx, &t.pointer, false, &key, &character) != 0)
-            return kGraphScreenNothing;
+            return kScreenNothing;
         const TraceKeyStep step = TraceFrameKey(ctx, key, character, t.code, false, *index);
         if (step.kind == TraceKeyStep::Return)
             return step.value;
@@ -274,7 +274,7 @@ int TraceXEqual(int code, GraphContext* ctx, int* index, int* element)
         std::int32_t key = 0;
         bool character = false;
         if (TraceReadKey(ctx, &pointer, false, &key, &character) != 0)
-            return kGraphScreenNothing;
+            return kScreenNothing;
         const TraceKeyStep step = TraceFrameKey(ctx, key, character, code, false, *index);
         if (step.kind == TraceKeyStep::Return)
             return step.value;
@@ -284,7 +284,7 @@ int TraceXEqual(int code, GraphContext* ctx, int* index, int* element)
         if (character) {
             oneside_bcd value = cells.y;
             const int r = AskTraceValue(key, code, &value, ctx, *index);
-            if (r == kGraphScreenNothing)
+            if (r == kScreenNothing)
                 continue;
             if (r != 0)
                 return r;

@@ -8,6 +8,7 @@
 #include "calcsys/graph/GraphTrace.h"
 #include "calcsys/graph/TraceFrame.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenResults.h"
 
 namespace trace_select {
 namespace {
@@ -32,13 +33,13 @@ int NextVisible(GraphContext* ctx, int code, int key, Choice* c)
         unsigned status = 0;
         const int r = TracePoint(&px, &py, &status, ctx, c->index, c->element);
         if (r < 0)
-            return kGraphScreenExit;
+            return kScreenExit;
         if (r == 0) {
             c->pointer = GraphPointer{px, py, status, {}};
             return 0;
         }
         if (c->index == startIndex && c->element == startElement)
-            return kGraphScreenNothing;
+            return kScreenNothing;
     }
 }
 
@@ -46,13 +47,13 @@ int NextVisible(GraphContext* ctx, int code, int key, Choice* c)
 int FirstVisible(GraphContext* ctx, int code, Choice* c)
 {
     if (FindFirstTraceFunction(code, &c->index, &c->element, ctx) != 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     int px = 0;
     int py = 0;
     unsigned status = 0;
     const int r = TracePoint(&px, &py, &status, ctx, c->index, c->element);
     if (r < 0)
-        return kGraphScreenExit;
+        return kScreenExit;
     if (r == 0) {
         c->pointer = GraphPointer{px, py, status, {}};
         return 0;
@@ -89,13 +90,13 @@ int SelectGraphFunction(GSolveSelection* selection, int code, GraphContext* ctx)
             return r;
         // Back at the first graph: there is no second one to intersect with.
         if (c.index == first.index && c.element == first.element)
-            return kGraphScreenNothing;
+            return kScreenNothing;
         Store(&selection->index2, &selection->element2, c);
     }
     // Only one graph to choose from: no need to ask.
     Choice probe = c;
     const int other = NextVisible(ctx, code, KEY_CTRL_DOWN, &probe);
-    if (other == kGraphScreenExit)
+    if (other == kScreenExit)
         return other;
     const bool same = (probe.index == first.index && probe.element == first.element) ||
                       (probe.index == c.index && probe.element == c.element);
@@ -108,7 +109,7 @@ int SelectGraphFunction(GSolveSelection* selection, int code, GraphContext* ctx)
         std::int32_t key = 0;
         bool character = false;
         if (TraceReadKey(ctx, &c.pointer, true, &key, &character) != 0)
-            return kGraphScreenNothing;
+            return kScreenNothing;
         if (character)
             continue;
         const TraceKeyStep step = TraceFrameKey(ctx, key, false, code, true, c.index);
@@ -117,7 +118,7 @@ int SelectGraphFunction(GSolveSelection* selection, int code, GraphContext* ctx)
         if (step.kind == TraceKeyStep::Ignore || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT)
             continue;
         if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) {
-            if (const int r = NextVisible(ctx, code, key, &c); r == kGraphScreenExit)
+            if (const int r = NextVisible(ctx, code, key, &c); r == kScreenExit)
                 return r;
             ShowTraceLabel(ctx, c.index);
             continue;
@@ -128,7 +129,7 @@ int SelectGraphFunction(GSolveSelection* selection, int code, GraphContext* ctx)
             firstMark = c.pointer;
             code = kSelectIsectSecond;
             DrawPointMark(firstMark.x, firstMark.y, 0);
-            if (const int r = NextVisible(ctx, code, KEY_CTRL_DOWN, &c); r == kGraphScreenExit)
+            if (const int r = NextVisible(ctx, code, KEY_CTRL_DOWN, &c); r == kScreenExit)
                 return r;
             ShowLabels(ctx, code, c.index);
             continue;
@@ -136,7 +137,7 @@ int SelectGraphFunction(GSolveSelection* selection, int code, GraphContext* ctx)
         if (code == kSelectIsectSecond) {
             if (static_cast<std::uint32_t>(c.index) == selection->index1 &&
                 static_cast<std::uint32_t>(c.element) == selection->element1) {
-                if (const int r = NextVisible(ctx, code, KEY_CTRL_DOWN, &c); r == kGraphScreenExit)
+                if (const int r = NextVisible(ctx, code, KEY_CTRL_DOWN, &c); r == kScreenExit)
                     return r;
                 continue;
             }

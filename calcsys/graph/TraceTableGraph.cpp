@@ -7,16 +7,16 @@
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphTrace.h"
 #include "calcsys/graph/TraceFrame.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenResults.h"
 
 #include <algorithm>
 
 namespace trace_table_graph {
 namespace {
-
-constexpr int kErrMa = 3;
 
 struct TableTrace {
     GraphContext* ctx;
@@ -73,7 +73,7 @@ int Exe(TableTrace* t)
         error = DrawTangentOrNormal(&t->code, &t->cells.x, &t->cells.y, &r, t->ctx);
     if (error != 0) {
         ShowErrorBox(error);
-        return error == kErrMa ? kGraphScreenNothing : kGraphScreenLeave;
+        return error == kErrMath ? kScreenNothing : kScreenToggle;
     }
     ShowTraceLabel(t->ctx, *t->index);
     ShowTangentReadout(&r, t->ctx);
@@ -104,7 +104,7 @@ int TraceTableGraph(int code, GraphContext* ctx, int* index, int* element)
         std::int32_t key = 0;
         bool character = false;
         if (TraceReadKey(ctx, &t.pointer, false, &key, &character) != 0)
-            return kGraphScreenNothing;
+            return kScreenNothing;
         if (character)
             continue;
         const TraceKeyStep step = TraceFrameKey(ctx, key, false, t.code, false, *index);
@@ -144,11 +144,11 @@ int TraceByType(int code, GraphContext* ctx)
     int index = 0;
     int element = 1;
     if (FindFirstTraceFunction(code, &index, &element, ctx) != 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     for (;;) {
         RefreshGraphScreen(ctx);
         const std::uint32_t type = ctx->table[index].type;
-        int r = kGraphScreenNothing;
+        int r = kScreenNothing;
         if (type & kGraphFromTable)
             r = TraceTableGraph(code, ctx, &index, &element);
         else if (type & kGraphYFamily)

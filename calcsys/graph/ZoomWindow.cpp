@@ -9,6 +9,7 @@
 #include "calcsys/graph/Sketch.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
@@ -16,12 +17,12 @@
 #include "calcsys/shell/FuncMemoryPopups.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/KeyCodes.h"
+#include "calcsys/shell/ScreenResults.h"
 
 #include <initializer_list>
 
 namespace zoom_window {
 
-constexpr int kNothingDone = -6;
 constexpr int kWholeSpan = 126;
 constexpr int kHalfSpan = 62;
 constexpr int kHeightSpan = 62;
@@ -125,9 +126,9 @@ int ZoomRound(bool half, ViewWindow* w)
     const oneside_bcd dy = RoundDigits(HeightDot(*w), kRoundDotDigits);
     for (const oneside_bcd* v : {&xmin, &dx, &ymin, &dy})
         if (ValueErrorCode(v) != 0)
-            return kZoomRangeError;
+            return kErrRange;
     if (IsZeroOrError(dx) || IsZeroOrError(dy))
-        return kZoomRangeError;
+        return kErrRange;
     const oneside_bcd xSpan = Int(half ? kHalfSpan : kWholeSpan);
     const oneside_bcd ySpan = Int(kHeightSpan);
     oneside_bcd t{};
@@ -189,7 +190,7 @@ int NewWindow(int code, GraphContext* ctx, ViewWindow* w)
     case KEY_CTRL_ZOOM_INTEGER: ZoomInteger(half, ctx, w); break;
     case KEY_CTRL_ZOOM_PREVIOUS:
         if (PrevWinGet(w) != 0)
-            return kZoomNoPrevious;
+            return kErrNotFound;
         break;
     default: break;
     }
@@ -197,7 +198,7 @@ int NewWindow(int code, GraphContext* ctx, ViewWindow* w)
     w->xdot = Div(span, Int(kWholeSpan));
     w->halfXdot = Div(span, Int(kHalfSpan));
     if (IsZeroOrError(HeightDot(*w)) || CheckViewWindow(w) != 0)
-        return kZoomRangeError;
+        return kErrRange;
     return 0;
 }
 
@@ -209,7 +210,7 @@ bool IsGraphGraph(const GraphContext* ctx)
 // Writes a scrolled window after the check: 0, or 1 after the error box.
 int StoreScrolled(const ViewWindow& w)
 {
-    const int error = CheckViewWindow(&w) != 0 ? int(kZoomRangeError) : VWinSet(&w);
+    const int error = CheckViewWindow(&w) != 0 ? int(kErrRange) : VWinSet(&w);
     if (error != 0) {
         ShowErrorBox(error);
         return 1;
@@ -225,9 +226,9 @@ int CheckViewWindow(const ViewWindow* window)
     const oneside_bcd* v = &window->xmin;
     for (int i = 0; i < kViewWindowFields; ++i) {
         if (VWinCheckLimit(&v[i]) != 0)
-            return kZoomRangeError;
+            return kErrRange;
         if ((i == 3 || i == 9 || i == 10) && zoom_window::IsZeroOrError(v[i]))
-            return kZoomRangeError;
+            return kErrRange;
     }
     return 0;
 }
@@ -236,14 +237,14 @@ int ComputeZoomWindow(int code, GraphContext* ctx)
 {
     ViewWindow w{};
     if (VWinGet(&w) != 0)
-        return kZoomMemoryError;
+        return kErrMemory;
     if (const int error = zoom_window::NewWindow(code, ctx, &w); error != 0)
         return error;
     const bool dual = zoom_window::IsGraphGraph(ctx);
     if (PrevWinSave(dual ? 1 : 0) != 0)
-        return kZoomMemoryError;
+        return kErrMemory;
     const int stored = dual ? VWinRSet(&w) : VWinSet(&w);
-    return stored == 0 ? 0 : int(kZoomMemoryError);
+    return stored == 0 ? 0 : int(kErrMemory);
 }
 
 int ZoomCommand(int code, GraphContext* ctx)
@@ -261,17 +262,17 @@ int ZoomCommand(int code, GraphContext* ctx)
     }
     if (code == KEY_CTRL_ZOOM_FACTOR) {
         ZoomFactorScreen();
-        return zoom_window::kNothingDone;
+        return kScreenNothing;
     }
     const int error = ComputeZoomWindow(code, ctx);
     if (error == 0)
         return 0;
-    if (error != kZoomNoPrevious) {
+    if (error != kErrNotFound) {
         BoxZoomDelete();
         PlotDelete();
         ShowErrorBox(error);
     }
-    return zoom_window::kNothingDone;
+    return kScreenNothing;
 }
 
 int ScrollViewWindow(int key)
@@ -279,7 +280,7 @@ int ScrollViewWindow(int key)
     using namespace zoom_window;
     ViewWindow w{};
     if (VWinGet(&w) != 0) {
-        ShowErrorBox(kZoomMemoryError);
+        ShowErrorBox(kErrMemory);
         return 1;
     }
     const oneside_bcd pixels = Int(kScrollPixels);
@@ -312,7 +313,7 @@ int ScrollViewWindowForTrace(int key)
     using namespace zoom_window;
     ViewWindow w{};
     if (VWinGet(&w) != 0) {
-        ShowErrorBox(kZoomMemoryError);
+        ShowErrorBox(kErrMemory);
         return 1;
     }
     const oneside_bcd d = Mul(w.xdot, Int(kTraceScrollDots));

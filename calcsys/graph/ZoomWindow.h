@@ -8,20 +8,13 @@
 #include "calcsys/graph/GraphContext.h"
 #include "calcsys/memory/ViewWindowItems.h"
 
-// Results of ComputeZoomWindow besides 0 and the drawing's errors.
-enum : int {
-    kZoomNoPrevious = 21,
-    kZoomRangeError = 28,
-    kZoomMemoryError = 4,
-};
-
 // Runs one zoom command: 0 when the window changed (the caller redraws), -6
 // when nothing happened (an error was shown), or what the graph pointer
 // loop answered (EXIT, QUIT, another command).
 int ZoomCommand(int code, GraphContext* ctx);
 // Computes, checks and stores the new window: VWINR in Graph+Graph, else
-// VWIN, with the window before it as PREVWIN. 0, 21 without a previous
-// window, 28, 4, or the drawing's error of auto. A refused window leaves
+// VWIN, with the window before it as PREVWIN. 0, kErrNotFound without a
+// previous window, kErrRange, kErrMemory, or the drawing's error of auto. A refused window leaves
 // VWIN, VWINR and PREVWIN as they were.
 int ComputeZoomWindow(int code, GraphContext* ctx);
 // 0 when every value lies strictly inside +-1E98 and Xdot, Tpitch and the

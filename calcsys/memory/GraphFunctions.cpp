@@ -6,6 +6,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 
 #include <cstring>
 #include <vector>
@@ -32,7 +33,7 @@ bool Locate(int kind, const char* name, std::uint8_t** data, std::uint32_t* size
 int CreateHeader(int kind, const char* name, int type, int colour)
 {
     FuncItem h{static_cast<std::uint16_t>(type), 0, static_cast<std::uint8_t>(colour)};
-    return McsCreateByKind(kind, name, kHeader, &h) == MCS_OK ? 0 : kFuncFailed;
+    return McsCreateByKind(kind, name, kHeader, &h) == MCS_OK ? 0 : kErrMemory;
 }
 
 // Writes header (when given) and the first length bytes of text with a
@@ -54,26 +55,26 @@ int StoreText(int kind, const char* name, const std::uint8_t* header, const TokB
     if (length > 0)
         std::memcpy(bytes.data() + kHeader, text, length);
     if (!exists)
-        return McsCreateByKind(kind, name, size, bytes.data()) == MCS_OK ? 0 : kFuncFailed;
+        return McsCreateByKind(kind, name, size, bytes.data()) == MCS_OK ? 0 : kErrMemory;
     // A longer text grows the item first, writing only past its old end: a
     // write by kind overwrites what fits before it grows, so with main memory
     // full the old text would be lost to a cut-off new one.
     if (have < size && McsWriteByKind(kind, name, size - have, bytes.data() + have, have) >= MCS_ERR_KIND0)
-        return kFuncFailed;
+        return kErrMemory;
     // The growth rounds to 4: the cut below takes what lies past the new size.
     if (!Locate(kind, name, &data, &have))
-        return kFuncFailed;
+        return kErrMemory;
     const int rc = McsWriteByKind(kind, name, size, bytes.data(), 0);
     if (rc >= MCS_ERR_KIND0)
-        return kFuncFailed;
+        return kErrMemory;
     if (have > size && McsCutByKind(kind, name, have - size, size) != MCS_OK)
-        return kFuncFailed;
+        return kErrMemory;
     return 0;
 }
 
 int WriteHeaderByte(int kind, const char* name, std::uint32_t at, const void* value, std::uint32_t count)
 {
-    return McsWriteByKind(kind, name, count, value, at) >= MCS_ERR_KIND0 ? kFuncFailed : 0;
+    return McsWriteByKind(kind, name, count, value, at) >= MCS_ERR_KIND0 ? kErrMemory : 0;
 }
 
 void DropGraph()

@@ -27,9 +27,9 @@ constexpr std::uint8_t kFuncSelected = 0x10;
 constexpr std::uint8_t kFuncDefaultColour = 2;
 // Largest item whose formula FuncItemCopyText copies.
 constexpr std::uint32_t kFuncCopyLimit = 260;
-// Failure result of the function item setters and graph memories.
+// Failure result of the graph memories beside kErrMemory (which the
+// function item setters answer too).
 enum : int {
-    kFuncFailed = 4,
     kGMemNoRoom = 50,
 };
 

@@ -7,6 +7,7 @@
 #include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/KeyMenuSets.h"
 
@@ -25,7 +26,7 @@ constexpr std::uint32_t kPlotSize = 17;
 constexpr std::uint16_t kTypeTwoExpressions = 0x401;
 constexpr TokByte kExprJoin = 0xF6;
 
-int Fail() { return kFuncFailed; }
+int Fail() { return kErrMemory; }
 
 // Reads count bytes of the work item; false when missing or too small.
 bool Read(const char* name, void* out, std::uint32_t count)

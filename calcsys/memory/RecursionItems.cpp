@@ -5,6 +5,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 
 #include <cstring>
 
@@ -32,7 +33,7 @@ void DropAll()
 int CreateFormulaHeader(const char* name)
 {
     if (FuncItemSetType(kKind, name, kRecurFuncType) != 0)
-        return kFuncFailed;
+        return kErrMemory;
     FuncItemSetFlags(kKind, name, 1, kFuncSelected);
     return 0;
 }
@@ -71,20 +72,20 @@ int RecurFuncSetText(int i, const TokByte* text, std::uint32_t room)
     if (text == nullptr || room == 0 || text[0] == 0)
         return 0;
     if (name == nullptr)
-        return kFuncFailed;
+        return kErrMemory;
     recursion_items::DropAll();
     if (!recursion_items::Exists(name)) {
         if (FuncItemSetText(recursion_items::kKind, name, text, 1, room) != 0 || recursion_items::CreateFormulaHeader(name) != 0)
-            return kFuncFailed;
+            return kErrMemory;
         return 0;
     }
-    return FuncItemSetText(recursion_items::kKind, name, text, 1, room) != 0 ? kFuncFailed : 0;
+    return FuncItemSetText(recursion_items::kKind, name, text, 1, room) != 0 ? kErrMemory : 0;
 }
 
 int RecurFuncStore(const TokByte* text, int i)
 {
     if (RecurFuncSetText(i, text) != 0)
-        return kFuncFailed;
+        return kErrMemory;
     const char* name = RecurFuncName(i);
     if (name != nullptr)
         FuncItemSetFlags(recursion_items::kKind, name, 1, kFuncSelected);
@@ -108,10 +109,10 @@ int RecurFuncSetColor(int i, int colour)
 {
     const char* name = RecurFuncName(i);
     if (name == nullptr)
-        return kFuncFailed;
+        return kErrMemory;
     recursion_items::DropAll();
     if (!recursion_items::Exists(name) && recursion_items::CreateFormulaHeader(name) != 0)
-        return kFuncFailed;
+        return kErrMemory;
     return FuncItemSetColor(recursion_items::kKind, name, colour);
 }
 
@@ -214,7 +215,7 @@ void RecurTypeFromItems()
 int RecurTableCreate(int rows, int columns)
 {
     if (MatCreateReplace(kRecurTableMatrix, rows, columns) != 0)
-        return kFuncFailed;
+        return kErrMemory;
     GraphResetInTableModes();
     return 0;
 }

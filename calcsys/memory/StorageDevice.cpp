@@ -38,7 +38,7 @@ std::int32_t FlashImageWrite(std::int32_t address, const void* buffer, std::uint
     if (address & 1)
         return -1;
     if ((std::uint32_t(address) & 0xFFFFFF) < StorageSectorTable[0]) {
-        ShowErrorBox(851);
+        ShowErrorBox(kBoxStorageWriteRefused);
         return -1;
     }
     if (currentImageDescriptor < 0 || address < 0)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "calcsys/numbers/ArrayOperands.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 
 using ElementBinary = complex_bcd* (*)(const complex_bcd*, const complex_bcd*, complex_bcd*, const WorkerArgs&);
 using ElementUnary = complex_bcd* (*)(const complex_bcd*, complex_bcd*, const WorkerArgs&);
@@ -51,7 +52,7 @@ struct UnaryPlan {
     WorkerArgs args;
     UnaryLayout layout;
     DomainScan scan = DomainScan::None;
-    unsigned scanError = 3; // the error of an element out of the domain in real mode
+    unsigned scanError = kErrMath; // the error of an element out of the domain in real mode
     bool realInput = false; // a complex array gives Ma ERROR
     AngleRule angle = AngleRule::AsGiven;
 };

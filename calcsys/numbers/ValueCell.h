@@ -19,28 +19,11 @@
 
 #include <cstdint>
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "common/codes/ValueCellLayout.h"
 
 // Complex flag in byte 0 of a real part.
 inline constexpr std::uint8_t kValueComplexFlag = 0x80;
-
-// Calculator error numbers the value layer produces.
-enum ValueErrorNumber : unsigned {
-    kErrBreak = 1,
-    kErrSyntax = 2,
-    kErrMath = 3,
-    kErrMemory = 4,
-    kErrStack = 7,
-    kErrArgument = 8,
-    kErrDimension = 9,
-    kErrNonReal = 17,
-    kErrSystem = 23,
-    kErrComplexInList = 25,
-    kErrTimeOut = 29,
-};
-// The highest calculator error number: an error value with a larger code
-// (a stored cell may hold any bytes) names no error.
-inline constexpr unsigned kErrLastNumber = 46;
 
 // Reference cell fields (little-endian).
 std::uint16_t RefCellCount(const oneside_bcd* cell);

@@ -1,6 +1,7 @@
 // The error box.
 #include "calcsys/shell/ErrorBox.h"
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/TextGrid.h"
 
@@ -12,10 +13,6 @@ namespace {
 int g_lastError;
 int g_count;
 
-constexpr int kFirstNamedError = 1;
-constexpr int kLastNamedError = 46;
-// The one error with four lines, in a larger frame.
-constexpr int kFourLineError = 27;
 constexpr int kFrameSize = 4;
 constexpr int kLargeFrameSize = 5;
 constexpr int kFirstTextLine = 2;
@@ -24,7 +21,7 @@ constexpr int kMessagePressExit = 1;
 constexpr int kUndefinedColumn = 3;
 
 // Message ids of each error's lines, for errors 1 to 46 (0: no fourth line).
-constexpr std::uint16_t kErrorLines[kLastNamedError][4] = {
+constexpr std::uint16_t kErrorLines[kErrLastNumber][4] = {
     {55, 56, 57, 0}, // 1
     {78, 79, 80, 0}, // 2
     {81, 82, 83, 0}, // 3
@@ -105,8 +102,9 @@ int ShowErrorBox(int error)
     g_lastError = error;
     ++g_count;
     SavedTextCursor cursor;
-    BeginKeyPopup(error == kFourLineError ? kLargeFrameSize : kFrameSize, &cursor);
-    const bool named = error >= kFirstNamedError && error <= kLastNamedError;
+    // The one error with four lines has a larger frame.
+    BeginKeyPopup(error == kErrCantSolve ? kLargeFrameSize : kFrameSize, &cursor);
+    const bool named = error >= kErrBreak && error <= kErrTooManyData;
     const int closingLine = named ? PrintNamedError(error) : PrintUndefinedError(error);
     PrintMessageAt(1, closingLine, kMessagePressExit);
     WaitPopupClosingKey();

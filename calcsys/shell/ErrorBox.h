@@ -14,6 +14,13 @@
 // number is shown as an undefined error with its decimal number.
 int ShowErrorBox(int error);
 
+// Numbers the box is given that are no calculator error numbers: they show
+// as undefined errors with their number.
+enum ErrorBoxOtherNumber : int {
+    kBoxStorageWriteRefused = 851, // a write below the first storage sector
+    kBoxFreeFileFailed = 999,      // the test mode's free file was not made
+};
+
 // The number of the last box shown (0 when none since the last reset) and
 // how many boxes were shown.
 int ErrorBoxLastError();

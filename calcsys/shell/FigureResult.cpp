@@ -1,6 +1,7 @@
 // The display-figure screen's result text: decimal digit strings turned
 // into hexadecimal by subtracting powers of 16, the two's complement of a
 // negative value, padding to the figures and the digit groups.
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/FigureScreen.h"
 
 #include "calcsys/shell/ErrorBox.h"
@@ -11,9 +12,6 @@
 
 namespace figure_result {
 namespace {
-
-constexpr int kMathError = 3;
-constexpr int kOverflowError = 15;
 constexpr int kLowestExponent = -13;
 constexpr int kHighestExponent = 14;
 constexpr char kHexDigitA = 0x1A;
@@ -43,11 +41,11 @@ int SplitDigits(const complex_bcd* value, ValueDigits* out)
     MakeDecimalForDisplay(&decimal);
     DecomposedNumber number{};
     if (DecomposeValue(&number, &decimal.re) != 0)
-        return kMathError;
+        return kErrMath;
     if (number.exponent < kLowestExponent)
-        return kMathError;
+        return kErrMath;
     if (number.exponent > kHighestExponent)
-        return kOverflowError;
+        return kErrOverflow;
     std::string mantissa;
     for (std::uint8_t d : number.digits)
         mantissa += char('0' + d);
@@ -85,7 +83,7 @@ int HexText(const ValueDigits& digits, const FigureState& state, std::string* te
     DecimalToHex(digits.integer.c_str(), &hex);
     if (state.figures > 0) {
         if (int(hex.size()) > state.figures)
-            return kOverflowError;
+            return kErrOverflow;
         hex.insert(0, std::size_t(state.figures) - hex.size(), '0');
     } else {
         hex.insert(0, 1, '0');

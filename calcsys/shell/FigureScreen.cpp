@@ -6,6 +6,7 @@
 
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -41,7 +42,6 @@ constexpr MenuRecord kSuffixMenu = {{
 
 constexpr int kSetupModeDecimal = 0;
 constexpr int kSetupModeHex = 15;
-constexpr int kMathError = 3;
 
 constexpr int kLastColumn = 21;
 constexpr int kInputLine = 6;
@@ -139,7 +139,7 @@ struct FigureScreen {
             return false;
         }
         if (ValueIsComplex(&value) == 1) {
-            ShowErrorBox(kMathError);
+            ShowErrorBox(kErrMath);
             return false;
         }
         result = value;

@@ -3,12 +3,14 @@
 
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/ItemText.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
@@ -31,7 +33,6 @@ constexpr int kFunctionMemory = 20;
 constexpr int kBlankMessage = 21;
 constexpr const char* kPrompt = "     f[1~20]:    ";
 constexpr int kFieldColumns = 17;
-constexpr int kMemoryError = 4;
 constexpr unsigned kSubscriptZero = 0xE5D0;
 
 // " f1:" for 1 to 9, "f10:" to "f20:" with subscript digits.
@@ -128,7 +129,7 @@ int Store(const EditText& edit, int* listFirst)
         return asked;
     const int stored = FMemStore(n, edit.text);
     if (stored != 0 && stored != 1 && stored != 2) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
         return 0;
     }
     *listFirst = n < kLastTop ? n : kLastTop;
@@ -166,11 +167,11 @@ int RunDialogue(int command, const EditText& edit)
                 *edit.cursor = EditInsertCode(edit.text, edit.maxLength, *edit.cursor, kFMemToken);
                 return 0;
             }
-            if (command == INPUT_QUIT || command == INPUT_EXIT)
+            if (command == kScreenQuit || command == kScreenExit)
                 return command;
             listFirst = kFirstMemory;
             break;
-        default: return INPUT_EXIT;
+        default: return kScreenExit;
         }
     }
 }
@@ -211,8 +212,8 @@ int FuncMemoryList(int first)
         if (GetKey(&code) == 1)
             continue;
         switch (code) {
-        case KEY_CTRL_QUIT: return INPUT_QUIT;
-        case KEY_CTRL_EXIT: return INPUT_EXIT;
+        case KEY_CTRL_QUIT: return kScreenQuit;
+        case KEY_CTRL_EXIT: return kScreenExit;
         case KEY_CTRL_F1:
         case KEY_CTRL_FMEM_STORE: return FMEM_LIST_STORE;
         case KEY_CTRL_F1 + 1:
@@ -228,7 +229,7 @@ int FuncMemoryList(int first)
 int FuncMemoryPopup(int command, TokByte* text, std::int32_t* cursor, int maxLength)
 {
     if (!func_memory_popups::IsCallerCommand(command) && !func_memory_popups::IsCallerKey(command))
-        return INPUT_EXIT;
+        return kScreenExit;
     const func_memory_popups::EditText edit{text, cursor, maxLength};
     return func_memory_popups::InListPopup([&] { return func_memory_popups::RunDialogue(command, edit); });
 }

@@ -3,12 +3,14 @@
 
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/OverlaySupport.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 
@@ -26,8 +28,6 @@ constexpr int kCharsetDigits = 0;
 constexpr int kCharsetValueAndStore = 2;
 constexpr int kModeExpression = 2;
 constexpr int kModeAssignment = 3;
-constexpr int kMathError = 3;
-constexpr int kArgumentError = 8;
 constexpr int kRangeFieldWidth = 2;
 constexpr int kRangeTextBytes = 4;
 constexpr int kRealValueFlags = 2;
@@ -89,9 +89,9 @@ int RunDigitField(char* text, int column, int line, int width, int cursor)
             return INPUT_ACCEPTED;
         }
         if (code == KEY_CTRL_EXIT)
-            return INPUT_EXIT;
+            return kScreenExit;
         if (code == KEY_CTRL_QUIT)
-            return INPUT_QUIT;
+            return kScreenQuit;
         if (IsEditingKey(code))
             EditFieldKey(work.data(), width, &scroll, &cursor, &code, column, line);
     }
@@ -180,7 +180,7 @@ public:
                 *value = result;
                 return true;
             }
-            ShowErrorBox(kMathError);
+            ShowErrorBox(kErrMath);
             m_cursor = TokenStartAt(m_text, stopped);
         } else {
             ShowErrorBox(static_cast<int>(ValueErrorCode(&result)));
@@ -250,9 +250,9 @@ int RunValueLine(ValueLine* editor, complex_bcd* value, const TokByte* text, int
         else if (IsEditingKey(code))
             editor->EditKey(code);
         else if (code == KEY_CTRL_EXIT)
-            return INPUT_EXIT;
+            return kScreenExit;
         else if (code == KEY_CTRL_QUIT)
-            return INPUT_QUIT;
+            return kScreenQuit;
         else if (code == KEY_CTRL_EXE && text[0] != 0) {
             if ((flags & INPUT_NO_EVALUATION) != 0 || editor->Evaluate(value))
                 return INPUT_ACCEPTED;
@@ -301,14 +301,14 @@ int InputNumberInRange(int* number, int column, int line, int low, int high)
     char text[input_lines::kRangeTextBytes] = {};
     for (;;) {
         const int result = DigitFieldEdit(text, column, line, input_lines::kRangeFieldWidth, 0);
-        if (result == INPUT_QUIT)
-            return INPUT_QUIT;
+        if (result == kScreenQuit)
+            return kScreenQuit;
         if (result != INPUT_ACCEPTED)
-            return INPUT_EXIT;
+            return kScreenExit;
         *number = std::atoi(text);
         if (*number >= low && *number <= high)
             return INPUT_ACCEPTED;
-        ShowErrorBox(input_lines::kArgumentError);
+        ShowErrorBox(kErrArgument);
     }
 }
 
@@ -318,9 +318,9 @@ int InputValueLine(bool firstIsCharacter, int key, int line, complex_bcd* value,
     const input_lines::CallerState caller(KEY_MASK_CLIP);
     unsigned firstCode = 0;
     switch (input_lines::OpenText(firstIsCharacter, key, text, maxLength, value, flags, &firstCode)) {
-    case input_lines::Entry::Refused: return INPUT_FIRST_KEY_REFUSED;
-    case input_lines::Entry::Exit: return INPUT_EXIT;
-    case input_lines::Entry::Quit: return INPUT_QUIT;
+    case input_lines::Entry::Refused: return kScreenNothing;
+    case input_lines::Entry::Exit: return kScreenExit;
+    case input_lines::Entry::Quit: return kScreenQuit;
     default: break;
     }
     input_lines::ValueLine editor(line, text, maxLength, prompt, flags);
@@ -382,8 +382,8 @@ int RunTwoFieldPopup(const std::function<void(int field, bool selected)>& draw,
         case KEY_CTRL_UP: selected = 0; break;
         case KEY_CTRL_DOWN: selected = 1; break;
         case KEY_CTRL_EXE: return INPUT_ACCEPTED;
-        case KEY_CTRL_QUIT: return INPUT_QUIT;
-        case KEY_CTRL_EXIT: return INPUT_EXIT;
+        case KEY_CTRL_QUIT: return kScreenQuit;
+        case KEY_CTRL_EXIT: return kScreenExit;
         default: break;
         }
     }

@@ -8,14 +8,14 @@
 
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/shell/ScreenResults.h"
 
 #include <functional>
 
+// What an input line answers: accepted, or the screen results kScreenQuit,
+// kScreenExit and kScreenNothing (the first key refused).
 enum : int {
     INPUT_ACCEPTED = 0,
-    INPUT_QUIT = -1,
-    INPUT_EXIT = -2,
-    INPUT_FIRST_KEY_REFUSED = -6,
 };
 
 // Flags of InputValueLine.
@@ -71,6 +71,6 @@ int InputRealValueBlankMenu(bool firstIsCharacter, int key, int line, oneside_bc
 // selected) on every pass; a character, the variable key or right edits the
 // selected field by edit(field, isCharacter, key), and an accepted edit of
 // the first field selects the second; up and down select a field. Ends with
-// INPUT_ACCEPTED (EXE), INPUT_QUIT or INPUT_EXIT.
+// INPUT_ACCEPTED (EXE), kScreenQuit or kScreenExit.
 int RunTwoFieldPopup(const std::function<void(int field, bool selected)>& draw,
                      const std::function<bool(int field, bool isCharacter, int key)>& edit);

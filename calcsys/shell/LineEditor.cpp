@@ -6,6 +6,7 @@
 #include "calcsys/shell/LineEditor.h"
 
 #include "calcsys/memory/FunctionMemory.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -18,8 +19,6 @@
 
 namespace line_editor {
 namespace {
-
-constexpr int kMemoryError = 4;
 // ClipStore succeeds with 0 to 2.
 constexpr int kLastClipStoreSuccess = 2;
 constexpr int kSelectionCursorKind = 11;
@@ -243,7 +242,7 @@ bool StoreClip(const TokByte* text, int first, int end)
 {
     if (ClipStore(text + first, static_cast<std::uint32_t>(end - first)) <= kLastClipStoreSuccess)
         return true;
-    ShowErrorBox(kMemoryError);
+    ShowErrorBox(kErrMemory);
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "calcsys/graph/TextLine.h"
 #include "calcsys/memory/HostHooks.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FileListView.h"
@@ -32,8 +33,6 @@ enum : int { CODE_FIRST = 1, CODE_SECOND = 2, CODE_THIRD = 3 };
 constexpr int kReceivePolls = 3599;
 constexpr int kTransmitPolls = 19;
 constexpr int kPollSleepMs = 100;
-constexpr int kBoxTransmit = 11;
-constexpr int kBoxReceive = 12;
 constexpr int kMessagePressExit = 1;
 constexpr int kMessageYes = 2;
 constexpr int kMessageNo = 3;
@@ -139,7 +138,7 @@ void TransferWait(const LinkScreenTable& screen, int polls, int errorBox)
 
 void ReceiveStep()
 {
-    TransferWait(kReceiveScreen, kReceivePolls, kBoxReceive);
+    TransferWait(kReceiveScreen, kReceivePolls, kErrReceive);
 }
 
 // A setting screen: set(code) says whether the code set the setting.
@@ -265,7 +264,8 @@ int LinkTransmitData(FileListState* list, int kind, std::uint16_t* path)
         if (TransmitConfirm())
             break;
     }
-    link_application::TransferWait(link_application::kTransmittingScreen, link_application::kTransmitPolls, link_application::kBoxTransmit);
+    link_application::TransferWait(link_application::kTransmittingScreen, link_application::kTransmitPolls,
+                                   kErrTransmit);
     return FILE_MENU_TRANSMIT;
 }
 

@@ -8,6 +8,7 @@
 #include "calcsys/memory/McsFile.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FileListView.h"
 #include "calcsys/shell/GetKey.h"
@@ -36,9 +37,6 @@ constexpr int kGroupMemoryFull = 108;
 constexpr int kGroupFragmentation = 669;
 constexpr int kGroupInvalidName = 673;
 constexpr int kGroupProtected = 719;
-constexpr int kBoxBreak = 1;
-constexpr int kBoxMemory = 4;
-constexpr int kBoxCard = 37;
 constexpr int kNamePopupSize = 1;
 constexpr int kListRows = 5;
 constexpr std::uint32_t kFileHeaderBytes = 32;
@@ -265,7 +263,7 @@ After OverwriteAnswer(bool card, const std::uint16_t* path)
     if (answer == -1 || deleted == FS_CODE_PROTECTED)
         return After::AskName;
     if (deleted != 0 && deleted != FS_CODE_NOT_FOUND) {
-        ShowErrorBox(kBoxMemory);
+        ShowErrorBox(kErrMemory);
         return After::End;
     }
     return After::SaveAgain;
@@ -293,7 +291,7 @@ After SaveResult(int code, bool card, const std::uint16_t* path)
         ShowMessageGroup(kGroupInvalidName);
         return After::AskName;
     default:
-        ShowErrorBox(card ? kBoxCard : kBoxMemory);
+        ShowErrorBox(card ? kErrCard : kErrMemory);
         return After::End;
     }
 }

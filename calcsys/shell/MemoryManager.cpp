@@ -4,6 +4,7 @@
 #include "calcsys/eval/TokenStream.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsFile.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FileListView.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -51,11 +52,6 @@ constexpr int kGroupNoData = 484;
 constexpr int kGroupFragmentation = 669;
 constexpr int kGroupInvalidType = 676;
 constexpr int kGroupProtected = 719;
-constexpr int kBoxBreak = 1;
-constexpr int kBoxMemory = 4;
-constexpr int kBoxMemoryFull = 13;
-constexpr int kBoxCard = 37;
-constexpr int kBoxCorrupt = 43;
 const char kAllFiles[] = "*.*";
 const char kBackupName[] = "BACKUP.g1m";
 const std::uint16_t kStorageDevice[] = {'f', 'l', 's', '0', 0};
@@ -139,7 +135,7 @@ bool ReplaceBackup(bool card, const PathText& path)
     if (AskToReplaceExisting(name, PathData(path), card, &deleted) != 0 || deleted == FS_CODE_PROTECTED)
         return false;
     if (deleted < FS_CODE_NOT_FOUND || deleted > 0) {
-        ShowErrorBox(kBoxMemory);
+        ShowErrorBox(kErrMemory);
         return false;
     }
     return true;
@@ -158,13 +154,13 @@ bool BackupResult(int code, bool card, const PathText& path)
         return ReplaceBackup(card, path);
     } else if (code == FS_CODE_NO_SPACE) {
         if (card)
-            ShowErrorBox(kBoxMemoryFull);
+            ShowErrorBox(kErrMemoryFull);
         else
             ShowMessageGroup(kGroupFragmentation);
     } else if (code > 0) {
         ShowErrorBox(code);
     } else {
-        ShowErrorBox(card ? kBoxCard : kBoxMemory);
+        ShowErrorBox(card ? kErrCard : kErrMemory);
     }
     return false;
 }
@@ -189,15 +185,15 @@ void RestoreResult(int code, bool card)
     if (code == 0)
         ShowMessageGroup(kGroupComplete);
     else if (code == FS_CODE_CORRUPT)
-        ShowErrorBox(kBoxCorrupt);
+        ShowErrorBox(kErrData);
     else if (IsStorageFailure(code) || code == FS_CODE_PROTECTED)
         FsErrorToBox(code);
     else if (code == FS_CODE_WRONG_KIND)
         ShowMessageGroup(kGroupInvalidType);
     else if (code == FS_CODE_NO_SPACE)
-        ShowErrorBox(kBoxMemoryFull);
+        ShowErrorBox(kErrMemoryFull);
     else
-        ShowErrorBox(card ? kBoxCard : kBoxMemory);
+        ShowErrorBox(card ? kErrCard : kErrMemory);
 }
 
 void TopCommand(std::int32_t code, ManagerState* manager)
@@ -304,7 +300,7 @@ void OptimizeStorage()
     }
     BatteryLowCheck(0);
     if (FsOptimizeDevice(device) < 0)
-        ShowErrorBox(memory_manager::kBoxMemory);
+        ShowErrorBox(kErrMemory);
     else
         ShowMessageGroup(memory_manager::kGroupComplete);
 }

@@ -10,6 +10,7 @@
 #include "calcsys/memory/NotebookRoom.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
@@ -24,8 +25,6 @@
 
 namespace notebook_switch {
 namespace {
-
-constexpr int kMemoryError = 4;
 constexpr int kWorkVarRestore = 1;
 constexpr int kWorkVarSave = 0;
 const char kNotebookFolder[] = "@MIRT";
@@ -126,7 +125,7 @@ bool NotebookEnter()
     NotebookPackBlock = PackBufferReserve();
     if (NotebookPackBlock != 0)
         return true;
-    ShowErrorBox(notebook_switch::kMemoryError);
+    ShowErrorBox(kErrMemory);
     NotebookLoad(NOTEBOOK_WORK_FILE, nullptr);
     WorkFileMarkNormal();
     return false;

@@ -5,6 +5,7 @@
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookRoom.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -14,6 +15,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/Shapes.h"
 #include "calcsys/shell/TextGrid.h"
 
@@ -65,10 +67,6 @@ constexpr int kMessageCaptureMemory = 320;
 constexpr int kMessageCaptureBlank = 321;
 constexpr int kDigitsColumn = 17;
 constexpr int kPromptLine = 5;
-constexpr int kTwoDigitExit = -2;
-constexpr int kMemoryError = 4;
-constexpr int kArgumentError = 8;
-constexpr int kRangeError = 28;
 constexpr int kErrorBoxSlot = 7;
 
 bool ValidSize(int size)
@@ -103,7 +101,7 @@ void RunCapturePrompt(const std::uint8_t* screen)
     for (;;) {
         char digits[8] = {};
         const int result = TwoDigitInput(digits, kDigitsColumn, kPromptLine);
-        if (result < kTwoDigitExit || result > 0)
+        if (result < kScreenExit || result > 0)
             continue;
         if (result != 0) {
             RestoreWholeScreen(screen);
@@ -113,10 +111,10 @@ void RunCapturePrompt(const std::uint8_t* screen)
         if (n >= kCaptureFirst && n <= kCaptureLast) {
             RestoreWholeScreen(screen);
             if (CaptureStore(n) != 0)
-                ErrorBoxKeepSlot(kMemoryError);
+                ErrorBoxKeepSlot(kErrMemory);
             return;
         }
-        ErrorBoxKeepSlot(kArgumentError);
+        ErrorBoxKeepSlot(kErrArgument);
     }
 }
 
@@ -214,38 +212,38 @@ int CaptureStore(int n)
 {
     char name[16];
     if (!popup_utilities::CaptureName(n, name))
-        return popup_utilities::kMemoryError;
+        return kErrMemory;
     if (!popup_utilities::CaptureItemExists(name)) {
         if (RevDirHasRoom(popup_utilities::kCaptureRoom) == 0 ||
             McsCreateByKind(popup_utilities::kCaptureKind, name, kCaptureItemBytes, nullptr) != MCS_OK)
-            return popup_utilities::kMemoryError;
+            return kErrMemory;
     }
     std::uint8_t item[kCaptureItemBytes];
     std::memcpy(item, &popup_utilities::kCaptureWidth, sizeof popup_utilities::kCaptureWidth);
     std::memcpy(item + sizeof popup_utilities::kCaptureWidth, &popup_utilities::kCaptureHeight, sizeof popup_utilities::kCaptureHeight);
     std::memcpy(item + popup_utilities::kCaptureHeaderBytes, GetVram(), kVramSize);
     const McsErrorCode written = McsWriteByKind(popup_utilities::kCaptureKind, name, kCaptureItemBytes, item, 0);
-    return written == MCS_OK || written == MCS_WRITE_TO_END ? 0 : popup_utilities::kMemoryError;
+    return written == MCS_OK || written == MCS_WRITE_TO_END ? 0 : kErrMemory;
 }
 
 int CaptureLoad(int n)
 {
     char name[16];
     if (!popup_utilities::CaptureName(n, name) || !popup_utilities::CaptureItemExists(name))
-        return popup_utilities::kMemoryError;
+        return kErrMemory;
     std::uint8_t header[popup_utilities::kCaptureHeaderBytes];
     if (McsReadCurrent(1, popup_utilities::kCaptureHeaderBytes, header) != MCS_OK)
-        return popup_utilities::kMemoryError;
+        return kErrMemory;
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     std::memcpy(&width, header, sizeof width);
     std::memcpy(&height, header + sizeof width, sizeof height);
     if (width != popup_utilities::kCaptureWidth || height != popup_utilities::kCaptureHeight)
-        return popup_utilities::kRangeError;
+        return kErrRange;
     // Read aside first, so a failed read leaves the screen as it was.
     std::uint8_t screen[kVramSize];
     if (McsReadCurrent(popup_utilities::kCaptureHeaderBytes + 1, kVramSize, screen) != MCS_OK)
-        return popup_utilities::kMemoryError;
+        return kErrMemory;
     std::memcpy(GetVram(), screen, kVramSize);
     return 0;
 }

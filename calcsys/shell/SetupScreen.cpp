@@ -15,6 +15,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreenTables.h"
 #include "calcsys/shell/TextGrid.h"
 
@@ -172,8 +173,8 @@ int RunList(int app, ListState s, std::int32_t* changed)
         if (GetKey(&code) == 1) continue;
         switch (code) {
         case KEY_CTRL_EXE: return 0;
-        case KEY_CTRL_QUIT: return -1;
-        case KEY_CTRL_EXIT: return -2;
+        case KEY_CTRL_QUIT: return kScreenQuit;
+        case KEY_CTRL_EXIT: return kScreenExit;
         case KEY_CTRL_UP: MoveUp(s); moved = true; continue;
         case KEY_CTRL_DOWN: MoveDown(s); moved = true; continue;
         default: break;

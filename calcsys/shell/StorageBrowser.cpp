@@ -4,6 +4,7 @@
 #include "calcsys/eval/TokenStream.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/HostHooks.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FileListView.h"
@@ -32,10 +33,6 @@ constexpr int kMessageSelectedData = 463;
 constexpr int kGroupNotFound = 132;
 constexpr int kGroupInvalidName = 673;
 constexpr int kGroupProtected = 719;
-constexpr int kBoxBreak = 1;
-constexpr int kBoxMemory = 4;
-constexpr int kBoxMemoryFull = 13;
-constexpr int kBoxCard = 37;
 constexpr int kCharacterSelectAll = 'A';
 const char kNotebookPattern[] = "*.g1e";
 const char kLinkFolder[] = "@LINK";
@@ -354,7 +351,7 @@ void DeleteMarkedEntries(const PathText& work, FileListState* list)
     if (deleted > 0)
         Refill(list, work, cursor);
     if (broken)
-        ShowErrorBox(kBoxBreak);
+        ShowErrorBox(kErrBreak);
 }
 
 // ---- the name forms' storage results
@@ -374,9 +371,9 @@ bool FolderMade(FileListState* list, const char* name)
         return false;
     }
     if (code == FS_CODE_RECORDS_FULL || code == FS_CODE_NO_SPACE)
-        ShowErrorBox(kBoxMemoryFull);
+        ShowErrorBox(kErrMemoryFull);
     else
-        ShowErrorBox(IsCard(list) ? kBoxCard : kBoxMemory);
+        ShowErrorBox(IsCard(list) ? kErrCard : kErrMemory);
     return true;
 }
 
@@ -398,7 +395,7 @@ bool FolderRenamed(FileListState* list, const char* name)
         return false;
     }
     if (code == FS_CODE_NO_SPACE) {
-        ShowErrorBox(kBoxMemoryFull);
+        ShowErrorBox(kErrMemoryFull);
         return true;
     }
     if (IsStayResult(code))

@@ -4,6 +4,7 @@
 #include "calcsys/eval/TokenStream.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsFile.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -27,7 +28,6 @@ constexpr int kFolderTextColumns = 17;
 constexpr int kFolderTextColumn = 3;
 constexpr int kFolderArrowColumn = 19;
 constexpr std::uint16_t kBlankSlot = 0xFFFF;
-constexpr int kBoxBreak = 1;
 constexpr int kImportStopped = 1;
 // A piece that moved no bytes: the file is shorter than its size said.
 constexpr int kFsShortFile = FS_CODE_FRAGMENTS;
@@ -159,7 +159,7 @@ void DrawFolderChoice(const FolderChoice& choice)
         PrintTextAt(kFolderArrowColumn, 1 + kVisibleFolders, kArrowDown, bottom == choice.cursor);
 }
 
-// The chosen entry, or -1 for EXIT or QUIT.
+// The chosen entry, or kPopupCancel for EXIT or QUIT.
 int RunFolderChoice(FolderChoice* choice)
 {
     for (;;) {
@@ -174,7 +174,7 @@ int RunFolderChoice(FolderChoice* choice)
         else if (code == KEY_CTRL_EXE)
             return choice->cursor;
         else if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT)
-            return -1;
+            return kPopupCancel;
     }
 }
 
@@ -225,7 +225,7 @@ Next CopyOneFile(const CopyJob& job, const std::uint16_t* source, int* result)
             return Next::Stop;
         }
         if (code == kImportStopped) {
-            ShowErrorBox(kBoxBreak);
+            ShowErrorBox(kErrBreak);
             *result = 0;
             return Next::Stop;
         }
@@ -248,7 +248,7 @@ bool BreakStops()
 {
     if (BreakPressed() == 0)
         return false;
-    ShowErrorBox(kBoxBreak);
+    ShowErrorBox(kErrBreak);
     return true;
 }
 

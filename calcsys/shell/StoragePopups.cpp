@@ -4,6 +4,7 @@
 #include "calcsys/eval/TokenStream.h"
 #include "calcsys/graph/WholeScreen.h"
 #include "calcsys/memory/FileInterface.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FileList.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -21,16 +22,6 @@ constexpr int kLinesPopupSize = 4;
 constexpr int kOverwritePopupSize = 5;
 constexpr int kNameColumns = 12;
 constexpr int kNameColumn = 3;
-
-// Error boxes.
-constexpr int kBoxBreak = 1;
-constexpr int kBoxMemory = 4;
-constexpr int kBoxMemoryFull = 13;
-constexpr int kBoxCard = 37;
-constexpr int kBoxCardProtected = 38;
-constexpr int kBoxInvalidCard = 39;
-constexpr int kBoxNoCard = 40;
-constexpr int kBoxData = 43;
 
 // Messages.
 constexpr int kMessagePressExit = 1;
@@ -100,8 +91,8 @@ int AskOverwrite(const std::uint16_t* sourcePath, const std::uint16_t* targetFol
         return code;
     if (code == FS_CODE_NOT_FOUND || code == 0)
         return 0;
-    ShowErrorBox(kBoxMemory);
-    return kBoxMemory;
+    ShowErrorBox(kErrMemory);
+    return kErrMemory;
 }
 
 // The box that a free-size result of the card stands for, 0 for none.
@@ -109,18 +100,18 @@ int CardFreeSizeBox(int code)
 {
     switch (code) {
     case FS_CODE_INVALID_CARD:
-        return kBoxInvalidCard;
+        return kErrInvalidCard;
     case FS_CODE_NO_MEDIUM:
     case FS_CODE_READ_FAILED:
     case FS_CODE_NO_DEVICE:
-        return kBoxNoCard;
+        return kErrNoCard;
     case FS_CODE_DEVICE_FAILED:
     case FS_CODE_DEVICE_GONE:
     case FS_CODE_NOT_STORAGE:
-        return kBoxCard;
+        return kErrCard;
     case FS_CODE_PROTECTED:
     case FS_CODE_BUSY:
-        return kBoxCardProtected;
+        return kErrCardProtected;
     default:
         return 0;
     }
@@ -129,12 +120,12 @@ int CardFreeSizeBox(int code)
 int CardAccessBox(std::int32_t flags, int strict)
 {
     if (flags & kCardMissingBit)
-        return kBoxNoCard;
+        return kErrNoCard;
     if (flags & kCardInvalidBit)
-        return kBoxInvalidCard;
+        return kErrInvalidCard;
     if (flags & kCardStrictLockBit)
-        return strict != 0 ? kBoxCardProtected : 0;
-    return (flags & kCardLockBit) ? kBoxCardProtected : 0;
+        return strict != 0 ? kErrCardProtected : 0;
+    return (flags & kCardLockBit) ? kErrCardProtected : 0;
 }
 } // namespace
 } // namespace storage_popups
@@ -183,7 +174,7 @@ int FsErrorToBox(int code)
     default: {
         // The card's boxes, and the plain card box for any other code.
         const int box = storage_popups::CardFreeSizeBox(code);
-        ShowErrorBox(box != 0 ? box : storage_popups::kBoxCard);
+        ShowErrorBox(box != 0 ? box : kErrCard);
         return 0;
     }
     }
@@ -270,7 +261,7 @@ int AskToReplaceExisting(const std::uint16_t* name, const std::uint16_t* path, b
 {
     const int answer = OverwritePopup(name, 1);
     if (answer == KEY_CTRL_AC) {
-        ShowErrorBox(storage_popups::kBoxBreak);
+        ShowErrorBox(kErrBreak);
         return KEY_CTRL_AC;
     }
     if (answer != KEY_CTRL_F1)
@@ -296,7 +287,7 @@ int CopyResultMessage(int code, const std::uint16_t* sourcePath, const std::uint
     }
     switch (code) {
     case FS_CODE_CORRUPT:
-        ShowErrorBox(storage_popups::kBoxData);
+        ShowErrorBox(kErrData);
         return code;
     case FS_CODE_WRONG_KIND:
         ShowMessageGroup(storage_popups::kGroupInvalidType);
@@ -314,10 +305,10 @@ int CopyResultMessage(int code, const std::uint16_t* sourcePath, const std::uint
         if (target == COPY_TARGET_STORAGE)
             ShowMessageGroup(storage_popups::kGroupFragmentation);
         else
-            ShowErrorBox(storage_popups::kBoxMemoryFull);
+            ShowErrorBox(kErrMemoryFull);
         return code;
     default:
-        ShowErrorBox(target == COPY_TARGET_CARD ? storage_popups::kBoxCard : storage_popups::kBoxMemory);
+        ShowErrorBox(target == COPY_TARGET_CARD ? kErrCard : kErrMemory);
         return code;
     }
 }

@@ -9,6 +9,7 @@
 // the old frames unwind with their destructors.
 #include "calcsys/shell/TaskSwitch.h"
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
@@ -26,8 +27,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kSystemError = 23;
 constexpr int kMenuColumn = 4;
 constexpr int kMenuRow = 9;
 // With SHIFT: the key that moves between the notebook and its child, and
@@ -397,14 +396,14 @@ void AbortToOuterLoop()
 void ErrorAbort(int error)
 {
     ShowErrorBox(error);
-    if (error == kSystemError)
+    if (error == kErrSystem)
         AbortToOuterLoop();
 }
 
 void ErrorBoxNotebook(int error)
 {
     ShowErrorBox(error);
-    if (error == kSystemError)
+    if (error == kErrSystem)
         NotebookAbort();
 }
 

@@ -4,6 +4,7 @@
 
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -15,6 +16,7 @@
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/OverlaySupport.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 
@@ -28,7 +30,6 @@ constexpr int kFirstRowLine = 2;
 constexpr int kDotRow = 4;
 constexpr int kDotField = 3;
 constexpr int kHalfDotField = 10;
-constexpr int kMemoryError = 4;
 constexpr int kNumberPopupKind = 4;
 constexpr int kFirstMemory = 1;
 constexpr int kLastMemory = 6;
@@ -115,7 +116,7 @@ bool EnsureWindow(int flag)
     const int read = flag == kRightWindow ? VWinRGet(&window) : VWinGet(&window);
     if (read == 0 || VWinSetInit(flag) == 0)
         return true;
-    ShowErrorBox(kMemoryError);
+    ShowErrorBox(kErrMemory);
     return false;
 }
 
@@ -236,10 +237,10 @@ int VWindowEditRow(int kind, bool firstIsCharacter, int key, int top, int select
     const int line = selected - top + view_window_screen::kFirstRowLine;
     for (;;) {
         const int result = InputRealValueBlankMenu(firstIsCharacter, key, line, &value, label);
-        if (result == INPUT_QUIT || result == INPUT_EXIT)
+        if (result == kScreenQuit || result == kScreenExit)
             return result;
         if (result != INPUT_ACCEPTED)
-            return INPUT_FIRST_KEY_REFUSED;
+            return kScreenNothing;
         const oneside_bcd typed = value;
         FractionToDecimal(&typed, &value);
         const int error = kind == VWIN_KIND_RIGHT ? VWinRSetField(&value, field) : VWinSetField(&value, field);
@@ -277,7 +278,7 @@ void VMemRecallPopup(ViewWindow* window, int kind)
     else
         return;
     if (written != 0)
-        ShowErrorBox(view_window_screen::kMemoryError);
+        ShowErrorBox(kErrMemory);
     else
         *window = recalled;
 }

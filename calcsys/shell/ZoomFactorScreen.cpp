@@ -10,6 +10,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
@@ -71,7 +72,7 @@ int ZoomFactorScreen()
         const unsigned error = ValueErrorCode(FactorGet(axis, &factors[axis]));
         if (error != 0) {
             ShowErrorBox(static_cast<int>(error));
-            return INPUT_QUIT;
+            return kScreenQuit;
         }
     }
     PopupOpen(zoom_factor_screen::kPopupSize);

@@ -1,5 +1,6 @@
 #include "calcsys/stat/FreqCounts.h"
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -14,7 +15,6 @@ constexpr std::uint32_t kMaxCount = 65535;
 constexpr int kCountHigh = 7;
 constexpr int kCountLow = 8;
 constexpr int kFrequencyRefused = 3;
-constexpr int kBreak = 1;
 
 // Digit d (1 to 15) of a decimal cell: d1 is the low nibble of byte 1.
 int Digit(const oneside_bcd* cell, int d)
@@ -86,7 +86,7 @@ int FreqListToCounts(const oneside_bcd* source, oneside_bcd* destination, std::u
     oneside_bcd zero;
     RealZero(&zero);
     for (int i = 0; i < count; ++i) {
-        if (BreakPressed() != 0) return kBreak;
+        if (BreakPressed() != 0) return kErrBreak;
         const oneside_bcd cell = source[i];
         if (RealIsEqual(&cell, &zero) == 1) {
             destination[i] = cell;

@@ -6,6 +6,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/GraphFuncList.h"
 #include "calcsys/shell/MessageTables.h"
+#include "calcsys/shell/ScreenResults.h"
 
 #include <cstdint>
 
@@ -44,8 +45,8 @@ int CopyFormulaToGraphFunction(const std::function<int(int function)>& store)
             if (const int rc = store(function); rc != 0) ShowErrorBox(rc);
             result = -2;
             break;
-        case KEY_CTRL_EXIT: result = -2; break;
-        case KEY_CTRL_QUIT: result = -1; break;
+        case KEY_CTRL_EXIT: result = kScreenExit; break;
+        case KEY_CTRL_QUIT: result = kScreenQuit; break;
         default: break;
         }
     }

@@ -2,6 +2,7 @@
 #include "calcsys/stat/TestCommands.h"
 
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/TestDrivers.h"
 
 #include <cstring>
@@ -57,7 +58,7 @@ const StatTestCommandRow* FindStatTestCommand(int code)
 int StatTestDispatch(int code)
 {
     const StatTestCommandRow* row = FindStatTestCommand(code);
-    if (row == nullptr || row->driver == nullptr) return -2;
+    if (row == nullptr || row->driver == nullptr) return kScreenExit;
     StatTestParams record = test_commands::OpenRecord();
     record.graphValid = 0;
     record.command = std::int16_t(code);

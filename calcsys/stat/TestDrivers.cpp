@@ -7,6 +7,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/Anova.h"
 #include "calcsys/stat/AnovaTableScreen.h"
 #include "calcsys/stat/AnovaTwoWay.h"
@@ -115,12 +116,12 @@ int Execute(TestDriverWork* work, int action)
     if (action == kTestInputCalculate) {
         const int shown = form->show != nullptr ? form->show(work, &lines.set, lines.ids, form->indent)
                                                 : StatResultScreen(&lines.set, lines.ids, form->indent, record);
-        return shown == kTestResultQuit ? -1 : 0;
+        return shown == kTestResultQuit ? kScreenQuit : 0;
     }
     // List-computed sample values reach the record before the graph reads it.
     for (int i = 0; i < lines.count; ++i) StoreTestResults(&lines.set.values[i], record, lines.ids[i]);
     const int result = DrawTestGraph(form->graph, record->data, work->bytes, kTestGraphDrawFresh);
-    if (result == -1) return -1;
+    if (result == kScreenQuit) return kScreenQuit;
     record->graphValid = std::int16_t(GraphValidAfterDraw(result, record->graphValid));
     SaveStatTestParams(record);
     return 0;
@@ -133,7 +134,7 @@ int ShowGraphAgain(TestDriverWork* work)
     const TestDriverForm* form = CurrentTestForm(work->row, record);
     if (record->graphValid != 1 || form->graph == kTestGraphNone) return 0;
     const int result = DrawTestGraph(form->graph, record->data, work->bytes, kTestGraphShowAgain);
-    if (result == -1) return -1;
+    if (result == kScreenQuit) return kScreenQuit;
     record->graphValid = std::int16_t(GraphValidAfterToggle(result, record->graphValid));
     SaveStatTestParams(record);
     return 0;
@@ -187,10 +188,10 @@ int TestItemCount(const TestDriverForm* form)
 int GraphValidAfterDraw(int result, int valid)
 {
     switch (result) {
-    case -11: return 1;
-    case -14:
-    case -6:
-    case -2:
+    case kScreenToggle: return 1;
+    case kScreenChanged:
+    case kScreenNothing:
+    case kScreenExit:
     case 0: return 0;
     default: return valid;
     }
@@ -199,10 +200,10 @@ int GraphValidAfterDraw(int result, int valid)
 int GraphValidAfterToggle(int result, int valid)
 {
     switch (result) {
-    case -14: return 0;
-    case -11:
-    case -6:
-    case -2:
+    case kScreenChanged: return 0;
+    case kScreenToggle:
+    case kScreenNothing:
+    case kScreenExit:
     case 0: return 1;
     default: return valid;
     }
@@ -212,7 +213,7 @@ int RunTestDriver(StatTestParams* record)
 {
     using namespace test_drivers;
     const TestDriverRow* row = FindTestDriverRow(record->command);
-    if (row == nullptr) return -2;
+    if (row == nullptr) return kScreenExit;
     TestDriverWork work;
     std::memset(&work, 0, sizeof work);
     work.row = row;
@@ -228,14 +229,14 @@ int RunTestDriver(StatTestParams* record)
         const int key = StatInputScreen(&first, &cursor, record, values, form->items);
         int result = 0;
         switch (key) {
-        case kTestInputQuit: return -1;
-        case kTestInputExit: return -2;
+        case kTestInputQuit: return kScreenQuit;
+        case kTestInputExit: return kScreenExit;
         case kTestInputCalculate:
         case kTestInputDraw: result = Execute(&work, key); break;
         case kTestInputGraphToggle: result = ShowGraphAgain(&work); break;
         default: break; // a re-layout: the other form's items
         }
-        if (result == -1) return -1;
+        if (result == kScreenQuit) return kScreenQuit;
     }
 }
 

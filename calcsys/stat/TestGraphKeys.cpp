@@ -1,6 +1,7 @@
 // The key loop of the test and distribution graphs: the read-outs of the
 // statistic and of p, the trace of the ANOVA cell means and the density at a
 // typed x.
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/TestGraphs.h"
 
 #include "calcsys/graph/GraphKeyLoop.h"
@@ -76,8 +77,8 @@ bool IsTestKind(int kind) { return kind >= kTestGraphOneSampleZ && kind <= kTest
 
 bool EndsTheGraph(int r)
 {
-    return r == kGraphScreenChanged || r == kGraphScreenAc || r == kGraphScreenExe || r == kGraphScreenLeave ||
-           r == kGraphScreenExit || r == kGraphScreenQuit;
+    return r == kScreenChanged || r == kScreenAc || r == kScreenExe || r == kScreenToggle ||
+           r == kScreenExit || r == kScreenQuit;
 }
 
 void StoreLetter(char letter, const oneside_bcd& v)
@@ -111,16 +112,16 @@ int WaitKey(GraphContext* ctx, int code, GraphPointer* pointer, std::int32_t* ke
         const bool trace = code == KEY_CTRL_TRACE;
         if (character) {
             if (xReadout)
-                return kGraphScreenExe;
+                return kScreenExe;
             continue;
         }
         switch (*key) {
-        case KEY_CTRL_EXIT: return kGraphScreenExit;
-        case KEY_CTRL_AC: return kGraphScreenAc;
-        case KEY_CTRL_QUIT: return kGraphScreenQuit;
-        case KEY_CTRL_GRAPH_TEXT: return kGraphScreenLeave;
-        case KEY_CTRL_VWINDOW: return RunViewWindowScreen(0) != 0 ? kGraphScreenChanged : 0;
-        case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? kGraphScreenChanged : 0;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_AC: return kScreenAc;
+        case KEY_CTRL_QUIT: return kScreenQuit;
+        case KEY_CTRL_GRAPH_TEXT: return kScreenToggle;
+        case KEY_CTRL_VWINDOW: return RunViewWindowScreen(0) != 0 ? kScreenChanged : 0;
+        case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? kScreenChanged : 0;
         case KEY_CTRL_PICT_STORE: PictStoreRecall(KEY_CTRL_PICT_STORE, ctx); continue;
         case KEY_CTRL_PICT_RECALL: PictStoreRecall(KEY_CTRL_PICT_RECALL, ctx); return 0;
         case KEY_CTRL_TRACE:
@@ -256,7 +257,7 @@ int XReadout(GraphContext* ctx, Readout* s, int firstKey)
             ShowTestReadout('X', &x, 'P', &y);
             std::int32_t key = 0;
             const int r = WaitKey(ctx, KEY_CTRL_GSOLVE_Y_CAL, &s->pointer, &key);
-            if (r == kGraphScreenExe) {
+            if (r == kScreenExe) {
                 typed = key;
                 break;
             }
@@ -315,13 +316,13 @@ int LoopKey(GraphContext* ctx, Readout* s, const oneside_bcd* p, std::int32_t ke
     else if (kind >= kTestGraphNormalPd && key == KEY_CTRL_GSOLVE_Y_CAL)
         r = XReadout(ctx, s, 0);
     else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_GRAPH_TEXT)
-        return kGraphScreenLeave;
+        return kScreenToggle;
     else if (key == KEY_CTRL_QUIT)
-        return kGraphScreenQuit;
+        return kScreenQuit;
     else if (key == KEY_CTRL_VWINDOW)
-        return RunViewWindowScreen(0) != 0 ? kGraphScreenChanged : kGoOn;
+        return RunViewWindowScreen(0) != 0 ? kScreenChanged : kGoOn;
     else if (key == KEY_CTRL_SETUP)
-        return RunSetupScreen() != 0 ? kGraphScreenChanged : kGoOn;
+        return RunSetupScreen() != 0 ? kScreenChanged : kGoOn;
     else if (key == KEY_CTRL_PICT_STORE || key == KEY_CTRL_PICT_RECALL)
         r = PictStoreRecall(key, ctx);
     if (r == kGoOn)
@@ -398,7 +399,7 @@ int InputTestGraphX(GraphContext* ctx, int key, oneside_bcd* x)
 {
     using namespace test_graph_keys;
     if (key != 0 && IsFormulaChar(static_cast<unsigned>(key)) == 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     GraphCursorState cursor{};
     GraphCursorSave(&cursor);
     PopupOpen(kPopupSize);
@@ -415,7 +416,7 @@ int InputTestGraphX(GraphContext* ctx, int key, oneside_bcd* x)
     int r = 0;
     for (;;) {
         if (InputRealValueIndented(character, first, kInputLine, &typed, "   X:") != INPUT_ACCEPTED) {
-            r = kGraphScreenExit;
+            r = kScreenExit;
             break;
         }
         if (IsOutsideGraphDomain(&typed, ctx, 0) == 0) {

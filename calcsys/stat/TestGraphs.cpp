@@ -12,9 +12,11 @@
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/AnovaTwoWay.h"
 #include "calcsys/stat/DensityCallbacks.h"
 #include "calcsys/stat/DistCellMath.h"
@@ -118,11 +120,11 @@ int AnovaWindow(ViewWindow* w)
     int b = 0;
     AnovaLevelCounts(&a, &b);
     if (a == 0 || b == 0)
-        return kGraphErrRange;
+        return kErrRange;
     w->xmin = One();
     w->xmax = IntToRealValue(a);
     if (Eq(w->xmin, w->xmax))
-        return kGraphErrRange;
+        return kErrRange;
     WidenX(w);
     w->xdot = Div(Sub(w->xmax, w->xmin), Int(126));
     Cell low = Zero();
@@ -139,7 +141,7 @@ int AnovaWindow(ViewWindow* w)
         }
     }
     if (Eq(low, high))
-        return kGraphErrRange;
+        return kErrRange;
     const Cell h = Sub(high, low);
     w->ymin = Clean(Sub(low, Div(h, Int(4))));
     w->ymax = Clean(Add(high, Div(h, Int(4))));
@@ -356,7 +358,7 @@ int BuildDrawing(Drawing* d, TestGraphKind kind, int data, void* record, int mod
 int Failed(int error)
 {
     ShowErrorBox(error);
-    return kGraphScreenExit;
+    return kScreenExit;
 }
 
 } // namespace
@@ -427,7 +429,7 @@ int ComputeTestWindow(GraphContext* ctx, ViewWindow* window)
     w.halfXdot = Clean(Div(width, Int(62)));
     const Cell ydot = Div(Sub(w.ymax, w.ymin), Int(62));
     if (IsError(ydot) || Eq(ydot, Zero()) || CheckViewWindow(&w) != 0)
-        return kGraphErrRange;
+        return kErrRange;
     *window = w;
     return 0;
 }
@@ -462,12 +464,12 @@ int RunTestGraph(GraphContext* ctx, int mode, const oneside_bcd* p)
         switch (r) {
         case kTestGraphDrawFresh:
         case kTestGraphShowAgain: mode = r; break;
-        case kGraphScreenChanged:
-        case kGraphScreenAc:
-        case kGraphScreenLeave:
-        case kGraphScreenNothing:
-        case kGraphScreenExit:
-        case kGraphScreenQuit:
+        case kScreenChanged:
+        case kScreenAc:
+        case kScreenToggle:
+        case kScreenNothing:
+        case kScreenExit:
+        case kScreenQuit:
         case kGraphScreenDone: return r;
         default: break;
         }

@@ -5,6 +5,7 @@
 #include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/graph/TextLine.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -17,6 +18,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -37,7 +39,6 @@ constexpr int kArrowColumn = 21;
 constexpr int kMenuSlots = 18;
 constexpr int kShiftSetGraphValid = 6;
 constexpr int kShiftSetInput = 2;
-constexpr int kMathError = 3;
 constexpr int kListPopupKind = 3;
 constexpr int kMatrixPopupSize = 5;
 constexpr int kMatrixPopupFrame = 3;
@@ -350,8 +351,8 @@ int InputMatrixLetter(int* out, int column, int line)
                 return 0;
             }
             break;
-        case KEY_CTRL_QUIT: CursorOff(); return -1;
-        case KEY_CTRL_EXIT: CursorOff(); return -2;
+        case KEY_CTRL_QUIT: CursorOff(); return kScreenQuit;
+        case KEY_CTRL_EXIT: CursorOff(); return kScreenExit;
         default: break;
         }
     }
@@ -371,7 +372,7 @@ int InputTestValue(int* firstLine, int* cursor, StatTestParams* record, oneside_
     for (;;) {
         oneside_bcd v = cell;
         const int result = InputRealValue(firstIsCharacter, key, line, &v, row->label);
-        if (result == INPUT_QUIT) return -1;
+        if (result == kScreenQuit) return kScreenQuit;
         if (result != INPUT_ACCEPTED) {
             cell = old;
             return 0;
@@ -384,7 +385,7 @@ int InputTestValue(int* firstLine, int* cursor, StatTestParams* record, oneside_
             if (RealIsGreaterEqual(&v, &one) == 1 && RealIsLess(&v, &hundred) == 1) {
                 RealDivide(&v, &hundred, &v);
             } else if (!(RealIsGreaterEqual(&v, &zero) == 1 && RealIsLess(&v, &one) == 1)) {
-                ShowErrorBox(kMathError);
+                ShowErrorBox(kErrMath);
                 cell = v; // opened again on the entered text
                 firstIsCharacter = false;
                 key = KEY_CTRL_RIGHT;
@@ -423,7 +424,7 @@ int StatInputScreen(int* firstLine, int* cursor, StatTestParams* record, oneside
         const bool number = IsNumberItem(kind);
         int result = 0;
         if (character) {
-            if (number && InputTestValue(firstLine, cursor, record, values, kinds, true, key) == -1) {
+            if (number && InputTestValue(firstLine, cursor, record, values, kinds, true, key) == kScreenQuit) {
                 record->graphValid = 0;
                 return kTestInputQuit;
             }
@@ -440,7 +441,7 @@ int StatInputScreen(int* firstLine, int* cursor, StatTestParams* record, oneside
                 if (number) {
                     const bool variable = key == KEY_CTRL_XTT;
                     const int first = variable ? int(SetupGraphVariable()) : key;
-                    if (InputTestValue(firstLine, cursor, record, values, kinds, variable, first) == -1) {
+                    if (InputTestValue(firstLine, cursor, record, values, kinds, variable, first) == kScreenQuit) {
                         record->graphValid = 0;
                         return kTestInputQuit;
                     }

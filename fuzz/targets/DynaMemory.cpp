@@ -16,6 +16,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/ShellReset.h"
@@ -164,7 +165,7 @@ KES_FUZZ_TARGET(DynaMemory)
     DynaVarInfo info{};
     DynaCond cond{};
     const int rc = DynaRecallMemory(&info, &cond);
-    if (rc == kDynaCondFailed || rc == kDynaMemShort || rc == kDynaMemMissing)
+    if (rc == kErrMemory || rc == kDynaMemShort || rc == kDynaMemMissing)
         KES_FUZZ_CHECK(State::Take().bytes == before.bytes);
 
     PlanKeys keys(&plan);

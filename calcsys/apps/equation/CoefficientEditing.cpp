@@ -10,6 +10,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/linalg/EquationFrontEnds.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -32,8 +33,6 @@ constexpr std::uint16_t kMaskAfterEditor = 0xE3;
 constexpr int kEditMenu = 1;
 constexpr int kEditLine = 7;
 constexpr int kExpressionMode = 2;
-constexpr int kMathError = 3;
-constexpr int kMemoryError = 4;
 constexpr int kItemOverhead = 20;
 constexpr unsigned kIgnoredNewline = 13;
 constexpr unsigned kIgnoredArrow = 14;
@@ -75,9 +74,9 @@ int StoreLine(const CoefficientKind& kind, ValueEditLine* line, CoefficientGrid*
         ShowValueError(&result);
         line->cursor = EditPrevToken(line->text, stopped);
     } else if (ValueIsComplex(&result) == 1) {
-        ShowErrorBox(kMathError);
+        ShowErrorBox(kErrMath);
     } else if (MatSetElement(kind.matrix, g->row + 1, g->column + 1, &result) != 0) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
     } else {
         DeleteResults(kind);
         return 1;
@@ -165,7 +164,7 @@ int EditorLoop(const CoefficientKind& kind, int* n)
     for (;;) {
         DrawEquationForm(kind.matrix, *n);
         if (DrawCoefficientGrid(&g, formKey) == 0) {
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
             return KEY_CTRL_EXIT;
         }
         DrawMenuBar();
@@ -270,7 +269,7 @@ bool RoomForNewCoefficients(const CoefficientKind& kind, unsigned threshold, int
         add(kind.results[k]);
     const std::uint64_t need = kMatListHeaderSize + std::uint64_t(kCellSize) * std::uint32_t(rows) * std::uint32_t(columns);
     if (counted < threshold || released < need) {
-        ShowErrorBox(coefficient_editing::kMemoryError);
+        ShowErrorBox(kErrMemory);
         return false;
     }
     return true;

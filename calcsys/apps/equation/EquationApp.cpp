@@ -4,6 +4,7 @@
 
 #include "calcsys/apps/TextLines.h"
 #include "calcsys/apps/equation/EquationScreens.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/PopupScreenSave.h"
@@ -18,7 +19,6 @@ namespace {
 using namespace menu_item;
 
 constexpr std::uint16_t kTopMask = 0xE7;
-constexpr int kMemoryError = 4;
 constexpr int kSetupPopup = 1;
 constexpr int kConfirmPopup = 5;
 constexpr int kFormulaFrame = 4;
@@ -160,7 +160,7 @@ int CheckMemoryCode(int code)
 {
     if (code >= 0 && code <= 2)
         return 1;
-    ShowErrorBox(equation_app::kMemoryError);
+    ShowErrorBox(kErrMemory);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "calcsys/apps/equation/SizeAndResultScreens.h"
 
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/linalg/EquationFrontEnds.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/PopupUtilities.h"

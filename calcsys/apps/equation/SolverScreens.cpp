@@ -12,6 +12,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/EquationFrontEnds.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -26,6 +27,7 @@
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 
@@ -39,9 +41,6 @@ namespace {
 using namespace menu_item;
 
 constexpr std::uint16_t kSolverMask = 0x66;
-constexpr int kSyntaxError = 2;
-constexpr int kMathError = 3;
-constexpr int kNoVariableError = 20;
 constexpr int kTimeOut = 29;
 constexpr int kColumns = 21;
 constexpr int kShownRows = 6;
@@ -195,14 +194,14 @@ bool EditValueRow(SolverState* s, bool typed, int key)
         value.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
         prompt = "     " + LetterName(tag) + "=";
     }
-    int answer = INPUT_EXIT;
+    int answer = kScreenExit;
     {
         PushMenuContext(1);
         const OnScopeExit menu([] { PopMenuContext(); });
         DrawMenuBar();
         answer = InputRealValue(typed, key, line, &value, prompt.c_str());
     }
-    if (answer == INPUT_QUIT)
+    if (answer == kScreenQuit)
         return false;
     if (answer != INPUT_ACCEPTED)
         return true;
@@ -358,7 +357,7 @@ bool SolveRow(SolverState* s)
         return true;
     }
     if (RealIsLessEqual(&upper, &lower) == 1) {
-        ShowErrorBox(kMathError);
+        ShowErrorBox(kErrMath);
         return true;
     }
     if (SolverResultScreen(s->equation, tag) == 0)
@@ -420,16 +419,16 @@ int ParseSolverEquation(const TokByte* equation, unsigned char* rows, int* count
     for (int i = 0; i < kSolverEquationBytes && equation[i] != 0; ++i) {
         const unsigned char b = equation[i];
         if (IsLeadByte(b) || !IsAllowed(b))
-            return kSyntaxError;
+            return kErrSyntax;
         if (b == '=')
             ++equals;
         if (IsLetter(b) && std::memchr(rows, b, static_cast<std::size_t>(letters)) == nullptr)
             rows[letters++] = b;
     }
     if (letters == 0)
-        return kNoVariableError;
+        return kErrNoVariable;
     if (equals >= 2)
-        return kSyntaxError;
+        return kErrSyntax;
     rows[letters] = kLowerTag;
     rows[letters + 1] = kUpperTag;
     *count = letters + 2;

@@ -10,14 +10,13 @@
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphPlot.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
 
 namespace amortization {
 namespace {
-
-constexpr int kErrArgument = 8;
 constexpr int kPlaneBoth = 2;
 
 // A payment number as the 16-bit conversion sees it: inside -32768..32767
@@ -102,9 +101,9 @@ int Fail(int error, oneside_bcd* result)
 
 int CheckPaymentNumber(const oneside_bcd* value, std::int32_t* number)
 {
-    if (ValueErrorCode(value) != 0) return amortization::kErrArgument;
+    if (ValueErrorCode(value) != 0) return kErrArgument;
     std::int16_t n = 0;
-    if (CheckIntegerInRange(value, 1, 9999, &n) != 0) return amortization::kErrArgument;
+    if (CheckIntegerInRange(value, 1, 9999, &n) != 0) return kErrArgument;
     *number = n;
     return 0;
 }
@@ -130,7 +129,7 @@ int AmortStart(const std::uint8_t* image, TvmWork* work)
         const oneside_bcd second = FinanceFieldValue(image, kFinanceSecondPaymentField);
         std::int32_t end = 0;
         if (const int e = CheckPaymentNumber(&second, &end); e != 0) return e;
-        if (end <= start) return amortization::kErrArgument;
+        if (end <= start) return kErrArgument;
         work->endPeriod = end;
     }
     work->period = 0;
@@ -146,7 +145,7 @@ int Amortize(const std::uint8_t* image, oneside_bcd* result, TvmWork* work, Grap
     using amortization::Fail;
     for (const int field : {kFinanceFirstPaymentField, kFinanceSecondPaymentField}) {
         if (!amortization::PaymentNumberInRange(FinanceFieldValue(image, field)))
-            return Fail(amortization::kErrArgument, result);
+            return Fail(kErrArgument, result);
     }
     const bool bgn = SetupGet(kSetupFinancePayment) == 0;
     work->paymentSign = FinanceValueNegative(FinanceFieldValue(image, kFinancePayment)) ? -1 : 1;

@@ -10,6 +10,7 @@
 #include "calcsys/apps/finance/FinanceGraphs.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -24,7 +25,6 @@ namespace cash_flow_screens {
 namespace {
 
 constexpr int kTitleMessage = 296;
-constexpr int kErrMemoryBox = 4;
 constexpr int kPopupSize = 5;
 constexpr int kFrameSize = 3;
 constexpr int kSelectListMessage = 439;
@@ -126,7 +126,7 @@ bool AskCashFlowListNumber()
     image[kFinanceCashFlowList] = static_cast<std::uint8_t>(number);
     image[kFinanceCashFlowList + 1] = 0;
     if (!FinanceWriteSucceeded(WriteFinanceMemory(image))) {
-        ShowErrorBox(kErrMemoryBox);
+        ShowErrorBox(kErrMemory);
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/apps/finance/TvmSolve.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/SetupScreen.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kTitleMessage = 295;
 constexpr int kFieldCount = 7;
 constexpr int kVisibleFields = 6;
-constexpr int kErrMemoryBox = 4;
 constexpr std::int32_t kRepeat = 1;
 constexpr std::int32_t kToAmortization = 4;
 constexpr std::int32_t kGraph = 6;
@@ -113,7 +113,7 @@ int CompoundResultScreen(FinanceScreenState* state)
     StoreFinanceAns(&result);
     std::memcpy(image + kFields[command - kFinanceSolveN].index * kFinanceValueSize, result.b, kFinanceValueSize);
     if (!FinanceWriteSucceeded(WriteFinanceMemory(image))) {
-        FinanceErrorExit(state, kErrMemoryBox);
+        FinanceErrorExit(state, kErrMemory);
         return 0;
     }
     return RunFinanceResult(state, kTitleMessage, "", FinanceValueLine(ResultLabel(command), &result),

@@ -10,6 +10,7 @@
 #include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
@@ -33,9 +34,6 @@ constexpr int kYearMessage = 689;
 constexpr int kPopupSize = 5;
 constexpr int kFrameSize = 4;
 constexpr int kPopupLine = 5;
-constexpr int kErrMathBox = 3;
-constexpr int kErrMemoryBox = 4;
-constexpr int kErrArgumentBox = 8;
 constexpr int kLastLine = 4;
 constexpr std::int32_t kPeriod = 1;
 constexpr std::int32_t kAddDays = 2;
@@ -123,7 +121,7 @@ int ReadMonth(const FinanceScreenState& state, int stored)
         if (InputRealValue(entryMode == 1, key, kPopupLine, &value, "     M[1~12]: ") != 0) return 0;
         const std::int32_t month = ValueToLong(&value);
         if (month >= 1 && month <= 12) return month;
-        ShowErrorBox(kErrMathBox);
+        ShowErrorBox(kErrMath);
         entryMode = 0;
         key = KEY_CTRL_RIGHT;
     }
@@ -148,7 +146,7 @@ int ReadYear()
         if (DigitFieldInput(text, 10, kPopupLine, 4) != 0) return 0;
         const int year = std::atoi(text);
         if (year >= kFinanceFirstYear && year <= kFinanceLastYear) return year;
-        ShowErrorBox(kErrArgumentBox);
+        ShowErrorBox(kErrArgument);
     }
 }
 
@@ -170,12 +168,12 @@ bool EnterDays(const FinanceScreenState& state)
     const std::int32_t n = ValueToLong(&decimal);
     const bool whole = ValueErrorCode(&frac) == 0 && frac.b[0] == 0 && frac.b[1] == 0;
     if (ValueErrorCode(&decimal) != 0 || !whole || n < kFinanceFirstDay || n > kFinanceLastDay) {
-        ShowErrorBox(kErrMathBox);
+        ShowErrorBox(kErrMath);
         return false;
     }
     std::memcpy(image + kFinanceDaysValue, decimal.b, kFinanceValueSize);
     if (!FinanceWriteSucceeded(WriteFinanceMemory(image))) {
-        ShowErrorBox(kErrMemoryBox);
+        ShowErrorBox(kErrMemory);
         return false;
     }
     return true;
@@ -206,14 +204,14 @@ bool EnterFinanceDate(const FinanceScreenState& state, int line)
     const int year = ReadYear();
     if (year == 0) return false;
     if (!FinanceDateValid(year, month, day)) {
-        ShowErrorBox(kErrMathBox);
+        ShowErrorBox(kErrMath);
         return false;
     }
     PutWord(image, offset, day);
     PutWord(image, offset + 2, month);
     PutWord(image, offset + 4, year);
     if (!FinanceWriteSucceeded(WriteFinanceMemory(image))) {
-        ShowErrorBox(kErrMemoryBox);
+        ShowErrorBox(kErrMemory);
         return false;
     }
     return true;
@@ -235,7 +233,7 @@ int DaysResultScreen(FinanceScreenState* state, int command)
         DateShift(&result, image, command == kAddDays ? 0 : 1);
     }
     if (ValueErrorCode(&result) != 0) {
-        FinanceErrorExit(state, kErrMathBox);
+        FinanceErrorExit(state, kErrMath);
         return 0;
     }
     if (command == kPeriod) {

@@ -6,6 +6,7 @@
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::uint16_t kPageMenuMask = 199;
 constexpr int kPageShiftSet = 2;
-constexpr int kErrMemoryBox = 4;
 constexpr int kWorkMatrix = 41;
 constexpr std::int32_t kNextPage = 6;
 constexpr int kLastColumn = 21;
@@ -133,8 +133,8 @@ int RunPage(int page)
         if (key >= 1 && key <= 5) {
             const int family = FamilyOf(page, key);
             if (family == 0) continue;
-            if (InitFinanceMemory() == kFinanceMemoryFailed) {
-                ShowErrorBox(kErrMemoryBox);
+            if (InitFinanceMemory() == kErrMemory) {
+                ShowErrorBox(kErrMemory);
                 continue;
             }
             RunFamily(family);

@@ -21,6 +21,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
@@ -36,7 +37,6 @@ constexpr int kSetupAxes = 29;
 constexpr int kSetupLabel = 30;
 constexpr std::uint8_t kAxesOff = 1;
 constexpr std::uint8_t kDualScreenOff = 3;
-constexpr int kErrRange = 28;
 constexpr int kCurrentListFile = 0;
 constexpr int kLastList = 26;
 constexpr int kFirstColumn = 1;
@@ -184,7 +184,7 @@ int SetFinanceWindow(const oneside_bcd* xmin, const oneside_bcd* xmax, const one
     oneside_bcd height{}, ydot{};
     RealSubtract(ymax, ymin, &height);
     RealDivide(&height, &columns, &ydot);
-    if (finance_graphs::IsZeroForm(ydot) || CheckViewWindow(&w) != 0) return finance_graphs::kErrRange;
+    if (finance_graphs::IsZeroForm(ydot) || CheckViewWindow(&w) != 0) return kErrRange;
     return VWinSet(&w) != 0 ? static_cast<int>(kErrMemory) : 0;
 }
 

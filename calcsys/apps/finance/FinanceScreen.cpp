@@ -9,6 +9,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr std::uint16_t kScreenMenuMask = 231;
 constexpr unsigned kAnsLetter = 0xC0;
-constexpr int kErrArgumentBox = 8;
-constexpr int kErrMemoryBox = 4;
 constexpr int kLastFieldLine = 7;
 const MenuRecord kEmptyMenu = {};
 // The result screens' menu keys.
@@ -85,7 +84,7 @@ int InputFinanceValue(int entryMode, std::int32_t key, int line, oneside_bcd* va
         if (r != 0 || integerFlag != 1) return r;
         std::int16_t n = 0;
         if (CheckIntegerInRange(value, 1, 9999, &n) == 0) return 0;
-        ShowErrorBox(finance_screen::kErrArgumentBox);
+        ShowErrorBox(kErrArgument);
         entryMode = 0;
         key = KEY_CTRL_RIGHT;
     }
@@ -184,7 +183,7 @@ bool EnterFinanceField(const FinanceScreenState& state, int field, const char* l
     std::memcpy(image + field * kFinanceValueSize, value.b, kFinanceValueSize);
     if (followField >= 0) std::memcpy(image + followField * kFinanceValueSize, value.b, kFinanceValueSize);
     if (!FinanceWriteSucceeded(WriteFinanceMemory(image))) {
-        ShowErrorBox(finance_screen::kErrMemoryBox);
+        ShowErrorBox(kErrMemory);
         return false;
     }
     return true;

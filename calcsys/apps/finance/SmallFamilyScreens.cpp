@@ -11,15 +11,13 @@
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/apps/finance/SimpleFormulas.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/SetupScreen.h"
 
 namespace small_family_screens {
 namespace {
-
-constexpr int kErrMathBox = 3;
-constexpr int kErrMemoryBox = 4;
 constexpr std::int32_t kRepeat = 1;
 constexpr std::int32_t kGraph = 6;
 
@@ -138,14 +136,14 @@ void ResultScreen(const Family& family, FinanceScreenState* state)
     oneside_bcd result{};
     command->run(image, &result);
     if (ValueErrorCode(&result) != 0) {
-        FinanceErrorExit(state, kErrMathBox);
+        FinanceErrorExit(state, kErrMath);
         return;
     }
     StoreFinanceAns(&result);
     if (command->resultField >= 0) {
         std::memcpy(image + command->resultField * kFinanceValueSize, result.b, kFinanceValueSize);
         if (!FinanceWriteSucceeded(WriteFinanceMemory(image))) {
-            FinanceErrorExit(state, kErrMemoryBox);
+            FinanceErrorExit(state, kErrMemory);
             return;
         }
     }

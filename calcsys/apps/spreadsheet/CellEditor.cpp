@@ -10,6 +10,7 @@
 #include "calcsys/graph/TextLine.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
@@ -20,6 +21,7 @@
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/MessageTables.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 #include "calcsys/stat/apps/CellRangeText.h"
@@ -44,9 +46,6 @@ constexpr int kCodeBotRight = 27;
 constexpr int kMaxText = kFormulaTextLimit;
 constexpr unsigned kSeqToken = 0x7F2C;
 constexpr int kSeqItems = 6;
-constexpr unsigned kErrTextInFormula = 31;
-constexpr unsigned kErrTextCell = 32;
-constexpr int kErrRange = 28;
 
 char* Sheet() { return SheetEvalSheetName(); }
 
@@ -219,7 +218,7 @@ int Commit(TokByte* text, int* position, const SheetCursor* cursor)
                 return kCommitted;
             }
         } else if (!ok) {
-            ShowErrorBox(static_cast<int>(code == kErrTextInFormula ? kErrSyntax : code));
+            ShowErrorBox(code == kErrTextInFormula ? kErrSyntax : static_cast<int>(code));
             const int stopped = static_cast<int>(read - text);
             *position = EditPrevToken(text, std::min<int>(stopped, static_cast<int>(TokByteLength(text))));
             return kEditOn;
@@ -320,13 +319,13 @@ int EditCell(int startedByCharacter, int firstKey, SheetCursor* cursor, int cell
             return 0;
         case KEY_CTRL_EXIT:
             ClearTextLine(7);
-            return -2;
+            return kScreenExit;
         case KEY_CTRL_QUIT:
-            return -1;
+            return kScreenQuit;
         case kCodeGrab:
             if (static_cast<int>(TokByteLength(text)) < kMaxText &&
-                GrabReference(cursor, text, &scroll, &position) == -1)
-                return -1;
+                GrabReference(cursor, text, &scroll, &position) == kScreenQuit)
+                return kScreenQuit;
             continue;
         case KEY_CTRL_XTT:
             position = EditInsertCode(text, kMaxText, position, SetupGraphVariable());
@@ -338,8 +337,8 @@ int EditCell(int startedByCharacter, int firstKey, SheetCursor* cursor, int cell
             EditLineKey(text, kMaxText, &scroll, &position, &k, 1, 7);
         } else if (const int command = FuncMemoryCommandOf(key); command != FMEM_COMMAND_NONE) {
             std::int32_t at = position;
-            if (FuncMemoryPopup(command, text, &at, kMaxText) == -1)
-                return -1;
+            if (FuncMemoryPopup(command, text, &at, kMaxText) == kScreenQuit)
+                return kScreenQuit;
             position = at;
         }
     }
@@ -408,7 +407,7 @@ int GrabReference(const SheetCursor* cursor, TokByte* text, int* scroll, int* po
             }
             return 0;
         case KEY_CTRL_QUIT:
-            return -1;
+            return kScreenQuit;
         default:
             if (key >= kCodeGoTo && key <= kCodeBotRight) {
                 JumpCommand(&grab, key);
@@ -455,9 +454,9 @@ int PasteMode(SheetCursor* cursor, int source, int mode, int* error)
             continue;
         }
         if (key == KEY_CTRL_EXIT)
-            return -2;
+            return kScreenExit;
         if (key == KEY_CTRL_QUIT)
-            return -1;
+            return kScreenQuit;
         if (key != kCodePaste)
             continue;
         CellRange block{{cursor->markFirstColumn, cursor->markFirstRow}, {cursor->markLastColumn, cursor->markLastRow}};
@@ -476,7 +475,7 @@ int PasteMode(SheetCursor* cursor, int source, int mode, int* error)
             *error = kErrBreak;
             ShowErrorBox(kErrBreak);
             cursor->markShown = 0;
-            return -12;
+            return kScreenExe;
         }
         std::uint32_t recalc = 0;
         if (AutoCalcOn()) {
@@ -491,7 +490,7 @@ int PasteMode(SheetCursor* cursor, int source, int mode, int* error)
         }
         if (mode == 2 && copied == 0) {
             cursor->markShown = 0;
-            return -12;
+            return kScreenExe;
         }
     }
 }
@@ -572,8 +571,8 @@ int SequenceDialog(CellRef start)
             switch (key) {
             case KEY_CTRL_UP: current = (current + kSeqItems - 1) % kSeqItems; continue;
             case KEY_CTRL_DOWN: current = (current + 1) % kSeqItems; continue;
-            case KEY_CTRL_EXIT: return -2;
-            case KEY_CTRL_QUIT: return -1;
+            case KEY_CTRL_EXIT: return kScreenExit;
+            case KEY_CTRL_QUIT: return kScreenQuit;
             case KEY_CTRL_EXE:
             case kCodeExeItem: {
                 const TokByte* read = seq.data();
@@ -581,7 +580,8 @@ int SequenceDialog(CellRef start)
                 BreakEnable();
                 if (EvaluateStatement(&read, 4, &result) == 0 || ValueErrorCode(&result) != 0) {
                     const unsigned code = ValueErrorCode(&result);
-                    ShowErrorBox(static_cast<int>(code == kErrTextInFormula || code == kErrTextCell ? kErrSyntax : code));
+                    const bool text = code == kErrTextInFormula || code == kErrTextCell;
+                    ShowErrorBox(text ? kErrSyntax : static_cast<int>(code));
                     continue;
                 }
                 if (const int rc = ListAssign(253, 0, &result.re); rc != 0) {
@@ -603,7 +603,7 @@ int SequenceDialog(CellRef start)
             CellRef last = start;
             const int r = InputCellRange(kCellTextCell, typed, typed ? first : 0, &start, &last, 10, 7, kSeqLabels[5]);
             if (r == KEY_CTRL_QUIT)
-                return -1;
+                return kScreenQuit;
             if (r == KEY_CTRL_EXE)
                 current = 0;
             continue;
@@ -618,8 +618,8 @@ int SequenceDialog(CellRef start)
             complex_bcd unused{};
             const int r = InputValueLine(typed, typed ? first : KEY_CTRL_RIGHT, current + 2, &unused, text, kMaxText,
                                          kSeqLabels[current], (3 << INPUT_CHARSET_SHIFT) | INPUT_NO_EVALUATION);
-            if (r == INPUT_QUIT)
-                return -1;
+            if (r == kScreenQuit)
+                return kScreenQuit;
             if (r != INPUT_ACCEPTED)
                 break;
             fields[static_cast<std::size_t>(current)].assign(text, text + TokByteLength(text));

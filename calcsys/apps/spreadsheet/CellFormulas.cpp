@@ -5,6 +5,7 @@
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/ListCommands.h"
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -16,10 +17,6 @@
 
 namespace cell_formulas {
 namespace {
-
-constexpr unsigned kErrTextInFormula = 31;
-constexpr unsigned kErrTextCell = 32;
-constexpr unsigned kErrCircular = 34;
 constexpr int kWorkListFile = 253;
 constexpr int kWorkListNumber = 0;
 constexpr int kMaxRangeCells = 999;

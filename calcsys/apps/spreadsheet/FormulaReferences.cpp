@@ -1,6 +1,7 @@
 #include "calcsys/apps/spreadsheet/FormulaReferences.h"
 
 #include "calcsys/apps/spreadsheet/SheetEvalState.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/KeyQueue.h"
 
 #include <cstring>
@@ -11,7 +12,6 @@ namespace {
 constexpr TokByte kTokDollar = '$';
 constexpr TokByte kTokUnknown = '?';
 constexpr int kDone = 0;
-constexpr int kBreak = 1;
 constexpr int kTooLong = 4;
 constexpr int kMaxRowDigits = 3;
 constexpr int kRowNumberCap = 99999; // more digits add nothing: no row is that high
@@ -112,7 +112,7 @@ int AdjustRefs(const TokByte** readPos, TokByte* out, CellRef own, Rule rule)
         return CopyRest(readPos, w) ? kDone : kTooLong;
     while (**readPos != 0) {
         if (BreakPressed())
-            return kBreak;
+            return kErrBreak;
         CellRef ref{};
         int dollars = 0;
         bool fits = true;

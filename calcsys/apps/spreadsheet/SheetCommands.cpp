@@ -10,6 +10,7 @@
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/numbers/linalg/ListSort.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -22,15 +23,6 @@
 
 namespace sheet_commands {
 namespace {
-
-constexpr int kCmdErrBreak = 1;
-constexpr int kCmdErrSyntax = 2;
-constexpr int kCmdErrMa = 3;
-constexpr int kCmdErrMemory = 4;
-constexpr int kCmdErrRange = 28;
-constexpr int kCmdErrRangeShift = 33;
-constexpr unsigned kCmdErrTextInFormula = 31;
-constexpr unsigned kCmdErrTextCell = 32;
 constexpr int kWorkListFile = 253;
 constexpr int kWorkListNumber = 0;
 constexpr std::size_t kTextRoom = 256;
@@ -114,7 +106,7 @@ void RewriteAllFormulas(Rewrite rewrite)
         int rc = rewrite(&read, out, own);
         if (rc == 0 && std::memcmp(out, before.data(), before.size()) != 0 &&
             SheetSetFormula(Sheet(), column, row, out) != 0)
-            rc = kCmdErrMemory;
+            rc = kErrMemory;
         if (rc != 0) {
             ShowErrorBox(rc);
             return;
@@ -177,7 +169,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
             need += info.valueSize + info.stringSize;
         }
     if (need > FreeMemory())
-        return kCmdErrMemory;
+        return kErrMemory;
 
     const bool below = dr > 0, right = dc > 0;
     const int rowCount = source.last.row - source.first.row + 1;
@@ -189,7 +181,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
             const int tc = c + dc, tr = r + dr;
             ClearCell(tc, tr);
             if (BreakPressed())
-                return kCmdErrBreak;
+                return kErrBreak;
             const CellRef own{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
             const TokByte* formula = nullptr;
             if (SheetGetFormula(Sheet(), c, r, &formula) && formula != nullptr) {
@@ -199,7 +191,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
                 const bool ok = mode == 2 ? MoveFormulaRefs(before.data(), out, source, dc, dr, own)
                                           : ShiftFormulaRefs(before.data(), out, dc, dr, own);
                 if (!ok || SheetSetFormula(Sheet(), tc, tr, out) != 0)
-                    return kCmdErrMemory;
+                    return kErrMemory;
                 if (marked)
                     SheetSetErrorMark(Sheet(), tc, tr);
                 if (mode == 2)
@@ -211,7 +203,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
             if (SheetGetValue(Sheet(), c, r, &value, 0)) {
                 SheetClearStrings(Sheet(), tc, tr, 1);
                 if (SheetSetValue(Sheet(), tc, tr, &value) != 0)
-                    return kCmdErrMemory;
+                    return kErrMemory;
                 if (mode == 2)
                     SheetClearValues(Sheet(), c, r, 1);
             }
@@ -220,7 +212,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
                 const std::vector<TokByte> text = CopyText(string);
                 SheetClearValues(Sheet(), tc, tr, 1);
                 if (SheetSetString(Sheet(), tc, tr, text.data()) != 0)
-                    return kCmdErrMemory;
+                    return kErrMemory;
                 if (mode == 2)
                     SheetClearStrings(Sheet(), c, r, 1);
             }
@@ -234,7 +226,7 @@ int FillRange(CellRange range, const TokByte* text)
     using namespace sheet_commands;
     for (const CellRef& cell : {range.first, range.last})
         if (!SheetCellInRange(cell.column, cell.row))
-            return kCmdErrRange;
+            return kErrRange;
     OrderCellRange(&range);
     BreakEnable();
     int error = 0;
@@ -246,12 +238,12 @@ int FillRange(CellRange range, const TokByte* text)
         const int evaluated = EvaluateStatement(&read, 2, &result);
         if (evaluated == 0 || ValueErrorCode(&result) != 0) {
             const unsigned code = ValueErrorCode(&result);
-            if (code == kCmdErrTextCell)
+            if (code == kErrTextCell)
                 string = ReferencedString(text);
             else
-                error = code == kCmdErrTextInFormula ? kCmdErrSyntax : static_cast<int>(code);
+                error = code == kErrTextInFormula ? kErrSyntax : static_cast<int>(code);
         } else if (ValueIsComplex(&result) == 1) {
-            error = kCmdErrMa;
+            error = kErrMath;
         }
         if (error != 0)
             break;
@@ -259,14 +251,14 @@ int FillRange(CellRange range, const TokByte* text)
             for (int r = range.first.row; r <= range.last.row; ++r) {
                 ClearCell(c, r);
                 if (BreakPressed()) {
-                    error = kCmdErrBreak;
+                    error = kErrBreak;
                     break;
                 }
                 const int rc = string.empty() ? SheetSetValue(Sheet(), c, r, &result)
                                               : SheetSetString(Sheet(), c, r, string.data());
                 if (rc != 0) {
                     // The rest of the range, from this cell on, is cleared.
-                    error = kCmdErrMemory;
+                    error = kErrMemory;
                     for (int cc = c; cc <= range.last.column; ++cc)
                         for (int rr = cc == c ? r : range.first.row; rr <= range.last.row; ++rr)
                             ClearCell(cc, rr);
@@ -278,7 +270,7 @@ int FillRange(CellRange range, const TokByte* text)
     case 2:
         ClearSheetRange(range);
         if (SheetSetFormula(Sheet(), range.first.column, range.first.row, text) != 0) {
-            error = kCmdErrMemory;
+            error = kErrMemory;
             break;
         }
         for (int c = range.first.column; c <= range.last.column && error == 0; ++c)
@@ -292,11 +284,11 @@ int FillRange(CellRange range, const TokByte* text)
         for (int c = range.first.column; c <= range.last.column && error == 0; ++c)
             for (int r = range.first.row; r <= range.last.row; ++r) {
                 if (BreakPressed()) {
-                    error = kCmdErrBreak;
+                    error = kErrBreak;
                     break;
                 }
                 if (SheetSetString(Sheet(), c, r, text) != 0) {
-                    error = kCmdErrMemory;
+                    error = kErrMemory;
                     break;
                 }
             }
@@ -345,7 +337,7 @@ int InsertSheetRows(int row, int count)
     while (found && text != nullptr) {
         // Only the cells at or below the inserted rows move.
         if (formulaRow >= row && formulaRow + count > kSheetRows)
-            return kCmdErrRangeShift;
+            return kErrSheetRange;
         const std::vector<TokByte> before = CopyText(text);
         TokByte out[kTextRoom] = {};
         const TokByte* read = before.data();
@@ -355,12 +347,12 @@ int InsertSheetRows(int row, int count)
         free += static_cast<std::int64_t>(Padded(TokByteLength(before.data()))) -
                 static_cast<std::int64_t>(Padded(TokByteLength(out)));
         if (free < 0)
-            return kCmdErrMemory;
+            return kErrMemory;
         found = SheetFindNextFormula(Sheet(), &column, &formulaRow, &text, 0xFF);
     }
     for (int c = 1; c <= kSheetColumns; ++c) {
         const int rc = SheetInsertRows(Sheet(), c, row, count);
-        if (rc == kCmdErrMemory || rc == kCmdErrRangeShift) {
+        if (rc == kErrMemory || rc == kErrSheetRange) {
             for (int done = 1; done < c; ++done)
                 SheetDeleteRows(Sheet(), done, row, count);
             return rc;
@@ -387,7 +379,7 @@ int SortRange(CellRange range, int descending)
     complex_bcd list{};
     int error = 0;
     if (ListRefByFileAndNumber(kWorkListFile, kWorkListNumber, &list) != 1) {
-        error = kCmdErrMemory;
+        error = kErrMemory;
     } else {
         RefCell* refs[1] = {reinterpret_cast<RefCell*>(&list.re)};
         BreakEnable();
@@ -398,14 +390,14 @@ int SortRange(CellRange range, int descending)
         // fill its first cells and the cells after them lose their values.
         // A refused write leaves the sheet as it was.
         std::vector<complex_bcd> sorted(static_cast<std::size_t>(n));
-        if (ListReadValues(kWorkListFile, kWorkListNumber, 1, n, sorted.data()) != n) error = kCmdErrMemory;
+        if (ListReadValues(kWorkListFile, kWorkListNumber, 1, n, sorted.data()) != n) error = kErrMemory;
         const bool down = range.first.column == range.last.column;
         // Cells past Z or row 999 hold nothing to clear.
         const int cells = down ? std::min<int>(range.last.row, kSheetRows) - range.first.row + 1
                                : std::min<int>(range.last.column, kSheetColumns) - range.first.column + 1;
         if (error == 0 && SheetSetLineValues(Sheet(), range.first.column, range.first.row, down ? 0 : 1, cells,
                                              sorted.data(), std::min(n, cells)) != 0)
-            error = kCmdErrMemory;
+            error = kErrMemory;
     }
     ListDelete(kWorkListFile, kWorkListNumber);
     return error;
@@ -416,7 +408,7 @@ void DeleteSheetRowsCommand(int first, int count)
     using namespace sheet_commands;
     for (int c = 1; c <= kSheetColumns; ++c)
         if (SheetDeleteRows(Sheet(), c, first, count) == 0) {
-            ShowErrorBox(kCmdErrMemory);
+            ShowErrorBox(kErrMemory);
             return;
         }
     RewriteAllFormulas([&](const TokByte** read, TokByte* out, CellRef own) {

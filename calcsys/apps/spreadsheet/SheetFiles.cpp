@@ -7,12 +7,14 @@
 #include "calcsys/eval/TokenStream.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
@@ -28,8 +30,6 @@ constexpr std::uint16_t kNameDialogMask = 0xF7;
 constexpr std::uint16_t kListMask = 0xE7;
 constexpr int kOverwritePopup = 5;
 constexpr int kDeletePopup = 4;
-constexpr int kErrMemory = 4;
-constexpr int kErrVersion = 36;
 
 const MenuRecord kEmptyMenu = {};
 const MenuRecord kListMenu = {{menu_item::Ctl(56, 1), menu_item::None, menu_item::None, menu_item::None,
@@ -94,9 +94,9 @@ int WaitYesNo()
         if (key == KEY_CTRL_F1)
             return 0;
         if (key == KEY_CTRL_F6 || key == KEY_CTRL_EXIT)
-            return -2;
+            return kScreenExit;
         if (key == KEY_CTRL_QUIT)
-            return -1;
+            return kScreenQuit;
     }
 }
 
@@ -144,12 +144,12 @@ int SaveSheetAs(const std::string& field)
     if (SheetSetCurrentName(name) != 1) {
         SheetSetCurrentName(previous);
         ShowErrorBox(kErrMemory);
-        return -2;
+        return kScreenExit;
     }
     if (SheetRenameReplace(name, previous) != 0 || SheetCheck(name) != 0) {
         SheetSetCurrentName(previous);
         ShowErrorBox(kErrMemory);
-        return -2;
+        return kScreenExit;
     }
     SheetDelete(previous);
     return 0;
@@ -167,8 +167,8 @@ int AcceptName(int mode, const std::string& field)
     SheetGetCurrentName(current);
     if (SheetExists(name) && std::strcmp(name, current) != 0) {
         const int answer = ConfirmOverwrite(name);
-        if (answer == -1)
-            return -1;
+        if (answer == kScreenQuit)
+            return kScreenQuit;
         if (answer != 0)
             return 1;
     }
@@ -312,9 +312,9 @@ int SheetNameDialog(int mode, char* name)
         std::int32_t key = 0;
         const int character = GetKey(&key);
         if (character != 1 && key == KEY_CTRL_EXIT)
-            return -2;
+            return kScreenExit;
         if (character != 1 && key == KEY_CTRL_QUIT)
-            return -1;
+            return kScreenQuit;
         if (character != 1 && key == KEY_CTRL_EXE) {
             if (field.empty())
                 continue;
@@ -338,7 +338,7 @@ int SheetListScreen()
     std::vector<std::string> names = SheetNames();
     const ScreenMenuScope menus(names.empty() ? &kEmptyMenu : &kListMenu, kListMask);
     int first = 0, chosen = 0;
-    int result = -2;
+    int result = kScreenExit;
     for (;;) {
         names = SheetNames();
         RegisterMenu(0, names.empty() ? &kEmptyMenu : &kListMenu);
@@ -365,7 +365,7 @@ int SheetListScreen()
             chosen = chosen > 0 ? chosen - 1 : count - 1;
         } else if (key == KEY_CTRL_F1 || key == 1 || key == KEY_CTRL_DEL) {
             const int answer = ConfirmDeleteSheet(names[static_cast<std::size_t>(chosen)].c_str());
-            if (answer == -1) {
+            if (answer == kScreenQuit) {
                 result = -1;
                 break;
             }

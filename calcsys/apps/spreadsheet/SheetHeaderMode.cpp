@@ -6,10 +6,12 @@
 
 #include "calcsys/apps/spreadsheet/SheetEvalState.h"
 #include "calcsys/apps/spreadsheet/SheetRecalc.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/ViewWindowScreen.h"
 
@@ -28,9 +30,6 @@ constexpr std::uint16_t kSelectingMask = 0x27;
 constexpr std::uint16_t kPlainMask = 4;
 constexpr int kShiftSetPlain = 2;
 constexpr int kShiftSetStatGraph = 6;
-constexpr int kErrRange = 28;
-constexpr int kStatGraphKept = -23;
-constexpr int kStatQuit = -22;
 
 enum : int {
     kCmdClear = 1,
@@ -213,7 +212,7 @@ bool SharedKey(int key, int* statGraphShown)
     case KEY_CTRL_VWINDOW: ViewWindowScreen(0); return true;
     case KEY_CTRL_GRAPH_TEXT:
         if (*statGraphShown != 0)
-            *statGraphShown = RunSheetStatistics(0, nullptr) == kStatGraphKept ? 1 : 0;
+            *statGraphShown = RunSheetStatistics(0, nullptr) == kStatFlowGraphKept ? 1 : 0;
         return true;
     default: return false;
     }
@@ -228,8 +227,8 @@ int HeaderCommand(SheetCursor* c, bool* selecting, int command, int* statGraphSh
     if (command >= kCmdStatFirst && command <= kCmdStatLast) {
         const CellRange range = HeaderRange(c, *selecting);
         const int result = RunSheetStatistics(SheetStatisticsCommand(command), *selecting ? &range : nullptr);
-        *statGraphShown = result == kStatGraphKept ? 1 : 0;
-        return result == kStatQuit ? -1 : 0;
+        *statGraphShown = result == kStatFlowGraphKept ? 1 : 0;
+        return result == kStatFlowQuit ? -1 : 0;
     }
     switch (command) {
     case kCmdDelete:
@@ -248,8 +247,8 @@ int HeaderCommand(SheetCursor* c, bool* selecting, int command, int* statGraphSh
         *selecting = false;
         c->selectionActive = 0;
         c->markShown = 0;
-        if (result == -1)
-            return -1;
+        if (result == kScreenQuit)
+            return kScreenQuit;
         // The arrows of paste mode may have taken the cursor into the grid:
         // then the header mode ends.
         return c->cursorColumn != 0 && c->cursorRow != 0 ? 1 : 0;
@@ -295,14 +294,14 @@ int SheetHeaderMode(SheetCursor* cursor, int* statGraphShown)
             selecting = false;
             cursor->selectionActive = 0;
             continue;
-        case KEY_CTRL_QUIT: return -1;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         default: break;
         }
         if (SharedKey(key, statGraphShown))
             continue;
         const int result = HeaderCommand(cursor, &selecting, key, statGraphShown);
-        if (result == -1)
-            return -1;
+        if (result == kScreenQuit)
+            return kScreenQuit;
         if (result == 1)
             return 0;
     }

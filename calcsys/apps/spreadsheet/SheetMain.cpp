@@ -7,6 +7,7 @@
 #include "calcsys/apps/spreadsheet/SheetEvalState.h"
 #include "calcsys/apps/spreadsheet/SheetRecalc.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -14,6 +15,7 @@
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -38,11 +40,6 @@ constexpr int kShiftSetPlain = 2;
 constexpr int kShiftSetStatGraph = 6;
 constexpr int kGoToPopup = 3;
 constexpr int kDeleteAllPopup = 4;
-constexpr int kErrSyntax = 2;
-constexpr int kErrMemory = 4;
-constexpr int kErrVersion = 36;
-constexpr int kStatGraphKept = -23;
-constexpr int kStatQuit = -22;
 constexpr unsigned kFuncMemoryToken = 0xF91B;
 
 enum Command : int {
@@ -340,9 +337,9 @@ int GoToField(int* column, int* row)
         else if (key == KEY_CTRL_AC)
             field[0] = 0;
         else if (key == KEY_CTRL_EXIT)
-            return -2;
+            return kScreenExit;
         else if (key == KEY_CTRL_QUIT)
-            return -1;
+            return kScreenQuit;
         else if (key == KEY_CTRL_EXE && ParseCellName(field, column, row))
             return 0;
         else if (key == KEY_CTRL_EXE)
@@ -368,8 +365,8 @@ int GoToPopup(int* column, int* row)
 void ShowStatistics(MainState* state, int command, const CellRange* range)
 {
     const int result = RunSheetStatistics(command, range);
-    state->statGraphShown = result == kStatGraphKept ? 1 : 0;
-    if (result == kStatQuit)
+    state->statGraphShown = result == kStatFlowGraphKept ? 1 : 0;
+    if (result == kStatFlowQuit)
         ResetToFirstCell(state);
 }
 
@@ -378,13 +375,13 @@ void SheetFileCommand(MainState* state, int command)
 {
     char name[9] = {};
     std::strncpy(name, SheetEvalSheetName(), 8);
-    int result = -2;
+    int result = kScreenExit;
     if (command == kCmdOpen)
         result = SheetListScreen();
     else
         result = SheetNameDialog(command == kCmdNew ? 0 : 1, name);
     LoadCurrentSheet();
-    const bool toFirstCell = command == kCmdSaveAs ? result == -1 : result != -2;
+    const bool toFirstCell = command == kCmdSaveAs ? result == kScreenQuit : result != kScreenExit;
     DropSelection(state);
     if (toFirstCell)
         ResetSheetCursor(&state->cursor);
@@ -415,7 +412,7 @@ void PasteCommand(MainState* state, int command)
     int error = 0;
     const int result = PasteMode(&state->cursor, state->selecting ? 3 : 1, command == kCmdCut ? 2 : 1, &error);
     DropSelection(state);
-    if (result == -1)
+    if (result == kScreenQuit)
         ResetSheetCursor(&state->cursor);
 }
 
@@ -425,7 +422,7 @@ void EditCellCommand(MainState* state)
     if (state->selecting || SheetCellKind(SheetEvalSheetName(), c.cursorColumn, c.cursorRow) == 0)
         return;
     const int flags = SheetGetFlags(SheetEvalSheetName(), c.cursorColumn, c.cursorRow);
-    if (EditCell(0, 0, &state->cursor, flags) == -1)
+    if (EditCell(0, 0, &state->cursor, flags) == kScreenQuit)
         ResetToFirstCell(state);
 }
 
@@ -466,7 +463,7 @@ void RunCommand(MainState* state, int command)
         return;
     }
     if (command >= kCmdStoreVar && command <= kCmdStoreMat) {
-        if (TransferDialog(&c, command - kCmdStoreVar + 1, 0) == -1)
+        if (TransferDialog(&c, command - kCmdStoreVar + 1, 0) == kScreenQuit)
             ResetToFirstCell(state);
         return;
     }
@@ -476,7 +473,7 @@ void RunCommand(MainState* state, int command)
             DropSelection(state);
             AfterChange();
         }
-        if (result == -1)
+        if (result == kScreenQuit)
             ResetToFirstCell(state);
         return;
     }
@@ -506,12 +503,12 @@ void RunCommand(MainState* state, int command)
         const int result = SequenceDialog({c.cursorColumn, c.cursorRow});
         if (result == 0)
             AfterChange();
-        if (result == -1)
+        if (result == kScreenQuit)
             ResetToFirstCell(state);
         break;
     }
     case kCmdFill:
-        if (TransferDialog(&c, 5, 0) == -1)
+        if (TransferDialog(&c, 5, 0) == kScreenQuit)
             ResetToFirstCell(state);
         break;
     case kCmdSortUp:
@@ -522,7 +519,7 @@ void RunCommand(MainState* state, int command)
     case kCmdInsertColumns: RowColumnCommand(state, command); break;
     case kCmdDeleteAll: DeleteAll(state); break;
     case kCmdGoTo:
-        if (GoToCell(&c, state->selecting ? 1 : 0) == -1)
+        if (GoToCell(&c, state->selecting ? 1 : 0) == kScreenQuit)
             ResetToFirstCell(state);
         break;
     default: break;
@@ -534,7 +531,7 @@ void StartEditor(MainState* state, int firstKey)
     const int result = EditCell(1, firstKey, &state->cursor, 0);
     if (result == 0)
         state->statGraphShown = 0;
-    else if (result == -1)
+    else if (result == kScreenQuit)
         ResetToFirstCell(state);
 }
 
@@ -685,7 +682,7 @@ int SpreadsheetMain(int /*first*/, std::uint16_t /*subMode*/)
     for (;;) {
         SheetCursor& c = state.cursor;
         if (c.cursorColumn == 0 || c.cursorRow == 0) {
-            if (SheetHeaderMode(&c, &state.statGraphShown) == -1)
+            if (SheetHeaderMode(&c, &state.statGraphShown) == kScreenQuit)
                 ResetToFirstCell(&state);
             else
                 MenuSegmentToBase();

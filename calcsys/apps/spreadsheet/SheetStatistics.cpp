@@ -3,7 +3,9 @@
 // statistics application's graph and calculation flows run on them.
 #include "calcsys/apps/spreadsheet/SheetScreen.h"
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/SheetRanges.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatGraphSettings.h"
@@ -12,12 +14,6 @@
 #include "calcsys/stat/apps/StatSettingScreens.h"
 
 namespace sheet_statistics {
-
-constexpr int kBack = -21;
-constexpr int kQuit = -22;
-constexpr int kGraphKept = -23;
-constexpr int kNoSettings = -2;
-constexpr int kErrMemory = 4;
 
 enum : int {
     kShowAgain = 0,
@@ -101,12 +97,12 @@ int DrawGraphs(SheetStatGraphRecord graphs[kStatGraphRecords], int mode)
     StatGraphRecord converted[kStatGraphRecords] = {};
     if (const int error = SheetGraphToStatGraph(converted, graphs); error != 0) {
         ShowErrorBox(error);
-        return kBack;
+        return kStatFlowBack;
     }
     return RunStatGraph(converted, mode);
 }
 
-int SettingsScreenResult(int result) { return result == -1 ? kQuit : kBack; }
+int SettingsScreenResult(int result) { return result == kScreenQuit ? kStatFlowQuit : kStatFlowBack; }
 
 int RunCommand(SheetSettings* s, int command, const CellRange* range)
 {
@@ -138,8 +134,8 @@ int RunCommand(SheetSettings* s, int command, const CellRange* range)
     if (command == kCalcSet)
         return SettingsScreenResult(StatCalcSettingsScreen(nullptr, &s->calc));
     if (command == kOneVar || command == kTwoVar || (command >= kFirstRegression && command <= kLastRegression))
-        return RunStatCalc(SheetStatisticsCalcKind(command), 1) == -1 ? kQuit : kBack;
-    return kBack;
+        return RunStatCalc(SheetStatisticsCalcKind(command), 1) == kScreenQuit ? kStatFlowQuit : kStatFlowBack;
+    return kStatFlowBack;
 }
 
 } // namespace sheet_statistics
@@ -161,12 +157,12 @@ int RunSheetStatistics(int command, const CellRange* range)
     using namespace sheet_statistics;
     SheetSettings settings{};
     if (!ReadSettings(&settings)) {
-        ShowErrorBox(sheet_statistics::kErrMemory);
+        ShowErrorBox(kErrMemory);
         DeleteSheetStatLists();
-        return kNoSettings;
+        return kScreenExit;
     }
     const int result = RunCommand(&settings, command, range);
-    if (result != kGraphKept)
+    if (result != kStatFlowGraphKept)
         DeleteSheetStatLists();
     return result;
 }

@@ -9,20 +9,12 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 
 #include <algorithm>
 
 namespace sheet_transfers {
 namespace {
-
-constexpr int kCmdErrSyntax = 2;
-constexpr int kCmdErrMa = 3;
-constexpr int kCmdErrMemory = 4;
-constexpr int kCmdErrDimension = 9;
-constexpr int kCmdErrComplexList = 25;
-constexpr int kCmdErrComplexMatrix = 26;
-constexpr int kCmdErrRange = 28;
-constexpr int kCmdErrRangeShift = 33;
 constexpr int kMaxMatrixSide = 255;
 constexpr int kListFileLists = 26;
 // A list or matrix item beyond its cells: its 16-byte header and its entry
@@ -71,7 +63,7 @@ int PutNumber(int column, int row, complex_bcd* value)
     SheetClearStrings(Sheet(), column, row, 1);
     SheetClearFormulas(Sheet(), column, row, 1);
     SheetClearValues(Sheet(), column, row, 1);
-    return SheetSetValue(Sheet(), column, row, value) == 0 ? 0 : kCmdErrMemory;
+    return SheetSetValue(Sheet(), column, row, value) == 0 ? 0 : kErrMemory;
 }
 
 } // namespace
@@ -87,22 +79,22 @@ int StoreRange(CellRange range, int kind, int target)
     case 1: {
         complex_bcd value{};
         if (!SheetGetValue(Sheet(), range.first.column, range.first.row, &value, 0) || ValueErrorCode(&value) != 0)
-            return kCmdErrSyntax;
+            return kErrSyntax;
         AlphaSet(LetterCode(target), &value);
         return 0;
     }
     case 2: {
         if (columns != 1 && rows != 1)
-            return kCmdErrRangeShift;
+            return kErrSheetRange;
         const int n = columns * rows;
         // A list that exists gives back its header and folder entry when it is
         // deleted, so only a new list needs room for them.
         const std::uint32_t overhead = ListGetSize(0, target) > 0 ? 0 : kItemOverhead;
         if (12u * static_cast<std::uint32_t>(n) + overhead > FreeMemory())
-            return kCmdErrMemory;
+            return kErrMemory;
         ListDelete(0, target);
         if (ListCreate(0, target, n) != 0)
-            return kCmdErrMemory;
+            return kErrMemory;
         for (int i = 0; i < n; ++i) {
             complex_bcd value = CellNumber(columns == 1 ? range.first.column : range.first.column + i,
                                            columns == 1 ? range.first.row + i : range.first.row);
@@ -114,12 +106,12 @@ int StoreRange(CellRange range, int kind, int target)
         const std::uint32_t need =
             static_cast<std::uint32_t>(columns) * (12u * static_cast<std::uint32_t>(rows) + kItemOverhead);
         if (need > FreeMemory())
-            return kCmdErrMemory;
+            return kErrMemory;
         for (int k = 1; k <= kListFileLists; ++k)
             ListDelete(target, k);
         for (int k = 0; k < columns; ++k) {
             if (ListCreate(target, k + 1, rows) != 0)
-                return kCmdErrMemory;
+                return kErrMemory;
             for (int r = 0; r < rows; ++r) {
                 complex_bcd value = CellNumber(range.first.column + k, range.first.row + r);
                 ListSetElement(target, k + 1, r + 1, &value);
@@ -129,23 +121,23 @@ int StoreRange(CellRange range, int kind, int target)
     }
     case 4: {
         if (rows > kMaxMatrixSide || columns > kMaxMatrixSide)
-            return kCmdErrDimension;
+            return kErrDimension;
         const std::uint32_t need = 12u * static_cast<std::uint32_t>(rows * columns) + kItemOverhead;
         if (need > FreeMemory())
-            return kCmdErrMemory;
+            return kErrMemory;
         MatDelete(target);
         if (MatCreate(target, rows, columns) != 0)
-            return kCmdErrMemory;
+            return kErrMemory;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
                 const complex_bcd value = CellNumber(range.first.column + c, range.first.row + r);
                 if (MatSetElement(target, r + 1, c + 1, &value) != 0)
-                    return kCmdErrMa;
+                    return kErrMath;
             }
         return 0;
     }
     default:
-        return kCmdErrSyntax;
+        return kErrSyntax;
     }
 }
 
@@ -153,21 +145,21 @@ int RecallIntoSheet(CellRef start, int kind, int source)
 {
     using namespace sheet_transfers;
     if (!SheetCellInRange(start.column, start.row))
-        return kCmdErrRangeShift;
+        return kErrSheetRange;
     switch (kind) {
     case 2: {
         const int n = ListGetSize(0, source);
         if (n < 1)
-            return kCmdErrDimension;
+            return kErrDimension;
         if (ListIsReal(0, source) != 1)
-            return kCmdErrComplexList;
+            return kErrComplexInList;
         const bool alongRow = SetupGet(SETUP_SHEET_MOVE) == 1;
         const int lastColumn = alongRow ? start.column + n - 1 : start.column;
         const int lastRow = alongRow ? start.row : start.row + n - 1;
         if (lastColumn > kSheetColumns || lastRow > kSheetRows)
-            return kCmdErrRangeShift;
+            return kErrSheetRange;
         if ((alongRow ? ValuesCost(n, 1) : ValuesCost(1, n)) > FreeMemory())
-            return kCmdErrMemory;
+            return kErrMemory;
         for (int i = 0; i < n; ++i) {
             complex_bcd value{};
             ListGetElement(0, source, i + 1, &value);
@@ -185,16 +177,16 @@ int RecallIntoSheet(CellRef start, int kind, int source)
             if (n < 1)
                 continue;
             if (ListIsReal(source, k) != 1)
-                return kCmdErrComplexList;
+                return kErrComplexInList;
             lastList = k;
             longest = std::max(longest, n);
         }
         if (lastList == 0)
-            return kCmdErrDimension;
+            return kErrDimension;
         if (start.column + lastList - 1 > kSheetColumns || start.row + longest - 1 > kSheetRows)
-            return kCmdErrRange;
+            return kErrRange;
         if (ValuesCost(lastList, longest) > FreeMemory())
-            return kCmdErrMemory;
+            return kErrMemory;
         for (int k = 1; k <= lastList; ++k) {
             const int n = ListGetSize(source, k);
             for (int i = 0; i < n; ++i) {
@@ -209,18 +201,18 @@ int RecallIntoSheet(CellRef start, int kind, int source)
     case 4: {
         int rows = 0, columns = 0;
         if (MatGetSize(source, &rows, &columns) != 0 || rows < 1 || columns < 1)
-            return kCmdErrDimension;
+            return kErrDimension;
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= columns; ++c) {
                 complex_bcd value{};
                 MatGetElement(source, r, c, &value);
                 if (ValueIsComplex(&value) == 1)
-                    return kCmdErrComplexMatrix;
+                    return kErrComplexInMatrix;
             }
         if (start.column + columns - 1 > kSheetColumns || start.row + rows - 1 > kSheetRows)
-            return kCmdErrRangeShift;
+            return kErrSheetRange;
         if (ValuesCost(columns, rows) > FreeMemory())
-            return kCmdErrMemory;
+            return kErrMemory;
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= columns; ++c) {
                 complex_bcd value{};
@@ -231,6 +223,6 @@ int RecallIntoSheet(CellRef start, int kind, int source)
         return 0;
     }
     default:
-        return kCmdErrSyntax;
+        return kErrSyntax;
     }
 }

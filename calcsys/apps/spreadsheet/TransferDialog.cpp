@@ -6,6 +6,7 @@
 #include "calcsys/apps/spreadsheet/SheetEvalState.h"
 #include "calcsys/eval/apps/ScreenScope.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -13,6 +14,7 @@
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/MessageTables.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 #include "calcsys/stat/apps/CellRangeText.h"
@@ -34,8 +36,6 @@ constexpr int kFieldColumn = 12;
 constexpr int kMaxText = kFormulaTextLimit;
 constexpr unsigned kLetterR = 0xCD;
 constexpr unsigned kLetterTheta = 0xCE;
-constexpr int kErrSyntaxBox = 2;
-constexpr int kErrArgumentBox = 8;
 
 const MenuRecord kExeMenu = {{None, None, None, None, None, Ctl(388, kCodeExeItem)}};
 // The formula menus of the FILL text: those of the cell editor without GRAB.
@@ -161,7 +161,7 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
     if (typed) {
         const unsigned code = static_cast<unsigned>(firstKey);
         if (!fits(code))
-            return INPUT_FIRST_KEY_REFUSED;
+            return kScreenNothing;
         position = EditInsertCodeInMode(field, maxLength, 0, code, INSERT_MODE_INSERT);
     } else if (firstKey == KEY_CTRL_RIGHT) {
         if (isText) {
@@ -173,11 +173,11 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
             field[0] = static_cast<TokByte>(*number == 27 ? kLetterR : *number == 28 ? kLetterTheta : 'A' + *number - 1);
         }
     } else if (firstKey == KEY_CTRL_EXIT) {
-        return -2;
+        return kScreenExit;
     } else if (firstKey == KEY_CTRL_QUIT) {
-        return -1;
+        return kScreenQuit;
     } else {
-        return INPUT_FIRST_KEY_REFUSED;
+        return kScreenNothing;
     }
     for (;;) {
         ClearTextLines(line, line);
@@ -200,8 +200,8 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
             continue;
         }
         switch (key) {
-        case KEY_CTRL_EXIT: return -2;
-        case KEY_CTRL_QUIT: return -1;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_XTT:
             if (isText)
                 position = EditInsertCode(field, maxLength, position, SetupGraphVariable());
@@ -224,11 +224,11 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
                 value = value * 10 + (*p - '0');
             }
             if (!digits) {
-                ShowErrorBox(kErrSyntaxBox);
+                ShowErrorBox(kErrSyntax);
                 continue;
             }
             if (value < 1 || value > maximum) {
-                ShowErrorBox(kErrArgumentBox);
+                ShowErrorBox(kErrArgument);
                 continue;
             }
             *number = value;
@@ -270,8 +270,8 @@ int TransferDialog(SheetCursor* cursor, int kind, int recall)
             switch (key) {
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN: current = 1 - current; continue;
-            case KEY_CTRL_EXIT: return -2;
-            case KEY_CTRL_QUIT: return -1;
+            case KEY_CTRL_EXIT: return kScreenExit;
+            case KEY_CTRL_QUIT: return kScreenQuit;
             case KEY_CTRL_EXE:
             case kCodeExeItem: {
                 BreakEnable();
@@ -304,7 +304,7 @@ int TransferDialog(SheetCursor* cursor, int kind, int recall)
             const int r = InputCellRange(item == Item::Cell ? kCellTextCell : kCellTextRange, typed, typed ? first : 0,
                                          &a, &b, kFieldColumn, line, label);
             if (r == KEY_CTRL_QUIT)
-                return -1;
+                return kScreenQuit;
             if (r != KEY_CTRL_EXE)
                 continue;
             s.range.first = a;
@@ -313,8 +313,8 @@ int TransferDialog(SheetCursor* cursor, int kind, int recall)
             const int lineKind = item == Item::Number ? 0 : item == Item::Letter ? 1
                                  : item == Item::LetterOrGreek ? 2 : 4;
             result = LineInput(lineKind, typed, first, kFieldColumn, line, layout.maximum, &s.number, s.text);
-            if (result == -1)
-                return -1;
+            if (result == kScreenQuit)
+                return kScreenQuit;
             if (result != 0)
                 continue;
         }

@@ -6,6 +6,7 @@
 #include "calcsys/eval/apps/ScreenScope.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
@@ -32,7 +33,6 @@ constexpr int kFirstLine = 2;
 constexpr int kLeftX = 12;
 constexpr int kRightX = 43;
 constexpr int kStyleReverse = 2;
-constexpr int kMemoryError = 4;
 
 // The viewer's menus while it runs: an empty menu 0 in a context of its own,
 // option set 6 behind the option key.
@@ -261,7 +261,7 @@ int MatrixAnswerViewer(int matrix)
 int ListAnswerViewerRun(int listFile, int listNumber, int* key)
 {
     if (ListGetSize(listFile, listNumber) <= 0)
-        return answer_viewers::kMemoryError;
+        return kErrMemory;
     const answer_viewers::ViewerMenus menus;
     *key = ListAnswerViewer(listFile, listNumber);
     return 0;
@@ -272,7 +272,7 @@ int MatrixAnswerViewerRun(int matrix, int* key)
     int rows = 0;
     int columns = 0;
     if (MatGetSize(matrix, &rows, &columns) != 0)
-        return answer_viewers::kMemoryError;
+        return kErrMemory;
     const answer_viewers::ViewerMenus menus;
     *key = MatrixAnswerViewer(matrix);
     return 0;

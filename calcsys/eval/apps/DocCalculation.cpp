@@ -30,6 +30,7 @@
 #include "calcsys/shell/MathText.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/stat/apps/ListEditor.h"
 
@@ -60,8 +61,6 @@ constexpr std::uint16_t kEmptyLineHeight = 8;
 constexpr int kComplexPolar = 2;
 constexpr int kComplexRectangular = 1;
 constexpr int kShiftRounds = 2;
-constexpr int kListQuit = -1;
-constexpr int kListExit = -2;
 
 // Setup byte 59 bit 3 for as long as one line is evaluated, cleared however
 // the evaluation ends.
@@ -364,7 +363,7 @@ int DocExecute(int* key)
         int displayKind = 0;
         if (DocEvaluateLine(&position, &value, &displayKind) == 0) {
             const unsigned code = ValueErrorCode(&value);
-            const int error = static_cast<int>(code != 0 ? code : kErrSyntax);
+            const int error = code != 0 ? static_cast<int>(code) : kErrSyntax;
             TokByte scratch[kDocLinearBytes] = {};
             MathToLinear(source, scratch, kDocLinearBytes, static_cast<int>(position - linear), 0);
             return ExecuteFault(line, source, error, MathState.cursor);
@@ -522,9 +521,9 @@ int DocOpenEditor(int code)
         MatrixEditorEntry();
     } else if (code == DOC_EDITOR_LIST) {
         const int left = OpenListEditor();
-        if (left == doc_calculation::kListQuit)
+        if (left == kScreenQuit)
             answer = KEY_CTRL_QUIT;
-        else if (left == doc_calculation::kListExit)
+        else if (left == kScreenExit)
             answer = KEY_CTRL_EXIT;
     }
     RestoreWholeScreen(screen.data());

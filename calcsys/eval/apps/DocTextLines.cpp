@@ -5,6 +5,7 @@
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/MathLayout.h"
 
@@ -14,8 +15,6 @@
 
 namespace doc_text_lines {
 namespace {
-
-constexpr int kMemoryError = 4;
 constexpr std::uint16_t kCellWidth = 6;
 constexpr std::uint16_t kCellHeight = 8;
 
@@ -112,7 +111,7 @@ int DocJoinLines(TokByte* work, std::uint16_t* cursor)
         return 0;
     if (!doc_text_lines::HasFree(doc_text_lines::Padded(static_cast<std::uint32_t>(own.size()) + 1) + 4)
         || !doc_text_lines::StoreText(current, joined, false)) {
-        ShowErrorBox(doc_text_lines::kMemoryError);
+        ShowErrorBox(kErrMemory);
         return 0;
     }
     const std::uint16_t joint = static_cast<std::uint16_t>(joined.size() - own.size());
@@ -135,11 +134,11 @@ int DocSplitLine(TokByte* work, std::uint16_t* cursor)
     const std::string head = text.substr(0, at);
     const std::string tail = text.substr(at);
     if (!doc_text_lines::HasFree(doc_text_lines::Padded(static_cast<std::uint32_t>(tail.size()) + 1) + 8)) {
-        ShowErrorBox(doc_text_lines::kMemoryError);
+        ShowErrorBox(kErrMemory);
         return 0;
     }
     if (!doc_text_lines::StoreText(current, head, false) || !doc_text_lines::StoreText(current + 1, tail, true)) {
-        ShowErrorBox(doc_text_lines::kMemoryError);
+        ShowErrorBox(kErrMemory);
         return 0;
     }
     LineDocState.modified = true;
@@ -159,5 +158,5 @@ void DocCopyLine()
         return;
     const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(reinterpret_cast<const char*>(text)));
     if (NatClipStore(text, length) != 0)
-        ShowErrorBox(doc_text_lines::kMemoryError);
+        ShowErrorBox(kErrMemory);
 }

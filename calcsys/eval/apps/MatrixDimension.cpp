@@ -4,10 +4,12 @@
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstdio>
@@ -23,8 +25,6 @@ constexpr int kTitleLine = 2;
 constexpr int kFirstFieldLine = 4;
 constexpr int kLabelColumn = 3;
 constexpr int kFieldColumn = 9;
-constexpr int kArgumentError = 8;
-constexpr int kMemoryError = 4;
 constexpr std::uint32_t kItemOverhead = 29;
 constexpr std::uint32_t kDirectoryOverhead = 13;
 constexpr std::uint64_t kLargestItem = 65536;
@@ -54,7 +54,7 @@ int EditField(const MatDimensionLayout* layout, int field, char* text, int curso
             *value = number;
             return INPUT_ACCEPTED;
         }
-        ShowErrorBox(kArgumentError);
+        ShowErrorBox(kErrArgument);
         text[0] = 0;
         cursor = 0;
     }
@@ -79,7 +79,7 @@ int MatDimensionPopup(const MatDimensionLayout* layout, int* rows, int* columns,
     PopupOpenCleared(kPopupFrame);
     PrintMessageAt(1, kTitleLine, layout->titleMessage);
     int field = 0;
-    int answer = INPUT_EXIT;
+    int answer = kScreenExit;
     std::int32_t key = firstKey;
     bool character = firstKey != 0;
     for (;;) {
@@ -99,8 +99,8 @@ int MatDimensionPopup(const MatDimensionLayout* layout, int* rows, int* columns,
                 start = static_cast<int>(std::strlen(text));
             }
             const int result = EditField(layout, field, text, start, &values[field]);
-            if (result == INPUT_QUIT) {
-                answer = INPUT_QUIT;
+            if (result == kScreenQuit) {
+                answer = kScreenQuit;
                 break;
             }
             if (result == INPUT_ACCEPTED && field == 0)
@@ -113,7 +113,7 @@ int MatDimensionPopup(const MatDimensionLayout* layout, int* rows, int* columns,
             answer = INPUT_ACCEPTED;
             break;
         } else if (!character && (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT)) {
-            answer = key == KEY_CTRL_QUIT ? INPUT_QUIT : INPUT_EXIT;
+            answer = key == KEY_CTRL_QUIT ? kScreenQuit : kScreenExit;
             break;
         }
         key = 0;
@@ -132,7 +132,7 @@ int MatCreateSized(int n, int rows, int columns)
     const int info = McsMemoryInfo(&total, &used, &freeBytes);
     if (info != MCS_OK && info != MCS_WRITE_TO_END && info != MCS_WRITE_GREW) {
         if (IsMemoryErrorCode(info))
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
         return info;
     }
     int oldRows = 0;
@@ -150,13 +150,13 @@ int MatCreateSized(int n, int rows, int columns)
     }
     const std::uint64_t need = std::uint64_t(rows) * std::uint64_t(columns) * kCellSize + kItemOverhead;
     if (need >= kLargestItem || need > room) {
-        ShowErrorBox(kMemoryError);
-        return kMemoryError;
+        ShowErrorBox(kErrMemory);
+        return kErrMemory;
     }
     const int created = MatCreateReplace(n, rows, columns);
     if (created != 0) {
         if (IsMemoryErrorCode(created))
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
         return created;
     }
     return 0;

@@ -39,12 +39,10 @@ enum : int {
     kMatCodeEdit = 10,
 };
 
-// The results of MatElementInput.
+// The results of MatElementInput beside kScreenQuit, kScreenExit (cancelled)
+// and kScreenNothing (empty).
 enum : int {
     kMatInputStored = 0,
-    kMatInputQuit = -1,
-    kMatInputCancelled = -2,
-    kMatInputEmpty = -6,
     kMatInputCommand = -15,
 };
 

@@ -7,6 +7,7 @@
 #include "calcsys/eval/apps/ScreenScope.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
@@ -18,6 +19,7 @@
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ValueEditLine.h"
@@ -34,8 +36,6 @@ constexpr std::uint16_t kInputMask = 224;
 constexpr int kInputLine = 7;
 constexpr int kColumns = 21;
 constexpr int kExpressionMode = 2;
-constexpr int kMathError = 3;
-constexpr int kMemoryError = 4;
 constexpr int kSetupPopup = 1;
 constexpr unsigned kIgnoredCharacterNewline = 13;
 constexpr unsigned kIgnoredCharacterArrow = 14;
@@ -90,11 +90,11 @@ int StoreLine(ValueEditLine* line, MatGridView* view)
         ShowErrorBox(static_cast<int>(ValueErrorCode(&result)));
         line->cursor = EditPrevToken(line->text, stopped);
     } else if (ValueIsComplex(&result) == 1) {
-        ShowErrorBox(kMathError);
+        ShowErrorBox(kErrMath);
         line->cursor = TokByteLength(line->text);
     } else {
         if (MatSetElement(view->matrix, view->row, view->column, &result) != 0) {
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
             return -1;
         }
         return 1;
@@ -121,14 +121,14 @@ int RunInput(ValueEditLine* line, int* key, MatGridView* view)
         if (line->EditKey(code, false))
             continue;
         switch (code) {
-        case KEY_CTRL_EXIT: return kMatInputCancelled;
-        case KEY_CTRL_QUIT: return kMatInputQuit;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_EXE: {
             if (line->text[0] == 0)
-                return kMatInputEmpty;
+                return kScreenNothing;
             const int stored = StoreLine(line, view);
             if (stored < 0)
-                return kMatInputCancelled;
+                return kScreenExit;
             if (stored > 0) {
                 if (!IsLastElement(view))
                     MatGridMove(view, KEY_CTRL_RIGHT);
@@ -216,7 +216,7 @@ int MatElementEditor(int n)
     view.firstRow = view.firstColumn = view.row = view.column = 1;
     std::int32_t key = KEY_CTRL_EXIT;
     if (MatGetSize(n, &view.rows, &view.columns) != 0) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
     } else {
         char bottom[kNumberTextBufferSize] = {};
         bool keepBottom = false;
@@ -240,7 +240,7 @@ int MatElementEditor(int n)
                     continue;
                 int first = key;
                 const int input = MatElementInput(1, &first, &view);
-                if (input == kMatInputQuit) {
+                if (input == kScreenQuit) {
                     key = KEY_CTRL_QUIT;
                     break;
                 }
@@ -267,7 +267,7 @@ int MatElementEditor(int n)
                     continue;
                 }
                 const int input = MatElementInput(flag, &first, &view);
-                if (input == kMatInputQuit) {
+                if (input == kScreenQuit) {
                     key = KEY_CTRL_QUIT;
                     break;
                 }

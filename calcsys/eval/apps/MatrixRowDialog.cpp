@@ -13,6 +13,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 namespace matrix_row_dialog {
@@ -126,10 +127,10 @@ int MatRowFieldInput(Dialog* d, bool firstIsCharacter, int key)
         LocateText(1, line);
         PrintTextWidth("", kColumns);
         const int result = InputRealValueBlankMenu(firstIsCharacter, key, line, &value, kLabels[d->fields[i]]);
-        if (result == INPUT_QUIT || result == INPUT_EXIT)
+        if (result == kScreenQuit || result == kScreenExit)
             return result;
         if (result != INPUT_ACCEPTED)
-            return INPUT_EXIT;
+            return kScreenExit;
         const int error = d->fields[i] == kFieldK ? 0 : RowFieldError(&value, d->view->rows);
         if (error == 0)
             break;
@@ -158,8 +159,8 @@ int MatRowDialog(int code, const MatGridView* view, int* result)
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         if (character || key == KEY_CTRL_XTT || key == KEY_CTRL_RIGHT) {
-            if (MatRowFieldInput(&d, character, key) == INPUT_QUIT) {
-                answer = INPUT_QUIT;
+            if (MatRowFieldInput(&d, character, key) == kScreenQuit) {
+                answer = kScreenQuit;
                 break;
             }
         } else if (key == KEY_CTRL_UP) {
@@ -194,10 +195,10 @@ int MatRowDialog(int code, const MatGridView* view, int* result)
             answer = 0;
             break;
         } else if (key == KEY_CTRL_EXIT) {
-            answer = INPUT_EXIT;
+            answer = kScreenExit;
             break;
         } else if (key == KEY_CTRL_QUIT) {
-            answer = INPUT_QUIT;
+            answer = kScreenQuit;
             break;
         }
     }

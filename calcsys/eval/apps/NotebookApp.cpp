@@ -10,6 +10,7 @@
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookPack.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FileList.h"
@@ -34,8 +35,6 @@ constexpr int kTitleMessage = 534;
 constexpr char kPattern[] = "*.g1e";
 constexpr char kExtension[] = ".g1e";
 constexpr std::uint8_t kNotebookDevice = FILE_LIST_NOTEBOOK | FILE_LIST_STORAGE;
-constexpr int kErrNoCard = 40;
-constexpr int kErrInvalidName = 44;
 constexpr int kCodeOpen = 945;
 constexpr int kCodeNew = 390;
 constexpr int kCodeDevice = BROWSER_DEVICE_SWITCH;

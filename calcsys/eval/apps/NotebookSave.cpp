@@ -9,6 +9,7 @@
 #include "calcsys/eval/apps/NotebookCommands.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/NotebookPack.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -25,7 +26,6 @@ namespace notebook_save {
 namespace {
 
 constexpr int kMessageNotebookName = 543;
-constexpr int kErrInvalidName = 44;
 constexpr int kNotebookPackMode = 0x4000;
 constexpr char kExtension[] = ".g1e";
 
@@ -92,7 +92,7 @@ int NotebookNameInput()
     const int result = RunNameForm(notebook_save::kMessageNotebookName, NameChars::File, [](const char* name) {
         if (notebook_save::SetNamedPath(name))
             return true;
-        ShowErrorBox(notebook_save::kErrInvalidName);
+        ShowErrorBox(kErrInvalidName);
         return false;
     });
     RestoreMenuModes(modes);

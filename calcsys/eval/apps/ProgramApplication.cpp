@@ -6,6 +6,7 @@
 #include "calcsys/memory/ArenaBlocks.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr std::uint16_t kListKeyMask = 0xF7;
-constexpr int kErrorMemory = 4;
 constexpr int kMessageProgramName = 242;
 constexpr std::size_t kNewProgramStack = 99;
 constexpr std::uint32_t kNewProgramRoom = 32;
@@ -187,7 +187,7 @@ int EditProgram(ProgramListWindow* window)
 int NewProgram(ProgramListWindow* window)
 {
     if (StackBytesLeft() <= kNewProgramStack || McsHasRoom(kNewProgramRoom) == 0) {
-        ShowErrorBox(kErrorMemory);
+        ShowErrorBox(kErrMemory);
         return kProgramKeyNone;
     }
     return NewProgramScreen(window);

@@ -10,7 +10,6 @@
 
 constexpr TokByte kEditNewline = 0x0D;
 constexpr TokByte kEditDisplayMark = 0x0C;
-constexpr int kEditorMemoryFull = 13;
 constexpr int kEditorTitleLine = 1;
 
 // The token code at a 1-based index (the lead byte first), and its byte

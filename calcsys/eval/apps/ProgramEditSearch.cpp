@@ -5,6 +5,7 @@
 #include "calcsys/eval/apps/ProgramEditParts.h"
 
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/CatalogPopup.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -27,7 +28,6 @@ constexpr int kFieldBytes = 255;
 constexpr int kFieldLine = 4;
 constexpr int kSearchTitleMessage = 246;
 constexpr int kSearchBlankMessage = 247;
-constexpr int kNotFound = 21;
 constexpr int kBreakPollTokens = 64;
 constexpr TokByte kBaseNDigitA = 0x1A;
 // The field's answer when a search-next loop ended it with no key to hand on.
@@ -85,7 +85,7 @@ bool GoToMatch(ProgramEditor* editor, const TokByte* field, bool showNotFound)
     }
     if (found == 0) {
         if (showNotFound)
-            ShowErrorBox(kNotFound);
+            ShowErrorBox(kErrNotFound);
         return false;
     }
     std::memcpy(editor->savedRows, editor->rows, sizeof(editor->rows));

@@ -5,6 +5,7 @@
 
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 
@@ -156,6 +157,6 @@ void InsertGraphVariable(ProgramEditor* editor, ProgramListWindow* window)
 
 void EditorMemoryFull(ProgramEditor* editor)
 {
-    ShowErrorBox(kEditorMemoryFull);
+    ShowErrorBox(kErrMemoryFull);
     editor->memoryFull = 1;
 }

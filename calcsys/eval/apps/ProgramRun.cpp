@@ -11,6 +11,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
@@ -34,7 +35,6 @@ constexpr int kShiftSetRun = 14;
 constexpr int kRunMenuId = 5;
 constexpr int kModeBaseN = 9;
 constexpr int kModeNormal = 0;
-constexpr int kErrorMemory = 4;
 constexpr char kDoneRow[] = "                 Done";
 
 struct Launch {
@@ -159,7 +159,7 @@ int OpenAtStop(ProgramListWindow* window, const ProgramRunState& state, const To
     char name[kProgramNameBytes] = {};
     std::memcpy(name, state.programName, kProgramNameBytes - 1);
     if (FindProgramItem(name, 1) != 0) {
-        ShowErrorBox(kErrorMemory);
+        ShowErrorBox(kErrMemory);
         LoadProgramWindow(nullptr, window, 1);
         return kProgramKeyNone;
     }

@@ -7,6 +7,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/LineEditor.h"
@@ -28,10 +29,6 @@ constexpr int kMessageRename = 245;
 constexpr int kMessageDeleteOne = 248;
 constexpr int kMessageDeleteAll = 250;
 constexpr int kMessageDeleteAllLine2 = 251;
-constexpr int kErrorMemory = 4;
-constexpr int kErrorMismatch = 19;
-constexpr int kErrorNotFound = 21;
-constexpr int kErrorAlreadyExists = 24;
 constexpr int kNameLine = 2;
 constexpr int kPasswordLine = 4;
 constexpr int kFieldColumn = 2;
@@ -182,7 +179,7 @@ int NewProgramChosen(const char* name, int baseN, bool askPassword, ProgramListW
             return answer;
     }
     if (CreateProgram(name, password, baseN, window) != 0) {
-        ShowErrorBox(kErrorMemory);
+        ShowErrorBox(kErrMemory);
         return KEY_CTRL_EXIT;
     }
     const int left = ProgramEditLoop(0, window);
@@ -255,7 +252,7 @@ int PasswordInput(char* entered, const ProgramListNode* node)
         }
         if (program_screens::PasswordMatches(field.text, node))
             return kProgramKeyNone;
-        ShowErrorBox(program_screens::kErrorMismatch);
+        ShowErrorBox(kErrMismatch);
         SetInputMode(program_screens::kFieldInputMode);
     }
 }
@@ -305,10 +302,10 @@ int RenameProgramScreen(ProgramListWindow* window)
             return KEY_CTRL_EXE;
         }
         if (code != MCS_CORE_NAME_EXISTS) {
-            ShowErrorBox(program_screens::kErrorMemory);
+            ShowErrorBox(kErrMemory);
             return KEY_CTRL_EXIT;
         }
-        ShowErrorBox(program_screens::kErrorAlreadyExists);
+        ShowErrorBox(kErrAlreadyExists);
         screen.field.Clear();
     }
 }
@@ -323,11 +320,11 @@ int SearchProgramScreen(ProgramListWindow* window)
         if (key != KEY_CTRL_EXE)
             continue;
         if (FindProgramByPrefix(screen.field.Name(), window) == 1) {
-            ShowErrorBox(1);
+            ShowErrorBox(kErrBreak);
             return KEY_CTRL_EXIT;
         }
         if (window->found == nullptr)
-            ShowErrorBox(program_screens::kErrorNotFound);
+            ShowErrorBox(kErrNotFound);
         return KEY_CTRL_EXE;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "calcsys/eval/apps/RunEditorLayout.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/LineEditor.h"
@@ -16,8 +17,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kErrMemoryFull = 13;
 
 // The block size for used bytes: the used length + 255 rounded down to a
 // multiple of 256, at least one block.

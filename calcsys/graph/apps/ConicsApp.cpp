@@ -9,6 +9,7 @@
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -32,8 +33,6 @@ constexpr const char* kMemoryItem = "conicmem";
 
 constexpr int kCodeDraw = 6;
 constexpr int kMessageTitle = 283;
-constexpr int kErrMathBox = 3;
-constexpr int kErrMemoryBox = 4;
 constexpr int kLastColumn = 21;
 constexpr int kFirstCoefficientLine = 3;
 constexpr int kLastTextLine = 7;
@@ -219,7 +218,7 @@ void ToGraph(int equation, int mode, int* state, int* graphMode)
 {
     if (ConicCoefficientsInvalid(equation)) {
         GraphResetState();
-        ShowErrorBox(kErrMathBox);
+        ShowErrorBox(kErrMath);
         return;
     }
     *graphMode = mode;
@@ -384,7 +383,7 @@ int ConicsMain(int first, std::uint16_t subMode)
             coefficientLine = kFirstCoefficientLine;
             ConicEquationList(&state, &equation, &top, &line);
             if (const int r = ConicWriteMemory(equation); r != MCS_OK && IsMemoryFailure(r)) {
-                ShowErrorBox(kErrMemoryBox);
+                ShowErrorBox(kErrMemory);
                 state = CONICS_STATE_LIST;
             }
             break;
@@ -395,7 +394,7 @@ int ConicsMain(int first, std::uint16_t subMode)
         case CONICS_STATE_GRAPH: {
             if (ConicCoefficientsInvalid(equation)) {
                 GraphResetState();
-                ShowErrorBox(kErrMathBox);
+                ShowErrorBox(kErrMath);
                 state = CONICS_STATE_COEFFICIENTS;
                 break;
             }

@@ -11,14 +11,15 @@
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/ScreenResults.h"
 
 namespace conics_graph {
 namespace {
 
 constexpr int kOptionSet = 5;
 constexpr int kSlopeItem = 38;
-constexpr int kErrMemoryBox = 4;
 constexpr std::uint8_t kGraphFuncShown = 0x80;
 
 int ShiftSetOf(int type)
@@ -47,14 +48,14 @@ void LoadConicSettings(GraphContext* ctx)
 int Failed(int error)
 {
     ShowErrorBox(error);
-    return kGraphScreenLeave;
+    return kScreenToggle;
 }
 
 // The results that end the graph; the others run the kept graph again.
 bool EndsGraph(int r)
 {
-    return r == kGraphScreenChanged || r == kGraphScreenAc || r == kGraphScreenLeave || r == kGraphScreenNothing ||
-           r == kGraphScreenExit || r == kGraphScreenQuit || r == kGraphScreenDone;
+    return r == kScreenChanged || r == kScreenAc || r == kScreenToggle || r == kScreenNothing ||
+           r == kScreenExit || r == kScreenQuit || r == kGraphScreenDone;
 }
 
 } // namespace
@@ -78,7 +79,7 @@ int ConicsGraphScreen(int equation, int graphMode)
         if (const int error = OrigVWinSave(); error != 0)
             return Failed(error);
     } else if (GrpModeGet() != equation) {
-        return kGraphScreenNothing;
+        return kScreenNothing;
     }
     if (const int error = LoadViewWindow(&ctx, 1); error != 0)
         return Failed(error);
@@ -92,14 +93,14 @@ int ConicsGraphScreen(int equation, int graphMode)
             mode = CONICS_GRAPH_KEPT;
         if (mode == CONICS_GRAPH_DRAW) {
             if (ScreenCreate(ctx.planes) != 0)
-                return Failed(kErrMemoryBox);
+                return Failed(kErrMemory);
             ConicBuildFunctionTable(equation, table, GraphAngleUnit(&ctx));
             if (const int r = RedrawGraphs(&ctx, 0); r != 0)
                 return r;
             GrpModeSet(equation);
         } else {
             if (GrpModeGet() != equation)
-                return kGraphScreenNothing;
+                return kScreenNothing;
             ScreenGet(ctx.planes);
             RefreshGraphScreen(&ctx);
             ConicBuildFunctionTable(equation, table, GraphAngleUnit(&ctx));

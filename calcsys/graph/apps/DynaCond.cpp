@@ -2,6 +2,7 @@
 #include "calcsys/graph/apps/DynaCond.h"
 
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
 
@@ -41,17 +42,17 @@ int DynaWriteCond(DynaCond* cond)
     FractionToDecimal(&cond->pitch, &cond->pitch);
     std::uint32_t size = 0;
     if (McsSelectByName(kDynaDir, kCondItem, &size) != MCS_OK)
-        return McsCreateByName(kDynaDir, kCondItem, sizeof *cond, cond) == MCS_OK ? 0 : kDynaCondFailed;
-    return Written(McsWriteByName(kDynaDir, kCondItem, sizeof *cond, cond, 0)) ? 0 : kDynaCondFailed;
+        return McsCreateByName(kDynaDir, kCondItem, sizeof *cond, cond) == MCS_OK ? 0 : kErrMemory;
+    return Written(McsWriteByName(kDynaDir, kCondItem, sizeof *cond, cond, 0)) ? 0 : kErrMemory;
 }
 
 int DynaReadCond(DynaCond* cond)
 {
     using namespace dyna_cond;
     std::uint32_t size = 0;
-    if (McsSelectByName(kDynaDir, kCondItem, &size) != MCS_OK) return kDynaCondFailed;
+    if (McsSelectByName(kDynaDir, kCondItem, &size) != MCS_OK) return kErrMemory;
     DynaCond read{};
-    if (McsReadCurrent(kFirstByte, sizeof read, &read) != MCS_OK) return kDynaCondFailed;
+    if (McsReadCurrent(kFirstByte, sizeof read, &read) != MCS_OK) return kErrMemory;
     *cond = read;
     return 0;
 }

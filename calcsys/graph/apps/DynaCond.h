@@ -25,9 +25,8 @@ struct DynaCond {
 
 static_assert(sizeof(DynaCond) == 44, "the dynamic-graph conditions are 44 bytes");
 
-// Every accessor answers 0, or 4 (Memory ERROR) when COND cannot be read,
-// written or created; the callers turn 4 into their own error values.
-constexpr int kDynaCondFailed = 4;
+// Every accessor answers 0, or kErrMemory when COND cannot be read, written
+// or created; the callers turn it into their own error values.
 
 // Writes the defaults: start 1, end 5, pitch 1, speed 3 (Normal), letter 1
 // (A), frame 0, cycle 0.

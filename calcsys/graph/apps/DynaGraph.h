@@ -12,9 +12,6 @@
 #include <cstdint>
 
 constexpr int kDynaFrameBytes = 1024;
-// No Variable ERROR and Condition ERROR.
-constexpr int kErrNoVariable = 20;
-constexpr int kErrCondition = 30;
 // A frame block holds fewer frames than this.
 constexpr int kDynaMaxFrames = 64;
 

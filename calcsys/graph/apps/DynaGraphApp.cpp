@@ -9,6 +9,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
@@ -21,6 +22,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
@@ -275,7 +277,7 @@ void DrawVarScreen(const DynaCond* cond, const int* letters, int count, int top,
 
 void ShowCondFailure()
 {
-    ShowErrorBox(kDynaCondFailed);
+    ShowErrorBox(kErrMemory);
 }
 
 int RunFromVarScreen(DynaCond* cond, const DynaVarInfo* info)
@@ -304,7 +306,7 @@ int RunFromVarScreen(DynaCond* cond, const DynaVarInfo* info)
         cond->cycle = 0;
         r = DynaRunLoop(DYNA_PLAY_AGAIN, count, cond, DynaCurrentFrames(), info);
     }
-    if (r == -11)
+    if (r == kScreenToggle)
         Stale();
     return r;
 }
@@ -326,7 +328,7 @@ void StorePopup(DynaCond* cond, DynaFrames frames)
         if (key == KEY_CTRL_F1) {
             PopupClose(kStorePopupSize);
             if (DynaStoreMemory(frames, cond) != 0)
-                ShowErrorBox(kDynaCondFailed);
+                ShowErrorBox(kErrMemory);
             return;
         }
         if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_QUIT)
@@ -340,7 +342,7 @@ void Edit(GraphListCursor* c, const char* title, int key, bool character)
     if (!Editable(c->function))
         return;
     const int r = RunFunctionList(key, character, title, &c->top, &c->topPart, &c->function, &c->part);
-    if (r == -1)
+    if (r == kScreenQuit)
         ResetListCursor(c);
     else if (r == 0)
         Stale();
@@ -364,7 +366,7 @@ void ChooseBuiltIn(GraphListCursor* c)
 {
     int choice = 0;
     const int r = ChooseFromList(kBuiltInNames, kDynaBuiltInCount, &choice);
-    if (r == -1) {
+    if (r == kScreenQuit) {
         ResetListCursor(c);
         return;
     }
@@ -376,7 +378,7 @@ void ChooseBuiltIn(GraphListCursor* c)
     std::uint8_t bytes[4];
     std::memcpy(bytes, &header, sizeof bytes);
     if (GraphFuncStore(n, bytes, reinterpret_cast<const TokByte*>(kBuiltInTexts[choice - 1])) != 0)
-        ShowErrorBox(kDynaCondFailed);
+        ShowErrorBox(kErrMemory);
 }
 
 void HandleListKey(GraphListCursor* c, const char* title, int key)
@@ -408,12 +410,12 @@ void HandleListKey(GraphListCursor* c, const char* title, int key)
     case kVariables:
     case KEY_CTRL_EXE:
         MenuDropSubmenus();
-        if (DynaVarScreen(0) == -1)
+        if (DynaVarScreen(0) == kScreenQuit)
             ResetListCursor(c);
         break;
     case kBuiltIn: ChooseBuiltIn(c); break;
     case kRecall:
-        if (DynaVarScreen(1) == -1)
+        if (DynaVarScreen(1) == kScreenQuit)
             ResetListCursor(c);
         break;
     case KEY_CTRL_SETUP: OpenSetup(); break;
@@ -546,8 +548,8 @@ int ChooseFromList(const char* const* names, int count, int* choice)
             break;
         case 1:
         case KEY_CTRL_EXE: *choice = current; return 0;
-        case KEY_CTRL_EXIT: return -2;
-        case KEY_CTRL_QUIT: return -1;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_SETUP: OpenSetup(); break;
         case KEY_CTRL_VWINDOW:
             if (OpenViewWindow())
@@ -568,40 +570,40 @@ int DynaVarScreen(int mode)
     if (mode == 0) {
         if (DynaScanVariables(&info, &selected) == 0) {
             ShowErrorBox(selected != 0 ? kErrNoVariable : kErrCondition);
-            return -2;
+            return kScreenExit;
         }
         if (DynaPrepareCond(&cond, &info) != 0) {
             ShowCondFailure();
-            return -2;
+            return kScreenExit;
         }
     } else {
         if (DynaReadCond(&cond) != 0 && (DynaDefaultCond() != 0 || DynaReadCond(&cond) != 0)) {
             ShowCondFailure();
-            return -2;
+            return kScreenExit;
         }
         const int rc = DynaRecallMemory(&info, &cond);
         if (rc == 64 || rc == kDynaMemMissing)
-            return -2;
+            return kScreenExit;
         if (rc != 0) {
             ShowCondFailure();
-            return -2;
+            return kScreenExit;
         }
         DynaWriteCond(&cond);
         if (DynaScanVariables(&info, &selected) == 0) {
             ShowErrorBox(selected != 0 ? kErrNoVariable : kErrCondition);
-            return -2;
+            return kScreenExit;
         }
         int error = 0;
         const int count = DynaFrameCount(&cond, &error);
         if (count == 0) {
             ShowErrorBox(error);
-            return -2;
+            return kScreenExit;
         }
         cond.frame = 0;
         cond.cycle = 0;
         DynaSetRecalledCurrent(true);
-        if (DynaRunLoop(DYNA_PLAY_STORED, count, &cond, kNullHandle, &info) == -1)
-            return -1;
+        if (DynaRunLoop(DYNA_PLAY_STORED, count, &cond, kNullHandle, &info) == kScreenQuit)
+            return kScreenQuit;
     }
     int letters[26] = {};
     const int count = UsedLetters(&info, letters);
@@ -647,25 +649,25 @@ int DynaVarScreen(int mode)
             const int r = DynaRangeScreen(&cond, &changed);
             if (changed != 0)
                 Stale();
-            if (r == -1)
-                return -1;
+            if (r == kScreenQuit)
+                return kScreenQuit;
             break;
         }
         case 3:
-            if (DynaSpeedScreen(&cond, &changed) == -1)
-                return -1;
+            if (DynaSpeedScreen(&cond, &changed) == kScreenQuit)
+                return kScreenQuit;
             break;
         case KEY_CTRL_UP: current = (current + count - 1) % count; break;
         case KEY_CTRL_DOWN: current = (current + 1) % count; break;
         case 4:
         case KEY_CTRL_EXE:
-            if (RunFromVarScreen(&cond, &info) == -1)
-                return -1;
+            if (RunFromVarScreen(&cond, &info) == kScreenQuit)
+                return kScreenQuit;
             break;
         case KEY_CTRL_SETUP: OpenSetup(); break;
         case KEY_CTRL_VWINDOW: OpenViewWindow(); break;
-        case KEY_CTRL_EXIT: return -2;
-        case KEY_CTRL_QUIT: return -1;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         default: break;
         }
     }
@@ -709,8 +711,8 @@ int DynaRangeScreen(DynaCond* cond, int* changed)
                 ++field;
             break;
         case KEY_CTRL_EXE: return 0;
-        case KEY_CTRL_EXIT: return -2;
-        case KEY_CTRL_QUIT: return -1;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         default: break;
         }
     }
@@ -751,8 +753,8 @@ int DynaSpeedScreen(DynaCond* cond, int* changed)
         }
         switch (key) {
         case KEY_CTRL_EXE: DynaWriteCond(cond); return 0;
-        case KEY_CTRL_EXIT: DynaWriteCond(cond); return -2;
-        case KEY_CTRL_QUIT: return -1;
+        case KEY_CTRL_EXIT: DynaWriteCond(cond); return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         default: break;
         }
     }
@@ -762,14 +764,14 @@ int DynaRunLoop(int mode, int count, DynaCond* cond, DynaFrames frames, const Dy
 {
     for (;;) {
         const int r = DynaPlay(mode, count, cond, frames);
-        if (r == -11 || r == -1)
+        if (r == kScreenToggle || r == kScreenQuit)
             return r;
         const bool stored = frames == kNullHandle || mode == DYNA_PLAY_STORED || mode == DYNA_PLAY_STORED_AGAIN ||
                             mode == DYNA_PLAY_STORED_WAIT;
         const int after = DynaAfterPlay(cond, info, count, frames);
         if (after == 0)
             mode = stored ? DYNA_PLAY_STORED_AGAIN : DYNA_PLAY_AGAIN;
-        else if (after == -11)
+        else if (after == kScreenToggle)
             mode = stored ? DYNA_PLAY_STORED_WAIT : DYNA_PLAY_AGAIN_WAIT;
         else
             return after;
@@ -801,9 +803,9 @@ int DynaAfterPlay(DynaCond* cond, const DynaVarInfo* /*info*/, int /*count*/, Dy
         switch (key) {
         case 5: StorePopup(cond, frames); break;
         case KEY_CTRL_EXE: return 0;
-        case KEY_CTRL_EXIT: return -2;
-        case KEY_CTRL_QUIT: return -1;
-        case KEY_CTRL_GRAPH_TEXT: return -11;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
+        case KEY_CTRL_GRAPH_TEXT: return kScreenToggle;
         default: break;
         }
     }

@@ -7,6 +7,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 
 #include <cstring>
 #include <vector>
@@ -188,7 +189,7 @@ int DynaRecallMemory(DynaVarInfo* /*info*/, DynaCond* cond)
     // The item moves when functions are stored: work on a copy, checked whole
     // before anything changes.
     if (!SoundMemory(data, size))
-        return kDynaCondFailed;
+        return kErrMemory;
     const std::vector<std::uint8_t> memory(data, data + size);
     const unsigned count = memory[kCountAt] | (memory[kCountAt + 1] << 8);
     std::uint32_t existing = 0;

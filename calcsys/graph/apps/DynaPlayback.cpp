@@ -14,6 +14,7 @@
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -23,6 +24,7 @@
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/NumberFields.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
@@ -120,7 +122,7 @@ int Failed(int mode, DynaFrames frames, int error)
     if (mode == DYNA_PLAY_PROGRAM)
         return error;
     ShowErrorBox(error);
-    return -11;
+    return kScreenToggle;
 }
 
 } // namespace dyna_playback
@@ -193,7 +195,7 @@ int DynaFrameCount(const DynaCond* cond, int* error)
     const bool falling = RealIsLess(&cond->end, &cond->start) == 1;
     if (RealIsEqual(pitch, &zero) == 1 || (rising && RealIsLess(pitch, &zero) == 1) ||
         (falling && RealIsGreater(pitch, &zero) == 1)) {
-        *error = kGraphErrRange;
+        *error = kErrRange;
         return 0;
     }
     oneside_bcd d{};
@@ -202,12 +204,12 @@ int DynaFrameCount(const DynaCond* cond, int* error)
     oneside_bcd limit{};
     IntToValue(dyna_playback::kMaxDifference, &limit);
     if (ValueErrorCode(&d) != 0 || RealIsLess(&d, &zero) == 1 || RealIsGreater(&d, &limit) == 1) {
-        *error = kGraphErrMemory;
+        *error = kErrMemory;
         return 0;
     }
     const int n = ValueToInt(&d) + 1;
     if (n >= kDynaMaxFrames) {
-        *error = kGraphErrMemory;
+        *error = kErrMemory;
         return 0;
     }
     *error = 0;
@@ -222,7 +224,7 @@ DynaFrames DynaAllocFrames(const DynaCond* cond, int* count, int* error)
     const std::uint32_t bytes = static_cast<std::uint32_t>(*count) * kDynaFrameBytes;
     const DynaFrames frames = HandleHeapAlloc(bytes);
     if (frames == kNullHandle) {
-        *error = kGraphErrMemory;
+        *error = kErrMemory;
         return kNullHandle;
     }
     std::memset(HandleHeapBlock(frames), 0, bytes);
@@ -282,7 +284,7 @@ int DynaWaitStep(int* steps)
             case KEY_CTRL_EXIT:
             case KEY_CTRL_AC:
             case KEY_CTRL_GRAPH_TEXT: result = 1; break;
-            case KEY_CTRL_QUIT: result = -1; break;
+            case KEY_CTRL_QUIT: result = kScreenQuit; break;
             case KEY_CTRL_EXE:
                 if (*steps == 1)
                     result = 0;
@@ -313,13 +315,13 @@ int DynaComputeFrames(const DynaCond* cond, DynaFrames frames, int count, GraphC
 {
     using namespace dyna_playback;
     if (count <= 0 || HandleHeapSize(frames) < static_cast<std::uint32_t>(count) * kDynaFrameBytes)
-        return kGraphErrMemory;
+        return kErrMemory;
     RefreshGraphTextPointers(ctx->table);
     int graphs = 0;
     CheckAllGraphSyntax(ctx, &graphs);
     for (const GraphFunctionEntry* e = ctx->table; e->style != 0; ++e)
         if ((e->type & kGraphSubstitution) != 0)
-            return kGraphErrSyntax;
+            return kErrSyntax;
     const std::uint8_t graphFunc = ctx->mode0 & kMode0GraphFunc;
     ctx->mode0 &= static_cast<std::uint8_t>(~kMode0GraphFunc);
     ctx->arrangement |= kArrPlanesOnly;
@@ -331,12 +333,12 @@ int DynaComputeFrames(const DynaCond* cond, DynaFrames frames, int count, GraphC
         oneside_bcd value{};
         DynaLetterValue(cond, k, &value);
         SetLetter(cond, &value);
-        error = PrepareGraphPlanes(ctx) != 0 ? kGraphErrBreak : DrawGraphs(ctx);
+        error = PrepareGraphPlanes(ctx) != 0 ? kErrBreak : DrawGraphs(ctx);
         if (error != 0)
             break;
         std::uint8_t* block = HandleHeapBlock(frames);
         if (block == nullptr) {
-            error = kGraphErrMemory;
+            error = kErrMemory;
             break;
         }
         std::memcpy(block + static_cast<std::size_t>(k) * kDynaFrameBytes, ctx->planes, kGraphPlaneBytes);
@@ -386,14 +388,14 @@ int DynaPlay(int mode, int count, DynaCond* cond, DynaFrames frames)
     if ((mode == DYNA_PLAY_AGAIN_WAIT || mode == DYNA_PLAY_STORED_WAIT) && steps != 1)
         steps = -steps;
     if (count <= 0)
-        return Failed(mode, frames, kGraphErrMemory);
+        return Failed(mode, frames, kErrMemory);
     if (cond->frame >= count)
         cond->frame = 0;
     // One frame and its wait: 0 go on, else the play's result + 100.
     auto show = [&](int k) {
         const std::uint8_t* image = FrameImage(stored, frames, count, k);
         if (image == nullptr) {
-            ShowErrorBox(kGraphErrMemory);
+            ShowErrorBox(kErrMemory);
             return 100 - 11;
         }
         cond->frame = static_cast<std::uint16_t>(k);
@@ -401,7 +403,7 @@ int DynaPlay(int mode, int count, DynaCond* cond, DynaFrames frames)
         const int r = DynaWaitStep(&steps);
         if (r == 1)
             return 100 + (program ? 1 : 0);
-        if (r == -1)
+        if (r == kScreenQuit)
             return 100 - 1;
         return 0;
     };
@@ -438,12 +440,12 @@ int RunDynamicGraph(int waitForKey, int* error, int* result)
     }
     DynaCond cond{};
     if (DynaPrepareCond(&cond, &info) != 0) {
-        *error = kGraphErrMemory;
+        *error = kErrMemory;
         return 0;
     }
     cond.speed = kSpeedNormal;
     if (DynaWriteCond(&cond) != 0) {
-        *error = kGraphErrMemory;
+        *error = kErrMemory;
         return 0;
     }
     HandleHeapFree(ProgramFrames);
@@ -459,7 +461,7 @@ int RunDynamicGraph(int waitForKey, int* error, int* result)
     ProgramFrames = kNullHandle;
     if (r != 0) {
         *error = r;
-        if (r == kGraphErrBreak)
+        if (r == kErrBreak)
             GraphResetState();
         return 0;
     }
@@ -469,7 +471,10 @@ int RunDynamicGraph(int waitForKey, int* error, int* result)
             if (GetKey(&key) == 1)
                 continue;
             if (key == KEY_CTRL_EXIT || key == KEY_CTRL_EXE || key == KEY_CTRL_QUIT || key == KEY_CTRL_GRAPH_TEXT) {
-                *result = key == KEY_CTRL_EXIT ? -2 : key == KEY_CTRL_EXE ? -12 : key == KEY_CTRL_QUIT ? -1 : -11;
+                *result = key == KEY_CTRL_EXIT   ? kScreenExit
+                          : key == KEY_CTRL_EXE  ? kScreenExe
+                          : key == KEY_CTRL_QUIT ? kScreenQuit
+                                                 : kScreenToggle;
                 break;
             }
         }
@@ -480,10 +485,10 @@ int RunDynamicGraph(int waitForKey, int* error, int* result)
 int DynaPrepareCond(DynaCond* cond, const DynaVarInfo* info)
 {
     if (DynaReadCond(cond) != 0 && (DynaDefaultCond() != 0 || DynaReadCond(cond) != 0))
-        return kGraphErrMemory;
+        return kErrMemory;
     if (cond->letter < 1 || cond->letter > 26 || info->letters[cond->letter - 1] == 0)
         for (int i = 0; i < 26; ++i)
             if (info->letters[i] == 2)
                 cond->letter = static_cast<std::uint16_t>(i + 1);
-    return DynaWriteCond(cond) != 0 ? kGraphErrMemory : 0;
+    return DynaWriteCond(cond) != 0 ? kErrMemory : 0;
 }

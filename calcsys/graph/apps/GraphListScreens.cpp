@@ -2,6 +2,7 @@
 
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -14,6 +15,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 
@@ -209,10 +211,10 @@ int EditorKey(int n, int part, int type, Line* l, int* pending, std::int32_t key
             return 1;
         if (StoreGraphFunction(n, part, l->text) == 0)
             return 0;
-        ShowErrorBox(kFuncFailed);
+        ShowErrorBox(kErrMemory);
         return 1;
-    case KEY_CTRL_EXIT: return -2;
-    case KEY_CTRL_QUIT: return -1;
+    case KEY_CTRL_EXIT: return kScreenExit;
+    case KEY_CTRL_QUIT: return kScreenQuit;
     default: return 1;
     }
 }
@@ -334,7 +336,7 @@ int EditFunctionLine(int key, bool isCharacter, const char* title, int top, int 
     BuildEditorMenu();
     RegisterMenu(0, &EditorMenu);
     MenuContextScope menuContext(0);
-    int result = -6;
+    int result = kScreenNothing;
     if (key != kCodeNewline && key != kCodeStore)
         result = EditLoop(key, isCharacter, top, topPart, n, part);
     menuContext.Close();
@@ -377,11 +379,11 @@ int StoreGraphFunction(int n, int part, const TokByte* text)
         }
         joined[at] = 0;
         if (at >= static_cast<std::size_t>(kLineBytes))
-            return kFuncFailed;
+            return kErrMemory;
         store = joined;
     }
     if (GraphFuncSetText(n, store) != 0)
-        return kFuncFailed;
+        return kErrMemory;
     const int style = type == GRAPH_TYPE_Y_LESS || type == GRAPH_TYPE_Y_GREATER ? 8 : 2;
     int bit = 0;
     if (InFolder("@GRAPH")) {
@@ -420,7 +422,7 @@ int ConfirmDeleteFunction(int n)
             GraphFuncDelete(n);
             result = 0;
         } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6) {
-            result = -2;
+            result = kScreenExit;
         } else if (key == KEY_CTRL_QUIT) {
             result = -1;
         }

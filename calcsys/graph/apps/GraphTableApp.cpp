@@ -5,6 +5,7 @@
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -18,6 +19,7 @@
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -106,7 +108,7 @@ struct App {
 
 void AfterScreens(App* app, int result, int error)
 {
-    if (result == -1)
+    if (result == kScreenQuit)
         ResetListCursor(&app->cursor);
     app->kept = GrpModeGet() != 0;
     if (error != 0) {
@@ -126,7 +128,7 @@ void Edit(App* app, int key, bool character)
 {
     GraphListCursor& c = app->cursor;
     const int r = RunFunctionList(key, character, app->title, &c.top, &c.topPart, &c.function, &c.part);
-    if (r == -1)
+    if (r == kScreenQuit)
         ResetListCursor(&c);
     else if (r == 0)
         app->kept = false;
@@ -195,7 +197,7 @@ void HandleKey(App* app, int key)
         break;
     case kTableRange:
         MenuDropSubmenus();
-        if (TableRangeScreen() == -1)
+        if (TableRangeScreen() == kScreenQuit)
             ResetListCursor(&c);
         app->kept = false;
         break;
@@ -376,7 +378,7 @@ int TableRangeScreen()
     int result = 1;
     range r{};
     if (TableRangeGet(&r) != 0 && (TableRangeSetDefault() != 0 || TableRangeGet(&r) != 0)) {
-        ShowErrorBox(kFuncFailed);
+        ShowErrorBox(kErrMemory);
         result = 0;
     }
     if (result == 1) {
@@ -418,8 +420,8 @@ int TableRangeScreen()
                 ++field;
             break;
         case KEY_CTRL_EXE: result = 0; break;
-        case KEY_CTRL_EXIT: result = -2; break;
-        case KEY_CTRL_QUIT: result = -1; break;
+        case KEY_CTRL_EXIT: result = kScreenExit; break;
+        case KEY_CTRL_QUIT: result = kScreenQuit; break;
         default: break;
         }
     }
@@ -446,7 +448,7 @@ int GraphMemoryPopup(int which)
     if (result == 0) {
         const int error = which == 0 ? GMemStore(n) : GMemRecall(n);
         if (error != 0)
-            ShowErrorBox(kFuncFailed);
+            ShowErrorBox(kErrMemory);
     }
     PopupClose(kPopupSize);
     return result;

@@ -9,6 +9,7 @@
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -24,6 +25,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
@@ -55,7 +57,6 @@ constexpr int kLastColumn = 21;
 constexpr int kFormulaColumns = 17;
 constexpr int kStyleColumn = 18;
 constexpr int kMaxText = 255;
-constexpr int kErrMemoryBox = 4;
 
 constexpr int kMessageTitle = 304;
 constexpr int kMessageSelectType = 180;
@@ -374,8 +375,8 @@ void StoreEdited(ListState* s)
 {
     if (s->buffer[0] != 0) {
         RecurFuncSetColor(s->cursor, 2);
-        if (RecurFuncStore(s->buffer, s->cursor) == kErrMemoryBox) {
-            ShowErrorBox(kErrMemoryBox);
+        if (RecurFuncStore(s->buffer, s->cursor) == kErrMemory) {
+            ShowErrorBox(kErrMemory);
             return;
         }
         if (s->cursor < 3)
@@ -556,7 +557,7 @@ int RecurDeleteConfirm()
         if (key == KEY_CTRL_F1)
             result = 0;
         else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_QUIT)
-            result = -2;
+            result = kScreenExit;
     }
     PopupClose(kPopupSize);
     return result;
@@ -682,7 +683,7 @@ int RecurRangeScreen()
     using namespace recursion_app;
     oneside_bcd start{};
     if (RecurRangeGet(1, &start) != 0) {
-        ShowErrorBox(kErrMemoryBox);
+        ShowErrorBox(kErrMemory);
         return 1;
     }
     const MenuRecord* saved[2] = {};

@@ -23,12 +23,14 @@
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -37,9 +39,6 @@ namespace recursion_screens {
 namespace {
 
 using namespace menu_item;
-
-constexpr int kErrNoFormula = 30;
-constexpr int kErrMemoryBox = 4;
 
 constexpr std::uint16_t kTableMask = 70;
 constexpr std::uint16_t kProgramMask = 214;
@@ -77,7 +76,7 @@ const MenuRecord kNoMenu = {{None, None, None, None, None, None}};
 int Failed(int error)
 {
     ShowErrorBox(error);
-    return kGraphScreenLeave;
+    return kScreenToggle;
 }
 
 int FailedDropped(int error)
@@ -126,24 +125,24 @@ bool IsScreenMode(int r)
 
 bool EndsScreens(int r)
 {
-    return r == kGraphScreenChanged || r == kGraphScreenAc || r == kGraphScreenLeave || r == kGraphScreenNothing ||
-           r == kGraphScreenExit || r == kGraphScreenQuit || r == kGraphScreenDone;
+    return r == kScreenChanged || r == kScreenAc || r == kScreenToggle || r == kScreenNothing ||
+           r == kScreenExit || r == kScreenQuit || r == kGraphScreenDone;
 }
 
 int EnsureScreenItem(GraphContext* ctx)
 {
     if (ScreenGet(ctx->planes) == 0)
         return 0;
-    return ScreenCreate(ctx->planes) == 0 ? 0 : kErrMemoryBox;
+    return ScreenCreate(ctx->planes) == 0 ? 0 : kErrMemory;
 }
 
 // The entries drawn into fresh planes beside the table: 0 or -11.
 int DrawFresh(GraphContext* ctx)
 {
     if (EnsureScreenItem(ctx) != 0)
-        return Failed(kErrMemoryBox);
+        return Failed(kErrMemory);
     if (PrepareGraphPlanes(ctx) != 0)
-        return FailedDropped(kGraphErrBreak);
+        return FailedDropped(kErrBreak);
     RefreshGraphScreenWithTable(ctx);
     if (const int error = DrawGraphs(ctx); error != 0)
         return FailedDropped(error);
@@ -294,10 +293,10 @@ int ShowKept(GraphContext* ctx, int pendingKey, RecurWebTexts* texts)
     case kKeptSumLine: RecurBuildGraphTable(ctx, RECUR_SCREEN_SUMS_LINE); break;
     case kKeptWeb:
         if (RecurBuildWebTable(ctx, texts) <= 0)
-            return kGraphScreenNothing;
+            return kScreenNothing;
         web = 1;
         break;
-    default: return kGraphScreenNothing;
+    default: return kScreenNothing;
     }
     ScreenGet(ctx->planes);
     RefreshGraphScreenWithTable(ctx);
@@ -308,7 +307,7 @@ int ShowKept(GraphContext* ctx, int pendingKey, RecurWebTexts* texts)
 int DrawWeb(GraphContext* ctx, int pendingKey, RecurWebTexts* texts)
 {
     if (RecurBuildWebTable(ctx, texts) <= 0) {
-        ShowErrorBox(kErrNoFormula);
+        ShowErrorBox(kErrCondition);
         return RECUR_SCREEN_TABLE;
     }
     if (GrpModeGet() == kKeptWeb)
@@ -408,7 +407,7 @@ int RecurDrawGraph(int mode, GraphContext* ctx, int pendingKey)
 {
     using namespace recursion_screens;
     if (RecurTableExists() == 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     const int kept = KeptModeOf(mode);
     if (GrpModeGet() == kept)
         return RECUR_SCREEN_KEPT;
@@ -435,7 +434,7 @@ int RecurTableScreen(GraphContext* ctx, int pendingKey)
     if (dual) {
         if (!kept) {
             if (PrepareGraphPlanes(ctx) != 0)
-                return Failed(kGraphErrBreak);
+                return Failed(kErrBreak);
         } else {
             ScreenGet(ctx->planes);
         }
@@ -463,7 +462,7 @@ int RecurScreens(int mode)
         const int kept = GrpModeGet();
         if (kept != kKeptPlot && kept != kKeptLine && kept != kKeptSumPlot && kept != kKeptSumLine &&
             kept != kKeptWeb)
-            return kGraphScreenNothing;
+            return kScreenNothing;
     } else if (const int error = OrigVWinSave(); error != 0) {
         return Failed(error);
     }
@@ -506,7 +505,7 @@ int RecurWebWalk(GraphContext* ctx)
     MenuDropSubmenus();
     const int formulas = WebFormulaCount(ctx);
     if (formulas == 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     int index = 0;
     for (;;) {
         const int formula = static_cast<int>(ctx->table[index].number);
@@ -526,7 +525,7 @@ int RecurWebWalk(GraphContext* ctx)
             std::int32_t key = 0;
             bool character = false;
             if (TraceReadKey(ctx, &pointer, false, &key, &character) != 0)
-                return kGraphScreenNothing;
+                return kScreenNothing;
             if (character)
                 continue;
             switch (key) {
@@ -536,7 +535,7 @@ int RecurWebWalk(GraphContext* ctx)
                     if (!valueError)
                         return GraphErrorReturn(error, &pointer);
                     ShowErrorBox(error);
-                    return kGraphScreenExit;
+                    return kScreenExit;
                 }
                 RefreshGraphScreen(ctx);
                 PlacePointer(ctx, x, y, &pointer);
@@ -553,17 +552,17 @@ int RecurWebWalk(GraphContext* ctx)
                 index = index + 1 == formulas ? 0 : index + 1;
                 next = true;
                 break;
-            case KEY_CTRL_EXIT: return kGraphScreenExit;
+            case KEY_CTRL_EXIT: return kScreenExit;
             case KEY_CTRL_AC: return KEY_CTRL_GRAPH_AC;
-            case KEY_CTRL_QUIT: return kGraphScreenQuit;
-            case KEY_CTRL_GRAPH_TEXT: return kGraphScreenLeave;
+            case KEY_CTRL_QUIT: return kScreenQuit;
+            case KEY_CTRL_GRAPH_TEXT: return kScreenToggle;
             case KEY_CTRL_VWINDOW:
                 if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
-                    return kGraphScreenChanged;
+                    return kScreenChanged;
                 break;
             case KEY_CTRL_SETUP:
                 if (RunSetupScreen() != 0)
-                    return kGraphScreenChanged;
+                    return kScreenChanged;
                 break;
             case KEY_CTRL_PICT_STORE:
             case KEY_CTRL_PICT_RECALL:
@@ -603,7 +602,7 @@ int RecurWebSteps(GraphContext* ctx, int steps, int* formula)
         if (static_cast<int>(ctx->table[i].number) == *formula)
             index = i;
     if (index < 0)
-        return kErrNoFormula;
+        return kErrCondition;
     oneside_bcd x = WebStart(*formula);
     oneside_bcd y{};
     WidePoint at = Wide(ctx, x, y);
@@ -627,9 +626,9 @@ int ShowRecurTableFromProgram(int* key)
     ctx.table = table;
     PrepareContext(&ctx, true);
     if (RecurBuildGraphTable(&ctx, RECUR_SCREEN_TABLE) == 0)
-        return kErrNoFormula;
+        return kErrCondition;
     if (RecurTableExists() == 0)
-        return kErrMemoryBox;
+        return kErrMemory;
     const MenuRecord* records[1] = {&kNoMenu};
     int r = 0;
     {
@@ -637,14 +636,14 @@ int ShowRecurTableFromProgram(int* key)
         r = FunctionTableKeyLoop(&ctx, *key);
     }
     switch (r) {
-    case kGraphScreenChanged:
-    case kGraphScreenNothing:
-    case kGraphScreenExit: *key = KEY_CTRL_EXIT; break;
-    case kGraphScreenAc: *key = KEY_CTRL_AC; break;
-    case kGraphScreenExe:
+    case kScreenChanged:
+    case kScreenNothing:
+    case kScreenExit: *key = KEY_CTRL_EXIT; break;
+    case kScreenAc: *key = KEY_CTRL_AC; break;
+    case kScreenExe:
     case kGraphScreenDone: *key = KEY_CTRL_EXE; break;
-    case kGraphScreenLeave: *key = KEY_CTRL_GRAPH_TEXT; break;
-    case kGraphScreenQuit: *key = KEY_CTRL_QUIT; break;
+    case kScreenToggle: *key = KEY_CTRL_GRAPH_TEXT; break;
+    case kScreenQuit: *key = KEY_CTRL_QUIT; break;
     default: break;
     }
     return 0;

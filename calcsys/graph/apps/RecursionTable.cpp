@@ -6,6 +6,7 @@
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -15,9 +16,6 @@
 
 namespace recursion_table {
 namespace {
-
-constexpr int kErrRange = 28;
-constexpr int kErrNoFormula = 30;
 constexpr int kMaxRows = 255;
 constexpr int kMaxSpan = 1000;
 
@@ -218,7 +216,7 @@ int RecurCreateTable(int withSums, int mask, int* rows, int* columns)
         shown += (mask & bit) ? 1 : 0;
     *columns = 1 + shown * (withSums ? 2 : 1);
     if (*columns == 1)
-        return kErrNoFormula;
+        return kErrCondition;
     return RecurTableCreate(*rows, *columns);
 }
 

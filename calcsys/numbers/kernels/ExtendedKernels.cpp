@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/KernelFrame.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
@@ -135,7 +136,7 @@ std::uint16_t ExtDivide(BcdExtended* a, const BcdExtended* b)
 std::uint16_t ExtSqrt(BcdExtended* a)
 {
     if (IsExtError(a)) return ExtErrorNumber(a);
-    if (CallRomRoutine(kRomSignClassExt, a) == kClassNegativeOrLess) return ExtMakeError(kKernelNonReal, a);
+    if (CallRomRoutine(kRomSignClassExt, a) == kClassNegativeOrLess) return ExtMakeError(kErrNonReal, a);
     CallRomRoutine(kRomSqrt, a);
     return 0;
 }
@@ -150,7 +151,7 @@ std::uint16_t ExtScalePow10(BcdExtended* a, std::int16_t n)
 {
     if (IsExtError(a)) return ExtErrorNumber(a);
     if (CallRomRoutine(kRomSignClassExt, a) == kClassZeroOrEqual) return 0;
-    if (n >= 1999) return ExtMakeError(kKernelMath, a);
+    if (n >= 1999) return ExtMakeError(kErrMath, a);
     if (n <= -1999) {
         *a = BcdExtended{};
         return 0;
@@ -411,9 +412,9 @@ std::uint16_t ComplexDivideExt(BcdUnpacked* z1, const BcdUnpacked* z2)
     }
     for (const BcdUnpacked* part : parts) {
         if (KernelKind(part) != kClassPositiveOrGreater) {
-            MakeErrorReal(kKernelArgument, &a);
+            MakeErrorReal(kErrArgument, &a);
             KernelZero(&b);
-            return kKernelArgument;
+            return kErrArgument;
         }
     }
     // Every part brought to an exponent of 0, the products scaled back into
@@ -473,8 +474,8 @@ std::uint16_t ComplexAbsExt(BcdUnpacked* z)
     KernelAbs(&v);
     KernelZero(&y);
     if (KernelKind(&u) != kClassPositiveOrGreater || KernelKind(&v) != kClassPositiveOrGreater) {
-        MakeErrorReal(kKernelArgument, &x);
-        return kKernelArgument;
+        MakeErrorReal(kErrArgument, &x);
+        return kErrArgument;
     }
     BcdUnpacked compared = u;
     const bool uLarger = KernelCompare(&compared, &v) != kClassNegativeOrLess;
@@ -591,7 +592,7 @@ std::uint16_t ComplexSqrtExt(BcdUnpacked* z, int mode)
         const bool nonZeroImaginary =
             imaginary == 2 ||
             (imaginary == kClassError && !IsError(y) && CallRomRoutine(kRomComplexZeroTest, &y) == 2);
-        if (nonZeroImaginary) return MakeErrorReal(kKernelNonReal, &x);
+        if (nonZeroImaginary) return MakeErrorReal(kErrNonReal, &x);
         if (imaginary != kClassError) return KernelSqrt(&x);
     }
     if (imaginary == 1) {
@@ -632,9 +633,9 @@ std::uint16_t ComplexSqrtExt(BcdUnpacked* z, int mode)
     ComplexAbsExt(modulus);
     for (const BcdUnpacked* part : {&x, &y, &modulus[0]}) {
         if (KernelKind(part) != kClassPositiveOrGreater) {
-            MakeErrorReal(kKernelArgument, &x);
+            MakeErrorReal(kErrArgument, &x);
             KernelZero(&y);
-            return kKernelArgument;
+            return kErrArgument;
         }
     }
     // Scaled by 10^-2k so that 2(r + |x|) stays in range; a y that falls out

@@ -6,6 +6,7 @@
 // further steps and packs as Ma ERROR.
 #include <cstring>
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/kernels/KernelFrame.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
@@ -58,9 +59,9 @@ std::uint16_t Trigonometric(BcdUnpacked* a, int unit, std::uint32_t entry)
     case 0: limit = Real9E9; break;
     case 1: limit = RealFiftyMillionPi; break;
     case 2: limit = Real1E10; break;
-    default: return MakeErrorReal(kKernelArgument, a);
+    default: return MakeErrorReal(kErrArgument, a);
     }
-    if (CompareMagnitude(a, limit) != 2) return MakeErrorReal(kKernelDomain, a);
+    if (CompareMagnitude(a, limit) != 2) return MakeErrorReal(kErrDomain, a);
     BcdExtended x;
     kernel_frame::Widen(a, &x);
     CallRomRoutine(entry, &x, RomArg::Int(unit));
@@ -72,7 +73,7 @@ std::uint16_t Trigonometric(BcdUnpacked* a, int unit, std::uint32_t entry)
 std::uint16_t ArcSineCosine(BcdUnpacked* a, int unit, std::uint32_t entry)
 {
     KERNEL_PASS_ERROR(a);
-    if (CompareMagnitude(a, KernelOne) == 4) return MakeErrorReal(kKernelNonReal, a);
+    if (CompareMagnitude(a, KernelOne) == 4) return MakeErrorReal(kErrNonReal, a);
     BcdExtended x;
     kernel_frame::Widen(a, &x);
     kernel_frame::Run(entry, &x);
@@ -103,12 +104,12 @@ std::uint16_t KernelPower(BcdUnpacked* a, const BcdUnpacked* b)
     std::uint16_t status;
     if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
     if (kernel_frame::IsZero(a)) {
-        if (!kernel_frame::IsPositive(b)) return MakeErrorReal(kKernelMath, a);
+        if (!kernel_frame::IsPositive(b)) return MakeErrorReal(kErrMath, a);
         KernelZero(a);
         return 0;
     }
     if (kernel_frame::IsZero(b)) return MakeSmallReal(1, a);
-    if (kernel_frame::IsNegative(a) && KernelIsNonInteger(b)) return MakeErrorReal(kKernelDomain, a);
+    if (kernel_frame::IsNegative(a) && KernelIsNonInteger(b)) return MakeErrorReal(kErrDomain, a);
     return kernel_frame::Compute(a, b, kRomPower);
 }
 
@@ -135,8 +136,8 @@ namespace {
 std::uint16_t Logarithm(BcdUnpacked* a, std::uint32_t entry)
 {
     KERNEL_PASS_ERROR(a);
-    if (kernel_frame::IsNegative(a)) return MakeErrorReal(kKernelNonReal, a);
-    if (kernel_frame::IsZero(a)) return MakeErrorReal(kKernelMath, a);
+    if (kernel_frame::IsNegative(a)) return MakeErrorReal(kErrNonReal, a);
+    if (kernel_frame::IsZero(a)) return MakeErrorReal(kErrMath, a);
     return kernel_frame::Compute(a, entry);
 }
 
@@ -146,7 +147,7 @@ std::uint16_t LogarithmOnePlus(BcdUnpacked* a, std::uint32_t entry)
     BcdUnpacked minusOne;
     KernelOne(&minusOne);
     KernelNegate(&minusOne);
-    if (kernel_frame::Compare(a, &minusOne) == 2) return MakeErrorReal(kKernelNonReal, a);
+    if (kernel_frame::Compare(a, &minusOne) == 2) return MakeErrorReal(kErrNonReal, a);
     return kernel_frame::Compute(a, entry);
 }
 } // namespace
@@ -199,7 +200,7 @@ std::uint16_t KernelAsinh(BcdUnpacked* a)
 {
     KERNEL_PASS_ERROR(a);
     const std::uint16_t kind = kernel_frame::Kind(a);
-    if (CompareMagnitude(a, Real5E999) != 2) return MakeErrorReal(kKernelDomain, a);
+    if (CompareMagnitude(a, Real5E999) != 2) return MakeErrorReal(kErrDomain, a);
     ComputeBySize(a, kRomAsinh, kRomAsinhSmall);
     if (kind & 2) KernelNegate(a);
     return 0;
@@ -209,8 +210,8 @@ std::uint16_t KernelAcosh(BcdUnpacked* a)
 {
     KERNEL_PASS_ERROR(a);
     BcdUnpacked bound;
-    if (kernel_frame::Compare(a, Real5E999(&bound)) != 2) return MakeErrorReal(kKernelDomain, a);
-    if (kernel_frame::Compare(a, KernelOne(&bound)) == 2) return MakeErrorReal(kKernelNonReal, a);
+    if (kernel_frame::Compare(a, Real5E999(&bound)) != 2) return MakeErrorReal(kErrDomain, a);
+    if (kernel_frame::Compare(a, KernelOne(&bound)) == 2) return MakeErrorReal(kErrNonReal, a);
     return kernel_frame::Compute(a, kRomAcosh);
 }
 
@@ -218,8 +219,8 @@ std::uint16_t KernelAtanh(BcdUnpacked* a)
 {
     KERNEL_PASS_ERROR(a);
     const std::uint16_t toOne = CompareMagnitude(a, KernelOne);
-    if (toOne == 4) return MakeErrorReal(kKernelNonReal, a);
-    if (toOne == 1) return MakeErrorReal(kKernelMath, a);
+    if (toOne == 4) return MakeErrorReal(kErrNonReal, a);
+    if (toOne == 1) return MakeErrorReal(kErrMath, a);
     return ComputeBySize(a, kRomAtanh, kRomAtanhSmall);
 }
 
@@ -229,7 +230,7 @@ std::uint16_t KernelFromDegrees(BcdUnpacked* a, int unit)
 {
     KERNEL_PASS_ERROR(a);
     if (unit == 0) return 0;
-    if (!UnitIsValid(unit)) return MakeErrorReal(kKernelArgument, a);
+    if (!UnitIsValid(unit)) return MakeErrorReal(kErrArgument, a);
     BcdExtended n, d;
     if (unit == 1) return ScaleByRatio(a, ExtPi(&n), Ext180(&d));
     ExtSmallInt(10, &n);
@@ -241,7 +242,7 @@ std::uint16_t KernelFromRadians(BcdUnpacked* a, int unit)
 {
     KERNEL_PASS_ERROR(a);
     if (unit == 1) return 0;
-    if (!UnitIsValid(unit)) return MakeErrorReal(kKernelArgument, a);
+    if (!UnitIsValid(unit)) return MakeErrorReal(kErrArgument, a);
     BcdExtended n, d;
     if (unit == 0) return ScaleByRatio(a, Ext180(&n), ExtPi(&d));
     return ScaleByRatio(a, Ext200(&n), ExtPi(&d));
@@ -251,7 +252,7 @@ std::uint16_t KernelFromGrads(BcdUnpacked* a, int unit)
 {
     KERNEL_PASS_ERROR(a);
     if (unit == 2) return 0;
-    if (!UnitIsValid(unit)) return MakeErrorReal(kKernelArgument, a);
+    if (!UnitIsValid(unit)) return MakeErrorReal(kErrArgument, a);
     BcdExtended n, d;
     if (unit == 0) {
         ExtSmallInt(9, &n);
@@ -267,7 +268,7 @@ std::uint16_t KernelAtan2(BcdUnpacked* x, BcdUnpacked* y, int unit)
 {
     std::uint16_t status;
     if (kernel_frame::FirstIsError(x, status) || kernel_frame::SecondIsError(x, y, status)) return status;
-    if (kernel_frame::IsZero(x) && kernel_frame::IsZero(y)) return MakeErrorReal(kKernelMath, x);
+    if (kernel_frame::IsZero(x) && kernel_frame::IsZero(y)) return MakeErrorReal(kErrMath, x);
     // H, the half turn in the unit.
     BcdUnpacked half;
     if (unit == kAngleRadians) {

@@ -2,13 +2,14 @@
 // tests, integer conversions and the working-form constants.
 #include "calcsys/numbers/kernels/RealKernels.h"
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/kernels/KernelFrame.h"
 
 // ---------------------------------------------------------------- constructors
 
 std::uint16_t MakeErrorReal(unsigned number, BcdUnpacked* w)
 {
-    const std::uint16_t code = number > 0xFFFF ? kKernelDomain : static_cast<std::uint16_t>(number);
+    const std::uint16_t code = static_cast<std::uint16_t>(number > 0xFFFF ? unsigned{kErrDomain} : number);
     w->b[0] = kMarkError;
     SetExponentWord(*w, code);
     return code;
@@ -16,7 +17,7 @@ std::uint16_t MakeErrorReal(unsigned number, BcdUnpacked* w)
 
 std::uint16_t MakeSmallReal(unsigned n, BcdUnpacked* w)
 {
-    if (n > 10) return MakeErrorReal(kKernelDomain, w);
+    if (n > 10) return MakeErrorReal(kErrDomain, w);
     if (n == 0) {
         WriteForm(w, {}, 0);
     } else if (n == 10) {
@@ -75,7 +76,7 @@ std::uint16_t KernelSqrt(BcdUnpacked* a)
 {
     std::uint16_t status;
     if (kernel_frame::FirstIsError(a, status)) return status;
-    if (kernel_frame::IsNegative(a)) return MakeErrorReal(kKernelNonReal, a);
+    if (kernel_frame::IsNegative(a)) return MakeErrorReal(kErrNonReal, a);
     return kernel_frame::Compute(a, kRomSqrt);
 }
 
@@ -83,16 +84,17 @@ std::uint16_t KernelMod(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
     if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
-    if (kernel_frame::IsZero(b)) return MakeErrorReal(kKernelMath, a);
+    if (kernel_frame::IsZero(b)) return MakeErrorReal(kErrMath, a);
     if (kernel_frame::IsZero(a)) {
         KernelZero(a);
         return 0;
     }
-    if (KernelIsNonInteger(a) || KernelIsNonInteger(b)) return MakeErrorReal(kKernelMath, a);
+    if (KernelIsNonInteger(a) || KernelIsNonInteger(b)) return MakeErrorReal(kErrMath, a);
     BcdUnpacked limit;
     WriteForm(&limit, {0x01}, 0x1023); // 1E23
     const BcdUnpacked ma = kernel_frame::Magnitude(a), mb = kernel_frame::Magnitude(b);
-    if (kernel_frame::Compare(&ma, &limit) != 2 || kernel_frame::Compare(&mb, &limit) != 2) return MakeErrorReal(kKernelMath, a);
+    if (kernel_frame::Compare(&ma, &limit) != 2 || kernel_frame::Compare(&mb, &limit) != 2)
+        return MakeErrorReal(kErrMath, a);
     // q = Int(a / b) x b in extended form, then a - q.
     BcdExtended x, q, y;
     kernel_frame::Widen(a, &x);
@@ -183,7 +185,7 @@ std::uint16_t KernelPermutations(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
     if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
-    if (CountingRefused(a, b)) return MakeErrorReal(kKernelDomain, a);
+    if (CountingRefused(a, b)) return MakeErrorReal(kErrDomain, a);
     if (kernel_frame::IsZero(b)) return MakeSmallReal(1, a);
     return kernel_frame::Compute(a, b, kRomPermutations);
 }
@@ -192,7 +194,7 @@ std::uint16_t KernelCombinations(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
     if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
-    if (CountingRefused(a, b)) return MakeErrorReal(kKernelDomain, a);
+    if (CountingRefused(a, b)) return MakeErrorReal(kErrDomain, a);
     if (kernel_frame::Compare(a, b) == 1 || kernel_frame::IsZero(b)) return MakeSmallReal(1, a);
     // nCr = nC(n - r): the routine runs with the smaller of the two.
     BcdUnpacked r = *b;
@@ -271,7 +273,7 @@ std::uint16_t RoundDigits(BcdUnpacked* a, std::uint16_t n, std::uint32_t entry)
     std::uint16_t status;
     if (kernel_frame::FirstIsError(a, status)) return status;
     if (kernel_frame::IsZero(a)) return 0;
-    if (n == 0 || n > 15) return MakeErrorReal(kKernelDomain, a);
+    if (n == 0 || n > 15) return MakeErrorReal(kErrDomain, a);
     BcdExtended x;
     kernel_frame::Widen(a, &x);
     CallRomRoutine(entry, &x, RomArg::Int(n));
@@ -288,7 +290,7 @@ std::uint16_t KernelScalePow10(BcdUnpacked* a, std::int16_t n)
     std::uint16_t status;
     if (kernel_frame::FirstIsError(a, status)) return status;
     if (kernel_frame::IsZero(a)) return 0;
-    if (n > 1998) return MakeErrorReal(kKernelMath, a);
+    if (n > 1998) return MakeErrorReal(kErrMath, a);
     if (n < -1998) {
         KernelZero(a);
         return 0;
@@ -362,7 +364,7 @@ std::uint16_t ToInteger(const BcdUnpacked* w, Int* out, BcdUnpacked* (*maxOf)(Bc
     std::uint16_t status;
     if (kernel_frame::FirstIsError(w, status)) return status;
     BcdUnpacked hi, lo;
-    if (kernel_frame::Compare(w, maxOf(&hi)) == 4 || kernel_frame::Compare(w, minOf(&lo)) == 2) return kKernelDomain;
+    if (kernel_frame::Compare(w, maxOf(&hi)) == 4 || kernel_frame::Compare(w, minOf(&lo)) == 2) return kErrDomain;
     BcdUnpacked whole = *w;
     kernel_frame::Compute(&whole, kRomInt, false);
     CallRomRoutine(entry, &whole, RomArg::Pointer(out));

@@ -17,12 +17,6 @@
 
 #include "calcsys/numbers/kernels/BcdForms.h"
 
-// Calculator error numbers the kernels write.
-inline constexpr std::uint16_t kKernelMath = 3;
-inline constexpr std::uint16_t kKernelArgument = 8;
-inline constexpr std::uint16_t kKernelDomain = 16;
-inline constexpr std::uint16_t kKernelNonReal = 17;
-
 // Classification codes of the test kernels.
 inline constexpr std::uint16_t kClassZeroOrEqual = 1;
 inline constexpr std::uint16_t kClassNegativeOrLess = 2;

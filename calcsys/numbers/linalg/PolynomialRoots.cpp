@@ -2,6 +2,7 @@
 
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kMaxRoots = 30;
 constexpr int kRadians = 1;
-constexpr unsigned kErrNoRealRoots = 35;
 
 using Cell = oneside_bcd;
 

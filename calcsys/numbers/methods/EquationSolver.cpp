@@ -5,6 +5,7 @@
 
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/methods/MethodEval.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -30,7 +31,6 @@ constexpr int kLastTry = 11;
 constexpr int kSyntaxEnd = 0; // the text's terminator
 constexpr std::uint8_t kTokEquals = '=';
 constexpr std::uint8_t kTokComma = ',';
-constexpr int kErrCantSolve = 27;
 
 // The constants of the steps, read once.
 struct Constants {
@@ -443,7 +443,7 @@ int FailRestoring(unsigned code, SolveState* s, const SolveContext& c, complex_b
 int SolveFailCantSolve(SolveState* s, const SolveContext& c, complex_bcd* result, complex_bcd* leftOut,
                        complex_bcd* rightOut)
 {
-    return equation_solver::FailRestoring(equation_solver::kErrCantSolve, s, c, result, leftOut, rightOut);
+    return equation_solver::FailRestoring(kErrCantSolve, s, c, result, leftOut, rightOut);
 }
 
 int SolveFailSyntax(SolveState* s, const SolveContext& c, complex_bcd* result, complex_bcd* leftOut,

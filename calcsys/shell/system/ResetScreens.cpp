@@ -1,5 +1,6 @@
 // The reset screens: two pages of function keys, a confirmation popup per
 // reset, the resets themselves and the deletion of storage files by kind.
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/system/SystemManager.h"
 
 #include <algorithm>
@@ -61,9 +62,6 @@ constexpr int kDone = 531;
 constexpr int kYes = 2;
 constexpr int kNo = 3;
 constexpr int kPressExit = 1;
-
-constexpr int kBoxMemory = 4;
-constexpr int kBoxNoCard = 40;
 
 const std::uint16_t kStorageDevice[] = {'f', 'l', 's', '0', 0};
 const std::uint16_t kStorageRoot[] = {'\\', '\\', 'f', 'l', 's', '0', 0};
@@ -191,7 +189,7 @@ void ShowFailure(const ResetResult& result)
     if (result.deleting)
         FsErrorToBox(result.code);
     else
-        ShowErrorBox(kBoxMemory);
+        ShowErrorBox(kErrMemory);
 }
 
 bool IsSearchEntry(int fileClass)
@@ -307,7 +305,7 @@ void ResetConfirm(int code)
     if (row == nullptr)
         return;
     if (row->run == nullptr) {
-        ShowErrorBox(reset_screens::kBoxNoCard); // this system has no SD card to reset
+        ShowErrorBox(kErrNoCard); // this system has no SD card to reset
         return;
     }
     reset_screens::OpenResetPopup(row->popup, reset_screens::kQuestion, *row, reset_screens::kYes, reset_screens::kNo);

@@ -8,6 +8,7 @@
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -18,6 +19,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/Shapes.h"
 #include "calcsys/shell/TextGrid.h"
@@ -27,8 +29,6 @@
 using namespace test_mode;
 
 namespace {
-
-constexpr int kMemoryError = 4;
 constexpr int kLastMessage = 32767;
 constexpr int kMiniStyle = 17;
 constexpr char kLangNo[] = "LangNo";
@@ -172,7 +172,7 @@ void MessageCheck()
         if (character && code >= '0' && code <= '9') {
             char text[8] = {static_cast<char>(code), '\0'};
             const int result = DigitFieldEdit(text, 8, 7, 5, 1);
-            if (result == INPUT_EXIT || result == INPUT_QUIT)
+            if (result == kScreenExit || result == kScreenQuit)
                 return;
             const long typed = std::strtol(text, nullptr, 10);
             if (result == INPUT_ACCEPTED && typed <= kLastMessage)
@@ -265,7 +265,7 @@ void PopupTest(int size)
         if (DigitFieldInput(text, 4, 4, 4) == INPUT_ACCEPTED) {
             record.words[0] = static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
             if (SaveInpDat(&record) == 0)
-                ShowErrorBox(kMemoryError);
+                ShowErrorBox(kErrMemory);
         }
         break;
     }
@@ -372,10 +372,10 @@ void ValueFormatsTest(InpDatRecord* record)
         std::int32_t code = 0;
         const bool character = GetKey(&code) == 1;
         const int result = InputValueLineTempIndented(character, code, 2, &record->value, ">");
-        if (result == INPUT_EXIT || result == INPUT_QUIT)
+        if (result == kScreenExit || result == kScreenQuit)
             return;
         if (result == INPUT_ACCEPTED && SaveInpDat(record) == 0)
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
     }
 }
 

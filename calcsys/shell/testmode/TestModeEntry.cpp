@@ -9,6 +9,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -28,9 +29,6 @@ namespace {
 constexpr int kAccessFunction = 13;
 constexpr int kAccessFlag = 128;
 constexpr char kAccessText[] = "PLOVERJX";
-
-constexpr int kMemoryError = 4;
-constexpr int kSyntaxOrTypeError = 3;
 constexpr std::uint8_t kAddinItemType = 0xD4;
 constexpr std::uint32_t kAddinDefaultSize = 12;
 
@@ -94,11 +92,11 @@ void WriteAddinItem(const char* dir, const char* name, std::uint32_t size, const
     if (old)
         room += oldSize + sizeof(McsItemEntry);
     if (std::uint64_t{RoundUpToFour(size)} + sizeof(McsItemEntry) > room) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
         return;
     }
     if (McsFindDir(dir, nullptr, nullptr) != MCS_CORE_OK && McsCreateDir(dir, nullptr) != MCS_CORE_OK) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
         return;
     }
     std::vector<std::uint8_t> data(size < 4 ? 4 : size, 0);
@@ -107,7 +105,7 @@ void WriteAddinItem(const char* dir, const char* name, std::uint32_t size, const
     if (old)
         McsDeleteItem(dir, name);
     if (McsWriteItem(dir, name, kAddinItemType, size, data.data()) != MCS_CORE_OK)
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
 }
 
 // The first write of a fixed test folder: only when the folder is missing.
@@ -116,7 +114,7 @@ void FixedAddinFolder(const char* dir, char digit)
     if (McsFindDir(dir, nullptr, nullptr) == MCS_CORE_OK)
         return;
     if (McsCreateDir(dir, nullptr) != MCS_CORE_OK) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
         return;
     }
     for (char letter = 'A'; letter <= 'C'; ++letter) {
@@ -397,7 +395,7 @@ std::int32_t InputNumberScreen(const char* title, int digits, bool hexadecimal)
             } else if (value.re.b[0] < 0x80 || (value.re.b[0] >> 4) == 0xF) {
                 result = ValueToLong(&value.re);
             } else {
-                ShowErrorBox(test_mode_entry::kSyntaxOrTypeError);
+                ShowErrorBox(kErrMath);
             }
             break;
         }

@@ -7,6 +7,7 @@
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageVolume.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -18,9 +19,6 @@ using namespace test_mode;
 
 namespace test_mode_storage {
 namespace {
-
-constexpr int kMemoryError = 4;
-constexpr int kFreeFileError = 999;
 constexpr int kPathLength = 64;
 
 using Step = TestPatternStep;
@@ -84,12 +82,12 @@ void RunStep(const Step& step)
             std::uint16_t path[kPathLength];
             TestFilePath(path, n);
             if (FileDelete(path) < 0)
-                ShowErrorBox(kMemoryError);
+                ShowErrorBox(kErrMemory);
         }
         break;
     case Step::WorkFile:
         if (WorkFileOpen() < 0)
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
         break;
     case Step::None: break;
     }
@@ -159,7 +157,7 @@ void MakeFreeFile()
     std::uint16_t path[test_mode_storage::kPathLength];
     StoragePath(path, name, ".tst");
     if (FileCreate(path, FS_CREATE_FILE, &size) < 0) {
-        ShowErrorBox(test_mode_storage::kFreeFileError);
+        ShowErrorBox(kBoxFreeFileFailed);
         return;
     }
     test_mode_storage::ShowComplete();
@@ -177,7 +175,7 @@ void EraseLoop()
     BreakEnable();
     HostBusyIndicator();
     if (FsSectorIsFree(kEraseSector) == 0) {
-        ShowErrorBox(test_mode_storage::kMemoryError);
+        ShowErrorBox(kErrMemory);
         return;
     }
     // Each round gives the key producer a turn, so that Break can arrive;
@@ -214,7 +212,7 @@ void OptimizeCheckMenu()
             if (FsCheck() >= 0)
                 test_mode_storage::ShowComplete();
             else
-                ShowErrorBox(test_mode_storage::kMemoryError);
+                ShowErrorBox(kErrMemory);
         } else if (const TestPattern* pattern = FindTestPattern(code)) {
             test_mode_storage::RunPattern(*pattern);
         }

@@ -8,6 +8,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookRoom.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -24,8 +25,6 @@ using namespace test_mode;
 
 namespace test_mode_variables {
 namespace {
-
-constexpr int kMemoryError = 4;
 constexpr std::size_t kStackNeeded = 15360;
 constexpr std::uint16_t kVariableManagerMask = 231;
 constexpr std::uint32_t kWholeSpan = 0x7F000000;
@@ -155,7 +154,7 @@ void VariableManager()
     if (StackBytesLeft() > test_mode_variables::kStackNeeded)
         VariableManagerMain();
     else
-        ShowErrorBox(test_mode_variables::kMemoryError);
+        ShowErrorBox(kErrMemory);
     SetInputMode(inputMode);
     ClearKeyMenuMask();
     SetKeyMenuMask(mask);
@@ -232,14 +231,14 @@ int ItemRows(const char* dir, TestRow* rows)
     std::memset(rows[0], 0, sizeof(TestRow));
     McsDirEntry* entry = nullptr;
     if (McsFindDir(dir, &entry, nullptr) != MCS_CORE_OK || entry == nullptr || entry->count > kItemRowsMax) {
-        ShowErrorBox(test_mode_variables::kMemoryError);
+        ShowErrorBox(kErrMemory);
         return 0;
     }
     auto* arena = reinterpret_cast<std::uint8_t*>(McsArenaImage());
     const std::uint32_t table = entry->table;
     const int count = entry->count;
     if (table > test_mode_variables::kArenaBytes || count * sizeof(McsItemEntry) > test_mode_variables::kArenaBytes - table) {
-        ShowErrorBox(test_mode_variables::kMemoryError);
+        ShowErrorBox(kErrMemory);
         return 0;
     }
     for (int i = 0; i < count; ++i) {
@@ -309,7 +308,7 @@ void ItemDetail(const char* dir, const char* item)
     std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
     if (McsLookupItem(dir, item, &type, nullptr, &data, &size) != MCS_CORE_OK || data == nullptr) {
-        ShowErrorBox(test_mode_variables::kMemoryError);
+        ShowErrorBox(kErrMemory);
         return;
     }
     size = test_mode_variables::CutAtArenaEnd(data, size);
@@ -419,7 +418,7 @@ void McsFreeSizePopup()
     std::uint32_t used = 0;
     std::uint32_t free = 0;
     if (McsMemoryInfo(&total, &used, &free) != MCS_OK) {
-        ShowErrorBox(test_mode_variables::kMemoryError);
+        ShowErrorBox(kErrMemory);
     } else {
         char text[12];
         DecimalText10(static_cast<std::int32_t>(free), text);

@@ -4,11 +4,13 @@
 #include "calcsys/eval/apps/MatrixGrid.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/LineEditor.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TokenNames.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -39,17 +41,8 @@ enum : int {
     kCmdTestLast = 81,
 };
 
-// Flow codes of the graph and calculation actions.
-enum : int {
-    kFlowDone = -21,
-    kFlowQuit = -22,
-    kFlowGraphHeld = -23,
-    kFlowDropMenus = -27,
-};
-
 constexpr int kShiftSetGraphHeld = 6;
 constexpr int kShiftSetEditor = 2;
-constexpr int kMemoryError = 4;
 constexpr int kListCount = 26;
 constexpr int kShownLists = 4;
 constexpr int kSubNameField = 21;
@@ -152,7 +145,7 @@ void DeleteAtCursor(ListEditorState* s)
         return;
     const bool last = s->cursorRow == s->count;
     if (ListDeleteElement(0, s->currentList, s->cursorRow) != 0) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
         return;
     }
     if (last && s->cursorRow > 1)
@@ -167,7 +160,7 @@ void InsertAtCursor(const ListEditorState* s)
     RealZero(&zero.re);
     RealZero(&zero.im);
     if (ListInsertElement(0, s->currentList, s->cursorRow, &zero) != 0)
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
 }
 
 void Quit(ListEditorState* s)
@@ -178,13 +171,13 @@ void Quit(ListEditorState* s)
 void GraphCalc(ListEditorState* s, int command, int direct)
 {
     switch (StatGraphCalcMenu(command, direct)) {
-    case kFlowGraphHeld: s->graphHeld = 1; break;
-    case kFlowDone: s->graphHeld = 0; break;
-    case kFlowDropMenus:
+    case kStatFlowGraphKept: s->graphHeld = 1; break;
+    case kStatFlowBack: s->graphHeld = 0; break;
+    case kStatFlowDropMenus:
         s->graphHeld = 0;
         MenuDropSubmenus();
         break;
-    case kFlowQuit: ResetListEditorCursor(s); break;
+    case kStatFlowQuit: ResetListEditorCursor(s); break;
     default: break;
     }
 }
@@ -193,7 +186,7 @@ void TestCommand(ListEditorState* s, int command)
 {
     MenuDropSubmenus();
     s->graphHeld = 0;
-    if (StatTestDispatch(command) == -1)
+    if (StatTestDispatch(command) == kScreenQuit)
         ResetListEditorCursor(s);
 }
 
@@ -219,7 +212,7 @@ void Setup(ListEditorState* s)
 // The cell editor's end, as the editor takes it: 1 when it was QUIT.
 bool CellEdit(ListEditorState* s, bool typed, int key)
 {
-    return EditListCell(typed, key, s) == -1;
+    return EditListCell(typed, key, s) == kScreenQuit;
 }
 
 // Keys that leave a re-formatted bottom text standing.
@@ -370,7 +363,7 @@ int ListEditorKey(ListEditorState* s, bool character, int key)
         case KEY_CTRL_RIGHT: MoveAcross(s, 1); break;
         case KEY_CTRL_DEL:
         case kCmdDelete: DeleteAtCursor(s); break;
-        case kCmdDeleteAll: quit = DeleteListPrompt(s) == -1; break;
+        case kCmdDeleteAll: quit = DeleteListPrompt(s) == kScreenQuit; break;
         case kCmdInsert: InsertAtCursor(s); break;
         case kCmdEdit:
             if (s->cursorRow == -1 || OnElement(s))
@@ -380,7 +373,7 @@ int ListEditorKey(ListEditorState* s, bool character, int key)
             quit = CellEdit(s, true, s->cursorRow == -1 ? 'X' : static_cast<int>(SetupGraphVariable()));
             break;
         case kCmdSortAscending:
-        case kCmdSortDescending: quit = SortListsPrompt(key) == -1; break;
+        case kCmdSortDescending: quit = SortListsPrompt(key) == kScreenQuit; break;
         case kCmdTop:
             s->cursorRow = 1;
             s->topRow = 1;
@@ -399,7 +392,7 @@ int ListEditorKey(ListEditorState* s, bool character, int key)
         case KEY_CTRL_QUIT: quit = true; break;
         case KEY_CTRL_EXIT:
             if (s->mode == kListEditorForCaller)
-                return -2;
+                return kScreenExit;
             break;
         default: break;
         }
@@ -407,7 +400,7 @@ int ListEditorKey(ListEditorState* s, bool character, int key)
     if (quit) {
         Quit(s);
         if (s->mode == kListEditorForCaller)
-            return -1;
+            return kScreenQuit;
     }
     ClampListEditor(s);
     return 0;

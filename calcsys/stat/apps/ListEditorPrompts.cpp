@@ -1,5 +1,7 @@
 // The list editor's cell editor on the bottom line and its two popups:
 // deleting a whole list and sorting lists.
+#include "calcsys/numbers/ErrorNumbers.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/apps/ListEditor.h"
 
 #include "calcsys/eval/EvaluatorValues.h"
@@ -33,10 +35,6 @@ constexpr int kSubNameMaxLength = 8;
 constexpr int kColumns = 21;
 constexpr int kModeValue = 2;
 constexpr int kModeAnyValue = 4;
-constexpr int kMathError = 3;
-constexpr int kMemoryError = 4;
-constexpr int kDimensionError = 9;
-constexpr int kResultEmpty = -6;
 constexpr unsigned kIgnoredNewline = 13;
 constexpr unsigned kIgnoredArrow = 14;
 constexpr int kPopupSize = 5;
@@ -104,10 +102,10 @@ int StoreElement(const ListEditorState* s, const complex_bcd* value)
     if (ListSetElement(0, m, s->cursorRow, value) == 0)
         return 0;
     if (ListGetSize(0, m) != 0 || ListCreate(0, m, 1) != 0)
-        return kMemoryError;
+        return kErrMemory;
     if (ListSetElement(0, m, 1, value) != 0) {
         ListDelete(0, m);
-        return kMemoryError;
+        return kErrMemory;
     }
     return 0;
 }
@@ -118,7 +116,7 @@ bool StoreLine(CellLine* line, ListEditorState* s)
 {
     if (s->cursorRow == -1) {
         if (ListSetSubName(0, s->currentList, line->text) != 0) {
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
             return false;
         }
         return true;
@@ -136,12 +134,12 @@ bool StoreLine(CellLine* line, ListEditorState* s)
     if (s->cursorRow == 0) {
         if (ValueKind(&result) != 2) {
             FreeTempValue(&result.re);
-            ShowErrorBox(kMathError);
+            ShowErrorBox(kErrMath);
             line->ShowFault(TokByteLength(line->text));
             return false;
         }
         if (ListAssign(0, s->currentList, &result.re) != 0) {
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
             return false;
         }
         return true;
@@ -190,11 +188,11 @@ int RunCellLine(CellLine* line, ListEditorState* s)
             line->Redraw();
             break;
         }
-        case KEY_CTRL_EXIT: return INPUT_EXIT;
-        case KEY_CTRL_QUIT: return INPUT_QUIT;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_EXE:
             if (line->text[0] == 0)
-                return kResultEmpty;
+                return kScreenNothing;
             if (StoreLine(line, s)) {
                 MoveAfterStore(s);
                 return 0;
@@ -241,7 +239,7 @@ int AskSortLists(int count, int* numbers)
             const int elements = ListGetSize(0, n);
             const bool twice = std::find(numbers, numbers + k, n) != numbers + k;
             if (k == 0 ? elements == 0 : elements != size || twice) {
-                ShowErrorBox(kDimensionError);
+                ShowErrorBox(kErrDimension);
                 continue;
             }
             size = elements;
@@ -258,7 +256,7 @@ int SortNumberedLists(int command, int count, const int* numbers)
     RefCell* refs[kMaxSortLists] = {};
     for (int k = 0; k < count; ++k) {
         if (ListRefByNumber(numbers[k], &lists[k]) == 0)
-            return kMemoryError;
+            return kErrMemory;
         refs[k] = reinterpret_cast<RefCell*>(&lists[k].re);
     }
     BreakEnable();
@@ -311,11 +309,11 @@ int DeleteListPrompt(ListEditorState* s)
             break;
         }
         if (key == KEY_CTRL_F6 || key == KEY_CTRL_EXIT) {
-            result = INPUT_EXIT;
+            result = kScreenExit;
             break;
         }
         if (key == KEY_CTRL_QUIT) {
-            result = INPUT_QUIT;
+            result = kScreenQuit;
             break;
         }
     }

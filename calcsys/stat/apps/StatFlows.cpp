@@ -2,7 +2,9 @@
 // spreadsheet.
 #include "calcsys/stat/apps/StatFlows.h"
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatListResult.h"
 #include "calcsys/stat/StatReals.h"
@@ -14,8 +16,6 @@
 
 namespace stat_flows {
 namespace {
-
-constexpr int kErrMemoryNumber = 4;
 
 enum : int {
     kCommandShowHeld = 0,
@@ -34,14 +34,14 @@ constexpr int kCalcKinds[] = {20, 19, 21, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 
 int ReadGraphRecords(StatGraphRecord records[kStatGraphRecords])
 {
     if (ReadStatGraphRecords(records) == 0) return 0;
-    if (InitStatGraphSettings() != 0 || ReadStatGraphRecords(records) != 0) return kErrMemoryNumber;
+    if (InitStatGraphSettings() != 0 || ReadStatGraphRecords(records) != 0) return kErrMemory;
     return 0;
 }
 
 int ReadCalc(StatCalcSettings* calc)
 {
     if (ReadStatCalcSettings(calc) == 0) return 0;
-    if (InitStatCalcSettings() != 0 || ReadStatCalcSettings(calc) != 0) return kErrMemoryNumber;
+    if (InitStatCalcSettings() != 0 || ReadStatCalcSettings(calc) != 0) return kErrMemory;
     return 0;
 }
 
@@ -52,17 +52,17 @@ int StoreKind(int kind, int sheet)
         SheetStatCalcSettings calc{};
         if (ReadSheetStatCalcSettings(&calc) != 0 &&
             (InitSheetStatCalcSettings() != 0 || ReadSheetStatCalcSettings(&calc) != 0))
-            return kErrMemoryNumber;
+            return kErrMemory;
         calc.kind = static_cast<std::uint16_t>(kind);
-        return WriteSheetStatCalcSettings(&calc) == 0 ? 0 : kErrMemoryNumber;
+        return WriteSheetStatCalcSettings(&calc) == 0 ? 0 : kErrMemory;
     }
     StatCalcSettings calc{};
-    if (ReadCalc(&calc) != 0) return kErrMemoryNumber;
+    if (ReadCalc(&calc) != 0) return kErrMemory;
     calc.kind = static_cast<std::uint16_t>(kind);
-    return WriteStatCalcSettings(&calc) == 0 ? 0 : kErrMemoryNumber;
+    return WriteStatCalcSettings(&calc) == 0 ? 0 : kErrMemory;
 }
 
-int QuitOrBack(int result) { return result == -1 ? kStatFlowQuit : kStatFlowBack; }
+int QuitOrBack(int result) { return result == kScreenQuit ? kStatFlowQuit : kStatFlowBack; }
 
 } // namespace
 } // namespace stat_flows
@@ -73,7 +73,7 @@ int StatGraphCalcMenu(int command, int direct)
     StatGraphRecord records[kStatGraphRecords] = {};
     StatCalcSettings calc{};
     if (ReadGraphRecords(records) != 0 || ReadCalc(&calc) != 0) {
-        ShowErrorBox(kErrMemoryNumber);
+        ShowErrorBox(kErrMemory);
         return kStatFlowBack;
     }
     if (command == kCommandShowHeld) return RunStatGraph(records, 0);
@@ -90,8 +90,8 @@ int StatGraphCalcMenu(int command, int direct)
         if (direct != 0) return RunStatGraph(records, 1);
         const int r = StatGraphOnOffScreen(records, nullptr);
         if (r == kStatGraphOnOffDraw) return RunStatGraph(records, 1);
-        if (r == -2) return kStatFlowBack;
-        if (r == -1) return kStatFlowQuit;
+        if (r == kScreenExit) return kStatFlowBack;
+        if (r == kScreenQuit) return kStatFlowQuit;
         return r;
     }
     case kCommandGraphSet: return QuitOrBack(StatGraphSettingsScreen(records, nullptr));
@@ -108,13 +108,13 @@ int RunStatCalc(int kind, int sheet)
     using namespace stat_flows;
     StatBreakEnable();
     int error = StoreKind(kind, sheet);
-    int result = -2;
+    int result = kScreenExit;
     if (error == 0) result = CalcAndShow(kind, &error, 1, sheet);
     if (error != 0) {
         ClearStatResults();
         ClearStatListResult();
         ShowErrorBox(error);
-        return -2;
+        return kScreenExit;
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include "calcsys/graph/TextLine.h"
 #include "calcsys/graph/apps/GraphListScreens.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/shell/AppManager.h"
@@ -16,6 +17,7 @@
 #include "calcsys/shell/GraphFuncList.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/NumberFields.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -46,7 +48,6 @@ constexpr int kCodeDraw = 2;
 constexpr int kIconCopy = 52;
 constexpr int kIconDraw = 19;
 constexpr int kResultMenuMask = 7;
-constexpr int kErrMemoryNumber = 4;
 
 constexpr const char* kUpArrow = "\xE6\x92";
 constexpr const char* kDownArrow = "\xE6\x93";
@@ -305,9 +306,9 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
 {
     switch (key) {
     case KEY_CTRL_EXE:
-        *result = caller == Caller::Graph ? kStatFlowDraw : kStatFlowExe;
+        *result = caller == Caller::Graph ? kStatFlowDraw : kScreenExe;
         return 1;
-    case KEY_CTRL_AC: *result = kStatFlowAc; return 1;
+    case KEY_CTRL_AC: *result = kScreenAc; return 1;
     case KEY_CTRL_EXIT: *result = caller == Caller::Graph ? kStatFlowBack : -2; return 1;
     case KEY_CTRL_QUIT: *result = caller == Caller::Graph ? kStatFlowQuit : -1; return 1;
     case KEY_CTRL_VWINDOW:
@@ -322,7 +323,7 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
         }
         if (caller == Caller::Command) {
             if (IsCurrentFolder("@RUNMAT") == 0 && IsCurrentFolder("@PROG") == 0) {
-                *result = -11;
+                *result = kScreenToggle;
                 return 1;
             }
             // The graph screen is shown and waits for its own keys: the
@@ -331,7 +332,7 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
             int pending = 0;
             if (const int rc = SwitchToGraphScreen(&pending); rc != 0) {
                 ShowErrorBox(rc);
-                *result = -2;
+                *result = kScreenExit;
                 return 1;
             }
         }
@@ -392,14 +393,14 @@ int ResultScreen(Caller caller, int kind, int sheet)
 int ReadCalcSettings(StatCalcSettings* calc)
 {
     if (ReadStatCalcSettings(calc) == 0) return 0;
-    if (InitStatCalcSettings() != 0 || ReadStatCalcSettings(calc) != 0) return kErrMemoryNumber;
+    if (InitStatCalcSettings() != 0 || ReadStatCalcSettings(calc) != 0) return kErrMemory;
     return 0;
 }
 
 int ReadSheetCalcSettings(SheetStatCalcSettings* calc)
 {
     if (ReadSheetStatCalcSettings(calc) == 0) return 0;
-    if (InitSheetStatCalcSettings() != 0 || ReadSheetStatCalcSettings(calc) != 0) return kErrMemoryNumber;
+    if (InitSheetStatCalcSettings() != 0 || ReadSheetStatCalcSettings(calc) != 0) return kErrMemory;
     return 0;
 }
 
@@ -408,7 +409,7 @@ int ReadSheetCalcSettings(SheetStatCalcSettings* calc)
 int ComputeForListGraph(int kind, const StatGraphRecord& graph)
 {
     StatCalcSettings calc{};
-    if (ReadCalcSettings(&calc) != 0) return kErrMemoryNumber;
+    if (ReadCalcSettings(&calc) != 0) return kErrMemory;
     calc.kind = static_cast<std::uint16_t>(kind);
     if (kind == kStatOneVariable) {
         calc.oneVarX = graph.xList;
@@ -418,7 +419,7 @@ int ComputeForListGraph(int kind, const StatGraphRecord& graph)
         calc.twoVarY = graph.yList;
         calc.twoVarFreq = graph.freqList;
     }
-    if (WriteStatCalcSettings(&calc) != 0) return kErrMemoryNumber;
+    if (WriteStatCalcSettings(&calc) != 0) return kErrMemory;
     if (kind == kStatOneVariable) return OneVarCompute(&calc, 0);
     if (kind == kStatTwoVariable) return TwoVarCompute(&calc, 0);
     return RegressionForDraw(&calc);
@@ -429,9 +430,9 @@ int ComputeForListGraph(int kind, const StatGraphRecord& graph)
 int ComputeForSheetGraph(int kind, int k)
 {
     SheetStatGraphRecord graphs[kStatGraphRecords];
-    if (ReadSheetStatGraphRecords(graphs) != 0) return kErrMemoryNumber;
+    if (ReadSheetStatGraphRecords(graphs) != 0) return kErrMemory;
     SheetStatCalcSettings sheet{};
-    if (ReadSheetCalcSettings(&sheet) != 0) return kErrMemoryNumber;
+    if (ReadSheetCalcSettings(&sheet) != 0) return kErrMemory;
     const SheetStatGraphRecord& graph = graphs[k];
     sheet.kind = static_cast<std::uint16_t>(kind);
     const bool hasFreq = graph.freq.first.column != 0;
@@ -443,7 +444,7 @@ int ComputeForSheetGraph(int kind, int k)
         sheet.twoVarY = graph.y;
         if (hasFreq) sheet.twoVarFreq = graph.freq;
     }
-    if (WriteSheetStatCalcSettings(&sheet) != 0) return kErrMemoryNumber;
+    if (WriteSheetStatCalcSettings(&sheet) != 0) return kErrMemory;
     StatCalcSettings calc{};
     if (const int rc = SheetCalcToLists(&calc, &sheet, kind == kStatOneVariable ? 1 : 0); rc != 0) return rc;
     calc.kind = static_cast<std::uint16_t>(kind);
@@ -460,7 +461,7 @@ int WriteRegressionRecord(const StatGraphRecord records[kStatGraphRecords], int 
 {
     if (IsCurrentFolder("@SSHEET") == 0) return WriteStatGraphRecords(records);
     SheetStatGraphRecord sheet[kStatGraphRecords];
-    if (ReadSheetStatGraphRecords(sheet) != 0) return kErrMemoryNumber;
+    if (ReadSheetStatGraphRecords(sheet) != 0) return kErrMemory;
     sheet[0].draw = records[0].draw;
     if (records[0].draw != 0) {
         sheet[0].graphType = records[0].graphType;
@@ -616,10 +617,10 @@ int CalcAndShow(int kind, int* error, int show, int sheet)
     else if (kind == kStatTwoVariable)
         rc = sheet != 0 ? TwoVarFromSheet() : TwoVarFromSettings();
     else
-        return -2;
+        return kScreenExit;
     if (rc != 0) {
         *error = rc;
-        return -2;
+        return kScreenExit;
     }
     if (show == 0) return 0;
     return StatResultBrowser(kind, error, sheet);
@@ -648,7 +649,7 @@ int RegressionFormulaText(int kind, TokByte* out)
         "c\xB9(1\x89" "a\xA5(\x99" "bX))",
     };
     out[0] = 0;
-    if (!IsRegression(kind)) return kErrMemoryNumber;
+    if (!IsRegression(kind)) return kErrMemory;
     int length = 0;
     for (const char* p = kFormulas[kind - kStatLinear]; *p != 0; ++p) {
         const char c = *p;
@@ -659,7 +660,7 @@ int RegressionFormulaText(int kind, TokByte* out)
         complex_bcd value{};
         if (GetStatResult(kCodeA + (c - 'a'), &value) < 0) {
             out[0] = 0;
-            return kErrMemoryNumber;
+            return kErrMemory;
         }
         TokByte text[kValueEditTextSize + 1] = {};
         ValueToEditText(&value, text);
@@ -683,7 +684,7 @@ int CalcFromGraph(int stage, int k, int kind, StatGraphRecord records[kStatGraph
         StatCalcSettings calc{};
         if (ReadCalcSettings(&calc) != 0) {
             DeleteStatGraphWorkLists();
-            ShowErrorBox(kErrMemoryNumber);
+            ShowErrorBox(kErrMemory);
             return 0;
         }
         ClearStatResults();

@@ -10,18 +10,6 @@
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/stat/StatGraphSettings.h"
 
-// The codes passed between the list editor, the flows, the result screens
-// and the graph screens.
-enum StatFlowCode : int {
-    kStatFlowBack = -21,       // back to the caller's screen, nothing held
-    kStatFlowQuit = -22,       // QUIT: the caller resets itself
-    kStatFlowGraphKept = -23,  // a graph screen left by the graph-text key, its work lists kept
-    kStatFlowDropMenus = -27,  // back, the caller drops its sub-menus
-    kStatFlowDraw = -28,       // the result screen asks for its regression to be drawn
-    kStatFlowExe = -12,        // a result screen left with EXE
-    kStatFlowAc = -13,         // a result screen left with AC
-};
-
 // Deletes the result store and the list result, then computes calculation
 // kind (9-18 a regression, 20 one-variable, 21 two-variable) from "C_CND"
 // (sheet 0) or "@SC_CND" (sheet 1). A failure puts its error into *error

@@ -1,5 +1,6 @@
 #include "calcsys/stat/apps/StatSettingScreens.h"
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -9,6 +10,7 @@
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/stat/apps/CellRangeText.h"
 
@@ -19,8 +21,6 @@ namespace stat_setting_screens {
 namespace {
 
 using namespace menu_item;
-
-constexpr int kErrorSyntax = 2;
 
 // Icons of the keys. The graph-type and mark keys are those of the program
 // editor's statistics-graph commands.
@@ -488,8 +488,8 @@ int StatGraphOnOffScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGraph
         }
         case kOnOffDraw:
         case KEY_CTRL_EXE: result = kStatGraphOnOffDraw; break;
-        case KEY_CTRL_EXIT: result = -2; break;
-        case KEY_CTRL_QUIT: result = -1; break;
+        case KEY_CTRL_EXIT: result = kScreenExit; break;
+        case KEY_CTRL_QUIT: result = kScreenQuit; break;
         default: break;
         }
     }
@@ -593,8 +593,8 @@ int StatGraphSettingsScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGr
         case kCmdOutliersOn: SetGraphType(&e, kStatGraphMeanBox); break;
         case kCmdOutliersOff: SetGraphType(&e, kStatGraphMedBox); break;
         case KEY_CTRL_EXE: result = 0; break;
-        case KEY_CTRL_EXIT: result = -2; break;
-        case KEY_CTRL_QUIT: result = -1; break;
+        case KEY_CTRL_EXIT: result = kScreenExit; break;
+        case KEY_CTRL_QUIT: result = kScreenQuit; break;
         default:
             for (const TypeCommand& t : kTypeCommands) {
                 if (t.command == key)
@@ -677,8 +677,8 @@ int StatCalcSettingsScreen(StatCalcSettings* list, SheetStatCalcSettings* sheet)
             }
             break;
         case KEY_CTRL_EXE: result = 0; break;
-        case KEY_CTRL_EXIT: result = -2; break;
-        case KEY_CTRL_QUIT: result = -1; break;
+        case KEY_CTRL_EXIT: result = kScreenExit; break;
+        case KEY_CTRL_QUIT: result = kScreenQuit; break;
         default: break;
         }
         ShowWriteError(WriteCalcEdit(e));
@@ -733,7 +733,7 @@ int InputCellRange(int mode, bool typed, int key, CellRef* first, CellRef* last,
             CellRef a = *first;
             CellRef b = last != nullptr ? *last : CellRef{};
             if (ParseCellRangeText(mode, &a, &b, reinterpret_cast<const char*>(text)) == 0) {
-                ShowErrorBox(kErrorSyntax);
+                ShowErrorBox(kErrSyntax);
                 break;
             }
             *first = a;

@@ -5,6 +5,7 @@
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
@@ -29,7 +30,6 @@ using real_cell::Small;
 
 constexpr int kRadians = 1;
 constexpr int kHistogramSlots = 4;
-constexpr int kRangeError = 28;
 
 // The window values gathered from the graphs' ranges.
 struct Gather {
@@ -217,7 +217,7 @@ int StoreWindow(const StatGraphRecord records[kStatGraphRecords], ViewWindow* w)
     if (anyNotBox) Widen(&w->ymin, &w->ymax, 3);
     OrderPair(&w->xmin, &w->xmax);
     OrderPair(&w->ymin, &w->ymax);
-    if (RealIsEqual(&w->xmin, &w->xmax) == 1 || RealIsEqual(&w->ymin, &w->ymax) == 1) return kRangeError;
+    if (RealIsEqual(&w->xmin, &w->xmax) == 1 || RealIsEqual(&w->ymin, &w->ymax) == 1) return kErrRange;
     ViewWindow copy{};
     if (VWinGet(&copy) != 0) return kErrMemory;
     FractionToDecimal(&w->xmin, &copy.xmin);

@@ -13,6 +13,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/stat/RegressionCurve.h"
 #include "calcsys/stat/StatListAccess.h"
@@ -158,7 +159,7 @@ int PickGraphScreen(int* k, const StatGraphRecord records[kStatGraphRecords], Gr
         int x = -1, y = -1;
         if (const int rc = GraphMiddlePoint(*k, &records[*k], ctx, &x, &y); rc != 0) {
             ShowErrorBox(rc);
-            return -2;
+            return kScreenExit;
         }
         GraphPointer pointer{x, y, static_cast<std::uint32_t>(x < 0 ? 1 : 0), {}};
         if (x >= 0) DrawGraphPointer(&pointer);
@@ -169,8 +170,8 @@ int PickGraphScreen(int* k, const StatGraphRecord records[kStatGraphRecords], Gr
         case KEY_CTRL_UP: *k = StepGraph(records, *k, -1); break;
         case KEY_CTRL_DOWN: *k = StepGraph(records, *k, 1); break;
         case KEY_CTRL_EXE: return 0;
-        case KEY_CTRL_EXIT: return -2;
-        case KEY_CTRL_QUIT: return -1;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         default: break;
         }
     }
@@ -181,7 +182,7 @@ int GraphCalcStep(int* pending, int k, int kind, StatGraphRecord records[kStatGr
 {
     if (*pending == 1) {
         const int r = CalcFromGraph(1, k, kind, records, ctx);
-        if (r == -27 || r == -22 || r == -21) {
+        if (r == kStatFlowDropMenus || r == kStatFlowQuit || r == kStatFlowBack) {
             *code = r;
             return 0;
         }
@@ -194,6 +195,6 @@ int GraphCalcStep(int* pending, int k, int kind, StatGraphRecord records[kStatGr
         DeleteStatGraphWorkLists();
         ShowErrorBox(kErrMemory);
     }
-    *code = -23;
+    *code = kStatFlowGraphKept;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/KeyCodes.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 
@@ -22,16 +23,16 @@ int MapCommandResult(int r, const StatGraphRecord records[kStatGraphRecords], Gr
     switch (r) {
     case 0: {
         const int rc = RedrawStatGraphs(records, ctx);
-        if (rc == 0) return -30;
+        if (rc == 0) return kStatFlowStay;
         DeleteStatGraphWorkLists();
         ShowErrorBox(rc);
-        return -27;
+        return kStatFlowDropMenus;
     }
-    case -14: return -27;
-    case -11: return -23;
-    case -6: return -30;
-    case -2: return -21;
-    case -1: return -22;
+    case kScreenChanged: return kStatFlowDropMenus;
+    case kScreenToggle: return kStatFlowGraphKept;
+    case kScreenNothing: return kStatFlowStay;
+    case kScreenExit: return kStatFlowBack;
+    case kScreenQuit: return kStatFlowQuit;
     default: return r;
     }
 }

@@ -1,5 +1,6 @@
 // The stat-graph screen's list of the graph functions drawn over the
 // statistical graphs: selection, line styles, editing and deletion.
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/graph/StatGraphScreen.h"
 
 #include "calcsys/graph/GraphPrepare.h"
@@ -83,7 +84,7 @@ int Draw(GraphContext* ctx)
     if (rc == 0) return 0;
     DeleteStatGraphWorkLists();
     ShowErrorBox(rc);
-    return -11;
+    return kScreenToggle;
 }
 
 // One key of the list: 1 with *result when the list ends.
@@ -94,7 +95,7 @@ int HandleKey(GraphContext* ctx, ListCursor& c, const char* title, std::int32_t 
         const int k = key == KEY_CTRL_XTT ? 'X' : key;
         const int r = EditOverlayFunction(k, character || key == KEY_CTRL_XTT, title, &c.top, &c.topSub,
                                           &c.function, &c.sub);
-        if (r == -1) return *result = -1, 1;
+        if (r == kScreenQuit) return *result = kScreenQuit, 1;
         return 0;
     }
     for (int i = 0; i < 4; ++i)
@@ -116,19 +117,19 @@ int HandleKey(GraphContext* ctx, ListCursor& c, const char* title, std::int32_t 
         if (FuncMemoryListPopup() == FMEM_LIST_INSERT) {
             const int r = EditOverlayFunction(static_cast<int>(kFunctionMemoryToken), true, title, &c.top, &c.topSub,
                                               &c.function, &c.sub);
-            if (r == -1) return *result = -1, 1;
+            if (r == kScreenQuit) return *result = kScreenQuit, 1;
         }
         return 0;
     case KEY_CTRL_SETUP: {
         if (IsCurrentFolder("@STAT") == 0 && IsCurrentFolder("@SSHEET") == 0) return 0;
-        if (RunSetupScreen() == 1) return *result = -11, 1;
+        if (RunSetupScreen() == 1) return *result = kScreenToggle, 1;
         return 0;
     }
     case KEY_CTRL_VWINDOW:
-        if (ViewWindowScreen(0) == 0) return *result = -11, 1;
+        if (ViewWindowScreen(0) == 0) return *result = kScreenToggle, 1;
         return 0;
-    case KEY_CTRL_EXIT: return *result = -2, 1;
-    case KEY_CTRL_QUIT: return *result = -1, 1;
+    case KEY_CTRL_EXIT: return *result = kScreenExit, 1;
+    case KEY_CTRL_QUIT: return *result = kScreenQuit, 1;
     case KEY_CTRL_EXE:
     case kDraw: return *result = Draw(ctx), 1;
     default: return 0;
@@ -140,7 +141,7 @@ int HandleKey(GraphContext* ctx, ListCursor& c, const char* title, std::int32_t 
 int EditOverlayFunction(int key, bool isCharacter, const char* title, std::int32_t* top, std::int32_t* topSub,
                         std::int32_t* function, std::int32_t* sub)
 {
-    if (stat_graph_overlay::HasText(*function) && !stat_graph_overlay::IsStatFunction(*function)) return -6;
+    if (stat_graph_overlay::HasText(*function) && !stat_graph_overlay::IsStatFunction(*function)) return kScreenNothing;
     return RunFunctionList(key, isCharacter, title, top, topSub, function, sub);
 }
 
@@ -152,7 +153,7 @@ int StatGraphOverlayScreen(GraphContext* ctx)
     StatGraphRecord records[kStatGraphRecords];
     if (ReadStatGraphRecords(records) != 0 && (InitStatGraphSettings() != 0 || ReadStatGraphRecords(records) != 0)) {
         ShowErrorBox(kErrMemory);
-        return -11;
+        return kScreenToggle;
     }
     char title[64] = "";
     DualScreenTitle(title);

@@ -5,6 +5,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/RegressionCurve.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 
@@ -59,7 +60,7 @@ int InputGraphX(int key, int line, oneside_bcd* value)
     oneside_bcd typed = *value;
     for (;;) {
         const int r = InputRealValueIndented(character, first, line, &typed, "   X:");
-        if (r != INPUT_ACCEPTED) return r == INPUT_QUIT ? -1 : -2;
+        if (r != INPUT_ACCEPTED) return r == kScreenQuit ? -1 : -2;
         if (RealIsGreater(&typed, &low) != 0 && RealIsLess(&typed, &high) != 0) {
             *value = typed;
             return 0;

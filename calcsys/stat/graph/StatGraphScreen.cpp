@@ -6,10 +6,12 @@
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/ViewWindowScreen.h"
 #include "calcsys/stat/StatDataChecks.h"
 #include "calcsys/stat/StatWorkLists.h"
@@ -32,8 +34,6 @@ constexpr std::uint16_t kGraphMask = 0xC6;
 constexpr int kOptionSet = 5;
 constexpr int kShiftSetOneVar = 18, kShiftSetTwoVar = 16;
 constexpr int kBaseTwoVar = 0, kBaseOneVar = 4;
-constexpr int kConditionError = 30;
-constexpr int kSyntaxError = 2;
 
 constexpr MenuRecord kMenus[5] = {
     {{Sub(2, 1), Ctl(285, kOverlayCode), None, None, None, None}},
@@ -74,16 +74,16 @@ int VarCount(const StatGraphRecord records[kStatGraphRecords], int* error)
         if (records[k].draw != 1) continue;
         const int c = StatGraphVarCount(records[k].graphType);
         if (c == 0) {
-            *error = kSyntaxError;
+            *error = kErrSyntax;
             return 0;
         }
         if (count != 0 && c != count) {
-            *error = kConditionError;
+            *error = kErrCondition;
             return 0;
         }
         count = c;
     }
-    if (count == 0) *error = kConditionError;
+    if (count == 0) *error = kErrCondition;
     return count;
 }
 
@@ -128,7 +128,7 @@ int Start(Screen& s, int mode, int* end)
         *s.error = rc;
         return 0;
     }
-    if (cancelled != 0) return -21;
+    if (cancelled != 0) return kStatFlowBack;
     if (const int rc = RedrawGraphBase(&s.ctx); rc != 0) return Fail(s, rc);
     OrigVWinSave();
     if (const int rc = DrawStatGraphs(s.records, &s.ctx); rc != 0) return Fail(s, rc);
@@ -142,18 +142,18 @@ int Calculation(Screen& s, int code, int* result)
     int k = 0;
     const int chosen = ChooseCalcGraph(s.records, &k, &s.ctx);
     if (chosen == -1) {
-        *result = -22;
+        *result = kStatFlowQuit;
         return 1;
     }
     if (chosen != 0) return 0;
     s.k = k;
     s.kind = code == kModeCalcCode ? -2 : kCalcKinds[code - kFirstCalcCode];
     const int r = CalcFromGraph(0, k, s.kind, s.records, &s.ctx);
-    if (r == 0 || r == -27 || r == -22 || r == -21) {
+    if (r == 0 || r == kStatFlowDropMenus || r == kStatFlowQuit || r == kStatFlowBack) {
         *result = r;
         return 1;
     }
-    if (r == -28 || r == -23) s.pending = 1;
+    if (r == kStatFlowDraw || r == kStatFlowGraphKept) s.pending = 1;
     return 0;
 }
 
@@ -185,7 +185,7 @@ int Dispatch(Screen& s, int key, int* result, int* next)
 {
     *next = 0;
     if (key == KEY_CTRL_SETUP) {
-        if (RunSetupScreen() == 1) return *result = -27, 1;
+        if (RunSetupScreen() == 1) return *result = kStatFlowDropMenus, 1;
         return 0;
     }
     if (IsCursor(key)) {
@@ -195,16 +195,16 @@ int Dispatch(Screen& s, int key, int* result, int* next)
     }
     switch (key) {
     case KEY_CTRL_VWINDOW:
-        if (ViewWindowScreen(0) == 0) return *result = -27, 1;
+        if (ViewWindowScreen(0) == 0) return *result = kStatFlowDropMenus, 1;
         return 0;
-    case KEY_CTRL_QUIT: return *result = -22, 1;
+    case KEY_CTRL_QUIT: return *result = kStatFlowQuit, 1;
     case KEY_CTRL_EXIT:
     case KEY_CTRL_AC:
-    case KEY_CTRL_GRAPH_AC: return *result = -21, 1;
+    case KEY_CTRL_GRAPH_AC: return *result = kStatFlowBack, 1;
     case kOverlayCode: {
         const int r = StatGraphOverlayScreen(&s.ctx);
-        if (r == -11) return *result = 0, 1;
-        if (r == -1) return *result = -22, 1;
+        if (r == kScreenToggle) return *result = 0, 1;
+        if (r == kScreenQuit) return *result = kStatFlowQuit, 1;
         if (r == 0) SetGraphOverlayFlag(1, s.records);
         return 0;
     }
@@ -226,8 +226,8 @@ int Dispatch(Screen& s, int key, int* result, int* next)
     else
         return 0;
     SetBaseMenu(s.base);
-    if (r == -27 || r == -22 || r == -21) return *result = r, 1;
-    if (r == -23) return CalcStep(s, result);
+    if (r == kStatFlowDropMenus || r == kStatFlowQuit || r == kStatFlowBack) return *result = r, 1;
+    if (r == kStatFlowGraphKept) return CalcStep(s, result);
     if (r != 0 && !(r >= KEY_CTRL_RANGE_FIRST && r <= KEY_CTRL_RANGE_LAST)) *next = r;
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/NumberFields.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/stat/RegressionCurve.h"
 #include "calcsys/stat/StatListAccess.h"
@@ -45,7 +46,6 @@ constexpr int kLastColumn = 127;
 constexpr int kShiftMenuFirstPage = MENU_ID_SHIFT;
 constexpr int kCoordOff = 1;
 constexpr int kVWinXmin = 0, kVWinXmax = 1;
-constexpr int kResultUp = -24, kResultDown = -25;
 constexpr int kBoxCells = 26, kReadoutCells = 16;
 constexpr int kTextBytes = 64;
 
@@ -328,7 +328,7 @@ int TraceGraphKeys(int k, const StatGraphRecord* record, GraphContext* ctx, int*
         if (const int rc = TracePointPosition(k, record, ctx, *index, &px, &py, &column, &row); rc != 0) {
             *pointerState = kStatTraceHidden;
             ShowErrorBox(rc);
-            return -21;
+            return kStatFlowBack;
         }
         const bool shown = column >= 0 && row >= 0 && row <= 63;
         *pointerState = shown ? 0 : kStatTraceHidden;
@@ -345,7 +345,7 @@ int TraceGraphKeys(int k, const StatGraphRecord* record, GraphContext* ctx, int*
         bool character = false;
         const int listStore = KeyWait(&pointer, &key, &character);
         *pointerState = kStatTraceHidden;
-        if (listStore != 0) return -30;
+        if (listStore != 0) return kStatFlowStay;
         if (character) continue;
         switch (key) {
         case KEY_CTRL_LEFT:
@@ -368,22 +368,22 @@ int TraceGraphKeys(int k, const StatGraphRecord* record, GraphContext* ctx, int*
                     PixelToWindowX(x, at + 1, &ctx->window, ctx->arrangement);
             }
             continue;
-        case KEY_CTRL_UP: return kResultUp;
-        case KEY_CTRL_DOWN: return kResultDown;
+        case KEY_CTRL_UP: return kStatFlowUp;
+        case KEY_CTRL_DOWN: return kStatFlowDown;
         case KEY_CTRL_EXE:
-            if (IsCurrentFolderNoCase("@RUNMAT") || IsCurrentFolderNoCase("@PROG")) return -12;
+            if (IsCurrentFolderNoCase("@RUNMAT") || IsCurrentFolderNoCase("@PROG")) return kScreenExe;
             continue;
-        case KEY_CTRL_EXIT: return -21;
+        case KEY_CTRL_EXIT: return kStatFlowBack;
         case KEY_CTRL_AC: return KEY_CTRL_GRAPH_AC;
-        case KEY_CTRL_QUIT: return -22;
+        case KEY_CTRL_QUIT: return kStatFlowQuit;
         case KEY_CTRL_VWINDOW:
-            if (RunViewWindowScreen(0) != 0) return -27;
+            if (RunViewWindowScreen(0) != 0) return kStatFlowDropMenus;
             continue;
         case KEY_CTRL_SETUP:
-            if (RunSetupScreen() != 0) return -27;
+            if (RunSetupScreen() != 0) return kStatFlowDropMenus;
             continue;
-        case KEY_CTRL_GRAPH_TEXT: return -23;
-        case KEY_CTRL_TRACE: return -30;
+        case KEY_CTRL_GRAPH_TEXT: return kStatFlowGraphKept;
+        case KEY_CTRL_TRACE: return kStatFlowStay;
         case KEY_CTRL_PICT_STORE: PictStoreRecall(key, ctx); continue;
         case KEY_CTRL_PICT_RECALL:
             PictStoreRecall(key, ctx);
@@ -400,11 +400,11 @@ int StatGraphTrace(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx
     using namespace stat_graph_trace;
     MenuDropSubmenus();
     int k = FindOn(records, 0, 1);
-    if (k < 0) return -30;
+    if (k < 0) return kStatFlowStay;
     Cell x{};
     if (StartValue(k, &records[k], ctx, &x) != 0) {
         ShowErrorBox(kErrMemory);
-        return -22;
+        return kStatFlowQuit;
     }
     // The trace's own page is the bar under the graphs; the read-out line
     // stays clear of labels until a sub-menu is opened.
@@ -419,15 +419,15 @@ int StatGraphTrace(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx
         } else {
             if (const int rc = TraceNearestPoint(k, r, &x, &index, ctx); rc != 0) {
                 ShowErrorBox(rc);
-                return -22;
+                return kStatFlowQuit;
             }
             count = PointCount(k, r);
             if (index > count) index = count;
             if (index < 1) index = 1;
         }
         const int result = TraceGraphKeys(k, r, ctx, &index, &pointerState, &x, count);
-        if (result != kResultUp && result != kResultDown) return result;
-        const int step = result == kResultUp ? -1 : 1;
+        if (result != kStatFlowUp && result != kStatFlowDown) return result;
+        const int step = result == kStatFlowUp ? -1 : 1;
         int next = FindOn(records, k + step, step);
         if (next >= 0) {
             k = next;
@@ -439,10 +439,10 @@ int StatGraphTrace(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx
         }
         // Into the graph functions drawn over the graphs, and back.
         ClampToWindowX(&x);
-        const int functions = TraceFromStatGraph(ctx, result == kResultUp ? KEY_CTRL_UP : KEY_CTRL_DOWN, &x);
-        if (functions == kResultDown)
+        const int functions = TraceFromStatGraph(ctx, result == kStatFlowUp ? KEY_CTRL_UP : KEY_CTRL_DOWN, &x);
+        if (functions == kStatFlowDown)
             k = FindOn(records, 0, 1);
-        else if (functions == kResultUp)
+        else if (functions == kStatFlowUp)
             k = FindOn(records, 3, -1);
         else
             return functions;

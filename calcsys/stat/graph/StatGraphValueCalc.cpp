@@ -19,6 +19,7 @@
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/stat/StatSharedRoutines.h"
 #include "calcsys/stat/graph/StatGraphCalcShare.h"
@@ -37,8 +38,6 @@ constexpr int kShiftMenuFirstPage = MENU_ID_SHIFT;
 constexpr int kPopupSize = 5, kPopupFrame = 3, kInputLine = 5;
 constexpr int kMessageEnterX = 443;
 constexpr int kTitleColumns = 21;
-constexpr int kResultUp = -24, kResultDown = -25;
-constexpr int kWrappedUp = 42, kWrappedDown = 43;
 constexpr int kTraceSearchCode = 361;
 // Results of the key wait that are not results of the screen.
 constexpr int kOpenInput = 1, kShowAgain = 2, kIgnored = 3;
@@ -76,7 +75,7 @@ int WaitKey(GraphPointer* pointer, GraphContext* ctx, int* typed)
     const bool character = GetKey(&key) == 1;
     EraseGraphPointer(pointer);
     RestoreMenuBarArea(bar);
-    if (IsListStoreMenuShown()) return -30;
+    if (IsListStoreMenuShown()) return kStatFlowStay;
     *typed = 0;
     if (character) {
         if (IsFormulaChar(static_cast<unsigned>(key)) == 0) return kIgnored;
@@ -86,14 +85,14 @@ int WaitKey(GraphPointer* pointer, GraphContext* ctx, int* typed)
     switch (key) {
     case KEY_CTRL_EXE:
     case KEY_CTRL_XTT: return kOpenInput;
-    case KEY_CTRL_EXIT: return -21;
-    case KEY_CTRL_QUIT: return -22;
+    case KEY_CTRL_EXIT: return kStatFlowBack;
+    case KEY_CTRL_QUIT: return kStatFlowQuit;
     case KEY_CTRL_AC: return KEY_CTRL_GRAPH_AC;
-    case KEY_CTRL_UP: return kResultUp;
-    case KEY_CTRL_DOWN: return kResultDown;
+    case KEY_CTRL_UP: return kStatFlowUp;
+    case KEY_CTRL_DOWN: return kStatFlowDown;
     case KEY_CTRL_VWINDOW: return RunViewWindowScreen(0) != 0 ? -27 : kIgnored;
     case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? -27 : kIgnored;
-    case KEY_CTRL_GRAPH_TEXT: return -23;
+    case KEY_CTRL_GRAPH_TEXT: return kStatFlowGraphKept;
     case KEY_CTRL_PICT_STORE: PictStoreRecall(key, ctx); return kIgnored;
     case KEY_CTRL_PICT_RECALL: PictStoreRecall(key, ctx); return kShowAgain;
     default: break;
@@ -156,8 +155,8 @@ int ValueCalcInput(int key, int k, const StatGraphRecord* record, GraphContext* 
         }
         const int input = InputGraphX(typed, kInputLine, x);
         PopupClose(kPopupSize);
-        if (input == -2) return -21;
-        if (input == -1) return -22;
+        if (input == kScreenExit) return kStatFlowBack;
+        if (input == kScreenQuit) return kStatFlowQuit;
         Cell y{};
         GraphRegressionValue(k, record, x, &y);
         StoreLetter('X', x);
@@ -187,7 +186,7 @@ int ValueCalcGraph(StatGraphRecord records[kStatGraphRecords], int k, GraphConte
             int column = -1, row = -1;
             if (const int rc = GraphMiddlePoint(k, &records[k], ctx, &column, &row); rc != 0) {
                 ShowErrorBox(rc);
-                return -21;
+                return kStatFlowBack;
             }
             pointer = GraphPointer{column, row, static_cast<std::uint32_t>(column < 0 || row < 0 ? 1 : 0), {}};
         }
@@ -280,7 +279,7 @@ int ValueCalcFunctionKeys(GraphContext* ctx, int* index)
     for (;;) {
         int typed = 0;
         const int wait = WaitKey(&pointer, ctx, &typed);
-        if (wait == -30) return -6;
+        if (wait == kStatFlowStay) return kScreenNothing;
         if (wait == kIgnored) continue;
         if (wait == kShowAgain) {
             RefreshGraphScreen(ctx);
@@ -299,13 +298,13 @@ int ValueCalcFunctionKeys(GraphContext* ctx, int* index)
             continue;
         }
         switch (wait) {
-        case kResultUp:
-        case kResultDown: {
+        case kStatFlowUp:
+        case kStatFlowDown: {
             int element = 1;
-            const int key = wait == kResultUp ? KEY_CTRL_UP : KEY_CTRL_DOWN;
+            const int key = wait == kStatFlowUp ? KEY_CTRL_UP : KEY_CTRL_DOWN;
             if (TraceNextFunction(index, &element, key, ctx) != 0) {
                 ctx->work[0] = saved;
-                return wait == kResultUp ? kWrappedUp : kWrappedDown;
+                return wait == kStatFlowUp ? kTraceWrappedUp : kTraceWrappedDown;
             }
             const std::uint32_t type = ctx->table[*index].type;
             if ((type & kGraphYFamily) == 0 || (type & kGraphFromTable) != 0) return 0;
@@ -317,10 +316,10 @@ int ValueCalcFunctionKeys(GraphContext* ctx, int* index)
             pointer = PointerAt(ctx, &ctx->work[0], &y);
             continue;
         }
-        case -21: return -2;
-        case -22: return -1;
-        case -27: return -14;
-        case -23: return -11;
+        case kStatFlowBack: return kScreenExit;
+        case kStatFlowQuit: return kScreenQuit;
+        case kStatFlowDropMenus: return kScreenChanged;
+        case kStatFlowGraphKept: return kScreenToggle;
         default: return wait;
         }
     }
@@ -333,21 +332,21 @@ int ValueCalcFunctions(GraphContext* ctx, int direction, oneside_bcd* x)
     if (LoadGraphFunctionTable(ctx, kPurposeStatistics) == 0) return 0;
     int index = 0;
     if (FindValueCalcFunction(ctx, &index) != 0) return 0;
-    if (direction == kResultUp) ValueCalcLastFunction(ctx, &index);
+    if (direction == kStatFlowUp) ValueCalcLastFunction(ctx, &index);
     RefreshGraphScreen(ctx);
     ctx->work[0] = *x;
     const int r = ValueCalcFunctionKeys(ctx, &index);
     *x = ctx->work[0];
     switch (r) {
-    case kWrappedUp: return kResultUp;
-    case kWrappedDown: return kResultDown;
-    case -14: return -27;
-    case -13:
-    case -11: return -23;
-    case -6:
-    case 0: return -30;
-    case -2: return -21;
-    case -1: return -22;
+    case kTraceWrappedUp: return kStatFlowUp;
+    case kTraceWrappedDown: return kStatFlowDown;
+    case kScreenChanged: return kStatFlowDropMenus;
+    case kScreenAc:
+    case kScreenToggle: return kStatFlowGraphKept;
+    case kScreenNothing:
+    case 0: return kStatFlowStay;
+    case kScreenExit: return kStatFlowBack;
+    case kScreenQuit: return kStatFlowQuit;
     default: return r;
     }
 }
@@ -357,32 +356,32 @@ int StatGraphValueCalc(StatGraphRecord records[kStatGraphRecords], GraphContext*
     using namespace stat_graph_value_calc;
     MenuDropSubmenus();
     int k = NextRegressionGraph(-1, records, 1);
-    if (k < 0) return -30;
+    if (k < 0) return kStatFlowStay;
     ReplaceBaseMenu(kShiftMenuFirstPage);
     int direction = 1;
     for (;;) {
         if (k == kRegressionWalkFunctions) {
             Cell x{};
             PixelToWindowX(&x, kMiddleColumn, &ctx->window, ctx->arrangement);
-            const int r = ValueCalcFunctions(ctx, direction < 0 ? kResultUp : kResultDown, &x);
-            if (r == kResultDown) {
+            const int r = ValueCalcFunctions(ctx, direction < 0 ? kStatFlowUp : kStatFlowDown, &x);
+            if (r == kStatFlowDown) {
                 k = NextRegressionGraph(-1, records, 1);
-            } else if (r == kResultUp) {
+            } else if (r == kStatFlowUp) {
                 k = NextRegressionGraph(kRegressionWalkFunctions, records, -1);
             } else if (r == 0) {
                 // Nothing to visit there: on from the other end.
                 k = direction > 0 ? NextRegressionGraph(-1, records, 1)
                                   : NextRegressionGraph(kRegressionWalkFunctions, records, -1);
-                if (k < 0 || k == kRegressionWalkFunctions) return -21;
+                if (k < 0 || k == kRegressionWalkFunctions) return kStatFlowBack;
             } else {
                 return r;
             }
             continue;
         }
         const int r = ValueCalcGraph(records, k, ctx);
-        if (r != kResultUp && r != kResultDown) return r;
-        direction = r == kResultUp ? -1 : 1;
+        if (r != kStatFlowUp && r != kStatFlowDown) return r;
+        direction = r == kStatFlowUp ? -1 : 1;
         k = NextRegressionGraph(k, records, direction);
-        if (k < 0) return -21;
+        if (k < 0) return kStatFlowBack;
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 
 namespace finance_memory_test {
 
@@ -131,7 +132,7 @@ TEST_F(FinanceMemoryTest, AnotherLayoutIsReplacedWithTheWholeFolder)
 TEST_F(FinanceMemoryTest, CreationFailureIsReported)
 {
     sysvar::FillMainMemory();
-    EXPECT_EQ(InitFinanceMemory(), kFinanceMemoryFailed);
+    EXPECT_EQ(InitFinanceMemory(), kErrMemory);
     EXPECT_NE(McsSelectByName("@FINANCE", "fina_mem", nullptr), MCS_OK);
 }
 

@@ -23,6 +23,7 @@
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "tests/support/ShellRig.h"
 
 #include <map>
@@ -212,7 +213,7 @@ TEST_F(ConicAnalysisTest, NothingToShowIsAnErrorAndEndsTheRun)
         ErrorBoxResetRecord();
         const ShellRig::Run run = Run(*c.conic, c.code, KeyScript().Keys("EXIT"));
         EXPECT_TRUE(run.returned) << c.code;
-        EXPECT_EQ(run.value, kGraphScreenExit) << c.code;
+        EXPECT_EQ(run.value, kScreenExit) << c.code;
         EXPECT_EQ(ErrorBoxLastError(), c.error) << c.code;
     }
 }
@@ -223,15 +224,15 @@ TEST_F(ConicAnalysisTest, KeysThatLeaveTheRun)
         KeyScript keys;
         int result;
     } cases[] = {
-        {KeyScript().Keys("EXIT"), kGraphScreenExit},
-        {KeyScript().Keys("AC"), kGraphScreenAc},
-        {KeyScript().Keys("SHIFT EXIT"), kGraphScreenQuit},
-        {KeyScript().Keys("F6"), kGraphScreenLeave},    // the graph/text key under the menus
-        {KeyScript().Control(30039), kGraphScreenLeave},
+        {KeyScript().Keys("EXIT"), kScreenExit},
+        {KeyScript().Keys("AC"), kScreenAc},
+        {KeyScript().Keys("SHIFT EXIT"), kScreenQuit},
+        {KeyScript().Keys("F6"), kScreenToggle},    // the graph/text key under the menus
+        {KeyScript().Control(30039), kScreenToggle},
         {KeyScript().Control(30210), 30210},            // a command goes back to the graph screen
-        {KeyScript().Control(30040).Keys("EXIT"), kGraphScreenExit}, // control codes are ignored
-        {KeyScript().Control(30100).Keys("EXIT EXIT"), kGraphScreenExit}, // the catalog left
-        {KeyScript().Chars("7").Keys("EXIT"), kGraphScreenExit},     // and so are characters
+        {KeyScript().Control(30040).Keys("EXIT"), kScreenExit}, // control codes are ignored
+        {KeyScript().Control(30100).Keys("EXIT EXIT"), kScreenExit}, // the catalog left
+        {KeyScript().Chars("7").Keys("EXIT"), kScreenExit},     // and so are characters
     };
     for (const Case& c : cases) {
         ShellRig::Run run = rig.RunScreen(
@@ -258,17 +259,17 @@ TEST_F(ConicAnalysisTest, WindowAndSetupChangesEndTheRun)
 {
     ShellRig::Run run = Run(kParabola, KEY_CTRL_CONIC_FOCUS, KeyScript().Control(30030).Keys("EXIT EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(run.value, kScreenExit);
     run = Run(kParabola, KEY_CTRL_CONIC_FOCUS, KeyScript().Control(30030).Keys("1 EXE EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenChanged);
+    EXPECT_EQ(run.value, kScreenChanged);
     run = Run(kParabola, KEY_CTRL_CONIC_FOCUS, KeyScript().Control(30037).Keys("EXIT EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(run.value, kScreenExit);
     const int funcType = SetupGet(SETUP_FUNC_TYPE);
     run = Run(kParabola, KEY_CTRL_CONIC_FOCUS, KeyScript().Control(30037).Keys("F2 EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenChanged);
+    EXPECT_EQ(run.value, kScreenChanged);
     SetupSet(SETUP_FUNC_TYPE, funcType);
 }
 
@@ -319,7 +320,7 @@ TEST_F(ConicAnalysisTest, TheListStoreMenuOnTopEndsTheRun)
         },
         KeyScript().Keys("RIGHT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenNothing);
+    EXPECT_EQ(run.value, kScreenNothing);
     MenuSystemReset();
 }
 

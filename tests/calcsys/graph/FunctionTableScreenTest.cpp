@@ -17,9 +17,11 @@
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "tests/support/ShellRig.h"
 
 #include <cstring>
@@ -152,11 +154,11 @@ TEST_F(FunctionTableScreenTest, GenerationRefusesWhatTheTableCannotHold)
         int list;
         int result;
     } cases[] = {
-        {"list function", "{1,2}X", 0, kGraphErrSyntax},
-        {"function with a range", "X,[0,1]", 0, kGraphErrSyntax},
-        {"substitution", "AX,[A=1,2]", 0, kGraphErrSyntax},
+        {"list function", "{1,2}X", 0, kErrSyntax},
+        {"function with a range", "X,[0,1]", 0, kErrSyntax},
+        {"substitution", "AX,[A=1,2]", 0, kErrSyntax},
         {"complex list element", "X", 1, 25},
-        {"empty list", "X", 2, kGraphErrDimension},
+        {"empty list", "X", 2, kErrDimension},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +188,7 @@ TEST_F(FunctionTableScreenTest, AFailedCellIsKeptAsAnErrorAndShownAsError)
     SetRange("-1", "1", "1");
     SetupSet(kSetupDerivative, 0);
     const ShellRig::Run run = Screen(kGraphScreenTable, 0, "EXIT");
-    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(run.value, kScreenExit);
     EXPECT_EQ(Columns(), 3);
     EXPECT_EQ(Cell(kGraphTableMatrix, 2, 2).substr(0, 1), "E");
     EXPECT_EQ(Cell(kGraphTableMatrix, 2, 3).substr(0, 1), "E");
@@ -313,7 +315,7 @@ TEST_F(FunctionTableScreenTest, DeletingTheOnlyRowLeavesAnEmptyTableOfTheSameCol
         ASSERT_EQ(Generate(), 0);
         ASSERT_EQ(Rows(), 1);
         const ShellRig::Run run = KeyLoop(arrangement, "@GRAPH", kTableDeleteRow, "UP DOWN LEFT RIGHT EXIT");
-        EXPECT_EQ(run.value, kGraphScreenExit);
+        EXPECT_EQ(run.value, kScreenExit);
         EXPECT_EQ(Rows(), 0);
         EXPECT_EQ(Columns(), 2) << "Graph to Table appends traced points to it";
     }
@@ -388,25 +390,25 @@ TEST_F(FunctionTableScreenTest, EndingKeysDependOnFolderAndArrangement)
         int result;
     } cases[] = {
         {30004, 0, "@TABLE", 0, kGraphScreenTablePlot},
-        {30004, 0, "@RUNMAT", 0, kGraphScreenExe},
-        {30004, 0, "@PROG", 0, kGraphScreenExe},
-        {30004, 2, "@GRAPH", 0, kGraphScreenExit}, // ignored: EXIT after it ends
-        {30015, 0, "@TABLE", 0, kGraphScreenExit}, // ignored
-        {30015, 0, "@PROG", 0, kGraphScreenAc},
+        {30004, 0, "@RUNMAT", 0, kScreenExe},
+        {30004, 0, "@PROG", 0, kScreenExe},
+        {30004, 2, "@GRAPH", 0, kScreenExit}, // ignored: EXIT after it ends
+        {30015, 0, "@TABLE", 0, kScreenExit}, // ignored
+        {30015, 0, "@PROG", 0, kScreenAc},
         {30015, 3, "@TABLE", 5, kGraphScreenKept},
-        {30015, 3, "@TABLE", 0, kGraphScreenExit}, // nothing kept: ignored
+        {30015, 3, "@TABLE", 0, kScreenExit}, // nothing kept: ignored
         {30039, 0, "@TABLE", 0, kGraphScreenKept},
-        {30039, 3, "@TABLE", 0, kGraphScreenLeave},
-        {30039, 2, "@GRAPH", 0, kGraphScreenLeave},
-        {30039, 0, "@PROG", 0, kGraphScreenExit}, // ignored
+        {30039, 3, "@TABLE", 0, kScreenToggle},
+        {30039, 2, "@GRAPH", 0, kScreenToggle},
+        {30039, 0, "@PROG", 0, kScreenExit}, // ignored
         {31062, 3, "@TABLE", 6, kGraphScreenKept},
-        {31062, 3, "@TABLE", 0, kGraphScreenExit},
+        {31062, 3, "@TABLE", 0, kScreenExit},
         {350, 0, "@TABLE", 0, kGraphScreenTableY},
         {351, 0, "@TABLE", 0, kGraphScreenTablePlot},
-        {348, 0, "@TABLE", 0, kGraphScreenExit},
-        {30029, 0, "@TABLE", 0, kGraphScreenQuit},
+        {348, 0, "@TABLE", 0, kScreenExit},
+        {30029, 0, "@TABLE", 0, kScreenQuit},
         {30210, 3, "@TABLE", 0, 30210},
-        {30100, 0, "@TABLE", 0, kGraphScreenExit}, // ignored
+        {30100, 0, "@TABLE", 0, kScreenExit}, // ignored
     };
     ASSERT_EQ(Generate(), 0);
     for (const Case& c : cases) {
@@ -463,7 +465,7 @@ TEST_F(FunctionTableScreenTest, TheGraphsOfTheTableFunctionsNeedAFunction)
 {
     SetCurrentFolder("@GRAPH");
     const ShellRig::Run none = Screen(kGraphScreenTableGraphs, 0, "EXIT", "@GRAPH");
-    EXPECT_EQ(none.value, kGraphScreenLeave);
+    EXPECT_EQ(none.value, kScreenToggle);
     EXPECT_EQ(ErrorBoxLastError(), 30);
 
     ErrorBoxResetRecord();
@@ -495,7 +497,7 @@ TEST_F(FunctionTableScreenTest, TheTableTraceMovesOverTheValueColumns)
             return TableTraceLoop(&ctx);
         },
         KeyScript().Keys("RIGHT RIGHT DOWN EXIT"));
-    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(run.value, kScreenExit);
     EXPECT_EQ(ctx.tableCursorColumn, 2u);
     EXPECT_EQ(ctx.tableLeft, 1u) << "right from the last value column wraps to the next row";
     EXPECT_EQ(ctx.tableCursorRow, 3u);
@@ -511,7 +513,7 @@ TEST_F(FunctionTableScreenTest, TheTableTraceMovesOverTheValueColumns)
 
     MatCreateReplace(kGraphTableMatrix, 0, 3);
     const ShellRig::Run empty = rig.RunScreen([this] { return TableTraceLoop(&ctx); }, KeyScript());
-    EXPECT_EQ(empty.value, kGraphScreenNothing);
+    EXPECT_EQ(empty.value, kScreenNothing);
 }
 
 TEST_F(FunctionTableScreenTest, TheTableTraceReadsTheCurvesPointFromItsOwnColumns)
@@ -551,7 +553,7 @@ TEST_F(FunctionTableScreenTest, TheTableTraceReadsTheCurvesPointFromItsOwnColumn
                 return TableTraceLoop(&ctx);
             },
             KeyScript().Keys("DOWN EXIT"));
-        EXPECT_EQ(run.value, kGraphScreenExit);
+        EXPECT_EQ(run.value, kScreenExit);
         EXPECT_EQ(ShownLetter('X'), N(c.x));
         EXPECT_EQ(ShownLetter('Y'), N(c.y));
     }
@@ -563,7 +565,7 @@ TEST_F(FunctionTableScreenTest, AProgramsTableHandsItsEndingKeyBack)
     SetCurrentFolder("@PROG");
     EXPECT_EQ(ShowFuncTableFromProgram(&key), 30);
     StoreFunction(1, kFuncTypeY, "X*X");
-    EXPECT_EQ(ShowFuncTableFromProgram(&key), kGraphErrMemory);
+    EXPECT_EQ(ShowFuncTableFromProgram(&key), kErrMemory);
     SetRange("1", "5", "1");
     ASSERT_EQ(Generate(), 0);
     struct Case {

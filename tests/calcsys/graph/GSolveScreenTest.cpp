@@ -20,6 +20,7 @@
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "tests/support/ShellRig.h"
 
 #include <functional>
@@ -71,7 +72,7 @@ TEST_F(GSolveScreenTest, RootsWalkRightAndBackWithTheirReadouts)
     EXPECT_EQ(ErrorBoxLastError(), 0);
     run = Run(&s, KEY_CTRL_GSOLVE_ROOT, KeyScript().Keys("RIGHT RIGHT LEFT EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(run.value, kScreenExit);
     EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X={87}1.41421", 0), 0u);
 }
 
@@ -91,7 +92,7 @@ TEST_F(GSolveScreenTest, NothingToFindIsNotFoundOnTheFirstSearch)
         s.Add(c.graph);
         const ShellRig::Run run = Run(&s, c.code, KeyScript().Keys("EXIT")); // the key closes the box
         EXPECT_TRUE(run.returned) << c.graph;
-        EXPECT_EQ(run.value, kGraphScreenLeave) << c.graph;
+        EXPECT_EQ(run.value, kScreenToggle) << c.graph;
         EXPECT_EQ(ErrorBoxLastError(), kNotFound) << c.graph;
     }
 }
@@ -122,7 +123,7 @@ TEST_F(GSolveScreenTest, YCalAndXCalAskForTheirValue)
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=4");
     run = Run(&s, KEY_CTRL_GSOLVE_Y_CAL, KeyScript().Keys("3 EXE XTHETAT EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(run.value, kScreenExit);
 
     run = Run(&s, KEY_CTRL_GSOLVE_X_CAL, KeyScript().Keys("4 EXE"));
     EXPECT_FALSE(run.returned);
@@ -136,7 +137,7 @@ TEST_F(GSolveScreenTest, YCalAndXCalAskForTheirValue)
     // A prompt left with EXIT ends the run.
     run = Run(&s, KEY_CTRL_GSOLVE_X_CAL, KeyScript().Keys("EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(run.value, kScreenExit);
 }
 
 TEST_F(GSolveScreenTest, IntersectionOfTwoLines)
@@ -172,9 +173,9 @@ TEST_F(GSolveScreenTest, KeysThatLeaveTheRun)
         const char* keys;
         int result;
     } cases[] = {
-        {"EXIT", kGraphScreenExit},
-        {"AC", kGraphScreenAc},
-        {"SHIFT EXIT", kGraphScreenQuit},
+        {"EXIT", kScreenExit},
+        {"AC", kScreenAc},
+        {"SHIFT EXIT", kScreenQuit},
         {"+", 0}, // a character waits for the next key
     };
     for (const Case& c : cases) {
@@ -197,7 +198,7 @@ TEST_F(GSolveScreenTest, AcDuringTheScanIsBreak)
     // The drawing and the graph choice take some 260 polls, the scan 128 more.
     const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_ROOT, KeyScript().WhileRunning("AC", 320).Keys("EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenLeave);
+    EXPECT_EQ(run.value, kScreenToggle);
     EXPECT_EQ(ErrorBoxLastError(), 1);
 }
 
@@ -208,7 +209,7 @@ TEST_F(GSolveScreenTest, AFailingIntegrandDropsTheKeptGraph)
     SetupSetByte(SETUP_GRAPH_EVAL, 0xE0);
     const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_INTEGRAL, KeyScript().Keys("NEG 1 EXE 1 EXE EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenLeave);
+    EXPECT_EQ(run.value, kScreenToggle);
     EXPECT_EQ(ErrorBoxLastError(), 3);
     EXPECT_EQ(GraphCmdCount(), 0);
     EXPECT_EQ(SetupGetByte(SETUP_GRAPH_EVAL), 0xE0);
@@ -286,14 +287,14 @@ TEST_F(GSolveScreenTest, TheKeyLoopEndsOrGoesOnAsItsTableSays)
         bool returned;
         int result;
     } cases[] = {
-        {30030, "F3 EXE", "@GRAPH", 0, true, kGraphScreenChanged}, // V-Window: INIT changes the window
+        {30030, "F3 EXE", "@GRAPH", 0, true, kScreenChanged}, // V-Window: INIT changes the window
         {30030, "EXE", "@GRAPH", 0, false, 0},                      // V-Window left unchanged
-        {30037, "F2 EXIT", "@GRAPH", 0, true, kGraphScreenChanged}, // SET UP changed
+        {30037, "F2 EXIT", "@GRAPH", 0, true, kScreenChanged}, // SET UP changed
         {30037, "EXIT", "@GRAPH", 0, false, 0},                     // SET UP unchanged
         {30036, "", "@GRAPH", 0, true, 365},                        // paste on a single screen
         {30036, "", "@TABLE", 0, false, 0},                         // not the graph application
         {30036, "", "@GRAPH", 1, false, 0},                         // not a single screen
-        {30039, "", "@GRAPH", 0, true, kGraphScreenLeave},
+        {30039, "", "@GRAPH", 0, true, kScreenToggle},
         {31063, "", "@GRAPH", 0, false, 0},
         {30100, "", "@GRAPH", 0, false, 0},
         {1234, "", "@GRAPH", 0, true, 1234},
@@ -344,7 +345,7 @@ TEST_F(GSolveScreenTest, TheListStoreMenuOnTopEndsTheRun)
             KeyScript().Keys("RIGHT"));
         EXPECT_EQ(run.returned, listStore);
         if (listStore) {
-            EXPECT_EQ(run.value, kGraphScreenNothing);
+            EXPECT_EQ(run.value, kScreenNothing);
         }
         MenuSystemReset();
     }

@@ -20,6 +20,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "tests/support/ShellRig.h"
 
 #include <cstring>
@@ -399,7 +400,7 @@ TEST_F(GraphTraceTest, TableGraphTraceTurnsTheDrawnTangentCodeBack)
             },
             KeyScript().Keys(keys));
         ASSERT_TRUE(run.returned);
-        EXPECT_EQ(run.value, kGraphScreenLeave);
+        EXPECT_EQ(run.value, kScreenToggle);
         EXPECT_EQ(ErrorBoxLastError(), 4); // no graph function 0 to take the slope of
     }
 }

@@ -16,6 +16,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyCodes.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "tests/support/ShellRig.h"
 
 #include <cstring>
@@ -118,7 +119,7 @@ TEST_F(SketchPointerTest, ABoxWithCornersOnOneLineIsIgnored)
 {
     const std::string before = Window();
     const ShellRig::Run run = Loop(30200, "EXE " + Keys("LEFT", 10) + " EXE EXIT", true);
-    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(run.value, kScreenExit);
     EXPECT_EQ(Window(), before);
 }
 
@@ -141,12 +142,12 @@ TEST_F(SketchPointerTest, APlotLeftWithExitIsResumedBy362)
 {
     PlotDelete();
     const ShellRig::Run plot = Loop(KEY_CTRL_SKETCH_PLOT, "RIGHT RIGHT EXE RIGHT EXIT");
-    EXPECT_EQ(plot.value, kGraphScreenExit);
+    EXPECT_EQ(plot.value, kScreenExit);
     EXPECT_EQ(PlotCurrent(), std::make_pair(67, 32)) << "EXIT keeps the pointer's point";
     keepPlanes = true;
     EXPECT_TRUE(TestPlanePixel(kept, 66, 32)) << "EXE plotted the point";
     const ShellRig::Run resume = Loop(kSketchResumePlot, "UP EXE");
-    EXPECT_EQ(resume.value, kGraphScreenExe);
+    EXPECT_EQ(resume.value, kScreenExe);
     EXPECT_EQ(PlotCurrent(), std::make_pair(67, 31));
 }
 
@@ -195,7 +196,7 @@ TEST_F(SketchPointerTest, ThePenDrawsWhileDownAndAcEndsItWithoutATableKey)
     keepPlanes = true;
     std::memset(kept, 0, sizeof kept);
     const ShellRig::Run pen = Loop(KEY_CTRL_SKETCH_PEN, "EXE " + Keys("RIGHT", 3) + " EXE " + Keys("RIGHT", 2) + " AC");
-    EXPECT_EQ(pen.value, kGraphScreenNothing);
+    EXPECT_EQ(pen.value, kScreenNothing);
     for (int x = 64; x <= 67; ++x)
         EXPECT_TRUE(TestPlanePixel(kept, x, 32)) << x;
     EXPECT_FALSE(TestPlanePixel(kept, 68, 32)) << "lifted";
@@ -208,7 +209,7 @@ TEST_F(SketchPointerTest, PlotPointsOutsideTheWidePixelRangeCountAsMissing)
 {
     SetPlot(10, 10, 100000, 5);
     const ShellRig::Run line = Loop(KEY_CTRL_SKETCH_PLOT_LINE, "EXIT");
-    EXPECT_EQ(line.value, kGraphScreenNothing) << "nothing to join";
+    EXPECT_EQ(line.value, kScreenNothing) << "nothing to join";
     EXPECT_EQ(ErrorBoxCount(), 0);
     SetPlot(10, 10, -5000000, 7);
     Loop(kSketchResumePlot, "EXE");

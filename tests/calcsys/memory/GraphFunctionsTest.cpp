@@ -10,6 +10,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -195,7 +196,7 @@ TEST_F(GraphFunctionsTest, ALongerTextThatFindsNoRoomLeavesTheOldTextWhole)
     // The room left is below the growth the longer text needs.
     const std::string longer = "X+" + std::string(60, '7');
     ASSERT_LT(McsFreeSize(nullptr), 56u);
-    EXPECT_EQ(GraphFuncSetText(3, T(longer.c_str())), kFuncFailed);
+    EXPECT_EQ(GraphFuncSetText(3, T(longer.c_str())), kErrMemory);
     EXPECT_EQ(FuncData(3), before);
     EXPECT_STREQ(reinterpret_cast<const char*>(GraphFuncGetText(3)), "X+1");
     // A text of the same padded size still fits in place.

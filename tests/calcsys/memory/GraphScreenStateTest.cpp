@@ -7,6 +7,7 @@
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/KeyMenuSets.h"
@@ -147,8 +148,8 @@ TEST_F(GraphScreenStateTest, ReplaceLastNeedsTheSameArea)
     ASSERT_EQ(GraphCmdAdd(T("ABCDE"), 264, 1), 0); // area 8
     EXPECT_EQ(GraphCmdReplaceLast(T("VWXYZ12")), 0);
     EXPECT_EQ(Text(1), "VWXYZ12");
-    EXPECT_EQ(GraphCmdReplaceLast(T("Q")), kFuncFailed);
-    EXPECT_EQ(GraphCmdReplaceLast(T("12345678")), kFuncFailed);
+    EXPECT_EQ(GraphCmdReplaceLast(T("Q")), kErrMemory);
+    EXPECT_EQ(GraphCmdReplaceLast(T("12345678")), kErrMemory);
     EXPECT_EQ(GraphCmdReplaceLast(T("1234")), 0);
     EXPECT_EQ(Text(1), "1234");
 }
@@ -157,7 +158,7 @@ TEST_F(GraphScreenStateTest, PlotKeepsAPointAndItsPredecessor)
 {
     std::uint8_t points[16];
     EXPECT_EQ(PlotGet(points), 0);
-    EXPECT_EQ(PlotUndo(), kFuncFailed);
+    EXPECT_EQ(PlotUndo(), kErrMemory);
     const std::uint8_t a[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     const std::uint8_t b[8] = {2, 2, 2, 2, 2, 2, 2, 2};
     ASSERT_EQ(PlotPush(a), 0);
@@ -180,7 +181,7 @@ TEST_F(GraphScreenStateTest, PlotKeepsAPointAndItsPredecessor)
 TEST_F(GraphScreenStateTest, CommandValuesStartAsMemoryErrors)
 {
     oneside_bcd v{};
-    EXPECT_EQ(ComObcdGet(&v, 0), kFuncFailed);
+    EXPECT_EQ(ComObcdGet(&v, 0), kErrMemory);
     oneside_bcd seven{};
     IntToValue(7, &seven);
     ASSERT_EQ(ComObcdSet(&seven, 2), 0);
@@ -190,14 +191,14 @@ TEST_F(GraphScreenStateTest, CommandValuesStartAsMemoryErrors)
         ASSERT_EQ(ComObcdGet(&v, i), 0);
         EXPECT_EQ(ValueErrorCode(&v), unsigned(kErrMemory)) << i;
     }
-    EXPECT_EQ(ComObcdSet(&seven, 6), kFuncFailed);
-    EXPECT_EQ(ComObcdGet(&v, -1), kFuncFailed);
+    EXPECT_EQ(ComObcdSet(&seven, 6), kErrMemory);
+    EXPECT_EQ(ComObcdGet(&v, -1), kErrMemory);
 }
 
 TEST_F(GraphScreenStateTest, TangentAndModeRecords)
 {
     std::uint8_t record[56];
-    EXPECT_EQ(TangentGet(record), kFuncFailed);
+    EXPECT_EQ(TangentGet(record), kErrMemory);
     std::uint8_t in[56];
     for (int i = 0; i < 56; ++i)
         in[i] = std::uint8_t(i * 3);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RealCells.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealForms.h"
 #include "calcsys/numbers/kernels/ExtendedKernels.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
@@ -73,7 +74,7 @@ TEST(ComplexModulusDifferential, HardPartsGiveThePackedBytes)
     // An error part, a part beyond the cells' range on either side and one
     // with a digit above 9: the kernels' road for all of them.
     BcdUnpacked error{};
-    MakeErrorReal(kKernelMath, &error);
+    MakeErrorReal(kErrMath, &error);
     parts.push_back(error);
     BcdUnpacked wide = Part("2.5"), tiny = Part("-6.4");
     KernelScalePow10(&wide, 400);

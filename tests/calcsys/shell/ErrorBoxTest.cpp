@@ -1,5 +1,6 @@
 // The error box: its lines, its frame, its closing keys and what it leaves behind.
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/PopupScreenSave.h"
@@ -110,6 +111,74 @@ TEST_F(ErrorBoxTest, LinesFrameAndClosingLineByNumber)
     LetterScreen();
     ShowWithoutKeys(27);
     EXPECT_TRUE(MatchesGolden("error_box_27"));
+}
+
+// Each name of the shared error numbers shows the box text it is named
+// after (lines 2 and 3 of the box).
+TEST_F(ErrorBoxTest, EachErrorNameShowsItsOwnText)
+{
+    const struct {
+        int error;
+        std::string line2;
+        std::string line3;
+    } cases[] = {
+        {kErrBreak, kBlank, "      Break      "},
+        {kErrSyntax, kBlank, " Syntax ERROR    "},
+        {kErrMath, kBlank, " Ma ERROR        "},
+        {kErrMemory, kBlank, " Memory ERROR    "},
+        {kErrGo, kBlank, " Go ERROR        "},
+        {kErrNesting, kBlank, " Nesting ERROR   "},
+        {kErrStack, kBlank, " Stack ERROR     "},
+        {kErrArgument, kBlank, " Argument ERROR  "},
+        {kErrDimension, kBlank, " Dimension ERROR "},
+        {kErrCom, kBlank, " Com ERROR       "},
+        {kErrTransmit, kBlank, " Transmit ERROR  "},
+        {kErrReceive, kBlank, " Receive ERROR   "},
+        {kErrMemoryFull, kBlank, " Memory Full     "},
+        {kErrUndefined, kBlank, " Undefined       "},
+        {kErrOverflow, kBlank, " Overflow ERROR  "},
+        {kErrDomain, kBlank, " Domain ERROR    "},
+        {kErrNonReal, kBlank, " Non-Real ERROR  "},
+        {kErrNoSolution, kBlank, " No Solution     "},
+        {kErrMismatch, kBlank, " Mismatch        "},
+        {kErrNoVariable, kBlank, " No Variable     "},
+        {kErrNotFound, kBlank, " Not Found       "},
+        {kErrApplication, kBlank, "Application ERROR"},
+        {kErrSystem, kBlank, " System ERROR    "},
+        {kErrAlreadyExists, kBlank, " Already Exists  "},
+        {kErrComplexInList, " Complex Number  ", "         In List "},
+        {kErrComplexInMatrix, " Complex Number  ", "       In Matrix "},
+        {kErrCantSolve, "Can't Solve!     ", "Adjust initial   "},
+        {kErrRange, kBlank, " Range ERROR     "},
+        {kErrTimeOut, kBlank, " Time Out        "},
+        {kErrCondition, kBlank, " Condition ERROR "},
+        {kErrTextInFormula, kBlank, " Syntax ERROR    "},
+        {kErrTextCell, kBlank, " Syntax ERROR    "},
+        {kErrSheetRange, kBlank, " Range ERROR     "},
+        {kErrCircular, kBlank, " Circular ERROR  "},
+        {kErrNoRealRoots, kBlank, "No Real Roots    "},
+        {kErrVersion, kBlank, " Version ERROR   "},
+        {kErrCard, kBlank, " Card ERROR      "},
+        {kErrCardProtected, kBlank, "Card is protected"},
+        {kErrInvalidCard, kBlank, "  Invalid Card   "},
+        {kErrNoCard, kBlank, "     No Card     "},
+        {kErrCardFull, kBlank, "SD Card Full     "},
+        {kErrStorageFull, "Storage Memory   ", "            Full "},
+        {kErrData, kBlank, " Data ERROR      "},
+        {kErrInvalidName, "Invalid file name", "or folder name.  "},
+        {kErrDataProtected, kBlank, "Data is protected"},
+        {kErrTooManyData, kBlank, "  Too Many Data  "},
+    };
+    int expectedNumber = 1;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.error, expectedNumber++) << "the names run 1 to 46 in order";
+        ClearVram();
+        ShowWithoutKeys(c.error);
+        EXPECT_EQ(Inside(2), c.line2) << c.error;
+        EXPECT_EQ(Inside(3), c.line3) << c.error;
+        ClearFKeyBlock();
+    }
+    EXPECT_EQ(kErrLastNumber, 46u);
 }
 
 TEST_F(ErrorBoxTest, ZeroShowsNothing)

@@ -9,6 +9,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "tests/support/ShellRig.h"
 
@@ -121,7 +122,7 @@ TEST_F(InputLinesTest, InputRealValueTakesANumber)
     // The store arrow is no key of a number prompt: refused before any key
     // is read, the value untouched.
     EXPECT_EQ(Run([&] { return InputRealValue(true, 0x0E, kLine, &value, kPrompt); }, KeyScript().Press("EXE")),
-              INPUT_FIRST_KEY_REFUSED);
+              kScreenNothing);
     EXPECT_EQ(EditText(value), "12.5");
 }
 
@@ -156,18 +157,18 @@ TEST_F(InputLinesTest, TheFirstKeyOpensTheLine)
         int column;
     } cases[] = {
         {"a character starts a new text", true, '4', 2, kRanOut, "A=4", 4},
-        {"the store arrow is refused", true, 0x0E, 2, INPUT_FIRST_KEY_REFUSED, "", 0},
+        {"the store arrow is refused", true, 0x0E, 2, kScreenNothing, "", 0},
         {"the store arrow in character set 2", true, 0x0E, 4, kRanOut, "A={E691}", 4},
-        {"a small letter is refused", true, 'a', 2, INPUT_FIRST_KEY_REFUSED, "", 0},
+        {"a small letter is refused", true, 'a', 2, kScreenNothing, "", 0},
         {"every character in set 3", true, 'a', 6, kRanOut, "A=a", 4},
         {"right shows the value", false, KEY_CTRL_RIGHT, 2, kRanOut, "A=12.5", 3},
         {"right in set 2 keeps the caller's text", false, KEY_CTRL_RIGHT, 4, kRanOut, "A=99", 3},
         {"AC shows an empty line", false, KEY_CTRL_AC, 2, kRanOut, "A=", 3},
         {"the variable key types the graph variable", false, 30001, 2, kRanOut, "A=X", 4},
-        {"the variable key is refused for digits", false, 30001, 0, INPUT_FIRST_KEY_REFUSED, "", 0},
-        {"EXIT", false, KEY_CTRL_EXIT, 2, INPUT_EXIT, "", 0},
-        {"QUIT", false, KEY_CTRL_QUIT, 2, INPUT_QUIT, "", 0},
-        {"another control key", false, KEY_CTRL_DEL, 2, INPUT_FIRST_KEY_REFUSED, "", 0},
+        {"the variable key is refused for digits", false, 30001, 0, kScreenNothing, "", 0},
+        {"EXIT", false, KEY_CTRL_EXIT, 2, kScreenExit, "", 0},
+        {"QUIT", false, KEY_CTRL_QUIT, 2, kScreenQuit, "", 0},
+        {"another control key", false, KEY_CTRL_DEL, 2, kScreenNothing, "", 0},
     };
     for (const auto& c : cases) {
         ClearVram();
@@ -198,7 +199,7 @@ TEST_F(InputLinesTest, RightCutsTheValueToTheMaximumAtATokenBoundary)
         {"a real", {Real("1.2345"), {}}, KeyScript().Press("EXE"), INPUT_ACCEPTED, "1.23", "1.23"},
         // 3+2i: "3", plus, "2" and the two-byte imaginary unit, which does
         // not fit whole.
-        {"a complex value", {Real("3"), Real("2")}, KeyScript().Press("EXIT"), INPUT_EXIT, "3\x89" "2",
+        {"a complex value", {Real("3"), Real("2")}, KeyScript().Press("EXIT"), kScreenExit, "3\x89" "2",
          "3\x89" "2\x7F\x50"},
     };
     for (auto c : cases) {
@@ -260,8 +261,8 @@ TEST_F(InputLinesTest, InputNumberInRangeAsksAgainOutOfRange)
 
     EXPECT_EQ(Run(loop, KeyScript().Keys("9 EXE EXIT DEL 4 EXE")), INPUT_ACCEPTED);
     EXPECT_EQ(number, 4);
-    EXPECT_EQ(Run(loop, KeyScript().Keys("EXIT")), INPUT_EXIT);
-    EXPECT_EQ(Run(loop, KeyScript().Keys("SHIFT EXIT")), INPUT_QUIT);
+    EXPECT_EQ(Run(loop, KeyScript().Keys("EXIT")), kScreenExit);
+    EXPECT_EQ(Run(loop, KeyScript().Keys("SHIFT EXIT")), kScreenQuit);
 }
 
 TEST_F(InputLinesTest, DigitFieldsTakeDigitsOnly)
@@ -270,7 +271,7 @@ TEST_F(InputLinesTest, DigitFieldsTakeDigitsOnly)
     SetKeyMenuMask(1);
     char text[8] = "57";
     const auto loop = [&] { return DigitFieldEdit(text, 4, kLine, 3, 2); };
-    EXPECT_EQ(Run(loop, KeyScript().Keys("DEL DEL 3 EXIT")), INPUT_EXIT);
+    EXPECT_EQ(Run(loop, KeyScript().Keys("DEL DEL 3 EXIT")), kScreenExit);
     EXPECT_STREQ(text, "57");
     EXPECT_EQ(ReadTextLine(kLine), "   3");
     EXPECT_EQ(GetKeyMenuMask(), 1);

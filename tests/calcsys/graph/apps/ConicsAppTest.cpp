@@ -21,6 +21,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "tests/calcsys/memory/StorageTestImage.h"
 #include "tests/calcsys/numbers/RealCells.h"
 #include "tests/support/MainMemoryFill.h"
@@ -375,7 +376,7 @@ TEST_F(ConicsAppTest, TheKeptGraphIsShownOnlyForItsEquation)
     SetLetter('A', "1");
     SetLetter('H', "0");
     SetLetter('K', "0");
-    EXPECT_EQ(Graph(3, CONICS_GRAPH_KEPT, KeyScript()).value, kGraphScreenNothing);
+    EXPECT_EQ(Graph(3, CONICS_GRAPH_KEPT, KeyScript()).value, kScreenNothing);
     Graph(3, CONICS_GRAPH_DRAW, KeyScript().Keys("EXIT")); // the screen is kept when the loop ends
     const std::string drawn = VramToPbm();
     ClearVram();
@@ -384,7 +385,7 @@ TEST_F(ConicsAppTest, TheKeptGraphIsShownOnlyForItsEquation)
     EXPECT_EQ(VramToPbm(), drawn);
     run = Graph(1, CONICS_GRAPH_KEPT, KeyScript());
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenNothing);
+    EXPECT_EQ(run.value, kScreenNothing);
     // In the application: a changed coefficient drops the graph, so the
     // graph/text key goes back to the coefficient screen.
     StoreMemory({3, 0});
@@ -465,7 +466,7 @@ TEST_F(ConicsAppTest, EachConicsMenuReachesItsCommands)
     GraphResetState();
     const ShellRig::Run run = Graph(8, CONICS_GRAPH_DRAW, KeyScript().Keys("F5 F5 EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(run.value, kScreenExit);
     SetupSet(kGraphFuncItem, 0);
 }
 
@@ -508,10 +509,10 @@ TEST_F(ConicsAppTest, AKeyHandedBackIsNotHandedOnForEver)
     SetLetter('K', "0");
     ShellRig::Run run = Graph(3, CONICS_GRAPH_DRAW, KeyScript().Keys("7 EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(run.value, kScreenExit);
     run = Graph(3, CONICS_GRAPH_DRAW, KeyScript().Keys("7 SHIFT EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kGraphScreenQuit);
+    EXPECT_EQ(run.value, kScreenQuit);
 }
 
 TEST_F(ConicsAppTest, ViewWindowAndSetupChangesDropTheKeptGraph)
