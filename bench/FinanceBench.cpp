@@ -28,7 +28,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/apps/finance/Amortization.h"
 #include "calcsys/apps/finance/CashFlow.h"
 #include "calcsys/apps/finance/FinanceDays.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calcsys/eval/EvalCore.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphPrepare.h"

@@ -19,7 +19,7 @@
 #include "Dec128Support.h"
 #undef KES_BENCH_MAIN_MEMORY
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/HeapSorts.h"
 #include "calcsys/numbers/ListStatSums.h"

@@ -17,7 +17,7 @@
 #undef KES_BENCH_MAIN_MEMORY
 
 #include "calcsys/eval/EvalCore.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"

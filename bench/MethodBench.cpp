@@ -23,9 +23,9 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
-#include "calcsys/numbers/methods/EquationSolver.h"
-#include "calcsys/numbers/methods/MethodEval.h"
-#include "calcsys/numbers/methods/NumericIntegration.h"
+#include "calcsys/eval/methods/EquationSolver.h"
+#include "calcsys/eval/methods/MethodEval.h"
+#include "calcsys/eval/methods/MethodCommands.h"
 
 namespace {
 

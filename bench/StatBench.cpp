@@ -40,7 +40,7 @@
 #include <boost/multiprecision/eigen.hpp>
 #include <boost/math/distributions/normal.hpp>
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -56,7 +56,7 @@
 #include "calcsys/stat/SinRegression.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatTestAccess.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphData.h"
 
 // Without expression templates: Boost.Math's bivariate statistics need plain values.

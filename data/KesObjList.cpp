@@ -9,8 +9,6 @@
 #include "common/Messages.h"
 #include "platform/UserInterface.h"
 #include "data/KesDataStrings.h"
-#include "data/gen7/KesmoObject7.h"
-#include "data/gen7/McsImageFiles.h"
 #include "data/KesmoObject.h"
 #include "data/ObListEx.h"
 
@@ -333,44 +331,6 @@ CObList* AskAddKesObjList(CKesmoObject* target, CObList* source, int move)
     return AddEach(source, move, [&](CKesmoObject* object) { return AskAddKesObjList(target, object, move); });
 }
 
-CKesmoObject* AskAddKesObjListEx(CObList* list, CKesmoObject* object, int mode, int move)
-{
-    InitPcLinkError();
-    InitOverWrite(list, 1, 1);
-    if (mode == 1 && !CKesmoObject7::McsSpaceSize(list, object))
-        return nullptr;
-    CKesmoObject* result = AskAddKesObjList(list, object, move);
-    CObListEx* listEx = dynamic_cast<CObListEx*>(list);
-    if (mode == 1 && result && listEx)
-        listEx->UpDateFile();
-    return result;
-}
-
-CObList* AskAddKesObjListEx(CObList* list, CObList* source, int mode, int move)
-{
-    InitPcLinkError();
-    InitOverWrite(source, 1, 1);
-    if (mode != 1)
-        return AskAddKesObjList(list, source, move);
-    // Nothing to add: no save, and no import of whatever temporary file lies there.
-    if (!source || source->IsEmpty())
-        return source;
-    if (!CKesmoObject7::McsSpaceSize(list, source))
-        return nullptr;
-    const CString temporary = GetTempMcsFileName();
-    if (temporary.IsEmpty())
-        return nullptr; // no private temporary folder: already reported
-    if (!SaveKesmoMcsFile(temporary.GetString(), source))
-        return nullptr;
-    CObList* loaded = LoadKesmoMcsFile(temporary.GetString(), list);
-    if (!loaded)
-        return nullptr;
-    if (CObListEx* listEx = dynamic_cast<CObListEx*>(list))
-        listEx->UpDateFile();
-    DestroyKesObjList(loaded);
-    return source;
-}
-
 CKesmoObject* FindSameItem(CObList* list, CKesmoObject* object, int)
 {
     InitPcLinkError();
@@ -508,17 +468,6 @@ int RemoveKesObjListEx(CObList* list, CObList* other)
     return total;
 }
 
-int RemoveKesObjListEx(CObList* list, CPtrArray* selection, int mode)
-{
-    InitPcLinkError();
-    if (mode != 1)
-        return RemoveKesObjList(list, selection);
-    if (!CKesmoObject7::RemoveKesObjListMcs(list, selection))
-        return 0;
-    CObListEx* listEx = dynamic_cast<CObListEx*>(list);
-    return listEx ? listEx->UpDateFile() : 1;
-}
-
 CKesmoObject* FindKesObjList(CObList* list, CKesmoObject* object)
 {
     InitPcLinkError();
@@ -588,26 +537,4 @@ CObList* CloneKesObjList(CObList* list)
         clones->AddTail(clone);
     }
     return clones;
-}
-
-void InitOverWrite(CObList* list, int mainMemory, int storage)
-{
-    if (!list)
-        return;
-    CObListEx* target = nullptr;
-    if (!list->IsEmpty()) {
-        CKesmoObject* first = AsObject(list->GetHead());
-        if (!first)
-            return;
-        if (auto* first7 = dynamic_cast<CKesmoObject7*>(first))
-            target = first7->GetParent();
-    } else if (list->IsKindOf(RUNTIME_CLASS(CObListEx))) {
-        target = static_cast<CObListEx*>(list);
-    }
-    if (!target)
-        return;
-    if (storage == 1)
-        target->InitFlsOverWrite();
-    if (mainMemory == 1)
-        target->InitMcsOverWrite();
 }

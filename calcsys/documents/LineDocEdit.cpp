@@ -3,7 +3,7 @@
 #include "calcsys/documents/LineDocItem.h"
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/documents/LineDocument.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/ArenaBlocks.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsImage.h"

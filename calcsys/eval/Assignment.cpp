@@ -3,7 +3,7 @@
 #include "calcsys/eval/Assignment.h"
 
 #include "calcsys/eval/AssignmentTargets.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/StatementClasses.h"
 #include "calcsys/eval/StatementInterpreter.h"
@@ -13,7 +13,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 
 namespace assignment {
 namespace {

@@ -14,7 +14,7 @@
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 
 namespace assignment {
 namespace assignment_ranges {

@@ -13,12 +13,10 @@
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/numbers/linalg/SumSequence.h"
-#include "calcsys/numbers/methods/EquationSolver.h"
-#include "calcsys/numbers/methods/ExtremumSearch.h"
-#include "calcsys/numbers/methods/NumericDerivative.h"
-#include "calcsys/numbers/methods/NumericIntegration.h"
-#include "calcsys/numbers/methods/SeqCommand.h"
+#include "calcsys/eval/methods/SumSequence.h"
+#include "calcsys/eval/methods/EquationSolver.h"
+#include "calcsys/eval/methods/MethodCommands.h"
+#include "calcsys/eval/methods/SeqCommand.h"
 
 #include <cstring>
 

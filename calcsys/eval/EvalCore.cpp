@@ -5,7 +5,7 @@
 
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/eval/EvalReducers.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/TokenHandlerTable.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ValueLayer.h"

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 #include <array>

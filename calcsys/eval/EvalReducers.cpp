@@ -4,12 +4,12 @@
 #include "calcsys/eval/EvalReducers.h"
 
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/NumberReading.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ArrayOperands.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 

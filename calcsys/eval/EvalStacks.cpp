@@ -1,6 +1,6 @@
 #include "calcsys/eval/EvalStacks.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/SetupArea.h"
 
 #include <cstring>

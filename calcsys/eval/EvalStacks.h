@@ -17,7 +17,7 @@
 // field of the setup area (which memory images carry).
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ValueCell.h"
 

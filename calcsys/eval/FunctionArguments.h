@@ -5,7 +5,7 @@
 
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>

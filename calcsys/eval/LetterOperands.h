@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ValueCell.h"
 

@@ -13,7 +13,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/ListCommands.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 // After reading the next token: List or List1-List6 with its number, a list

@@ -3,7 +3,7 @@
 // has its final form.
 #include "calcsys/eval/ListMatrixCommands.h"
 
-#include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/eval/Assignment.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/eval/EvalStacks.h"
@@ -13,7 +13,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ListCommands.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/numbers/linalg/ListSort.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // SortD(.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>

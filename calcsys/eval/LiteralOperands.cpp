@@ -4,7 +4,7 @@
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/eval/LetterOperands.h"
 #include "calcsys/eval/StoredArrayOperands.h"
-#include "calcsys/graph/GraphListElement.h"
+#include "calcsys/eval/GraphListElement.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ArrayOperands.h"
 

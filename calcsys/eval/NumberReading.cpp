@@ -7,7 +7,7 @@
 #include "calcsys/eval/EvalReducers.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/numbers/RealOps.h"
 
 #include <cstring>

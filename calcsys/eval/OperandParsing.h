@@ -6,7 +6,7 @@
 #pragma once
 
 #include "calcsys/eval/ProgramRunState.h"
-#include "calcsys/graph/apps/DynaCond.h"
+#include "calcsys/memory/DynaCond.h"
 #include "calcsys/memory/ViewWindowItems.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
 
 namespace other_functions {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 // Calling kind 4: each reads on.

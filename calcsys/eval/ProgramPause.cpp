@@ -3,7 +3,7 @@
 #include "calcsys/eval/ProgramOutput.h"
 
 #include "calcsys/eval/ProgramMenus.h"
-#include "calcsys/graph/StatCommands.h"
+#include "calcsys/stat/StatCommands.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/AnswerViewers.h"
 #include "calcsys/graph/GraphKeptScreen.h"

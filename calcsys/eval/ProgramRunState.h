@@ -9,7 +9,7 @@
 // element d-1 of the run's ProgramLevels.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/ValueCell.h"
 

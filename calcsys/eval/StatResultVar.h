@@ -3,7 +3,7 @@
 // statistics calculation delivers its value.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 // The StatVarCode of a result-variable token (one byte, or 0x7F and its second

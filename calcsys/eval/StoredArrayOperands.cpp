@@ -5,13 +5,13 @@
 
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/LetterOperands.h"
 #include "calcsys/eval/NumberReading.h"
-#include "calcsys/graph/GraphListElement.h"
+#include "calcsys/eval/GraphListElement.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ArrayOperands.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 
 #include <cstring>
 

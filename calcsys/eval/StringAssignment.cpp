@@ -6,7 +6,7 @@
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/StoredArrayOperands.h"
-#include "calcsys/graph/GraphTypes.h"
+#include "calcsys/memory/GraphTypes.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"

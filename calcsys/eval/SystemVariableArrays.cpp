@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/numbers/ArrayOperands.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/stat/StatListResult.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/graph/apps/DynaCond.h"
+#include "calcsys/memory/DynaCond.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/NumberText.h"

@@ -5,7 +5,7 @@
 // evaluator reads the following token (calling kinds 2, 6 and 9).
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "calcsys/eval/StatResultVar.h"
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/eval/SystemVariableOperands.h"
-#include "calcsys/numbers/methods/RandomNumbers.h"
+#include "calcsys/eval/methods/RandomNumbers.h"
 
 #include <initializer_list>
 

@@ -8,7 +8,6 @@
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyCodes.h"
-#include "calcsys/stat/StatReals.h"
 
 #include <functional>
 

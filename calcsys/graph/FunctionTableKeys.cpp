@@ -16,7 +16,7 @@
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/TableScreenMenus.h"
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/graph/TraceFrame.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -40,14 +40,14 @@
 
 namespace function_table_keys {
 
-constexpr int kEditX = 347;
-constexpr int kBackToList = 348;
-constexpr int kDeleteTable = 349;
-constexpr int kTableY = 350;
-constexpr int kTablePlot = 351;
-constexpr int kRecurWeb = 358;
-constexpr int kRecurSumPlot = 359;
-constexpr int kRecurSumY = 360;
+constexpr int kEditX = KEY_CTRL_TABLE_EDIT_X;
+constexpr int kBackToList = KEY_CTRL_TABLE_BACK;
+constexpr int kDeleteTable = KEY_CTRL_TABLE_DELETE;
+constexpr int kTableY = KEY_CTRL_TABLE_GRAPH_CONNECTED;
+constexpr int kTablePlot = KEY_CTRL_TABLE_GRAPH_PLOTTED;
+constexpr int kRecurWeb = KEY_CTRL_RECUR_WEB;
+constexpr int kRecurSumPlot = KEY_CTRL_RECUR_SUM_PLOTTED;
+constexpr int kRecurSumY = KEY_CTRL_RECUR_SUM_CONNECTED;
 // What one key of the loop does: kNext goes on, any other value ends the
 // loop with it.
 constexpr int kNext = 1 << 20;

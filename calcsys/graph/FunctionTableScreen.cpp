@@ -8,7 +8,7 @@
 #include "calcsys/graph/FunctionTable.h"
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphScreenOutput.h"
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"

@@ -16,8 +16,8 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/eval/methods/MethodCommands.h"
 #include "calcsys/numbers/ErrorNumbers.h"
-#include "calcsys/numbers/methods/NumericIntegration.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -32,7 +32,7 @@
 namespace gsolve_screen {
 namespace {
 
-constexpr int kPastePassed = 365;
+constexpr int kPastePassed = KEY_CTRL_GRAPH_PASTE;
 constexpr int kReadoutLine = 7;
 constexpr int kIntegralLine = 8;
 constexpr int kHalfCells = 16;

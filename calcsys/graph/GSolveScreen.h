@@ -5,7 +5,7 @@
 // solution to solution until a key leaves.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/graph/GSolveSearch.h"
 
 // A result of the graph screen's key loop: -1 QUIT, -2 EXIT (or a value

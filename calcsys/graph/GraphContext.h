@@ -12,8 +12,8 @@
 // pointers of their own types.
 #pragma once
 
-#include "calcsys/graph/GraphListElement.h"
-#include "calcsys/graph/GraphTypes.h"
+#include "calcsys/eval/GraphListElement.h"
+#include "calcsys/memory/GraphTypes.h"
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
 

@@ -2,7 +2,7 @@
 #include "calcsys/graph/GraphEval.h"
 
 #include "calcsys/eval/EvalCore.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/LetterOperands.h"
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphSyntax.h"

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/graph/GraphContext.h"
 
 // Kinds and purposes of EvalGraphExpression's mode (kind | purpose << 8).

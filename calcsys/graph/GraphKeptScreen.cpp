@@ -9,7 +9,7 @@
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
-#include "calcsys/graph/StatCommands.h"
+#include "calcsys/stat/StatCommands.h"
 #include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -34,8 +34,8 @@
 
 namespace graph_kept_screen {
 
-constexpr int kSketchResume = 362;
-constexpr int kReadout = 364;
+constexpr int kSketchResume = KEY_CTRL_SKETCH_RESUME;
+constexpr int kReadout = KEY_CTRL_SHOW_READOUT;
 constexpr int kRecursionMatrix = 36;
 constexpr int kDrawnType = 0x104;
 constexpr int kPastedType = 0x100;

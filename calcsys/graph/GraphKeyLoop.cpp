@@ -32,11 +32,11 @@
 namespace graph_key_loop {
 
 constexpr int kTraceSplit = 303;
-constexpr int kSketchResume = 362;
-constexpr int kReadout = 364;
-constexpr int kPastePassed = 365;
-constexpr int kTableY = 350;
-constexpr int kTablePlot = 351;
+constexpr int kSketchResume = KEY_CTRL_SKETCH_RESUME;
+constexpr int kReadout = KEY_CTRL_SHOW_READOUT;
+constexpr int kPastePassed = KEY_CTRL_GRAPH_PASTE;
+constexpr int kTableY = KEY_CTRL_TABLE_GRAPH_CONNECTED;
+constexpr int kTablePlot = KEY_CTRL_TABLE_GRAPH_PLOTTED;
 constexpr int kWebMode = 10;
 constexpr std::uint16_t kGraphMenuMask = 198;
 constexpr int kMaxPages = 16;

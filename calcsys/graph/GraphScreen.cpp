@@ -4,7 +4,7 @@
 
 #include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/GraphPrepare.h"
-#include "calcsys/graph/GraphTypes.h"
+#include "calcsys/memory/GraphTypes.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"

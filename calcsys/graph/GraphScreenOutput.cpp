@@ -2,7 +2,7 @@
 
 #include "calcsys/graph/FunctionTableScreen.h"
 #include "calcsys/graph/GraphScreen.h"
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/ScreenBuffer.h"

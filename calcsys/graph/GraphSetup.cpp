@@ -3,7 +3,7 @@
 #include "calcsys/graph/GraphPrepare.h"
 
 #include "calcsys/documents/LineDocState.h"
-#include "calcsys/graph/WholeScreen.h"
+#include "calcsys/shell/WholeScreen.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/RecursionItems.h"

@@ -1,7 +1,7 @@
 #include "calcsys/graph/GraphStatementArgs.h"
 
 #include "calcsys/eval/EvalCore.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"

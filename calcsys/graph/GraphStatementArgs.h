@@ -1,7 +1,7 @@
 // Argument readers of the graph statements of programs.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 // Reads the next token: a non-zero digit and at most one more digit giving

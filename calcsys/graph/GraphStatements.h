@@ -10,7 +10,7 @@
 // or 0 with the error value in the result.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/graph/GraphContext.h"
 
 // The key cell: what a screen run by the statement ("DrawDyna", "DrawStat")

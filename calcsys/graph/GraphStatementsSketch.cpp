@@ -3,7 +3,7 @@
 #include "calcsys/graph/GraphStatements.h"
 
 #include "calcsys/eval/EvalCore.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/ProgramOutput.h"
@@ -14,7 +14,7 @@
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphSlopes.h"
 #include "calcsys/graph/GraphStatementArgs.h"
-#include "calcsys/graph/GraphTypes.h"
+#include "calcsys/memory/GraphTypes.h"
 #include "calcsys/graph/Sketch.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"

@@ -3,6 +3,7 @@
 // time; its arguments are counted at the bracket depth where it opened.
 #include "calcsys/graph/GraphSyntax.h"
 
+#include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ErrorNumbers.h"
@@ -253,3 +254,15 @@ int CheckExprSyntax(const TokByte** position, int* listLength)
 {
     return CheckGraphSyntax(position, listLength, 0);
 }
+
+namespace graph_syntax {
+namespace {
+
+// The graph state finds the end of the first of two joined expressions with
+// the syntax check.
+struct GraphSyntaxCheckInstaller {
+    GraphSyntaxCheckInstaller() { InstallGraphSyntaxCheck(CheckExprSyntax); }
+} graphSyntaxCheckInstaller;
+
+} // namespace
+} // namespace graph_syntax

@@ -11,6 +11,7 @@
 
 #include "calcsys/graph/GraphContext.h"
 #include "calcsys/graph/GraphPointer.h"
+#include "calcsys/shell/KeyCodes.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ enum : int {
     kTraceToTable = 303,       // Graph to Table: EXE stores the point in the table
     kTraceLowerBound = 302,    // integral: EXE takes the lower bound
     kTraceUpperBound = 346,    // integral: EXE takes the upper bound
-    kTraceResume = 361,        // resume at work x1, without derivatives
+    kTraceResume = KEY_CTRL_TRACE_RESUME, // resume at work x1, without derivatives
     kTraceTangentDrawn = 356,
     kTraceNormalDrawn = 357,
     kSelectIsectSecond = 345,

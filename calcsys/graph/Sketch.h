@@ -10,10 +10,11 @@
 #include "calcsys/graph/GraphContext.h"
 #include "calcsys/graph/GraphSlopes.h"
 #include "calcsys/graph/GraphTrace.h"
+#include "calcsys/shell/KeyCodes.h"
 
 // SKETCH command codes.
 enum : int {
-    kSketchResumePlot = 362,
+    kSketchResumePlot = KEY_CTRL_SKETCH_RESUME,
 };
 // States of the pointer loop while a second point is awaited.
 enum : int {

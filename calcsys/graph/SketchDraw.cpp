@@ -8,7 +8,7 @@
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphPlot.h"
 #include "calcsys/graph/GraphScreenOutput.h"
-#include "calcsys/graph/GraphTypes.h"
+#include "calcsys/memory/GraphTypes.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"

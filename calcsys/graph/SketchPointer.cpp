@@ -28,7 +28,7 @@
 
 namespace sketch_pointer {
 
-constexpr int kPastePassed = 365;
+constexpr int kPastePassed = KEY_CTRL_GRAPH_PASTE;
 constexpr int kPlusMark = 1;
 constexpr int kLastRow = 63;
 

@@ -15,7 +15,7 @@
 namespace trace_frame {
 namespace {
 
-constexpr int kPastePassed = 365;
+constexpr int kPastePassed = KEY_CTRL_GRAPH_PASTE;
 
 bool IsOwn(std::int32_t key)
 {

@@ -1,6 +1,6 @@
 #include "calcsys/memory/FunctionMemory.h"
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookRoom.h"

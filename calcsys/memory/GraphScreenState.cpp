@@ -1,15 +1,12 @@
 // The graph screen's state items in "@APLWORK".
 #include "calcsys/memory/GraphScreenState.h"
 
-#include "calcsys/eval/TokenStream.h"
-#include "calcsys/graph/GraphSyntax.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/numbers/ErrorNumbers.h"
-#include "calcsys/shell/AppManager.h"
-#include "calcsys/shell/KeyMenuSets.h"
 
 #include <cstring>
 #include <vector>
@@ -25,6 +22,9 @@ const char kTangent[] = "TANGENT";
 constexpr std::uint32_t kPlotSize = 17;
 constexpr std::uint16_t kTypeTwoExpressions = 0x401;
 constexpr TokByte kExprJoin = 0xF6;
+
+GraphMenuReset gGraphMenuReset = nullptr;
+GraphSyntaxCheck gGraphSyntaxCheck = nullptr;
 
 int Fail() { return kErrMemory; }
 
@@ -62,12 +62,14 @@ char* SlotName(int slot, char* buffer)
 
 // ---- dropping the graph state
 
+void InstallGraphMenuReset(GraphMenuReset reset) { gGraphMenuReset = reset; }
+
+void InstallGraphSyntaxCheck(GraphSyntaxCheck check) { gGraphSyntaxCheck = check; }
+
 void GraphResetState()
 {
-    if (IsCurrentFolder("@RUNMAT"))
-        SetShiftMenuSet(1);
-    else if (IsCurrentFolder("@PROG"))
-        SetShiftMenuSet(14);
+    if (gGraphMenuReset != nullptr)
+        gGraphMenuReset();
     GrpModeDelete();
     GraphCmdClearAll();
 }
@@ -187,7 +189,7 @@ int GraphCmdAdd(const TokByte* text, int type, int colour)
         copy.push_back(0);
         const TokByte* pos = copy.data();
         int listLength = 0;
-        CheckExprSyntax(&pos, &listLength);
+        gGraphSyntaxCheck(&pos, &listLength);
         const TokByte* before = TokPrev(copy.data(), pos);
         if (before != nullptr && *before == ',') {
             copy[static_cast<std::size_t>(before - copy.data())] = kExprJoin;

@@ -14,8 +14,19 @@ constexpr int kGraphTableMatrix = 35;
 constexpr std::uint32_t kTangentSize = 56;
 constexpr int kComObcdCount = 6;
 
+// What the graph state takes from the layers above it; each installs its own
+// when the library is loaded. The shell: the SHIFT menus of the application
+// whose folder is current, selected when the state is dropped (left alone
+// while none is installed). The graph: its syntax check (CheckExprSyntax),
+// which finds where the first of two joined expressions ends.
+using GraphMenuReset = void (*)();
+using GraphSyntaxCheck = int (*)(const TokByte** position, int* listLength);
+void InstallGraphMenuReset(GraphMenuReset reset);
+void InstallGraphSyntaxCheck(GraphSyntaxCheck check);
+
 // Drops the graph state: selects the SHIFT menu set of the run-matrix (1) or
-// program (14) application, deletes "GRPMODE" and clears the drawn commands.
+// program (14) application (GraphMenuReset), deletes "GRPMODE" and clears
+// the drawn commands.
 void GraphResetState();
 // Deletes the graph table (matrix 35) and drops the graph state.
 void GraphTableDelete();

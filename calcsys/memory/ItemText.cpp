@@ -1,6 +1,6 @@
 #include "calcsys/memory/ItemText.h"
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "calcsys/memory/MatrixListItems.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/SheetStore.h"
 #include "calcsys/memory/TokenString.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 #include "calcsys/shell/MathLayout.h"
 #include "calcsys/shell/PopupUtilities.h"
 

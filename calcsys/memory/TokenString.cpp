@@ -2,7 +2,7 @@
 #include "calcsys/memory/TokenString.h"
 
 #include "calcsys/memory/SetupArea.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 
 #include <cstring>
 

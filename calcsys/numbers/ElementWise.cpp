@@ -1,10 +1,10 @@
 #include "calcsys/numbers/ElementWise.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/WorkingCellRuns.h"
 #include "calcsys/numbers/WorkingReal.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 namespace element_wise {
 namespace {

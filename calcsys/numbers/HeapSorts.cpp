@@ -2,7 +2,7 @@
 
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueCell.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "calcsys/numbers/ListCommands.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/HeapSorts.h"
 #include "calcsys/numbers/NumberText.h"
@@ -8,7 +8,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkingReal.h"
-#include "calcsys/stat/FreqCounts.h"
+#include "calcsys/numbers/FreqCounts.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkingReal.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "calcsys/numbers/ListWorkers.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/numbers/ElementWise.h"
 #include "calcsys/numbers/ListCommands.h"
 #include "calcsys/numbers/NormalProbabilities.h"

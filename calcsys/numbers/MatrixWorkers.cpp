@@ -1,6 +1,6 @@
 #include "calcsys/numbers/MatrixWorkers.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/numbers/ElementWise.h"
 #include "calcsys/numbers/ListCommands.h"
 #include "calcsys/numbers/ListWorkers.h"
@@ -10,7 +10,7 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -2,12 +2,14 @@
 // the main menu.
 #include "calcsys/shell/AppManager.h"
 
+#include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/NotebookSwitch.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/SystemSettings.h"
@@ -56,6 +58,25 @@ int IsCurrentFolder(const char* name)
         return 0;
     return std::strncmp(name, CurrentFolderName, sizeof CurrentFolderName) == 0 ? 1 : 0;
 }
+
+void SelectFolderShiftMenus()
+{
+    if (IsCurrentFolder("@RUNMAT"))
+        SetShiftMenuSet(1);
+    else if (IsCurrentFolder("@PROG"))
+        SetShiftMenuSet(14);
+}
+
+namespace app_manager {
+namespace {
+
+// Dropping the graph state selects the current application's SHIFT menus.
+struct GraphMenuResetInstaller {
+    GraphMenuResetInstaller() { InstallGraphMenuReset(SelectFolderShiftMenus); }
+} graphMenuResetInstaller;
+
+} // namespace
+} // namespace app_manager
 
 int AppIsNotebook()
 {

@@ -1,6 +1,6 @@
 // The character select popup: the grid of a character set, its cursor and
 // view, and the remembered current set.
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/shell/CatalogPopup.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"

@@ -1,7 +1,7 @@
 // File list display and cursor movement.
 #include "calcsys/shell/FileListView.h"
 
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupUtilities.h"

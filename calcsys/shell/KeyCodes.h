@@ -144,3 +144,20 @@ enum : int {
     KEY_CTRL_STORE_LIST = 31063,    // the table's store-in-list; the graph screens ignore it
     KEY_CTRL_TABLE_TRACE = 31064,   // Table+Graph's table trace
 };
+
+// The graph and table screens' own command codes below the control range:
+// the table menus' items and the keys the graph key loops hand each other.
+enum : int {
+    KEY_CTRL_TABLE_EDIT_X = 347,
+    KEY_CTRL_TABLE_BACK = 348,            // back to the function list
+    KEY_CTRL_TABLE_DELETE = 349,
+    KEY_CTRL_TABLE_GRAPH_CONNECTED = 350, // the table's graph, points joined
+    KEY_CTRL_TABLE_GRAPH_PLOTTED = 351,   // the table's graph, points plotted
+    KEY_CTRL_RECUR_WEB = 358,
+    KEY_CTRL_RECUR_SUM_PLOTTED = 359,
+    KEY_CTRL_RECUR_SUM_CONNECTED = 360,
+    KEY_CTRL_TRACE_RESUME = 361,          // trace resumed at a kept x, without derivatives
+    KEY_CTRL_SKETCH_RESUME = 362,         // plotting resumed at the point kept in PLOT
+    KEY_CTRL_SHOW_READOUT = 364,          // the kept graph's read-out shown again
+    KEY_CTRL_GRAPH_PASTE = 365,           // paste passed up from a trace or sketch loop
+};

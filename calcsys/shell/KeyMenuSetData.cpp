@@ -131,7 +131,8 @@ const SingleMenuSet kOptionSingles[] = {
     {11, {{kStoreListItem, kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, None, None}}},
     // 12 (Table+Graph screen): store and recall a picture, the table trace
     // (31064), the connected and the plotted table graph (350, 351).
-    {12, {{kPictStoreItem, kPictRecallItem, Ctl(639, KEY_CTRL_TABLE_TRACE), None, Ctl(138, 350), Ctl(139, 351)}}},
+    {12, {{kPictStoreItem, kPictRecallItem, Ctl(639, KEY_CTRL_TABLE_TRACE), None,
+          Ctl(138, KEY_CTRL_TABLE_GRAPH_CONNECTED), Ctl(139, KEY_CTRL_TABLE_GRAPH_PLOTTED)}}},
     {13, {{kStoreListItem, kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, None, None}}},
 };
 const int kOptionSingleCount = sizeof kOptionSingles / sizeof kOptionSingles[0];
@@ -337,7 +338,7 @@ const MenuRecord kShiftSet3[13] = {
       Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(197)}},
     {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),
       Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(195)}},
-    {{Ctl(138, 350), Ctl(139, 351), None, None, None, None}},
+    {{Ctl(138, KEY_CTRL_TABLE_GRAPH_CONNECTED), Ctl(139, KEY_CTRL_TABLE_GRAPH_PLOTTED), None, None, None, None}},
     kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
 };
 

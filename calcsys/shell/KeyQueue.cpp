@@ -9,8 +9,6 @@
 #include <cstring>
 
 KeyEventQueue KeyQueue;
-std::uint8_t BreakCheckState;
-std::int32_t BreakRequest;
 
 namespace {
 
@@ -152,30 +150,7 @@ int KeyQueueTakeLast(int* column, int* row)
     return 1;
 }
 
-void BreakEnable()
-{
-    if (BreakCheckState != 0)
-        return;
-    BreakCheckState = 1;
-    BreakRequest = 0;
-}
-
-void BreakEnableForce()
-{
-    if (BreakCheckState == 0)
-        BreakRequest = 0;
-    BreakCheckState = 9;
-}
-
-void BreakDisable()
-{
-    if (BreakCheckState == 0)
-        return;
-    BreakCheckState = 0;
-    BreakRequest = 0;
-}
-
-int BreakPressed()
+void PollBreakKey()
 {
     ShellKeySource* source = InShellSession() ? GetKeySource() : nullptr;
     if (source != nullptr && !source->BreakPoll())
@@ -183,13 +158,23 @@ int BreakPressed()
     KeyQueueFlush();
     if (PollHook != nullptr)
         PollHook();
-    return BreakCheckState != 0 && BreakRequest != 0 ? 1 : 0;
 }
 
 void SetBreakPollHook(BreakPollHook hook)
 {
     PollHook = hook;
 }
+
+namespace key_queue {
+namespace {
+
+// Long computations poll the keyboard for the break key.
+struct BreakKeyPollInstaller {
+    BreakKeyPollInstaller() { InstallBreakKeyPoll(PollBreakKey); }
+} breakKeyPollInstaller;
+
+} // namespace
+} // namespace key_queue
 
 void ShowBusy()
 {

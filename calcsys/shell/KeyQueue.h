@@ -17,6 +17,7 @@
 // reports the AC/break key posted while the check was on.
 #pragma once
 
+#include "calcsys/numbers/BreakCheck.h"
 #include "calcsys/shell/KeyCodes.h"
 
 #include <cstdint>
@@ -46,11 +47,6 @@ struct KeyEventQueue {
 };
 extern KeyEventQueue KeyQueue;
 
-// Break-check state: 0 off, 1 on, 9 on by force.
-extern std::uint8_t BreakCheckState;
-// Set when the AC/break key arrived while the check was on.
-extern std::int32_t BreakRequest;
-
 // Appends an event. 1 stored; 0 not stored (queue full, or not empty when
 // onlyIfEmpty is 1), or stored as the first of a held pair; 2 or 3 for the
 // second event (6, 11) or (7, 11) of a held pair, which is not stored. The
@@ -76,20 +72,12 @@ void KeyQueueFlush();
 // 1. On an empty queue 0.
 int KeyQueueTakeLast(int* column, int* row);
 
-// Switches the check on and clears a pending request, unless the check is on
-// already (then nothing changes).
-void BreakEnable();
-// Clears the request when the check was off; the check is on by force.
-void BreakEnableForce();
-// Switches the check off and clears the request (nothing when already off).
-void BreakDisable();
-// Empties the queue; 1 when the check is on and the request is set. The
-// request stays, so every later poll of the computation sees it too. Inside a
-// session the key source is asked first (ShellKeySource::BreakPoll), so a key
-// typed during the computation arrives here: an AC raises the request, any
-// other key is thrown away with the queue; a source that gives up ends the
-// session.
-int BreakPressed();
+// The break poll of the keyboard, which BreakPressed (BreakCheck.h) runs
+// first once the library is loaded: inside a session the key source is
+// asked first (ShellKeySource::BreakPoll), so a key typed during the
+// computation arrives here: an AC raises the request, any other key is thrown
+// away with the queue; a source that gives up ends the session.
+void PollBreakKey();
 // A function run at every BreakPressed before the request is read, so that a
 // harness can press break after a number of polls; null for none.
 using BreakPollHook = void (*)();

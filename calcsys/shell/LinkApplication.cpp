@@ -1,7 +1,7 @@
 // The link application.
 #include "calcsys/shell/LinkApplication.h"
 
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"

@@ -2,7 +2,7 @@
 // the structure, up and down between stacked slots, DEL and paste.
 #include "calcsys/shell/MathEdit.h"
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/LineEditor.h"

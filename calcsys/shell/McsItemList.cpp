@@ -1,7 +1,7 @@
 // The main-memory item list.
 #include "calcsys/shell/McsItemList.h"
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsArena.h"

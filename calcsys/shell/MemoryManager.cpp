@@ -1,7 +1,7 @@
 // The memory manager application.
 #include "calcsys/shell/MemoryManager.h"
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsFile.h"
 #include "calcsys/numbers/ErrorNumbers.h"
@@ -18,7 +18,6 @@
 #include "calcsys/shell/StoragePopups.h"
 #include "calcsys/shell/StorageScreens.h"
 #include "calcsys/shell/SystemSettings.h"
-#include "calcsys/apps/TextLines.h"
 
 namespace memory_manager {
 namespace {

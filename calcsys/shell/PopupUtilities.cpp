@@ -1,7 +1,7 @@
 // Popup utilities and the screen capture.
 #include "calcsys/shell/PopupUtilities.h"
 
-#include "calcsys/graph/WholeScreen.h"
+#include "calcsys/shell/WholeScreen.h"
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookRoom.h"

@@ -1,7 +1,7 @@
 // The storage file browser and its operations.
 #include "calcsys/shell/StorageBrowser.h"
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/numbers/ErrorNumbers.h"

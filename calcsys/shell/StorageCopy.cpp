@@ -1,7 +1,7 @@
 // Storage copy and folder choice.
 #include "calcsys/shell/StorageCopy.h"
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsFile.h"
 #include "calcsys/numbers/ErrorNumbers.h"

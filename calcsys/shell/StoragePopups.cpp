@@ -1,8 +1,8 @@
 // Storage result messages and question popups.
 #include "calcsys/shell/StoragePopups.h"
 
-#include "calcsys/eval/TokenStream.h"
-#include "calcsys/graph/WholeScreen.h"
+#include "calcsys/memory/TokenStream.h"
+#include "calcsys/shell/WholeScreen.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"

@@ -1,7 +1,7 @@
 // Paths, the menu frame and the name form of the storage screens.
 #include "calcsys/shell/StorageScreens.h"
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/LineEditor.h"

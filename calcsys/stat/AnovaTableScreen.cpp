@@ -1,7 +1,7 @@
 // The ANOVA result table.
 #include "calcsys/stat/AnovaTableScreen.h"
 
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/shell/Shapes.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -12,7 +12,7 @@
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
-#include "calcsys/stat/ListCellText.h"
+#include "calcsys/shell/ListCellText.h"
 #include "calcsys/stat/StatSharedRoutines.h"
 #include "calcsys/stat/TestResultScreen.h"
 

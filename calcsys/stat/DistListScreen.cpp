@@ -1,7 +1,7 @@
 // The list result screen of the discrete distributions.
 #include "calcsys/stat/DistListScreen.h"
 
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -12,7 +12,7 @@
 #include "calcsys/shell/Shapes.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
-#include "calcsys/stat/ListCellText.h"
+#include "calcsys/shell/ListCellText.h"
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatSharedRoutines.h"
 #include "calcsys/stat/TestInputScreen.h"

@@ -3,7 +3,7 @@
 #include "calcsys/stat/DistCellMath.h"
 
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/FractionArithmetic.h"
 #include "calcsys/numbers/FractionParts.h"

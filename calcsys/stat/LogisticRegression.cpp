@@ -3,7 +3,7 @@
 // shortened and steepest-descent trials.
 #include "calcsys/stat/LogisticRegression.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/HeapSorts.h"
 #include "calcsys/numbers/NumberText.h"

@@ -4,14 +4,14 @@
 #include "calcsys/stat/DistCellMath.h"
 
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/HeapSorts.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
-#include "calcsys/stat/FreqCounts.h"
+#include "calcsys/numbers/FreqCounts.h"
 #include "calcsys/stat/LeastSquaresFits.h"
 
 #include <cstring>

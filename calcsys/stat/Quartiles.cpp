@@ -13,7 +13,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/shell/KeyQueue.h"
-#include "calcsys/stat/FreqCounts.h"
+#include "calcsys/numbers/FreqCounts.h"
 
 #include <cstring>
 

@@ -18,7 +18,7 @@
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/apps/StatResultScreens.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/TransformedFits.h"
 
 #include <vector>

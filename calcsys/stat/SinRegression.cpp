@@ -4,7 +4,7 @@
 #include "calcsys/stat/SinRegression.h"
 
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/HeapSorts.h"
 #include "calcsys/numbers/NumberText.h"

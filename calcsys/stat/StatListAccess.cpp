@@ -3,7 +3,7 @@
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/numbers/ListStatSums.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/Quartiles.h"

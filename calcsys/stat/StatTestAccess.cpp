@@ -3,7 +3,7 @@
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 
 namespace stat_test_access {
 

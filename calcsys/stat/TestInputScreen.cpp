@@ -3,7 +3,7 @@
 #include "calcsys/stat/TestInputScreen.h"
 
 #include "calcsys/eval/apps/MatrixEditor.h"
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"

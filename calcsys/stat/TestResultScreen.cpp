@@ -3,7 +3,7 @@
 #include "calcsys/stat/TestResultScreen.h"
 
 #include "calcsys/eval/apps/MatrixEditor.h"
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/graph/apps/GraphListScreens.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"

@@ -2,7 +2,7 @@
 // distribution calls of the tests and intervals.
 #include "calcsys/stat/TestSummaries.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/ListStatSums.h"
 #include "calcsys/shell/KeyQueue.h"

@@ -9,7 +9,7 @@
 
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/LetterOperands.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/FunctionMemory.h"

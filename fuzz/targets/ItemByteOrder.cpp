@@ -14,7 +14,7 @@
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
-#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/documents/WorkVarImage.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"

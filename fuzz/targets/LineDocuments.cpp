@@ -6,7 +6,7 @@
 // LineDocDelete: a document that reads keeps an editable line and is laid
 // out soundly afterwards (count, line words in body order, the zero word),
 // one that reads as empty is left byte for byte, and main memory stays sound.
-#include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/documents/LineDocWork.h"
 #include "calcsys/documents/LineDocument.h"

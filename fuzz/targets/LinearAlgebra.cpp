@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/kernels/RomStubs.h"
 #include "calcsys/numbers/linalg/CellGrid.h"

@@ -22,7 +22,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsImageCheck.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/NotebookPack.h"
+#include "calcsys/documents/NotebookPack.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageVolume.h"

@@ -17,7 +17,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/RecursionItems.h"
-#include "calcsys/memory/ReplayHistory.h"
+#include "calcsys/eval/apps/ReplayHistory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/AppManager.h"
 #include "fuzz/support/FuzzCheck.h"

@@ -18,7 +18,7 @@
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/ShellReset.h"
 #include "calcsys/stat/StatGraphSettings.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphAutoWindow.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 #include "fuzz/support/CalculatorReset.h"

@@ -11,7 +11,7 @@
 // gone; no handle-heap block left and main memory sound.
 #include <string>
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsArena.h"
@@ -30,7 +30,7 @@
 #include "calcsys/stat/StatListResult.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "calcsys/stat/StatTestAccess.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/TransformedFits.h"
 #include "fuzz/support/CalculatorReset.h"
 #include "fuzz/support/FuzzCheck.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsArena.h"

@@ -3,11 +3,11 @@
 // value of the current cell.
 #include "calcsys/apps/equation/EquationApp.h"
 
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/eval/apps/MatrixGrid.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
-#include "calcsys/numbers/linalg/EquationFrontEnds.h"
+#include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/NumberFields.h"

@@ -2,7 +2,7 @@
 // the solve, delete and clear commands.
 #include "calcsys/apps/equation/CoefficientEditing.h"
 
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/apps/equation/EquationApp.h"
 #include "calcsys/apps/equation/EquationScreens.h"
 #include "calcsys/eval/StatementInterpreter.h"
@@ -10,8 +10,8 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
+#include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/numbers/ErrorNumbers.h"
-#include "calcsys/numbers/linalg/EquationFrontEnds.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"

@@ -2,7 +2,7 @@
 // checks that its screens share.
 #include "calcsys/apps/equation/EquationApp.h"
 
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/apps/equation/EquationScreens.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"

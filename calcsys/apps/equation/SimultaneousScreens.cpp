@@ -5,8 +5,8 @@
 #include "calcsys/apps/equation/SizeAndResultScreens.h"
 
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/numbers/ErrorNumbers.h"
-#include "calcsys/numbers/linalg/EquationFrontEnds.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/PopupUtilities.h"
 

@@ -2,7 +2,7 @@
 // equations, written once.
 #include "calcsys/apps/equation/SizeAndResultScreens.h"
 
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/apps/equation/EquationScreens.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/numbers/ValueCell.h"

@@ -5,7 +5,7 @@
 #include "calcsys/apps/equation/EquationApp.h"
 #include "calcsys/apps/equation/EquationScreens.h"
 
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/eval/apps/ScreenScope.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
@@ -14,7 +14,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/numbers/linalg/EquationFrontEnds.h"
+#include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
 #include "calcsys/shell/GetKey.h"

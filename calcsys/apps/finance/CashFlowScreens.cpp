@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/apps/finance/CashFlow.h"
 #include "calcsys/apps/finance/FinanceGraphs.h"
 #include "calcsys/apps/finance/FinanceScreen.h"

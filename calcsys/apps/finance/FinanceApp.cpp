@@ -1,7 +1,7 @@
 // The finance application's entry and its two menu pages.
 #include "calcsys/apps/finance/FinanceFamilies.h"
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"

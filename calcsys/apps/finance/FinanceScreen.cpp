@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/apps/finance/TvmSolve.h"
 #include "calcsys/memory/AlphaVariables.h"

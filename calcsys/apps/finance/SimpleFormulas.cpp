@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceGraphs.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/SetupArea.h"

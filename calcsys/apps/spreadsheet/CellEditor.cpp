@@ -2,12 +2,12 @@
 // paste mode of CUT and COPY, and the sequence dialog (SEQ).
 #include "calcsys/apps/spreadsheet/SheetScreen.h"
 
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/apps/spreadsheet/CellFormulas.h"
 #include "calcsys/apps/spreadsheet/FormulaReferences.h"
 #include "calcsys/apps/spreadsheet/SheetRecalc.h"
 #include "calcsys/eval/StatementInterpreter.h"
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ErrorNumbers.h"

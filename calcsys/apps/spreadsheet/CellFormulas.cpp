@@ -1,13 +1,14 @@
 #include "calcsys/apps/spreadsheet/CellFormulas.h"
 
 #include "calcsys/eval/EvalCore.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/eval/SheetCellHooks.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/ListCommands.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyQueue.h"
 
@@ -263,6 +264,17 @@ bool CellRangeFunction(int function, CellRange range, complex_bcd* result)
     ListDelete(kWorkListFile, kWorkListNumber);
     return true;
 }
+
+namespace cell_formulas {
+namespace {
+
+// The evaluator's cell references and range functions reach the sheet here.
+struct SheetCellHookInstaller {
+    SheetCellHookInstaller() { InstallSheetCellHooks({EvalCellReference, CellRangeFunction}); }
+} sheetCellHookInstaller;
+
+} // namespace
+} // namespace cell_formulas
 
 int EvalFormulaText(const TokByte* text, complex_bcd* result, CellRef cell, int mode)
 {

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "calcsys/apps/spreadsheet/SheetEvalState.h"
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 constexpr int kSheetStateIdle = 0;

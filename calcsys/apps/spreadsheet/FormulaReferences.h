@@ -11,7 +11,7 @@
 // cell holds Syntax ERROR is copied unchanged.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/SheetStore.h"
 
 constexpr int kFormulaTextLimit = 255;

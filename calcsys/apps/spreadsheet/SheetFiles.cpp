@@ -3,8 +3,8 @@
 // and listing of the sheets of "@SSHEET" (its own "@" items left out).
 #include "calcsys/apps/spreadsheet/SheetScreen.h"
 
-#include "calcsys/apps/TextLines.h"
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/shell/TextLines.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ErrorNumbers.h"

@@ -5,7 +5,7 @@
 // the sheet through the drawing calls.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/SheetStore.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/shell/FunctionKeyMenus.h"

@@ -9,7 +9,7 @@
 #include "calcsys/stat/SheetRanges.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatGraphSettings.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/apps/StatFlows.h"
 #include "calcsys/stat/apps/StatSettingScreens.h"
 

@@ -1,7 +1,7 @@
 // The two-item dialog of STO, RCL and FILL, and its one-field input line.
 #include "calcsys/apps/spreadsheet/SheetScreen.h"
 
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/apps/spreadsheet/FormulaReferences.h"
 #include "calcsys/apps/spreadsheet/SheetEvalState.h"
 #include "calcsys/eval/apps/ScreenScope.h"

@@ -16,7 +16,7 @@
 #include "calcsys/shell/Shapes.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
-#include "calcsys/stat/ListCellText.h"
+#include "calcsys/shell/ListCellText.h"
 
 #include <algorithm>
 #include <cstring>

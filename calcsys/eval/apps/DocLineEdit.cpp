@@ -139,7 +139,13 @@ private:
 
     TokByte* Text() { return editable_ ? work_ : shown_.data(); }
     const TokByte* Text() const { return editable_ ? work_ : shown_.data(); }
-    int Length() const { return static_cast<int>(std::strlen(reinterpret_cast<const char*>(Text()))); }
+    // The text's length in whole tokens: a zero byte can be a token's second
+    // byte (7F 00), so the end is not the first zero.
+    int Length() const
+    {
+        const auto room = static_cast<std::uint32_t>(editable_ ? sizeof work_ : shown_.size());
+        return static_cast<int>(ItemTextLength(Text(), room));
+    }
 
     // Writes the working text back with its size.
     bool Store()
@@ -277,9 +283,15 @@ private:
         }
         if (editable_ && work_[0] == 0 && IsLastLine() && line_ >= 2 && LineDocTag(line_ - 1) == LINE_RESULT
             && LineDocTag(line_ - 2) == LINE_INPUT) {
+            // The line's whole tokens and its terminator: a zero byte can be
+            // a token's second byte (7F 00), and AC left the bytes typed
+            // before it behind the first zero.
             const std::uint8_t* repeat = LineDocText(line_ - 2);
-            if (repeat != nullptr && std::strlen(reinterpret_cast<const char*>(repeat)) < sizeof work_)
-                std::strcpy(reinterpret_cast<char*>(work_), reinterpret_cast<const char*>(repeat));
+            if (repeat != nullptr) {
+                const std::vector<TokByte> whole = ItemTextCopy(repeat, kItemTextTerminated);
+                if (whole.size() <= sizeof work_)
+                    std::memcpy(work_, whole.data(), whole.size());
+            }
         }
         if (!Store()) {
             ShowErrorBox(kErrMemory);

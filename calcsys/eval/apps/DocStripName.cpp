@@ -4,6 +4,7 @@
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/documents/LineDocument.h"
 #include "calcsys/eval/apps/DocCalculation.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/CatalogPopup.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -43,8 +44,10 @@ public:
     {
         line_ = LineDocState.CurrentLine();
         const std::uint8_t* text = LineDocText(line_);
+        // The name's whole tokens: a zero byte can be a token's second byte
+        // (7F 00) and does not end the name.
         if (text != nullptr)
-            name_ = reinterpret_cast<const char*>(text);
+            name_.assign(reinterpret_cast<const char*>(text), ItemTextLength(text, kItemTextTerminated));
         editable_ = name_.size() < static_cast<std::size_t>(kDocStripNameBytes);
         cursor_ = name_.size();
     }

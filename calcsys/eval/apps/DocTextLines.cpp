@@ -84,8 +84,10 @@ void DocMeasureText(const TokByte* text, LineInfo* info)
     info->height = doc_text_lines::kCellHeight;
     if (text[0] == 0)
         return;
+    // The text's whole tokens, found by walking them: a zero byte can be a
+    // token's second byte (7F 00) and does not end the text.
     TokByte copy[kDocWorkTextBytes] = {};
-    std::strncpy(reinterpret_cast<char*>(copy), reinterpret_cast<const char*>(text), kDocWorkTextBytes - 1);
+    std::memcpy(copy, text, ItemTextLength(text, kDocWorkTextBytes - 1));
     std::uint16_t cursor = 0;
     int height = 0;
     int width = 0;
@@ -156,7 +158,7 @@ void DocCopyLine()
     const std::uint8_t* text = LineDocText(current);
     if (text == nullptr || text[0] == 0)
         return;
-    const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(reinterpret_cast<const char*>(text)));
+    const std::uint32_t length = ItemTextLength(text, kItemTextTerminated);
     if (NatClipStore(text, length) != 0)
         ShowErrorBox(kErrMemory);
 }

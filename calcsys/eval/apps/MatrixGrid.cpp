@@ -9,7 +9,7 @@
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/Shapes.h"
 #include "calcsys/shell/TextGrid.h"
-#include "calcsys/stat/ListCellText.h"
+#include "calcsys/shell/ListCellText.h"
 
 #include <algorithm>
 #include <cstdio>

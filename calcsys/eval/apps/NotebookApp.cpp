@@ -9,7 +9,7 @@
 #include "calcsys/eval/apps/NotebookCommands.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/NotebookPack.h"
+#include "calcsys/documents/NotebookPack.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"

@@ -8,7 +8,8 @@
 #include "calcsys/eval/apps/DocScreen.h"
 #include "calcsys/eval/apps/NotebookCommands.h"
 #include "calcsys/memory/FileInterface.h"
-#include "calcsys/memory/NotebookPack.h"
+#include "calcsys/documents/NotebookPack.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -66,14 +67,15 @@ bool FileExists(const std::uint16_t* path)
     return FileGetInfo(path, &info) == 0;
 }
 
-// The title line of the document as it stands.
+// The title line of the document as it stands: its whole tokens and a
+// terminator. Its end is found by tokens, as a zero byte can be a token's
+// second byte (7F 00), and the line's text ends at a token start.
 std::vector<std::uint8_t> TitleText()
 {
     const std::uint8_t* text = LineDocText(0);
     if (text == nullptr)
         return {0};
-    const std::size_t length = std::strlen(reinterpret_cast<const char*>(text));
-    return {text, text + length + 1};
+    return ItemTextCopy(text, kItemTextTerminated);
 }
 
 void ReplaceTitle(const void* text)

@@ -7,7 +7,7 @@
 // The first line, cursor, column and row always agree with the six rows.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/eval/apps/ProgramList.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "calcsys/eval/ProgramRunState.h"
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 
 #include <cstdint>
 

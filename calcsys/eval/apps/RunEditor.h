@@ -14,7 +14,7 @@
 // history above the input scrolls with it as one text.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>

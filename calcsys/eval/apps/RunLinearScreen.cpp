@@ -6,7 +6,7 @@
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/graph/GraphKeptScreen.h"
-#include "calcsys/memory/ReplayHistory.h"
+#include "calcsys/eval/apps/ReplayHistory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"

@@ -4,7 +4,7 @@
 
 #include "calcsys/eval/apps/RunEditorLayout.h"
 #include "calcsys/memory/FunctionMemory.h"
-#include "calcsys/memory/ReplayHistory.h"
+#include "calcsys/eval/apps/ReplayHistory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"

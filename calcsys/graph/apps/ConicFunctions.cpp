@@ -8,7 +8,6 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/stat/StatReals.h"
 
 namespace conic_functions {
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "calcsys/graph/GraphContext.h"
-#include "calcsys/graph/apps/DynaCond.h"
+#include "calcsys/memory/DynaCond.h"
 #include "calcsys/memory/HandleHeap.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // D_MEMG the frame images computed for it.
 #pragma once
 
-#include "calcsys/graph/apps/DynaCond.h"
+#include "calcsys/memory/DynaCond.h"
 #include "calcsys/graph/apps/DynaGraph.h"
 
 #include <cstdint>

@@ -61,16 +61,23 @@ const TokByte kDiagonal[] = {'X', 0};
 
 // The table's menus without and with the sum display; the web graph (F4)
 // only for types 1-2.
+constexpr MenuItem kBackItem = Ctl(136, KEY_CTRL_TABLE_BACK);
+constexpr MenuItem kDeleteItem = Ctl(56, KEY_CTRL_TABLE_DELETE);
+constexpr MenuItem kWebItem = Ctl(318, KEY_CTRL_RECUR_WEB);
 const MenuRecord kPlainMenus[2] = {
-    {{Ctl(136, 348), Ctl(56, 349), None, None, Ctl(138, 350), Ctl(139, 351)}},
-    {{Ctl(136, 348), Ctl(56, 349), None, Ctl(318, 358), Ctl(138, 350), Ctl(139, 351)}},
+    {{kBackItem, kDeleteItem, None, None, Ctl(138, KEY_CTRL_TABLE_GRAPH_CONNECTED),
+      Ctl(139, KEY_CTRL_TABLE_GRAPH_PLOTTED)}},
+    {{kBackItem, kDeleteItem, None, kWebItem, Ctl(138, KEY_CTRL_TABLE_GRAPH_CONNECTED),
+      Ctl(139, KEY_CTRL_TABLE_GRAPH_PLOTTED)}},
 };
 const MenuRecord kSumMenus[2] = {
-    {{Ctl(136, 348), Ctl(56, 349), None, None, Sub(72, 1), Sub(73, 2)}},
-    {{Ctl(136, 348), Ctl(56, 349), None, Ctl(318, 358), Sub(72, 1), Sub(73, 2)}},
+    {{kBackItem, kDeleteItem, None, None, Sub(72, 1), Sub(73, 2)}},
+    {{kBackItem, kDeleteItem, None, kWebItem, Sub(72, 1), Sub(73, 2)}},
 };
-const MenuRecord kSumLineMenu = {{Ctl(301, 350), None, None, None, None, Ctl(309, 360)}};
-const MenuRecord kSumPlotMenu = {{Ctl(301, 351), None, None, None, None, Ctl(309, 359)}};
+const MenuRecord kSumLineMenu = {
+    {Ctl(301, KEY_CTRL_TABLE_GRAPH_CONNECTED), None, None, None, None, Ctl(309, KEY_CTRL_RECUR_SUM_CONNECTED)}};
+const MenuRecord kSumPlotMenu = {
+    {Ctl(301, KEY_CTRL_TABLE_GRAPH_PLOTTED), None, None, None, None, Ctl(309, KEY_CTRL_RECUR_SUM_PLOTTED)}};
 const MenuRecord kNoMenu = {{None, None, None, None, None, None}};
 
 int Failed(int error)

@@ -1,13 +1,13 @@
 #include "calcsys/numbers/linalg/LinearSystem.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
 #include "calcsys/numbers/linalg/SolveBuffers.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 namespace linear_system {
 namespace {

@@ -1,12 +1,12 @@
 #include "calcsys/numbers/linalg/MatrixInverse.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
 #include "calcsys/numbers/linalg/SolveBuffers.h"
 #include "calcsys/numbers/linalg/WorkingElimination.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 #include <algorithm>
 

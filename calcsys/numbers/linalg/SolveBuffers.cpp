@@ -1,6 +1,6 @@
 #include "calcsys/numbers/linalg/SolveBuffers.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"

@@ -3,7 +3,7 @@
 #include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 #include <algorithm>
 #include <cstring>

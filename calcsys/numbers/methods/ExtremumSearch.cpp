@@ -2,9 +2,9 @@
 
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/numbers/methods/MethodFunction.h"
 #include "calcsys/numbers/methods/MethodReal.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 namespace extremum_search {
 
@@ -18,8 +18,8 @@ constexpr int kRefineReach = 10; // points each side of the centre
 
 class Search {
 public:
-    Search(const oneside_bcd& a, const oneside_bcd& b, const ExprReader& expr, int maximum)
-        : a_(a), b_(b), expr_(expr), maximum_(maximum != 0)
+    Search(const oneside_bcd& a, const oneside_bcd& b, const MethodFunction& function, int maximum)
+        : a_(a), b_(b), function_(function), maximum_(maximum != 0)
     {
     }
 
@@ -27,7 +27,7 @@ public:
     bool Begin()
     {
         xBest_ = a_;
-        return expr_.At(kVariableX, a_, &yBest_) ? true : Stop(yBest_);
+        return function_.At(kVariableX, a_, &yBest_) ? true : Stop(yBest_);
     }
 
     // One trial point (clamped to b): false when the search ends.
@@ -35,7 +35,7 @@ public:
     {
         if (RealIsLess(&b_, &x) != 0) x = b_;
         oneside_bcd y{};
-        if (!expr_.At(kVariableX, x, &y, kMethodEvalExactFlags)) return Stop(y);
+        if (!function_.At(kVariableX, x, &y, kMethodEvalExactFlags)) return Stop(y);
         const int better = maximum_ ? RealIsGreaterEqual(&y, &yBest_) : RealIsLessEqual(&y, &yBest_);
         if (better == -1) return Stop(y);
         if (better == 1) {
@@ -59,7 +59,7 @@ private:
 
     const oneside_bcd& a_;
     const oneside_bcd& b_;
-    const ExprReader& expr_;
+    const MethodFunction& function_;
     bool maximum_;
     oneside_bcd xBest_{};
     oneside_bcd yBest_{};
@@ -82,8 +82,8 @@ oneside_bcd GridPoint(const MethodReal& origin, const MethodReal& s, int i)
 } // namespace
 } // namespace extremum_search
 
-int FindExtremum(const oneside_bcd* a, const oneside_bcd* b, int n, complex_bcd* xOut, complex_bcd* yOut,
-                 const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, int maximum)
+int FindExtremum(const MethodFunction& function, const oneside_bcd* a, const oneside_bcd* b, int n, complex_bcd* xOut,
+                 complex_bcd* yOut, int maximum)
 {
     oneside_bcd hundred{}, one = method_cell::Int(1);
     RealScalePow10(&one, &hundred, 2);
@@ -97,8 +97,7 @@ int FindExtremum(const oneside_bcd* a, const oneside_bcd* b, int n, complex_bcd*
     const oneside_bcd points = method_cell::AddPlain(method_cell::Div(width, s), one);
     const int count = ValueToInt(&points);
 
-    const ExprReader expr(readPos, cell, stacks);
-    extremum_search::Search search(*a, *b, expr, maximum);
+    extremum_search::Search search(*a, *b, function, maximum);
     if (!search.Begin()) return extremum_search::FailBoth(search.Failure(), xOut, yOut);
     for (int i = 0; i <= count; ++i)
         if (!search.Visit(extremum_search::GridPoint(*a, s, i)))

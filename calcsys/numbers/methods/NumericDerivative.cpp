@@ -2,7 +2,7 @@
 
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/numbers/methods/MethodFunction.h"
 #include "calcsys/numbers/methods/MethodReal.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ private:
 // f(x) into out: 1, or 0 with the evaluator's error.
 int F(const oneside_bcd& x, oneside_bcd* out, const DerivContext& c)
 {
-    return c.expr.At(kVariableX, x, out, kMethodEvalFlags | (c.flags & kRecursionTermsBit));
+    return c.function.At(kVariableX, x, out, kMethodEvalFlags | (c.flags & kRecursionTermsBit));
 }
 
 bool IsRetried(const oneside_bcd& error)
@@ -250,10 +250,10 @@ int SecondDifference7(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* output,
     }
 }
 
-int NumericDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, complex_bcd* result,
-                      const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, std::uint32_t flags)
+int NumericDerivative(const MethodFunction& function, const oneside_bcd* x, const oneside_bcd* tolerance,
+                      complex_bcd* result, std::uint32_t flags)
 {
-    const DerivContext c{ExprReader(readPos, cell, stacks), flags};
+    const DerivContext c{function, flags};
     const oneside_bcd tol = method_cell::IsZero(*tolerance) ? numeric_derivative::K().defaultTolerance : *tolerance;
     numeric_derivative::WorkRows rows(numeric_derivative::kRichardsonCells);
     if (!rows.Ok()) return method_cell::Fail(kErrMemory, result);
@@ -278,10 +278,10 @@ int NumericDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, comple
     return method_cell::Fail(kErrTimeOut, result);
 }
 
-int NumericSecondDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, complex_bcd* result,
-                            const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, std::uint32_t flags)
+int NumericSecondDerivative(const MethodFunction& function, const oneside_bcd* x, const oneside_bcd* tolerance,
+                            complex_bcd* result, std::uint32_t flags)
 {
-    const DerivContext c{ExprReader(readPos, cell, stacks), flags};
+    const DerivContext c{function, flags};
     const oneside_bcd tol = method_cell::IsZero(*tolerance) ? numeric_derivative::K().defaultTolerance : *tolerance;
     numeric_derivative::WorkRows rows(numeric_derivative::kEpsilonCells);
     if (!rows.Ok()) return method_cell::Fail(kErrMemory, result);

@@ -5,28 +5,25 @@
 // with Wynn's epsilon algorithm. Both round their result to 10 digits.
 #pragma once
 
-#include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/numbers/methods/MethodFunction.h"
 
 #include <cstdint>
 
-// The evaluation context of the derivative workers: the expression (from its
-// first token, on the handler's stacks) and the handler's flag word, whose bit
-// 0x80 joins every evaluation.
+// The evaluation context of the derivative workers: the function and the
+// handler's flag word, whose bit 0x80 joins every evaluation.
 struct DerivContext {
-    ExprReader expr;
+    const MethodFunction& function;
     std::uint32_t flags;
 };
 
 // tolerance 0 means 1E-10. 1 with the derivative in the result, or 0 with an
 // error value (Time Out without convergence, Memory ERROR without work
-// buffers, or the expression's error). X keeps the last evaluation point.
-int NumericDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, complex_bcd* result,
-                      const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, std::uint32_t flags);
-int NumericSecondDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, complex_bcd* result,
-                            const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, std::uint32_t flags);
+// buffers, or the function's error). X keeps the last evaluation point.
+int NumericDerivative(const MethodFunction& function, const oneside_bcd* x, const oneside_bcd* tolerance,
+                      complex_bcd* result, std::uint32_t flags);
+int NumericSecondDerivative(const MethodFunction& function, const oneside_bcd* x, const oneside_bcd* tolerance,
+                            complex_bcd* result, std::uint32_t flags);
 
 // Shrinks h by tens until the expression changes by about 10 % at most over
 // one step (at most seven times). 1, or 0 with the error in output.

@@ -1,8 +1,7 @@
 #include "calcsys/numbers/methods/NumericIntegration.h"
 
-#include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/numbers/methods/MethodFunction.h"
 #include "calcsys/numbers/methods/MethodReal.h"
 
 #include <cstring>
@@ -29,12 +28,10 @@ using method_cell::Whole;
 namespace {
 
 constexpr int kMaxDepth = 47;
-constexpr int kGrowthLimit = 256;
 constexpr int kCentre = 7;
 constexpr int kGaussCentre = 3;
 constexpr int kGaussNodeOf[3] = {1, 3, 5};   // the Gauss nodes among the Kronrod nodes
 constexpr int kKronrodOnly[4] = {0, 2, 4, 6};
-constexpr std::uint8_t kTokLn = 0x85;
 
 // The rule and the constants of the steps, read once.
 struct Rule {
@@ -93,9 +90,9 @@ MethodReal HalfSumOf(const MethodReal& p, const MethodReal& q) { return Div(Add(
 
 class Integrator {
 public:
-    Integrator(const oneside_bcd& a, const oneside_bcd& b, const oneside_bcd& tolerance, const ExprReader& expr,
+    Integrator(const oneside_bcd& a, const oneside_bcd& b, const oneside_bcd& tolerance, const MethodFunction& function,
                int growthLimit)
-        : a_(a), w_(Sub(b, a_)), tol_(tolerance), expr_(expr), growthLimit_(growthLimit)
+        : a_(a), w_(Sub(b, a_)), tol_(tolerance), function_(function), growthLimit_(growthLimit)
     {
     }
 
@@ -106,18 +103,8 @@ private:
     MethodReal F(const MethodReal& x)
     {
         oneside_bcd y{};
-        if (!expr_.At(kVariableX, Checked(x).Cell(), &y)) throw Stop{y};
-        if (firstEvaluation_) CheckIntegrandEnd();
+        if (!function_.At(kVariableX, Checked(x).Cell(), &y)) throw Stop{y};
         return y;
-    }
-
-    void CheckIntegrandEnd()
-    {
-        firstEvaluation_ = false;
-        const TokenCell& t = expr_.Token();
-        const bool comma = !TokIsLeadByte(t.lead) && t.lead == ',';
-        const bool textEnd = t.lead == 0 && SetupGetByte(SETUP_GRAPH_EVAL) != 0;
-        if (!comma && !textEnd) throw Stop{Error(kErrSyntax)};
     }
 
     // a + w (k - N) / N. k and N are whole numbers of up to 15 digits, so
@@ -139,9 +126,8 @@ private:
     const MethodReal a_;
     const MethodReal w_;
     const MethodReal tol_;
-    const ExprReader& expr_;
+    const MethodFunction& function_;
     const int growthLimit_;
-    bool firstEvaluation_ = true;
     int depth_ = 0;
     int growth_ = 0;
     MethodReal n_ = R().one, k_ = R().one;
@@ -268,22 +254,6 @@ oneside_bcd Integrator::Run(const oneside_bcd& b)
     }
 }
 
-int ClosedFormLn(const oneside_bcd& a, const oneside_bcd& b, complex_bcd* result)
-{
-    oneside_bcd fa{}, fb{};
-    LnAntiderivative(&a, &fa);
-    LnAntiderivative(&b, &fb);
-    *result = Whole(method_cell::Clean(method_cell::Sub(fb, fa)));
-    return ValueErrorCode(result) == 0 ? 1 : 0;
-}
-
-bool IsLnOfX(const ExprReader& expr)
-{
-    const TokenCell& t = expr.StartToken();
-    const TokByte* behind = expr.Start();
-    return t.lead == kTokLn && behind[0] == 'X' && behind[1] == ',';
-}
-
 } // namespace
 } // namespace numeric_integration
 
@@ -316,21 +286,20 @@ int HalfSum(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* output)
     return method_cell::IsError(*output) ? 0 : 1;
 }
 
-int IntegrateGaussKronrod(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
-                          complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
+int IntegrateLnOfX(const oneside_bcd* a, const oneside_bcd* b, complex_bcd* result)
 {
-    return IntegrateGaussKronrodWithGrowthLimit(a, b, tolerance, result, readPos, cell, stacks,
-                                                numeric_integration::kGrowthLimit);
+    oneside_bcd fa{}, fb{};
+    LnAntiderivative(a, &fa);
+    LnAntiderivative(b, &fb);
+    *result = method_cell::Whole(method_cell::Clean(method_cell::Sub(fb, fa)));
+    return ValueErrorCode(result) == 0 ? 1 : 0;
 }
 
-int IntegrateGaussKronrodWithGrowthLimit(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
-                                         complex_bcd* result, const TokByte** readPos, TokenCell* cell,
-                                         EvalStacks* stacks, int growthLimit)
+int IntegrateGaussKronrod(const MethodFunction& function, const oneside_bcd* a, const oneside_bcd* b,
+                          const oneside_bcd* tolerance, complex_bcd* result, int growthLimit)
 {
     const oneside_bcd tol = method_cell::IsZero(*tolerance) ? numeric_integration::R().defaultTolerance : *tolerance;
-    const ExprReader expr(readPos, cell, stacks);
-    if (numeric_integration::IsLnOfX(expr)) return numeric_integration::ClosedFormLn(*a, *b, result);
-    numeric_integration::Integrator integrator(*a, *b, tol, expr, growthLimit);
+    numeric_integration::Integrator integrator(*a, *b, tol, function, growthLimit);
     if (integrator.WidthIsError()) return method_cell::Fail(kErrMath, result);
     if (std::memcmp(a->b, b->b, 9) == 0) {
         *result = method_cell::Whole(numeric_integration::R().zero.Cell());

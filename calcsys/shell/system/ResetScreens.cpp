@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/SetupArea.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/LineEditor.h"

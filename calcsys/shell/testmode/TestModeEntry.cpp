@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "calcsys/eval/StatementInterpreter.h"
-#include "calcsys/graph/WholeScreen.h"
+#include "calcsys/shell/WholeScreen.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"

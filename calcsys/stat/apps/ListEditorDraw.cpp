@@ -13,7 +13,7 @@
 #include "calcsys/shell/Shapes.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
-#include "calcsys/stat/ListCellText.h"
+#include "calcsys/shell/ListCellText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "calcsys/stat/StatListResult.h"
 #include "calcsys/stat/StatReals.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/apps/StatResultScreens.h"
 #include "calcsys/stat/apps/StatSettingScreens.h"
 #include "calcsys/stat/graph/StatGraphScreen.h"

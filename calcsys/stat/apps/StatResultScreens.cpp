@@ -4,7 +4,7 @@
 
 #include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/graph/apps/GraphListScreens.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ErrorNumbers.h"
@@ -30,7 +30,7 @@
 #include "calcsys/stat/StatListResult.h"
 #include "calcsys/stat/StatReals.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 
 #include <cstring>

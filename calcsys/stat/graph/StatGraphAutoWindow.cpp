@@ -16,7 +16,7 @@
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatReals.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/HistogramSettingPopup.h"
 #include "calcsys/stat/graph/StatGraphData.h"
 

@@ -8,9 +8,9 @@
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/ScreenResults.h"
-#include "calcsys/stat/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 
 namespace stat_graph_commands {

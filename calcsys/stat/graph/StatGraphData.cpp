@@ -9,7 +9,7 @@
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatReals.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 
 #include <algorithm>
 #include <array>

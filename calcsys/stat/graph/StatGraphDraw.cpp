@@ -4,7 +4,7 @@
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphPlot.h"
 #include "calcsys/graph/GraphScreenOutput.h"
-#include "calcsys/graph/GraphTypes.h"
+#include "calcsys/memory/GraphTypes.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealCellOps.h"
@@ -16,7 +16,7 @@
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatReals.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphData.h"
 
 #include <algorithm>

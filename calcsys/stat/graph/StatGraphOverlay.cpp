@@ -19,7 +19,7 @@
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/ViewWindowScreen.h"
 #include "calcsys/stat/StatGraphSettings.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 
 namespace stat_graph_overlay {
 

@@ -14,7 +14,7 @@
 #include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/ViewWindowScreen.h"
 #include "calcsys/stat/StatDataChecks.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/apps/StatResultScreens.h"
 #include "calcsys/stat/graph/StatGraphAutoWindow.h"
 #include "calcsys/stat/graph/StatGraphCalcShare.h"

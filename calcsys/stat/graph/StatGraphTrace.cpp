@@ -8,7 +8,7 @@
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/StatGraphHooks.h"
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
@@ -27,7 +27,7 @@
 #include "calcsys/stat/StatReals.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "calcsys/stat/StatSharedRoutines.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphData.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 

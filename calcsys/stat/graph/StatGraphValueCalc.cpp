@@ -10,7 +10,7 @@
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphTrace.h"
-#include "calcsys/graph/GraphTypes.h"
+#include "calcsys/memory/GraphTypes.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -38,7 +38,7 @@ constexpr int kShiftMenuFirstPage = MENU_ID_SHIFT;
 constexpr int kPopupSize = 5, kPopupFrame = 3, kInputLine = 5;
 constexpr int kMessageEnterX = 443;
 constexpr int kTitleColumns = 21;
-constexpr int kTraceSearchCode = 361;
+constexpr int kTraceSearchCode = KEY_CTRL_TRACE_RESUME;
 // Results of the key wait that are not results of the screen.
 constexpr int kOpenInput = 1, kShowAgain = 2, kIgnored = 3;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 
 namespace finance_memory_test {

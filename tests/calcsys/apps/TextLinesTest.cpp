@@ -1,5 +1,5 @@
 // Blanking text lines: only the asked lines, whole, and nothing outside the grid.
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/shell/ScreenBuffer.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 // counts as main memory, and stops resolving once another value is prepared.
 #include "LineDocFixture.h"
 
-#include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/eval/ListMatrixCommands.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/EvaluatorValues.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/numbers/EvaluatorValues.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "tests/calcsys/numbers/ListArrays.h"
 

@@ -5,7 +5,7 @@
 #include "AssignText.h"
 
 #include "calcsys/eval/Assignment.h"
-#include "calcsys/graph/apps/DynaCond.h"
+#include "calcsys/memory/DynaCond.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"

@@ -4,13 +4,13 @@
 #include "AssignText.h"
 
 #include "calcsys/eval/Assignment.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 
 #include <gtest/gtest.h>
 

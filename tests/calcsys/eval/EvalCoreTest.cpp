@@ -4,7 +4,7 @@
 #include "EvalText.h"
 
 #include "calcsys/eval/EvalReducers.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/McsItemApi.h"

@@ -3,11 +3,11 @@
 // literals, and stored lists and matrices with their indices.
 #include "EvalText.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/LetterOperands.h"
 #include "calcsys/eval/NumberReading.h"
 #include "calcsys/eval/StoredArrayOperands.h"
-#include "calcsys/graph/GraphListElement.h"
+#include "calcsys/eval/GraphListElement.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"

@@ -3,10 +3,10 @@
 // ListMatrixCommand.
 #include "ProgramText.h"
 
-#include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/StoredArrayOperands.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/eval/ListMatrixCommands.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"

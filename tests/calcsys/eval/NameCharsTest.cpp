@@ -1,6 +1,6 @@
 // The name-character predicates of file names and program names, and the
 // shared empty hook.
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "AssignText.h"
 
 #include "calcsys/eval/OperandParsing.h"
-#include "calcsys/graph/apps/DynaCond.h"
+#include "calcsys/memory/DynaCond.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/RealOps.h"

@@ -5,7 +5,7 @@
 
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/SetupCommands.h"
-#include "calcsys/graph/apps/DynaCond.h"
+#include "calcsys/memory/DynaCond.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/HandleHeap.h"

@@ -4,7 +4,7 @@
 // leaves in the caller's state.
 #include "ProgramText.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"

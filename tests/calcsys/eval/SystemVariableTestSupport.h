@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/McsItemApi.h"
 
 namespace sysvar {

@@ -1,6 +1,6 @@
 // The token stream: reading forward and backward, the edge cases of the text
 // ends, and the predicate tables.
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 
 #include "calcsys/memory/SetupArea.h"
 

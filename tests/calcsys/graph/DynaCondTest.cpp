@@ -2,7 +2,7 @@
 // as decimals, overwriting, and the items that cannot be read or made.
 #include "../eval/SystemVariableTestSupport.h"
 
-#include "calcsys/graph/apps/DynaCond.h"
+#include "calcsys/memory/DynaCond.h"
 #include "calcsys/numbers/FractionParts.h"
 
 namespace dyna_cond_test {

@@ -5,7 +5,7 @@
 
 #include "calcsys/eval/ProgramOutput.h"
 #include "calcsys/eval/ProgramRunState.h"
-#include "calcsys/graph/StatCommands.h"
+#include "calcsys/stat/StatCommands.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -18,7 +18,7 @@
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>

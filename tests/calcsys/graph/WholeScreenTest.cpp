@@ -1,5 +1,5 @@
 // The whole screen saved to a buffer and put back.
-#include "calcsys/graph/WholeScreen.h"
+#include "calcsys/shell/WholeScreen.h"
 #include "calcsys/shell/ScreenBuffer.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "calcsys/documents/LineRecordDocument.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsArena.h"
-#include "calcsys/memory/NotebookPack.h"
+#include "calcsys/documents/NotebookPack.h"
 #include "calcsys/memory/StorageVolume.h"
-#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/documents/WorkVarImage.h"
 #include "platform/Endian.h"
 #include "tests/support/LineDocumentBytes.h"
 

@@ -3,7 +3,7 @@
 #include "McsArenaChecker.h"
 
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/ReplayHistory.h"
+#include "calcsys/eval/apps/ReplayHistory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/AppManager.h"
 

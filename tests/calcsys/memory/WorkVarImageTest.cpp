@@ -5,7 +5,7 @@
 #include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
-#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/documents/WorkVarImage.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"

@@ -14,7 +14,7 @@
 
 #include "ListArrays.h"
 #include "VectorFile.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 
 namespace array_tokens {
 

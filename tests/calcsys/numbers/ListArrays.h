@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RealCells.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 
 // Handle-heap slots in use.

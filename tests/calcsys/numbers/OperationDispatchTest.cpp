@@ -16,7 +16,7 @@
 #include "calcsys/numbers/ListCommands.h"
 #include "calcsys/numbers/ListWorkers.h"
 #include "calcsys/numbers/MatrixWorkers.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "tests/support/StackLeftovers.h"
 

@@ -13,7 +13,7 @@
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/NotebookPack.h"
+#include "calcsys/documents/NotebookPack.h"
 #include "tests/calcsys/memory/StorageTestImage.h"
 #include "tests/support/LineDocumentBytes.h"
 #include "tests/support/ShellRig.h"

@@ -1,5 +1,5 @@
 // The function-key menus: registry, stacks and the bar.
-#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/documents/WorkVarImage.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "tests/support/ShellRig.h"

@@ -5,7 +5,7 @@
 
 #include "StorageShellFixture.h"
 
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"

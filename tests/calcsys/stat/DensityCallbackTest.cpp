@@ -7,7 +7,7 @@
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
-#include "calcsys/graph/GraphTypes.h"
+#include "calcsys/memory/GraphTypes.h"
 #include "calcsys/stat/DensityCallbacks.h"
 
 namespace density_callback_test {

@@ -10,7 +10,7 @@
 #include "../numbers/ListArrays.h"
 #include "../numbers/VectorFile.h"
 #include "StatVectorForms.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/stat/HouseholderLeastSquares.h"
 #include "calcsys/stat/LeastSquaresFits.h"
 #include "calcsys/memory/MatrixListItems.h"

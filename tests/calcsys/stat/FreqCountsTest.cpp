@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../numbers/ListArrays.h"
-#include "calcsys/stat/FreqCounts.h"
+#include "calcsys/numbers/FreqCounts.h"
 
 namespace freq_counts_test {
 

@@ -17,7 +17,7 @@
 #include "calcsys/stat/RegressionDriver.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "tests/support/ShellRig.h"
 
 #include <string>

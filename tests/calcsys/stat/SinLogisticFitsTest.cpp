@@ -7,7 +7,7 @@
 #include "../numbers/ListArrays.h"
 #include "../numbers/RealCells.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"

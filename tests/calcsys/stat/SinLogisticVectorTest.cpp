@@ -7,7 +7,7 @@
 #include "../numbers/ListArrays.h"
 #include "../numbers/VectorFile.h"
 #include "StatVectorForms.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/stat/LeastSquaresFits.h"
 #include "calcsys/stat/LogisticRegression.h"

@@ -8,7 +8,7 @@
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 
 #include <cstring>
 #include <string>

@@ -15,7 +15,7 @@
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatReals.h"
 #include "calcsys/stat/StatTestAccess.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 
 #include <cstring>
 #include <string>

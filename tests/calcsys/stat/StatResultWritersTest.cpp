@@ -8,7 +8,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/stat/StatListResult.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 
 #include <string>
 #include <utility>

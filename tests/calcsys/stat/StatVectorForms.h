@@ -4,7 +4,7 @@
 #pragma once
 
 #include "../numbers/VectorFile.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/stat/LeastSquaresFits.h"

@@ -4,7 +4,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
-#include "calcsys/numbers/linalg/EquationFrontEnds.h"
+#include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/shell/AppTables.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/apps/finance/Amortization.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/McsItemApi.h"

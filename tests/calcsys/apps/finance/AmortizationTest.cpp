@@ -11,7 +11,7 @@
 
 #include "../../numbers/VectorFile.h"
 #include "FinanceCellText.h"
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/memory/SetupArea.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/eval/SystemVariableOperands.h"
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/McsItemApi.h"

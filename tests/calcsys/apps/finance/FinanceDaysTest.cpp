@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../../numbers/VectorFile.h"
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
 

@@ -10,7 +10,7 @@
 
 #include "../../numbers/VectorFile.h"
 #include "FinanceCellText.h"
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/KeyQueue.h"
 

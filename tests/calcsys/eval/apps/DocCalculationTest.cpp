@@ -4,7 +4,7 @@
 #include "calcsys/shell/KeyCodes.h"
 #include "tests/calcsys/documents/LineDocFixture.h"
 
-#include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/apps/DocCalculation.h"
 #include "calcsys/eval/apps/DocResultFormat.h"

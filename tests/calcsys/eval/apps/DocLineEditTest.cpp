@@ -103,6 +103,31 @@ TEST_F(DocLineEditing, FractionsTypedAndRunThenAnsAndRepeat)
     EXPECT_EQ(TextOf(6), "");
 }
 
+// The repeated line ends in Xmin (7F 00): EXE on the emptied last line takes
+// its whole tokens and its terminator, and nothing typed there before AC
+// emptied it is joined to the copy.
+TEST_F(DocLineEditing, RepeatCopiesALineEndingInATokenWithAZeroByteWhole)
+{
+    Put("RUN2D1", Document({In("")}));
+    KeyScript keys;
+    keys.Chars("2").Char(kPlus).Char(0x7F00).Press("EXE");
+    // AC after the repeat closes an error box, were the copy a wrong text.
+    keys.Chars("99999").Press("AC").Press("EXE").Press("AC");
+    keys.Control(KEY_CTRL_SETUP);
+    const ShellRig::Run run = EditAndRunScript(keys);
+    ASSERT_TRUE(run.returned);
+    EXPECT_EQ(run.value, KEY_CTRL_SETUP);
+    const std::string typed("2\x89\x7F\x00\x00", 5);
+    const auto bytes = [](std::uint32_t line) {
+        const std::uint8_t* text = LineDocText(line);
+        return text != nullptr ? std::string(reinterpret_cast<const char*>(text), 5) : std::string("<none>");
+    };
+    EXPECT_EQ(bytes(0), typed);
+    EXPECT_EQ(bytes(2), typed) << "EXE on the emptied last line repeats the line above whole";
+    ASSERT_EQ(LineDocCount(), 5u);
+    EXPECT_EQ(ResultText(3), ResultText(1));
+}
+
 TEST_F(DocLineEditing, ListOrMatAnsBeforeAnOperatorAfterSuchAResult)
 {
     const oneside_bcd one = Num("1");
@@ -202,6 +227,25 @@ TEST_F(DocLineEditing, TextLinesSplitAndJoin)
     ASSERT_TRUE(joined.returned);
     ASSERT_EQ(LineDocCount(), 1u);
     EXPECT_EQ(TextOf(0), "ABCD");
+}
+
+// EXE inside a template of a text line splits at the text's end, after its
+// last whole token: Xmin (7F 00) at the end stays on the line.
+TEST_F(DocLineEditing, ExeInATemplateSplitsAfterALastTokenWithAZeroByte)
+{
+    Put("TEXT1", Document({Txt("")}), 0);
+    KeyScript keys;
+    keys.Char(kFraction).Chars("1").Press("DOWN").Chars("2").Press("RIGHT").Char(0x7F00);
+    keys.Press("LEFT").Press("LEFT").Press("EXE").Control(KEY_CTRL_SETUP);
+    const ShellRig::Run run = Edit(keys);
+    ASSERT_TRUE(run.returned);
+    EXPECT_EQ(run.value, KEY_CTRL_SETUP);
+    ASSERT_EQ(LineDocCount(), 2u);
+    const std::string first = TextOf(0);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.back(), '\x7F') << "Xmin stays at the end of the split line";
+    EXPECT_EQ(LineDocText(0)[first.size() + 1], 0);
+    EXPECT_EQ(TextOf(1), "") << "the new line is empty";
 }
 
 TEST_F(DocLineEditing, NothingIsJoinedToACalculation)

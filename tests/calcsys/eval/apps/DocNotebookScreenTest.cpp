@@ -156,6 +156,21 @@ TEST_F(DocNotebookScreen, StripNamesAreEditedInPlace)
     }
 }
 
+// A name holding Xmin (7F 00) is edited by its whole tokens: a character
+// typed at its end goes after the last token, and the tokens after Xmin stay.
+TEST_F(DocNotebookScreen, StripNamesKeepATokenWithAZeroByte)
+{
+    const std::string name("A\x7F\x00" "B", 4);
+    Open({TitleLine(), TextLine("AB"), Header("@GRAPH", 1, 0, name)});
+    KeyScript keys;
+    keys.Press("DOWN").Chars("X").Press("EXE").Press("EXIT").Control(KEY_CTRL_F6);
+    Run(keys);
+    ASSERT_EQ(LineDocTag(2), LINE_STRIP);
+    const std::uint8_t* stored = LineDocText(2);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored), 6), name + "X" + '\0');
+}
+
 TEST_F(DocNotebookScreen, StripNamesFollowTheInsertMode)
 {
     // The cursor starts at the end of the name; two lefts put it before P.

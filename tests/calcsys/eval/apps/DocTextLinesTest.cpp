@@ -153,6 +153,38 @@ TEST_F(DocTextLinesTest, CopyTakesInputAndTextLinesOnly)
     EXPECT_EQ(ErrorBoxLastError(), 0);
 }
 
+// Xmin (7F 00) inside a text: copying the line takes the tokens after it too,
+// the clip is not cut at the token's zero byte.
+TEST_F(DocTextLinesTest, CopyTakesTheTokensAfterATokenWithAZeroByte)
+{
+    const std::string text("A\x7F\x00\x89" "1", 5);
+    Put("RUN2D1", Document({Txt(text), In(text)}), 0);
+    for (const std::uint32_t line : {0u, 1u}) {
+        LineDocState.SetCurrentLine(line);
+        DocCopyLine();
+        const TokByte* clip = NatClipGetText();
+        ASSERT_NE(clip, nullptr) << "line " << line;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip), static_cast<std::size_t>(NatClipGetLength())),
+                  text)
+            << "line " << line;
+    }
+    EXPECT_EQ(ErrorBoxLastError(), 0);
+}
+
+// A line's size is measured over all its tokens: "Xmin+1" is wider than
+// "Xmin", whose second byte 0 does not end the text.
+TEST_F(DocTextLinesTest, MeasuringTakesTheTokensAfterATokenWithAZeroByte)
+{
+    const std::string xmin("\x7F\x00", 2);
+    const std::string alone = xmin + '\0';
+    const std::string plusOne = xmin + "\x89" "1" + '\0';
+    LineInfo one{};
+    LineInfo sum{};
+    DocMeasureText(reinterpret_cast<const TokByte*>(alone.data()), &one);
+    DocMeasureText(reinterpret_cast<const TokByte*>(plusOne.data()), &sum);
+    EXPECT_GT(sum.width, one.width);
+}
+
 TEST_F(DocTextLinesTest, CopyWithoutRoomIsMemoryError)
 {
     const std::string text(120, 'q');

@@ -7,7 +7,7 @@
 #include "calcsys/eval/apps/NotebookCommands.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/NotebookPack.h"
+#include "calcsys/documents/NotebookPack.h"
 #include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/AppTables.h"

@@ -6,7 +6,7 @@
 #include "calcsys/eval/apps/NotebookSave.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/NotebookPack.h"
+#include "calcsys/documents/NotebookPack.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -229,6 +229,37 @@ TEST_F(NotebookSave, AFailedSaveAsPutsTheOldTitleAndPathBack)
     EXPECT_TRUE(LineDocState.modified);
     EXPECT_EQ(PathText(), "\\\\crd0\\AB.g1e");
     EXPECT_EQ(titleAfter_, "======AB      =======");
+}
+
+// A title line ending in Xmin (7F 00), as a file may bring it: the failed save
+// as puts back its whole tokens and its terminator, not a copy cut at the
+// token's zero byte that the title's walk would read past.
+TEST_F(NotebookSave, AFailedSaveAsPutsBackATitleEndingInATokenWithAZeroByte)
+{
+    const std::string title("AB\x7F\x00", 4);
+    SetPath("\\\\crd0\\AB.g1e");
+    std::string before;
+    std::string restored;
+    const ShellRig::Run failed = rig.RunScreen(
+        [&] {
+            LineDocSelect("MIRT1");
+            const LineInfo info{LINE_TITLE, 128, 8};
+            const std::string terminated = title + '\0';
+            LineDocReplace(0, &info, terminated.data());
+            before.assign(reinterpret_cast<const char*>(LineDocText(0)), 5);
+            LineDocState.modified = true;
+            const int saved = NotebookSaveFile(14);
+            const std::uint8_t* text = LineDocText(0);
+            if (text != nullptr)
+                restored.assign(reinterpret_cast<const char*>(text), 5);
+            return saved;
+        },
+        KeyScript().Chars("CD").Press("EXE").Press("EXIT"));
+    ASSERT_TRUE(failed.returned);
+    EXPECT_EQ(failed.value, 0);
+    EXPECT_NE(ErrorBoxLastError(), 0);
+    ASSERT_EQ(before, title + '\0');
+    EXPECT_EQ(restored, title + '\0');
 }
 
 TEST_F(NotebookSave, ConfirmSaveAsksOnlyForAModifiedDocument)

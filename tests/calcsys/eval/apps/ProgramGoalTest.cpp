@@ -5,7 +5,7 @@
 #include "tests/calcsys/eval/ProgramText.h"
 
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/ReplayHistory.h"
+#include "calcsys/eval/apps/ReplayHistory.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/TaskSwitch.h"

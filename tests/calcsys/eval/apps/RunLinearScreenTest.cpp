@@ -5,7 +5,7 @@
 #include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/ReplayHistory.h"
+#include "calcsys/eval/apps/ReplayHistory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/StorageVolume.h"
 #include "calcsys/shell/AppManager.h"

@@ -4,7 +4,7 @@
 #include "../GraphTestSupport.h"
 
 #include "calcsys/graph/FunctionTableScreen.h"
-#include "calcsys/graph/GraphTypes.h"
+#include "calcsys/memory/GraphTypes.h"
 #include "calcsys/graph/apps/RecursionTable.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/RecursionItems.h"

@@ -5,8 +5,8 @@
 #include "../methods/MethodTestSupport.h"
 
 #include "calcsys/memory/MatrixListItems.h"
-#include "calcsys/numbers/OperationDispatch.h"
-#include "calcsys/numbers/linalg/EquationFrontEnds.h"
+#include "calcsys/eval/OperationDispatch.h"
+#include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/numbers/linalg/LinearSystem.h"
 #include "tests/support/MainMemoryFill.h"
 

@@ -2,7 +2,7 @@
 // the last term, and the refused ranges.
 #include "../methods/MethodTestSupport.h"
 
-#include "calcsys/numbers/linalg/SumSequence.h"
+#include "calcsys/eval/methods/SumSequence.h"
 
 namespace sum_sequence_test {
 

@@ -4,7 +4,7 @@
 #include "MethodTestSupport.h"
 
 #include "calcsys/memory/HostHooks.h"
-#include "calcsys/numbers/methods/EquationSolver.h"
+#include "calcsys/eval/methods/EquationSolver.h"
 
 #include <cmath>
 

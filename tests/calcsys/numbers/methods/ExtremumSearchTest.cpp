@@ -2,7 +2,7 @@
 // passes, and what ends a search early.
 #include "MethodTestSupport.h"
 
-#include "calcsys/numbers/methods/ExtremumSearch.h"
+#include "calcsys/eval/methods/MethodCommands.h"
 
 namespace extremum_search_test {
 

@@ -7,10 +7,10 @@
 #include "../../eval/EvalText.h"
 #include "../ListArrays.h"
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/eval/methods/MethodEval.h"
 #include "calcsys/shell/KeyQueue.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // retries with smaller steps and Time Out.
 #include "MethodTestSupport.h"
 
+#include "calcsys/eval/methods/MethodCommands.h"
 #include "calcsys/numbers/methods/NumericDerivative.h"
 
 namespace numeric_derivative_test {

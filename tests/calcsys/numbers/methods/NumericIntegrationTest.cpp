@@ -2,6 +2,7 @@
 // ln X, the points never taken at a piece's end, and every way it fails.
 #include "MethodTestSupport.h"
 
+#include "calcsys/eval/methods/MethodCommands.h"
 #include "calcsys/numbers/methods/NumericIntegration.h"
 
 namespace numeric_integration_test {

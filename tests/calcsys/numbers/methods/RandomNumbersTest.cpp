@@ -4,7 +4,7 @@
 
 #include "calcsys/eval/TokenHandlerTable.h"
 #include "calcsys/memory/HostHooks.h"
-#include "calcsys/numbers/methods/RandomNumbers.h"
+#include "calcsys/eval/methods/RandomNumbers.h"
 
 namespace random_numbers_test {
 

@@ -3,7 +3,7 @@
 #include "MethodTestSupport.h"
 
 #include "calcsys/numbers/ArrayOperands.h"
-#include "calcsys/numbers/methods/SeqCommand.h"
+#include "calcsys/eval/methods/SeqCommand.h"
 
 namespace seq_command_test {
 

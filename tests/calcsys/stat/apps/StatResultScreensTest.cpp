@@ -22,7 +22,7 @@
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatListResult.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/apps/ListEditor.h"
 #include "calcsys/stat/apps/StatFlows.h"
 #include "calcsys/stat/apps/StatResultScreens.h"

@@ -9,7 +9,7 @@
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/HistogramSettingPopup.h"
 #include "calcsys/stat/graph/StatGraphAutoWindow.h"
 #include "calcsys/stat/graph/StatGraphData.h"

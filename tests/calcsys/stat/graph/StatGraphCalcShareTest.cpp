@@ -14,7 +14,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphCalcShare.h"
 #include "calcsys/stat/graph/StatGraphCommands.h"
 #include "calcsys/stat/graph/StatGraphData.h"

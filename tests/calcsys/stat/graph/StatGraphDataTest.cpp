@@ -8,7 +8,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphData.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/stat/StatGraphSettings.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphData.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 #include "tests/support/ShellRig.h"

@@ -13,7 +13,7 @@
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphScreen.h"
 #include "tests/support/ShellRig.h"
 

@@ -17,7 +17,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/stat/StatGraphSettings.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphCalcShare.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 #include "calcsys/stat/graph/StatGraphScreen.h"

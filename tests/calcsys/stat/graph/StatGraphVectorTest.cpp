@@ -9,7 +9,7 @@
 #include "../../numbers/ListArrays.h"
 #include "../../numbers/VectorFile.h"
 #include "calcsys/memory/MatrixListItems.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/stat/StatResultStore.h"

@@ -1,3 +1,0 @@
-#include "calcsys/graph/GraphListElement.h"
-
-std::uint16_t GraphListElementIndex = 1;

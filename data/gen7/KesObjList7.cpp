@@ -1,0 +1,81 @@
+// The object-list operations on a generation-7 memory image (mode 1: the main memory image file
+// behind a CObListEx), which check the image's room, go through a temporary image file and re-arm
+// the image's overwrite questions. The other modes are the shared list operations.
+#include "data/KesObjList.h"
+
+#include "common/Messages.h"
+#include "data/KesmoObject.h"
+#include "data/ObListEx.h"
+#include "data/gen7/KesmoObject7.h"
+#include "data/gen7/McsImageFiles.h"
+
+CKesmoObject* AskAddKesObjListEx(CObList* list, CKesmoObject* object, int mode, int move)
+{
+    InitPcLinkError();
+    InitOverWrite(list, 1, 1);
+    if (mode == 1 && !CKesmoObject7::McsSpaceSize(list, object))
+        return nullptr;
+    CKesmoObject* result = AskAddKesObjList(list, object, move);
+    CObListEx* listEx = dynamic_cast<CObListEx*>(list);
+    if (mode == 1 && result && listEx)
+        listEx->UpDateFile();
+    return result;
+}
+
+CObList* AskAddKesObjListEx(CObList* list, CObList* source, int mode, int move)
+{
+    InitPcLinkError();
+    InitOverWrite(source, 1, 1);
+    if (mode != 1)
+        return AskAddKesObjList(list, source, move);
+    // Nothing to add: no save, and no import of whatever temporary file lies there.
+    if (!source || source->IsEmpty())
+        return source;
+    if (!CKesmoObject7::McsSpaceSize(list, source))
+        return nullptr;
+    const CString temporary = GetTempMcsFileName();
+    if (temporary.IsEmpty())
+        return nullptr; // no private temporary folder: already reported
+    if (!SaveKesmoMcsFile(temporary.GetString(), source))
+        return nullptr;
+    CObList* loaded = LoadKesmoMcsFile(temporary.GetString(), list);
+    if (!loaded)
+        return nullptr;
+    if (CObListEx* listEx = dynamic_cast<CObListEx*>(list))
+        listEx->UpDateFile();
+    DestroyKesObjList(loaded);
+    return source;
+}
+
+int RemoveKesObjListEx(CObList* list, CPtrArray* selection, int mode)
+{
+    InitPcLinkError();
+    if (mode != 1)
+        return RemoveKesObjList(list, selection);
+    if (!CKesmoObject7::RemoveKesObjListMcs(list, selection))
+        return 0;
+    CObListEx* listEx = dynamic_cast<CObListEx*>(list);
+    return listEx ? listEx->UpDateFile() : 1;
+}
+
+void InitOverWrite(CObList* list, int mainMemory, int storage)
+{
+    if (!list)
+        return;
+    CObListEx* target = nullptr;
+    if (!list->IsEmpty()) {
+        CKesmoObject* first = static_cast<CKesmoObject*>(list->GetHead());
+        if (!first)
+            return;
+        if (auto* first7 = dynamic_cast<CKesmoObject7*>(first))
+            target = first7->GetParent();
+    } else if (list->IsKindOf(RUNTIME_CLASS(CObListEx))) {
+        target = static_cast<CObListEx*>(list);
+    }
+    if (!target)
+        return;
+    if (storage == 1)
+        target->InitFlsOverWrite();
+    if (mainMemory == 1)
+        target->InitMcsOverWrite();
+}
