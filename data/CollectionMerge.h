@@ -13,6 +13,16 @@
 CKesmoObject* MergeIntoCollection(CKesmoObject* collection, CKesmoObject* source, int deleteSource,
                                   bool sourceIsCollection);
 
+// MergeIntoCollection for a collection of class C: the source is a collection when it has children
+// or is itself a C. A collection whose children are all gone is still a collection: taken for a leaf
+// it would be nested here, and a copy of it would copy itself without end.
+template <class C>
+CKesmoObject* MergeIntoCollectionOf(C* collection, CKesmoObject* source, int deleteSource)
+{
+    const bool sourceIsCollection = source && (source->GetChildCount() != 0 || dynamic_cast<C*>(source));
+    return MergeIntoCollection(collection, source, deleteSource, sourceIsCollection);
+}
+
 // A new collection of the collection's class holding copies of every child (the collection stays as
 // it is); null when it cannot be had.
 CKesmoObject* CloneCollection(CKesmoObject* collection);

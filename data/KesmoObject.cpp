@@ -709,3 +709,32 @@ BYTE* CKesmoObject::SetBigEndian(int value, BYTE* buffer, int length)
 {
     return PackBigEndian(value, buffer, length);
 }
+
+int CompareHeaderFields(const BYTE* stored, const BYTE* other, int length, HeaderField first, HeaderField second)
+{
+    if (!stored || length == 0)
+        return 1;
+    if (!other)
+        return -1;
+    if (length < std::max(first.offset + first.length, second.offset + second.length))
+        return 1;
+    const auto* a = reinterpret_cast<const char*>(stored);
+    const auto* b = reinterpret_cast<const char*>(other);
+    const int head = std::strncmp(a + first.offset, b + first.offset, std::size_t(first.length));
+    if (head != 0 || second.length == 0)
+        return head;
+    return std::strncmp(a + second.offset, b + second.offset, std::size_t(second.length));
+}
+
+int AddItemWithRecord(CKesmoObject* object, const BYTE* header, int headerLength, const BYTE* record,
+                      int recordLength)
+{
+    const int index = object->AddItem(header, headerLength, 0);
+    if (index < 0)
+        return -1;
+    if (object->AddRecord(record, recordLength) < 0) {
+        object->RemoveItem(index, 1);
+        return -1;
+    }
+    return index;
+}

@@ -189,3 +189,20 @@ private:
 // are never deleted by callers.
 CKesmoObject* SharedEmptyObject();
 CObList* SharedEmptyList();
+
+// A new item of the header with its one record: the item's index, or -1 with nothing added (an item
+// without its record would take the record of the item after it).
+int AddItemWithRecord(CKesmoObject* object, const BYTE* header, int headerLength, const BYTE* record,
+                      int recordLength);
+
+// A fixed text field of a header: its offset and length.
+struct HeaderField {
+    int offset;
+    int length;
+};
+// The CompareHeaderRecord of the classes that name an item by header fields: 1 for no stored header
+// (or length 0) and for a length that ends before the fields do, -1 for no other header, else the
+// first field compared as text (strncmp) and, where they are equal, the second (none when its
+// length is 0).
+int CompareHeaderFields(const BYTE* stored, const BYTE* other, int length, HeaderField first,
+                        HeaderField second = {0, 0});

@@ -1,8 +1,10 @@
 #include "data/KesmoOlderObject.h"
 
 #include "common/files/KesmoBinaryFile.h"
+#include "common/files/KesmoTextFile.h"
 #include "common/link/LinkCom.h"
 #include "data/RecordDataFrame.h"
+#include "data/TextDataFrame.h"
 
 namespace kesmo_older_object {
 // The status bytes of the older link, the same in both generations.
@@ -87,6 +89,33 @@ int CKesmoOlderObject::WriteParts(int item, int part, Writer write)
 int CKesmoOlderObject::WriteDataLoop(CKesmoBinaryFile* file)
 {
     return WriteItemsToRecordFile(this, file);
+}
+
+int CKesmoOlderObject::WriteDataLoop(CKesmoTextFile* file)
+{
+    const int items = GetItemCount();
+    for (int item = 0; item < items; ++item) {
+        if (!file->WriteLine(kTextFrameHeader) || !WriteHeaderRecord(file, item) ||
+            !file->WriteLine(kTextFrameData))
+            return 0;
+        const int parts = GetDataCount(item);
+        for (int part = 0; part < parts; ++part) {
+            if (!m_rules->writesEmptyRecords) {
+                const int record = GetRecordIndex(item, part);
+                if (record == -1)
+                    break;
+                int length = 0;
+                GetRecord(record, length, nullptr);
+                if (length == 0)
+                    continue;
+            }
+            if (!WriteDataRecord(file, item, part))
+                return 0;
+        }
+        if (!file->WriteLine(kTextFrameEnd))
+            return 0;
+    }
+    return 1;
 }
 
 int CKesmoOlderObject::WriteHeaderRecord(CKesmoBinaryFile* file, int item)

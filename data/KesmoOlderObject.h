@@ -13,7 +13,8 @@ struct OlderGenerationRules {
     // Reading: the record limit is checked once more after the last part (an item that fills the
     // object to its limit is refused).
     bool limitAfterLastPart;
-    // Writing: an empty record goes out as an empty piece; otherwise it is left out.
+    // Writing: an empty record goes out as an empty piece; otherwise it is left out (in a text
+    // file, a part whose first record is empty; the item's parts end at one without a record).
     bool writesEmptyRecords;
     // Sending: the calculator's refusal of a header (0x22, 0x24) fails the sending; otherwise the
     // item's data is left out and the sending goes on.
@@ -37,6 +38,9 @@ public:
     virtual int ReadDataRecord(CLinkCom* link, unsigned& length) = 0;
     // Every item: its header record, then every part's records.
     virtual int WriteDataLoop(CKesmoBinaryFile* file);
+    // Every item as a text block: header line, the class's header lines, data line, the class's
+    // data lines of each part, end line.
+    virtual int WriteDataLoop(CKesmoTextFile* file);
     // Every item over the link, with the calculator's answers (skip, stop, already there).
     virtual int WriteDataLoop(CLinkCom* link);
     // The class's header lines (1 here).

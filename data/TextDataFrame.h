@@ -115,6 +115,17 @@ CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataRe
 // Writes every object (collections by their children) with `writeObject`. 0 at the first failure.
 int SaveTextDataBlocks(CKesmoTextFile* file, CObList* list, int (*writeObject)(CKesmoObject* object, CKesmoTextFile* file));
 
+// SaveTextDataBlocks for the objects of a generation base T: each written by its WriteDataLoop; an
+// object of another generation fails the save.
+template <class T>
+int SaveGenerationTextBlocks(CKesmoTextFile* file, CObList* list)
+{
+    return SaveTextDataBlocks(file, list, [](CKesmoObject* object, CKesmoTextFile* f) {
+        auto* base = dynamic_cast<T*>(object);
+        return base ? base->WriteDataLoop(f) : 0;
+    });
+}
+
 // Bytes as upper-case hexadecimal text, two digits a byte, high nibble first.
 CString BytesToHexText(const BYTE* bytes, int count);
 // Writes the bytes as hexadecimal lines of 16 bytes (32 digits); a last, shorter line holds the

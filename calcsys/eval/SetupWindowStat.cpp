@@ -13,6 +13,7 @@
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatResultStore.h"
@@ -42,33 +43,10 @@ int Fail(unsigned code, complex_bcd* value)
 
 int Code(int code, complex_bcd* value) { return code == 0 ? 1 : Fail(static_cast<unsigned>(code), value); }
 
-oneside_bcd Clean(const oneside_bcd& v)
-{
-    oneside_bcd out{};
-    RealCleanNoise(&v, &out);
-    return out;
-}
-
-oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    DecSubtract(&a, &b, &r);
-    return Clean(r);
-}
-
-oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    DecAdd(&a, &b, &r);
-    return Clean(r);
-}
-
-oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    DecDivide(&a, &b, &r);
-    return Clean(r);
-}
+using real_cell::Clean;
+oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Cleaned(DecSubtract, a, b); }
+oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Cleaned(DecAdd, a, b); }
+oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Cleaned(DecDivide, a, b); }
 
 oneside_bcd Int(std::int32_t n)
 {
@@ -77,12 +55,7 @@ oneside_bcd Int(std::int32_t n)
     return v;
 }
 
-bool IsZero(const oneside_bcd& v)
-{
-    oneside_bcd zero;
-    RealZero(&zero);
-    return RealIsEqual(&v, &zero) == 1;
-}
+using real_cell::IsZero;
 
 // The X dot and the half-screen X dot of the window's X range.
 void SetDots(ViewWindow* w)

@@ -5,6 +5,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -50,58 +51,30 @@ bool IsZero(const Cell& a)
     return !IsErr(a) && RealIsEqual(&a, &z) != 0;
 }
 
-Cell Clean(const Cell& a)
-{
-    Cell out{};
-    RealCleanNoise(&a, &out);
-    return out;
-}
+using real_cell::Clean;
 
-Cell Add(const Cell& a, const Cell& b)
+// f(a, b) noise-cleaned; an error operand is the result itself (a's first).
+Cell Op(real_cell::Binary f, const Cell& a, const Cell& b)
 {
     if (IsErr(a))
         return a;
     if (IsErr(b))
         return b;
-    Cell out{};
-    DecAdd(&a, &b, &out);
-    return Clean(out);
+    return real_cell::Cleaned(f, a, b);
 }
 
-Cell Sub(const Cell& a, const Cell& b)
-{
-    if (IsErr(a))
-        return a;
-    if (IsErr(b))
-        return b;
-    Cell out{};
-    DecSubtract(&a, &b, &out);
-    return Clean(out);
-}
-
-Cell Mul(const Cell& a, const Cell& b)
-{
-    if (IsErr(a))
-        return a;
-    if (IsErr(b))
-        return b;
-    Cell out{};
-    DecMultiply(&a, &b, &out);
-    return Clean(out);
-}
+Cell Add(const Cell& a, const Cell& b) { return Op(DecAdd, a, b); }
+Cell Sub(const Cell& a, const Cell& b) { return Op(DecSubtract, a, b); }
+Cell Mul(const Cell& a, const Cell& b) { return Op(DecMultiply, a, b); }
 
 // A zero divisor gives Ma ERROR.
 Cell Div(const Cell& a, const Cell& b)
 {
-    if (IsErr(a))
-        return a;
-    if (IsErr(b))
-        return b;
-    Cell out{};
-    if (IsZero(b))
+    if (!IsErr(a) && IsZero(b)) {
+        Cell out{};
         return *MakeErrorValue(kErrMath, &out);
-    DecDivide(&a, &b, &out);
-    return Clean(out);
+    }
+    return Op(DecDivide, a, b);
 }
 
 Cell Abs(const Cell& a)

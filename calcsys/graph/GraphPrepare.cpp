@@ -8,6 +8,7 @@
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
 
@@ -26,12 +27,7 @@ constexpr int kPitchField = 9;
 constexpr int kExponentMargin = 11;
 constexpr int kDualGraphGraph = 1;
 
-bool IsZeroOrError(const oneside_bcd* v)
-{
-    oneside_bcd zero;
-    RealZero(&zero);
-    return RealIsEqual(v, &zero) != 0;
-}
+using real_cell::IsZeroOrError;
 
 void CopyWindow(const ViewWindow& v, GraphWindow* w)
 {
@@ -78,8 +74,8 @@ bool TooFine(const oneside_bcd* low, const oneside_bcd* high)
 
 bool Degenerate(const GraphWindow& w)
 {
-    return IsZeroOrError(&w.xdot) || IsZeroOrError(&w.xdotDual) || IsZeroOrError(&w.ydot) ||
-           IsZeroOrError(&w.tpitch) || RealIsEqual(&w.xmin, &w.xmax) != 0 || RealIsEqual(&w.ymin, &w.ymax) != 0;
+    return IsZeroOrError(w.xdot) || IsZeroOrError(w.xdotDual) || IsZeroOrError(w.ydot) ||
+           IsZeroOrError(w.tpitch) || RealIsEqual(&w.xmin, &w.xmax) != 0 || RealIsEqual(&w.ymin, &w.ymax) != 0;
 }
 
 // ---- the background
@@ -107,7 +103,7 @@ struct Axis {
     }
     bool HasScale() const
     {
-        return !IsZeroOrError(scale);
+        return !IsZeroOrError(*scale);
     }
     // The first multiple of the scale at or after the edge in drawing order.
     oneside_bcd First(bool exact) const

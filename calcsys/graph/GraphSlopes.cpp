@@ -4,6 +4,7 @@
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 
 #include <cstring>
@@ -21,12 +22,7 @@ int Outcome(int error)
     return error == kErrMath || error == kErrNonReal || error == kErrTimeOut ? 0 : error;
 }
 
-oneside_bcd Clean(const oneside_bcd& a)
-{
-    oneside_bcd out{};
-    RealCleanNoise(&a, &out);
-    return out;
-}
+using real_cell::Clean;
 
 oneside_bcd Difference(const oneside_bcd& a, const oneside_bcd& b)
 {

@@ -14,6 +14,7 @@
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/Fonts.h"
 #include "calcsys/shell/KeyCodes.h"
@@ -99,12 +100,6 @@ void SketchLine(GraphContext* ctx, int x1, int y1, int x2, int y2)
     PlotGraphLine(x1, y1, x2, y2, ctx->planes, ctx->sketchPen, ctx->arrangement);
 }
 
-bool IsZero(const oneside_bcd* v)
-{
-    oneside_bcd zero{};
-    return RealIsEqual(v, &zero) == 1;
-}
-
 // The glyph code at p and the bytes it takes.
 unsigned CodeAt(const TokByte* p, int* bytes)
 {
@@ -151,7 +146,7 @@ int DrawTangentOrNormal(int* code, oneside_bcd* x, oneside_bcd* y, GraphPointRec
     using namespace sketch_draw;
     const bool normal = *code == KEY_CTRL_SKETCH_NORMAL;
     const oneside_bcd s = record->slope;
-    if (normal && ValueErrorCode(&s) == 0 && IsZero(&s)) {
+    if (normal && ValueErrorCode(&s) == 0 && real_cell::IsZero(s)) {
         MakeErrorValue(kErrMath, &ctx->work[0]);
         ctx->work[1] = *x;
         RefreshGraphScreen(ctx);

@@ -11,6 +11,7 @@
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
@@ -39,36 +40,12 @@ oneside_bcd Int(int n)
 }
 
 // The noise-cleaned forms of the four operations.
-oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    return *RealCleanNoise(DecAdd(&a, &b, &r), &r);
-}
+oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Cleaned(DecAdd, a, b); }
+oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Cleaned(DecSubtract, a, b); }
+oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Cleaned(DecMultiply, a, b); }
+oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Cleaned(DecDivide, a, b); }
 
-oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    return *RealCleanNoise(DecSubtract(&a, &b, &r), &r);
-}
-
-oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    return *RealCleanNoise(DecMultiply(&a, &b, &r), &r);
-}
-
-oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    return *RealCleanNoise(DecDivide(&a, &b, &r), &r);
-}
-
-// Equal to 0; a comparison that fails on an error value counts as equal.
-bool IsZeroOrError(const oneside_bcd& v)
-{
-    const oneside_bcd zero = Int(0);
-    return RealIsEqual(&v, &zero) != 0;
-}
+using real_cell::IsZeroOrError;
 
 // (Ymax - Ymin) / 62 without cleaning.
 oneside_bcd HeightDot(const ViewWindow& w)

@@ -4,6 +4,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ScreenBuffer.h"
 
@@ -104,11 +105,7 @@ void StandardTRange(ViewWindow* w)
     }
 }
 
-oneside_bcd Clean(const oneside_bcd& v)
-{
-    oneside_bcd out{};
-    return *RealCleanNoise(&v, &out);
-}
+using real_cell::Clean;
 
 oneside_bcd DivClean(const oneside_bcd& a, int n)
 {

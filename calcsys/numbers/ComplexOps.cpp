@@ -25,17 +25,12 @@ Cell Zero()
     return *RealZero(&c);
 }
 
-bool IsZeroCell(const Cell& c)
-{
-    const Cell zero = Zero();
-    return RealIsEqual(&c, &zero) == 1;
-}
-
 // A fraction or an integer: the parts that the exact paths take.
 bool IsExact(const Cell& c) { return IsFraction(&c) != 0 || IsIntegerValue(&c) == 1; }
 
 bool HasError(const Cell& c) { return ValueErrorCode(&c) != 0; }
 
+using real_cell::IsZero;
 using real_cell::Small;
 using RealBinary = real_cell::Binary;
 using RealUnary = real_cell::Unary;
@@ -109,11 +104,11 @@ Cell Denominator(const Cell& c)
 // The zero-divisor shortcuts of both divisions: d = 0 and c = 0.
 bool DivideByAxis(const complex_bcd& z, const complex_bcd& w, complex_bcd* r, RealBinary divide)
 {
-    if (IsZeroCell(w.im)) {
+    if (IsZero(w.im)) {
         Write(Of(divide, z.re, w.re), Of(divide, z.im, w.re), r);
         return true;
     }
-    if (IsZeroCell(w.re)) {
+    if (IsZero(w.re)) {
         Write(Of(divide, z.im, w.im), Of(RealNegate, Of(divide, z.re, w.im)), r);
         return true;
     }
@@ -344,7 +339,7 @@ complex_bcd* ComplexDivide(const complex_bcd* z, const complex_bcd* w, complex_b
     if (DivideByAxis(a, b, r, RealDivide)) return r;
     if (IsExact(a.re) && IsExact(a.im) && IsExact(b.re) && IsExact(b.im)) {
         const Cell n = Of(RealAdd, Of(RealMultiply, b.re, b.re), Of(RealMultiply, b.im, b.im));
-        if (!IsZeroCell(n)) {
+        if (!IsZero(n)) {
             const Cell re = Of(RealDivide, Of(RealAddClean, Of(RealMultiply, a.re, b.re), Of(RealMultiply, a.im, b.im)), n);
             const Cell im = Of(RealDivide, Of(RealSubtractClean, Of(RealMultiply, a.im, b.re), Of(RealMultiply, a.re, b.im)), n);
             if (!HasError(re) && !HasError(im)) return Write(re, im, r);
@@ -364,7 +359,7 @@ complex_bcd* ComplexDivideExact(const complex_bcd* z, const complex_bcd* w, comp
     const Cell a2 = Of(RealMultiply, k, a.re), b2 = Of(RealMultiply, k, a.im);
     const Cell c2 = Of(RealMultiply, k, b.re), d2 = Of(RealMultiply, k, b.im);
     const Cell n = Of(RealAdd, Of(RealMultiply, d2, d2), Of(RealMultiply, c2, c2));
-    if (!IsZeroCell(n)) {
+    if (!IsZero(n)) {
         const Cell re = Of(RealDivideExact, Of(RealAddClean, Of(RealMultiply, a2, c2), Of(RealMultiply, b2, d2)), n);
         const Cell im = Of(RealDivideExact, Of(RealSubtractClean, Of(RealMultiply, b2, c2), Of(RealMultiply, a2, d2)), n);
         if (!HasError(re) && !HasError(im)) return Write(re, im, r);
@@ -376,13 +371,13 @@ complex_bcd* ComplexPower(const complex_bcd* z, const complex_bcd* w, complex_bc
 {
     const complex_bcd a = *z, b = *w;
     const Cell zero = Zero(), one = Small(1);
-    if (IsZeroCell(a.re) && IsZeroCell(a.im)) {
+    if (IsZero(a.re) && IsZero(a.im)) {
         if (RealIsGreater(&b.re, &zero) == 1) return Write(zero, zero, r);
         return RaiseError(kErrMath, r);
     }
-    if (IsZeroCell(b.re) && IsZeroCell(b.im)) return Write(one, zero, r);
-    if (RealIsEqual(&b.re, &one) == 1 && IsZeroCell(b.im)) return Write(a.re, a.im, r);
-    if (IsZeroCell(a.re) && IsZeroCell(b.im) && IsIntegerValue(&b.re) == 1) {
+    if (IsZero(b.re) && IsZero(b.im)) return Write(one, zero, r);
+    if (RealIsEqual(&b.re, &one) == 1 && IsZero(b.im)) return Write(a.re, a.im, r);
+    if (IsZero(a.re) && IsZero(b.im) && IsIntegerValue(&b.re) == 1) {
         // (bi)^n = b^n i^n, exact in its direction.
         const Cell m = Of(RealPower, a.im, b.re);
         const Cell mod4 = Of(RealMod, b.re, Small(4));
@@ -419,14 +414,14 @@ complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
     const complex_bcd a = *z;
     if (complex_ops::InexactSqrtByKernel(a, r)) return r;
     const Cell zero = Zero(), two = Small(2);
-    if (IsZeroCell(a.im)) {
+    if (IsZero(a.im)) {
         if (!RealIsNegative(&a.re)) return Write(Of(RealSqrt, a.re), zero, r);
         return Write(zero, Of(RealSqrt, Of(RealAbs, a.re)), r);
     }
-    if (IsZeroCell(a.re)) {
+    if (IsZero(a.re)) {
         const Cell magnitude = Of(RealAbs, a.im);
         Cell t = Of(RealSqrt, Of(RealDivide, magnitude, two));
-        if (IsZeroCell(t)) { // |b| / 2 underflowed
+        if (IsZero(t)) { // |b| / 2 underflowed
             Cell invSqrt2;
             RealZero(&invSqrt2);
             t = Of(RealMultiply, Of(RealSqrt, magnitude), *RealInvSqrt2(&invSqrt2));
@@ -482,7 +477,7 @@ complex_bcd* ComplexLn(const complex_bcd* z, complex_bcd* r)
         RealAtan2(&a.im, &a.re, &im, kAngleRadians);
         return Write(re, im, r);
     }
-    if (IsZeroCell(a.re) && IsZeroCell(a.im)) return RaiseError(kErrMath, r);
+    if (IsZero(a.re) && IsZero(a.im)) return RaiseError(kErrMath, r);
     Cell g{}, s{};
     LargerSmaller(a, &g, &s);
     // ln |z| = ln g + ln(1 + (s / g)^2) / 2 keeps |z| itself from overflowing.
@@ -512,8 +507,8 @@ complex_bcd* ComplexAbs(const complex_bcd* z, complex_bcd* r)
         WorkingToCell(modulus, &m);
         return Write(m, zero, r);
     }
-    if (IsZeroCell(a.re)) return Write(Of(RealAbs, a.im), zero, r);
-    if (IsZeroCell(a.im)) return Write(Of(RealAbs, a.re), zero, r);
+    if (IsZero(a.re)) return Write(Of(RealAbs, a.im), zero, r);
+    if (IsZero(a.im)) return Write(Of(RealAbs, a.re), zero, r);
     Cell g{}, s{};
     LargerSmaller(a, &g, &s);
     const Cell root = Of(RealSqrt, Of(RealAdd, Small(1), RatioSquared(g, s)));

@@ -7,6 +7,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/BaseNWords.h"
 #include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/shell/NumberDisplay.h"
@@ -67,12 +68,6 @@ oneside_bcd HalfHundredth()
     return c;
 }
 
-bool IsZero(const oneside_bcd* x)
-{
-    oneside_bcd zero{};
-    return RealIsEqual(x, RealZero(&zero)) == 1;
-}
-
 // |x| >= 60: x moves towards zero by 60 and `carry` by one in x's direction.
 void Carry60(oneside_bcd* x, oneside_bcd* carry)
 {
@@ -115,7 +110,7 @@ int SexagesimalPart(const oneside_bcd* x, char* out)
     Carry60(&minutes, &deg);
     int sign = 0;
     for (const oneside_bcd* part : {&deg, &minutes, &seconds}) {
-        if (IsZero(part)) continue;
+        if (real_cell::IsZero(*part)) continue;
         sign = RealIsNegative(part) ? -1 : 1;
         break;
     }
@@ -168,7 +163,7 @@ int SexagesimalOrNormal(const oneside_bcd* part, char* out)
     FractionToDecimal(&x, &x);
     DecomposedNumber d;
     DecomposeValue(&d, &x);
-    if (d.exponent >= kSexagesimalLimitExponent && !IsZero(&x)) return NormalPartText(&x, out);
+    if (d.exponent >= kSexagesimalLimitExponent && !real_cell::IsZero(x)) return NormalPartText(&x, out);
     return SexagesimalPart(&x, out);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueCell.h"
 
@@ -26,17 +27,17 @@ inline Cell NegBound() { Cell c; return *RealNegBound(&c); }
 inline Cell ExpLimit() { Cell c; return *RealExpLimit(&c); }
 inline Cell Int(std::int16_t n) { Cell c; RealZero(&c); return *IntToValue(n, &c); }
 
-inline Cell Add(const Cell& a, const Cell& b) { Cell r{}; return *RealAddClean(&a, &b, &r); }
-inline Cell Sub(const Cell& a, const Cell& b) { Cell r{}; return *RealSubtractClean(&a, &b, &r); }
-inline Cell Mul(const Cell& a, const Cell& b) { Cell r{}; return *RealMultiply(&a, &b, &r); }
-inline Cell Div(const Cell& a, const Cell& b) { Cell r{}; return *RealDivide(&a, &b, &r); }
+using real_cell::Add;
+using real_cell::Sub;
+using real_cell::Mul;
+using real_cell::Div;
 inline Cell Abs(const Cell& a) { Cell r{}; return *RealAbs(&a, &r); }
 inline Cell Neg(const Cell& a) { Cell r{}; return *RealNegate(&a, &r); }
 inline Cell Sqrt(const Cell& a) { Cell r{}; return *RealSqrt(&a, &r); }
 inline Cell Exp(const Cell& a) { Cell r{}; return *RealExp(&a, &r); }
 inline Cell Ln(const Cell& a) { Cell r{}; return *RealLn(&a, &r); }
 inline Cell Intg(const Cell& a) { Cell r{}; return *RealIntg(&a, &r); }
-inline Cell Clean(const Cell& a) { Cell r{}; return *RealCleanNoise(&a, &r); }
+using real_cell::Clean;
 inline Cell Atan(const Cell& a) { Cell r{}; return *RealAtan(&a, &r, 1); }
 inline Cell Sin(const Cell& a) { Cell r{}; return *RealSin(&a, &r, 1); }
 inline Cell Cos(const Cell& a) { Cell r{}; return *RealCos(&a, &r, 1); }
@@ -47,6 +48,7 @@ inline bool Gt(const Cell& a, const Cell& b) { return RealIsGreater(&a, &b) == 1
 inline bool Le(const Cell& a, const Cell& b) { return RealIsLessEqual(&a, &b) == 1; }
 inline bool Ge(const Cell& a, const Cell& b) { return RealIsGreaterEqual(&a, &b) == 1; }
 inline bool Eq(const Cell& a, const Cell& b) { return RealIsEqual(&a, &b) == 1; }
+using real_cell::IsZero;
 
 inline bool IsError(const Cell& a) { return ValueErrorCode(&a) != 0; }
 inline int ErrorOf(const Cell& a) { return static_cast<int>(ValueErrorCode(&a)); }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kWorkVector = 108; // "STAT8"
 
+using dist_cell_math::IsZero;
 using dist_cell_math::Zero;
 
 oneside_bcd Pow10(int n)
@@ -21,12 +22,6 @@ oneside_bcd Pow10(int n)
     oneside_bcd one{}, out = Zero();
     RealOne(&one);
     return *RealScalePow10(&one, &out, n);
-}
-
-bool IsZero(const oneside_bcd& c)
-{
-    const oneside_bcd zero = Zero();
-    return RealIsEqual(&c, &zero) == 1;
 }
 
 // One column being transformed: a matrix column or the work vector.

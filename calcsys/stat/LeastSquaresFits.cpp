@@ -21,36 +21,16 @@ namespace {
 constexpr int kResultLength = 7;
 constexpr std::uint32_t kCellBytes = sizeof(oneside_bcd);
 
+using dist_cell_math::Add;
+using dist_cell_math::Div;
+using dist_cell_math::Mul;
+using dist_cell_math::Sub;
 using dist_cell_math::Zero;
 
 oneside_bcd Int(int n)
 {
     oneside_bcd c = Zero();
     return *IntToValue(static_cast<std::int16_t>(n), &c);
-}
-
-oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r = Zero();
-    return *RealAddClean(&a, &b, &r);
-}
-
-oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r = Zero();
-    return *RealSubtractClean(&a, &b, &r);
-}
-
-oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r = Zero();
-    return *RealMultiply(&a, &b, &r);
-}
-
-oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r = Zero();
-    return *RealDivide(&a, &b, &r);
 }
 
 oneside_bcd ToFraction(const oneside_bcd& a)

@@ -2,6 +2,7 @@
 #include "calcsys/stat/MeanTests.h"
 
 #include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/MeanSpreads.h"
 #include "calcsys/stat/TDistributions.h"
 #include "calcsys/stat/TestChecks.h"
 #include "calcsys/stat/TestSummaries.h"
@@ -94,31 +95,6 @@ int Standardised(const Cell& u, const Cell& v, const Cell& s, Cell* out)
     return IsError(*out) ? int{kErrMath} : 0;
 }
 
-struct Combined {
-    Cell big, g;
-};
-
-Combined Combine(const Cell& a, const Cell& b)
-{
-    const bool bBig = Lt(a, b);
-    const Cell big = bBig ? b : a;
-    const Cell small = bBig ? a : b;
-    const Cell r = Div(small, big);
-    return {big, Sqrt(Add(One(), Mul(r, r)))};
-}
-
-// One sample from its list: n into the input field and copied, the mean and
-// deviation handed back for the caller to store.
-int Summary(int list, int freq, oneside_bcd* n, oneside_bcd* outN, Cell* mean, Cell* sx)
-{
-    Cell ln{};
-    const int rc = TestListSummary(&ln, list, freq, mean, sx);
-    if (rc != 0) return rc;
-    *n = ln;
-    *outN = ln;
-    return 0;
-}
-
 } // namespace
 } // namespace mean_tests
 
@@ -132,7 +108,7 @@ int OneSampleZTest(std::int32_t mode, OneSampleZTestRecord* r)
         rc = CheckPositiveInteger(&r->n);
     } else {
         Cell sx{};
-        rc = mean_tests::Summary(r->dataList, r->freqList, &r->n, &r->outN, &mean, &sx);
+        rc = mean_spreads::ListSample(r->dataList, r->freqList, &r->n, &r->outN, &mean, &sx);
         if (rc == 0) StoreTestResult(&r->outSx, sx);
     }
     if (rc != 0) return rc;
@@ -156,18 +132,19 @@ int TwoSampleZTest(std::int32_t mode, TwoSampleZTestRecord* r)
         if (rc == 0) rc = CheckPositiveInteger(&r->n2);
     } else {
         Cell sx1{}, sx2{};
-        rc = mean_tests::Summary(r->list1, r->freq1, &r->n1, &r->outN1, &mean1, &sx1);
+        rc = mean_spreads::ListSample(r->list1, r->freq1, &r->n1, &r->outN1, &mean1, &sx1);
         if (rc == 0) StoreTestResult(&r->outSx1, sx1);
-        if (rc == 0) rc = mean_tests::Summary(r->list2, r->freq2, &r->n2, &r->outN2, &mean2, &sx2);
+        if (rc == 0) rc = mean_spreads::ListSample(r->list2, r->freq2, &r->n2, &r->outN2, &mean2, &sx2);
         if (rc == 0) StoreTestResult(&r->outSx2, sx2);
     }
     if (rc != 0) return rc;
     StoreTestResult(&r->outMean1, mean1);
     StoreTestResult(&r->outMean2, mean2);
-    const mean_tests::Combined k = mean_tests::Combine(Div(r->sigma1, Sqrt(r->n1)), Div(r->sigma2, Sqrt(r->n2)));
-    if (Gt(k.big, Div(Bound(), k.g))) return kErrMath;
+    Cell se{};
+    rc = mean_spreads::CombinedSpread(Div(r->sigma1, Sqrt(r->n1)), Div(r->sigma2, Sqrt(r->n2)), &se);
+    if (rc != 0) return rc;
     Cell z{};
-    rc = mean_tests::Standardised(mean1, mean2, Mul(k.big, k.g), &z);
+    rc = mean_tests::Standardised(mean1, mean2, se, &z);
     if (rc != 0) return rc;
     StoreTestResult(&r->outZ, z);
     return mean_tests::PNormalTwo(r->tail, z, &r->outP);
@@ -234,7 +211,7 @@ int OneSampleTTest(std::int32_t mode, OneSampleTTestRecord* r)
     Cell mean = r->mean, sx = r->sx;
     int rc = 0;
     if (mode != 0) {
-        rc = mean_tests::Summary(r->dataList, r->freqList, &r->n, &r->outN, &mean, &sx);
+        rc = mean_spreads::ListSample(r->dataList, r->freqList, &r->n, &r->outN, &mean, &sx);
         if (rc != 0) return rc;
         StoreTestResult(&r->outMean, mean);
         StoreTestResult(&r->outSx, sx);
@@ -260,8 +237,8 @@ int TwoSampleTTest(std::int32_t mode, TwoSampleTTestRecord* r)
         if (rc == 0) rc = CheckNonNegative(&r->sx2);
         if (rc == 0) rc = CheckPositiveInteger(&r->n2);
     } else {
-        rc = mean_tests::Summary(r->list1, r->freq1, &r->n1, &r->outN1, &mean1, &sx1);
-        if (rc == 0) rc = mean_tests::Summary(r->list2, r->freq2, &r->n2, &r->outN2, &mean2, &sx2);
+        rc = mean_spreads::ListSample(r->list1, r->freq1, &r->n1, &r->outN1, &mean1, &sx1);
+        if (rc == 0) rc = mean_spreads::ListSample(r->list2, r->freq2, &r->n2, &r->outN2, &mean2, &sx2);
         if (rc == 0) {
             StoreTestResult(&r->outMean1, mean1);
             StoreTestResult(&r->outMean2, mean2);
@@ -277,22 +254,18 @@ int TwoSampleTTest(std::int32_t mode, TwoSampleTTestRecord* r)
     Cell t{}, df{};
     if (r->pooled == 0) {
         const Cell a = Div(sx1, Sqrt(r->n1));
-        const mean_tests::Combined k = mean_tests::Combine(a, Div(sx2, Sqrt(r->n2)));
-        if (Gt(k.big, Div(b, k.g))) return kErrMath;
-        const Cell se = Mul(k.big, k.g);
+        Cell se{};
+        rc = mean_spreads::CombinedSpread(a, Div(sx2, Sqrt(r->n2)), &se);
+        if (rc != 0) return rc;
         rc = mean_tests::Standardised(mean1, mean2, se, &t);
         if (rc != 0) return rc;
-        const Cell c = Mul(Div(a, se), Div(a, se));
-        const Cell oc = Sub(one, c);
-        const Cell d = Add(Div(Mul(c, c), n1m), Div(Mul(oc, oc), n2m));
-        if (Lt(Mul(d, b), one)) return kErrMath;
-        df = Div(one, d);
+        rc = mean_spreads::WelchDf(a, se, n1m, n2m, &df);
+        if (rc != 0) return rc;
     } else {
         df = Sub(Add(r->n1, r->n2), Two());
-        const mean_tests::Combined k =
-            mean_tests::Combine(Mul(Sqrt(Div(n1m, df)), sx1), Mul(Sqrt(Div(n2m, df)), sx2));
-        if (Gt(k.big, Div(b, k.g))) return kErrMath;
-        const Cell sp = Mul(k.big, k.g);
+        Cell sp{};
+        rc = mean_spreads::CombinedSpread(Mul(Sqrt(Div(n1m, df)), sx1), Mul(Sqrt(Div(n2m, df)), sx2), &sp);
+        if (rc != 0) return rc;
         Cell e{};
         rc = mean_tests::Standardised(mean1, mean2, sp, &e);
         if (rc != 0) return rc;

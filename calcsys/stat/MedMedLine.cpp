@@ -23,6 +23,7 @@ namespace {
 constexpr std::uint32_t kCellBytes = sizeof(oneside_bcd);
 constexpr int kResultLength = 8;
 
+using dist_cell_math::IsZero;
 using dist_cell_math::Zero;
 
 // Equal x values: the decimal forms equal over sign, exponent and all 15
@@ -33,12 +34,6 @@ bool SameX(const oneside_bcd& a, const oneside_bcd& b)
     FractionToDecimal(&a, &da);
     FractionToDecimal(&b, &db);
     return std::memcmp(da.b, db.b, 9) == 0;
-}
-
-bool IsZero(const oneside_bcd& c)
-{
-    const oneside_bcd zero = Zero();
-    return RealIsEqual(&c, &zero) == 1;
 }
 
 int Fail(unsigned code, complex_bcd* result)

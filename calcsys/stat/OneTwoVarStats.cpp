@@ -7,6 +7,7 @@
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/HeapSorts.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/SheetRanges.h"
@@ -40,12 +41,6 @@ bool Fatal(int code, complex_bcd* value)
     return false;
 }
 
-bool IsZeroValue(const complex_bcd& v)
-{
-    const oneside_bcd zero = Zero();
-    return RealIsEqual(&v.re, &zero) == 1;
-}
-
 int WriteStore(int kind, const complex_bcd* values, int count)
 {
     if (CreateStatResultStore(kind, count) != 0) return kErrMemory;
@@ -71,7 +66,7 @@ int OneVarSteps(const StatCalcSettings* s, int sheet)
     }
     const int rc = StatListSums(x, f, sums);
     if (IsFatalStatError(rc) != 0) return rc;
-    if (IsZeroValue(sums[0])) return kErrMath;
+    if (real_cell::IsZero(sums[0].re)) return kErrMath;
     if (int m = StoreModeList(&modeF, sheet); m != 0) return m;
     const complex_bcd values[12] = {sums[0], sums[1], sums[2], sums[3], sums[4], sums[5],
                                     low,     high,    q1,      med,     q3,      modeF};
@@ -172,7 +167,7 @@ int TwoVarSteps(const StatCalcSettings* s)
     if (int rc = StatSummaryMin(y, f, &minY); Fatal(rc, &minY)) return rc;
     if (int rc = StatSummaryMax(y, f, &maxY); Fatal(rc, &maxY)) return rc;
     if (int rc = StatListSums(x, f, sx); IsFatalStatError(rc) != 0) return rc;
-    if (IsZeroValue(sx[0])) return kErrMath;
+    if (real_cell::IsZero(sx[0].re)) return kErrMath;
     if (int rc = StatListSums(y, f, sy); IsFatalStatError(rc) != 0) return rc;
     if (int rc = StatListSumXY(x, y, f, &sxy); Fatal(rc, &sxy)) return rc;
     const complex_bcd values[16] = {sx[0], sx[1], sx[2], sx[3], sx[4], sx[5], minX, maxX,

@@ -44,10 +44,10 @@ int StoreCount(int kind)
     return kind == kStatMedMed ? c : c + 2;
 }
 
-oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealAddClean, a, b); }
-oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealSubtractClean, a, b); }
-oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealMultiply, a, b); }
-oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealDivide, a, b); }
+using real_cell::Add;
+using real_cell::Div;
+using real_cell::Mul;
+using real_cell::Sub;
 oneside_bcd Ln(const oneside_bcd& a) { return real_cell::Of(RealLn, a); }
 oneside_bcd Exp(const oneside_bcd& a) { return real_cell::Of(RealExp, a); }
 

@@ -2,6 +2,7 @@
 #include "calcsys/stat/TestIntervals.h"
 
 #include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/MeanSpreads.h"
 #include "calcsys/stat/TestChecks.h"
 #include "calcsys/stat/TestSummaries.h"
 
@@ -30,32 +31,16 @@ void BoundedEnds(const Cell& c, const Cell& s, const Cell& k, const Cell& n, one
     else StoreTestResult(left, Sub(c, m));
 }
 
-// big·√(1 + (small/big)²) of two non-negative spreads, through its parts.
-struct Combined {
-    Cell big, g;
-};
-
-Combined Combine(const Cell& a, const Cell& b)
-{
-    const bool aBig = Ge(a, b);
-    const Cell big = aBig ? a : b;
-    const Cell small = aBig ? b : a;
-    const Cell r = Div(small, big);
-    return {big, Sqrt(Add(One(), Mul(r, r)))};
-}
-
 // One sample's statistics from its list: n into the input field, the
 // deviation and mean stored, n copied.
 int SampleFromList(int list, int freq, oneside_bcd* n, oneside_bcd* outSx, oneside_bcd* outMean, oneside_bcd* outN,
                    Cell* mean, Cell* sx)
 {
-    Cell ln{}, lmean{}, lsx{};
-    const int rc = TestListSummary(&ln, list, freq, &lmean, &lsx);
+    Cell lmean{}, lsx{};
+    const int rc = mean_spreads::ListSample(list, freq, n, outN, &lmean, &lsx);
     if (rc != 0) return rc;
-    *n = ln;
     StoreTestResult(outSx, lsx);
     StoreTestResult(outMean, lmean);
-    *outN = ln;
     *mean = lmean;
     *sx = lsx;
     return 0;
@@ -133,8 +118,7 @@ int TwoSampleZInterval(std::int32_t mode, TwoSampleZIntervalRecord* r)
     if (rc != 0) return rc;
     const Cell b = Bound();
     const Cell h = Half();
-    const test_intervals::Combined k =
-        test_intervals::Combine(Div(r->sigma1, Sqrt(r->n1)), Div(r->sigma2, Sqrt(r->n2)));
+    const mean_spreads::Combined k = mean_spreads::Combine(Div(r->sigma1, Sqrt(r->n1)), Div(r->sigma2, Sqrt(r->n2)));
     if (Ge(k.big, Div(b, k.g))) {
         r->outLeft = NegBound();
         r->outRight = b;
@@ -232,14 +216,11 @@ int TwoSampleTInterval(std::int32_t mode, TwoSampleTIntervalRecord* r)
     Cell se{}, t{};
     if (r->pooled == 0) {
         const Cell a = Div(sx1, Sqrt(r->n1));
-        const test_intervals::Combined k = test_intervals::Combine(a, Div(sx2, Sqrt(r->n2)));
-        if (Gt(k.big, Div(b, k.g))) return kErrMath;
-        se = Mul(k.big, k.g);
-        const Cell c = Mul(Div(a, se), Div(a, se));
-        const Cell oc = Sub(one, c);
-        const Cell d = Add(Div(Mul(c, c), n1m), Div(Mul(oc, oc), n2m));
-        if (Lt(Mul(d, b), one)) return kErrMath;
-        const Cell df = Div(one, d);
+        rc = mean_spreads::CombinedSpread(a, Div(sx2, Sqrt(r->n2)), &se);
+        if (rc != 0) return rc;
+        Cell df{};
+        rc = mean_spreads::WelchDf(a, se, n1m, n2m, &df);
+        if (rc != 0) return rc;
         StoreTestResult(&r->outDf, df);
         rc = TestCriticalT(r->level, df, &t);
         if (rc != 0) return rc;
@@ -247,10 +228,9 @@ int TwoSampleTInterval(std::int32_t mode, TwoSampleTIntervalRecord* r)
     } else {
         const Cell df = Sub(Add(r->n1, r->n2), Two());
         StoreTestResult(&r->outDf, df);
-        const test_intervals::Combined k =
-            test_intervals::Combine(Mul(Sqrt(Div(n1m, df)), sx1), Mul(Sqrt(Div(n2m, df)), sx2));
-        if (Gt(k.big, Div(b, k.g))) return kErrMath;
-        const Cell sp = Mul(k.big, k.g);
+        Cell sp{};
+        rc = mean_spreads::CombinedSpread(Mul(Sqrt(Div(n1m, df)), sx1), Mul(Sqrt(Div(n2m, df)), sx2), &sp);
+        if (rc != 0) return rc;
         rc = CheckNonNegative(&sp);
         if (rc != 0) return rc;
         StoreTestResult(&r->outSp, sp);

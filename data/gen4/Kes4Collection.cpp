@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "data/CollectionMerge.h"
 #include "data/KesObjList.h"
 
 IMPLEMENT_DYNCREATE(CKes4Collection, CKesmoObject4)
@@ -27,11 +28,7 @@ int CKes4Collection::GetNameCount()
 
 CKesmoObject* CKes4Collection::MergeObject(CKesmoObject* source, int deleteSource)
 {
-    // A container whose children are all gone is still a container: taken for a leaf it would be
-    // nested here, and a copy of it would copy itself without end.
-    const bool sourceIsContainer =
-        source && (source->GetChildCount() != 0 || dynamic_cast<CKes4Collection*>(source));
-    return MergeIntoCollection(this, source, deleteSource, sourceIsContainer);
+    return MergeIntoCollectionOf(this, source, deleteSource);
 }
 
 CKesmoObject* CKes4DrawData::ConstructObject()

@@ -12,6 +12,7 @@
 #include "data/DataSinks.h"
 #include "data/KesDataStrings.h"
 #include "data/LinkOpen.h"
+#include "data/ProgramText.h"
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
 
@@ -36,11 +37,6 @@ const Line kLines[] = {
     {"Option4", kTextOptionOffset + 6, 2, Line::Codes, false},
 };
 constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
-// Whether the byte opens a two-byte code.
-bool IsLeadByte(BYTE code)
-{
-    return code == 0x7F || code == 0xF7 || code == 0xF9;
-}
 } // namespace
 } // namespace kes4_text
 
@@ -138,15 +134,8 @@ int CKes4ProgramFile::AddNewItem(const char* name, const char* group)
         std::memcpy(header + kNameOffset, name, strnlen(name, kNameLength));
     if (group)
         std::memcpy(header + kGroupOffset, group, strnlen(group, kGroupLength));
-    const int index = AddItem(header, kHeaderLength, 0);
-    if (index < 0)
-        return -1;
     const BYTE empty = 0xFF;
-    if (AddRecord(&empty, 1) < 0) {
-        RemoveItem(index, 1);
-        return -1;
-    }
-    return index;
+    return AddItemWithRecord(this, header, kHeaderLength, &empty, 1);
 }
 
 void CKes4ProgramFile::Write(IKesTextSink* edit, int item)
@@ -167,17 +156,7 @@ int CKes4ProgramFile::Read(IKesTextSink* edit, int item)
 {
     if (!edit)
         return 0;
-    CString codes;
-    const int lines = edit->GetLineCount();
-    // The first line is the "Filename:" line. Lines are taken whole, however long.
-    for (int i = 1; i < lines; ++i) {
-        const CString line = edit->GetLine(i, INT_MAX);
-        CKesCgCode code(line);
-        code.CgToBin(4);
-        codes += code.GetStrData();
-    }
-    while (!codes.IsEmpty() && kes4_text::IsLeadByte(BYTE(codes[codes.GetLength() - 1])))
-        codes = codes.Left(codes.GetLength() - 1);
+    CString codes = ProgramCodesFromView(edit, 4);
     codes += char(0xFF);
     if (SetRecord(item, reinterpret_cast<const BYTE*>(codes.GetString()), codes.GetLength()) < 0)
         return 0;

@@ -30,10 +30,6 @@ public:
     int ReadDataRecord(CKesmoBinaryFile* file, unsigned& length) override;
     // As for a file, acknowledged with 0x06 after the element.
     int ReadDataRecord(CLinkCom* link, unsigned& length) override;
-    // Every item as a text block: header line, the class's header lines, data line, the class's
-    // data lines, end line.
-    virtual int WriteDataLoop(CKesmoTextFile* file);
-    using CKesmoOlderObject::WriteDataLoop;
 
     // 1-based position of the header's tag among "TXT", "FNC", "VAL", "IMG", "MEM", "END"; 0 when
     // none.

@@ -62,28 +62,7 @@ CObList* CKesmoObject4::LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, in
 
 int CKesmoObject4::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int /*nested*/)
 {
-    return SaveTextDataBlocks(file, list, [](CKesmoObject* object, CKesmoTextFile* f) {
-        auto* base = dynamic_cast<CKesmoObject4*>(object);
-        return base ? base->WriteDataLoop(f) : 0;
-    });
-}
-
-int CKesmoObject4::WriteDataLoop(CKesmoTextFile* file)
-{
-    const int items = GetItemCount();
-    for (int item = 0; item < items; ++item) {
-        if (!file->WriteLine(kTextFrameHeader) || !WriteHeaderRecord(file, item) ||
-            !file->WriteLine(kTextFrameData))
-            return 0;
-        const int elements = GetDataCount(item);
-        for (int element = 0; element < elements; ++element) {
-            if (!WriteDataRecord(file, item, element))
-                return 0;
-        }
-        if (!file->WriteLine(kTextFrameEnd))
-            return 0;
-    }
-    return 1;
+    return SaveGenerationTextBlocks<CKesmoObject4>(file, list);
 }
 
 // ---- items of one code string ------------------------------------------------------------------
@@ -158,18 +137,7 @@ int CKesmoObject4::ReadCodeRecord(CKesmoTextFile* file, int capacityOffset, unsi
 
 int CKesmoObject4::CompareNameAndGroup(const BYTE* stored, const BYTE* other, int length)
 {
-    if (!stored || length == 0)
-        return 1;
-    if (!other)
-        return -1;
-    if (length < kGroupOffset + kGroupLength)
-        return 1;
-    const auto* a = reinterpret_cast<const char*>(stored);
-    const auto* b = reinterpret_cast<const char*>(other);
-    const int names = std::strncmp(a + kNameOffset, b + kNameOffset, kNameLength);
-    if (names != 0)
-        return names;
-    return std::strncmp(a + kGroupOffset, b + kGroupOffset, kGroupLength);
+    return CompareHeaderFields(stored, other, length, {kNameOffset, kNameLength}, {kGroupOffset, kGroupLength});
 }
 
 int CKesmoObject4::IsSameClassAndName(CKesmoObject* other)

@@ -218,14 +218,7 @@ int CKes5BackUp::CapacityOffset() const
 
 int CKes5BackUp::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int length)
 {
-    if (!stored || length == 0)
-        return 1;
-    if (!other)
-        return -1;
-    if (length < kMemoryTypeOffset + kFieldLength)
-        return 1;
-    return std::strncmp(reinterpret_cast<const char*>(stored + kMemoryTypeOffset),
-                        reinterpret_cast<const char*>(other + kMemoryTypeOffset), kFieldLength);
+    return CompareHeaderFields(stored, other, length, {kMemoryTypeOffset, kFieldLength});
 }
 
 int CKes5BackUp::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)

@@ -31,11 +31,7 @@ int CKes5Collection::GetNameCount()
 
 CKesmoObject* CKes5Collection::MergeObject(CKesmoObject* source, int deleteSource)
 {
-    // A collection whose children are all gone is still a collection: taken for a leaf it would be
-    // nested here.
-    const bool sourceIsCollection =
-        source && (source->GetChildCount() != 0 || dynamic_cast<CKes5Collection*>(source));
-    return MergeIntoCollection(this, source, deleteSource, sourceIsCollection);
+    return MergeIntoCollectionOf(this, source, deleteSource);
 }
 
 CKesmoObject* CKes5DrawData::ConstructObject()

@@ -151,18 +151,7 @@ int CKes5Mcs::HasEndOfHeader()
 
 int CKes5Mcs::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int length)
 {
-    if (!stored || length == 0)
-        return 1;
-    if (!other)
-        return -1;
-    if (length < kOptionOffset + kOptionLength)
-        return 1;
-    const auto* a = reinterpret_cast<const char*>(stored);
-    const auto* b = reinterpret_cast<const char*>(other);
-    const int options = std::strncmp(a + kOptionOffset, b + kOptionOffset, kOptionLength);
-    if (options != 0)
-        return options;
-    return std::strncmp(a + kNameOffset, b + kNameOffset, kNameLength);
+    return CompareHeaderFields(stored, other, length, {kOptionOffset, kOptionLength}, {kNameOffset, kNameLength});
 }
 
 unsigned CKes5Mcs::GetDataLength(int item, int /*part*/, int /*index*/)

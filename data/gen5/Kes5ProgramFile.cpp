@@ -13,6 +13,7 @@
 #include "data/DataSinks.h"
 #include "data/KesDataStrings.h"
 #include "data/LinkOpen.h"
+#include "data/ProgramText.h"
 #include "data/TextDataFrame.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Gen5Text.h"
@@ -25,12 +26,6 @@ namespace {
 constexpr int kPasswordLength = 8;
 constexpr int kBaseNOffset = 8;
 constexpr int kProgramOffset = 10;
-
-// Whether the byte opens a two-byte token.
-bool IsLeadByte(BYTE code)
-{
-    return code == 0x7F || code == 0xF7 || code == 0xF9;
-}
 } // namespace
 
 CKesmoObject* CKes5ProgramFile::ConstructObject()
@@ -73,16 +68,8 @@ int CKes5ProgramFile::AddNewItem(const char* name, const char* option)
         std::memcpy(header + kNameOffset, name, strnlen(name, kNameLength));
     if (option)
         std::memcpy(header + kOptionOffset, option, strnlen(option, kOptionLength));
-    const int index = AddItem(header, kHeaderLength, 0);
-    if (index < 0)
-        return -1;
     const BYTE empty[kEmptyRecordLength] = {};
-    if (AddRecord(empty, kEmptyRecordLength) < 0) {
-        // Without its record the item would take the record of the item after it.
-        RemoveItem(index, 1);
-        return -1;
-    }
-    return index;
+    return AddItemWithRecord(this, header, kHeaderLength, empty, kEmptyRecordLength);
 }
 
 void CKes5ProgramFile::Write(IKesTextSink* edit, int item)
@@ -104,17 +91,7 @@ int CKes5ProgramFile::Read(IKesTextSink* edit, int item)
 {
     if (!edit)
         return 0;
-    CString codes;
-    const int lines = edit->GetLineCount();
-    // The first line is the "Filename:" line. Lines are taken whole, however long.
-    for (int i = 1; i < lines; ++i) {
-        CKesCgCode code(edit->GetLine(i, INT_MAX));
-        code.CgToBin(5);
-        codes += code.GetStrData();
-    }
-    // Half a two-byte token at the end is no token.
-    while (!codes.IsEmpty() && IsLeadByte(BYTE(codes[codes.GetLength() - 1])))
-        codes = codes.Left(codes.GetLength() - 1);
+    const CString codes = ProgramCodesFromView(edit, 5);
     BYTE* header = GetHeader(item);
     int oldLength = 0;
     const BYTE* old = GetItemRecord(item, oldLength);

@@ -30,10 +30,6 @@ public:
     int ReadDataRecord(CKesmoBinaryFile* file, unsigned& length) override;
     // As for a file; a part that brought bytes is acknowledged with 0x06.
     int ReadDataRecord(CLinkCom* link, unsigned& length) override;
-    // Every item as a text block: header line, the class's header lines, data line, the class's
-    // data lines (for records that are not empty), end line.
-    virtual int WriteDataLoop(CKesmoTextFile* file);
-    using CKesmoOlderObject::WriteDataLoop;
     virtual CString GetOptionName(int item);
 
     // 1 to 8 by the header's tag (gen5::kTags), 0 when none.

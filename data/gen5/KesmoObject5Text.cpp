@@ -92,31 +92,5 @@ CObList* CKesmoObject5::LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, in
 
 int CKesmoObject5::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int /*nested*/)
 {
-    return SaveTextDataBlocks(file, list, [](CKesmoObject* object, CKesmoTextFile* f) {
-        auto* base = dynamic_cast<CKesmoObject5*>(object);
-        return base ? base->WriteDataLoop(f) : 0;
-    });
-}
-
-int CKesmoObject5::WriteDataLoop(CKesmoTextFile* file)
-{
-    const int items = GetItemCount();
-    for (int item = 0; item < items; ++item) {
-        if (!file->WriteLine(kTextFrameHeader) || !WriteHeaderRecord(file, item) ||
-            !file->WriteLine(kTextFrameData))
-            return 0;
-        const int parts = GetDataCount(item);
-        for (int part = 0; part < parts; ++part) {
-            const int record = GetRecordIndex(item, part);
-            if (record == -1)
-                break;
-            int length = 0;
-            GetRecord(record, length, nullptr);
-            if (length != 0 && !WriteDataRecord(file, item, part))
-                return 0;
-        }
-        if (!file->WriteLine(kTextFrameEnd))
-            return 0;
-    }
-    return 1;
+    return SaveGenerationTextBlocks<CKesmoObject5>(file, list);
 }

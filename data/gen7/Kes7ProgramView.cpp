@@ -14,6 +14,7 @@
 #include "data/DataSinks.h"
 #include "data/KesDataStrings.h"
 #include "data/ObListEx.h"
+#include "data/ProgramText.h"
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7ViewText.h"
 
@@ -23,12 +24,6 @@ constexpr int kProgramHeaderSize = 10;
 // Image results from this value on are failures.
 constexpr int kMcsFirstFailure = 16;
 constexpr int kMcsMemoryFull = 48;
-
-// Whether the byte opens a two-byte token.
-bool IsLeadByte(BYTE code)
-{
-    return code == 0x7F || code == 0xF7 || code == 0xF9;
-}
 } // namespace
 
 int CKes7ProgramFile::CalcProgSize(int n)
@@ -60,17 +55,8 @@ int CKes7ProgramFile::Read(IKesTextSink* edit, int item)
     CObListEx* parent = GetParent();
     if (!edit || !parent || !UpLoadMcsImage(parent, 0, 1))
         return 0;
-    // The first line is the "Filename:" line; the item keeps its name. Lines are taken whole.
-    CString codes;
-    const int lines = edit->GetLineCount();
-    for (int i = 1; i < lines; ++i) {
-        CKesCgCode code(edit->GetLine(i, INT_MAX));
-        code.CgToBin(7);
-        codes += code.GetStrData();
-    }
-    // Half a two-byte token at the end is no token.
-    while (!codes.IsEmpty() && IsLeadByte(BYTE(codes[codes.GetLength() - 1])))
-        codes = codes.Left(codes.GetLength() - 1);
+    // The first line is the "Filename:" line; the item keeps its name.
+    const CString codes = ProgramCodesFromView(edit, 7);
 
     unsigned char* packet = Packet(item);
     int oldLength = 0;

@@ -14,11 +14,11 @@
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
-#include "calcsys/shell/FuncMemoryPopups.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/TextGrid.h"
+#include "calcsys/shell/ValueEditLine.h"
 
 #include <cstring>
 
@@ -32,8 +32,6 @@ constexpr std::uint16_t kEditorMask = 100;
 constexpr std::uint16_t kMaskAfterEditor = 0xE3;
 constexpr int kEditMenu = 1;
 constexpr int kEditLine = 7;
-constexpr int kEditMaxLength = 255;
-constexpr int kColumns = 21;
 constexpr int kExpressionMode = 2;
 constexpr int kItemOverhead = 20;
 constexpr unsigned kIgnoredNewline = 13;
@@ -54,19 +52,6 @@ const MenuRecord kEditingMenu = {};
 // How an edit of one cell ended.
 enum class EditEnd { Stored, Empty, Cancelled, Quit };
 
-struct EditLine {
-    TokByte text[kEditMaxLength + 1];
-    int cursor;
-    int scroll;
-
-    void Redraw() { scroll = EditRedrawLine(text, scroll, cursor, 1, kEditLine); }
-    void Type(unsigned code)
-    {
-        cursor = EditInsertCode(text, kEditMaxLength, cursor, code);
-        Redraw();
-    }
-};
-
 bool IsLastCell(const CoefficientGrid* g)
 {
     return g->row == g->rows - 1 && g->column == g->columns - 1;
@@ -79,7 +64,7 @@ void DeleteResults(const CoefficientKind& kind)
 }
 
 // EXE on a line with text: 1 stored, 0 editing goes on.
-int StoreLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid* g)
+int StoreLine(const CoefficientKind& kind, ValueEditLine* line, CoefficientGrid* g)
 {
     const TokByte* position = line->text;
     complex_bcd result = {};
@@ -96,19 +81,11 @@ int StoreLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid* g)
         DeleteResults(kind);
         return 1;
     }
-    line->scroll = EditScrollStart(1, kColumns, line->text, line->cursor);
-    line->Redraw();
+    line->ShowCursor();
     return 0;
 }
 
-int FuncMemoryCommand(int key)
-{
-    if (key == KEY_CTRL_FMEM_LIST)
-        return FMEM_COMMAND_LIST;
-    return key == KEY_CTRL_FMEM_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
-}
-
-EditEnd RunEditLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid* g)
+EditEnd RunEditLine(const CoefficientKind& kind, ValueEditLine* line, CoefficientGrid* g)
 {
     for (;;) {
         std::int32_t code = 0;
@@ -116,23 +93,9 @@ EditEnd RunEditLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid
             line->Type(static_cast<unsigned>(code));
             continue;
         }
+        if (line->EditKey(code, true))
+            continue;
         switch (code) {
-        case KEY_CTRL_LEFT:
-        case KEY_CTRL_RIGHT:
-        case KEY_CTRL_DEL:
-        case KEY_CTRL_AC:
-        case KEY_CTRL_INS:
-        case KEY_CTRL_PASTE:
-            EditLineKey(line->text, kEditMaxLength, &line->scroll, &line->cursor, &code, 1, kEditLine);
-            break;
-        case KEY_CTRL_XTT: line->Type(SetupGraphVariable()); break;
-        case KEY_CTRL_FMEM_LIST:
-        case KEY_CTRL_FMEM_STORE:
-        case KEY_CTRL_FMEM_RECALL:
-            FuncMemoryPopup(FuncMemoryCommand(code), line->text, &line->cursor, kEditMaxLength);
-            line->scroll = EditScrollStart(1, kColumns, line->text, line->cursor);
-            line->Redraw();
-            break;
         case KEY_CTRL_EXIT: return EditEnd::Cancelled;
         case KEY_CTRL_QUIT: return EditEnd::Quit;
         case KEY_CTRL_EXE:
@@ -150,7 +113,7 @@ EditEnd RunEditLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid
 // value. Returns false on QUIT.
 bool EditCell(const CoefficientKind& kind, CoefficientGrid* g, bool typed, unsigned first)
 {
-    EditLine line = {};
+    ValueEditLine line(kEditLine);
     {
         const OnScopeExit hide([] { CursorOff(); });
         PushMenuContext(kEditMenu);
@@ -164,12 +127,7 @@ bool EditCell(const CoefficientKind& kind, CoefficientGrid* g, bool typed, unsig
         } else {
             complex_bcd value = {};
             MatGetElement(kind.matrix, g->row + 1, g->column + 1, &value);
-            std::uint8_t edit[kValueEditTextSize + 1] = {};
-            ValueToEditText(&value, edit);
-            std::memcpy(line.text, edit, std::strlen(reinterpret_cast<const char*>(edit)));
-            line.cursor = TokByteLength(line.text);
-            line.scroll = EditScrollStart(1, kColumns, line.text, line.cursor);
-            line.Redraw();
+            line.Load(value);
         }
         const EditEnd end = RunEditLine(kind, &line, g);
         if (end == EditEnd::Quit)

@@ -2,16 +2,13 @@
 // POLYCOEF and the roots screen of POLYRSLT with POLYMULT.
 #include "calcsys/apps/equation/CoefficientEditing.h"
 #include "calcsys/apps/equation/EquationApp.h"
-#include "calcsys/apps/equation/EquationScreens.h"
+#include "calcsys/apps/equation/SizeAndResultScreens.h"
 
-#include "calcsys/shell/TextLines.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/numbers/ErrorNumbers.h"
-#include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
-#include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/TextGrid.h"
@@ -22,8 +19,6 @@ namespace {
 
 using namespace menu_item;
 
-constexpr std::uint16_t kScreenMask = 0xE7;
-constexpr int kCountColumn = 19;
 constexpr int kHeaderY = 8;
 constexpr int kHeaderRealX = 27;
 constexpr int kHeaderComplexX = 46;
@@ -36,8 +31,6 @@ constexpr unsigned kMultiplySign = 0xA9;
 
 enum : int {
     kMsgTitle = 192,
-    kMsgNoData = 185,
-    kMsgDataExists = 187,
     kMsgDegree = 193,
     kMsgBlank = 194,
     kMsgQuestion = 195,
@@ -70,26 +63,6 @@ void DropResults()
 {
     MatDelete(kMatPolyResult);
     MatDelete(kMatPolyMult);
-}
-
-void DrawDegreeScreen(int degree)
-{
-    ClearTextLines(1, 7);
-    PrintMessageAt(1, 1, kMsgTitle);
-    if (degree != 0) {
-        PrintMessageAt(1, 2, kMsgDataExists);
-        PrintMessageAt(1, 3, kMsgDataExists + 1);
-        PrintMessageAt(1, 4, kMsgDegree);
-        const char count[] = {':', static_cast<char>('0' + degree), 0};
-        LocateText(kCountColumn, 4);
-        PrintText(count);
-    } else {
-        PrintMessageAt(1, 2, kMsgNoData);
-        PrintMessageAt(1, 3, kMsgNoData + 1);
-    }
-    PrintMessageAt(1, 6, kMsgBlank);
-    PrintMessageAt(1, 7, kMsgQuestion);
-    DrawMenuBar();
 }
 
 bool ReplaceCoefficients(int degree)
@@ -157,38 +130,26 @@ void DiagnosticRoot()
     }
 }
 
+// The "X" over the roots and each root's multiplicity beside it.
+void DecorateRoots(const CoefficientGrid& g)
+{
+    PrintMiniCode(g.complex ? kHeaderComplexX : kHeaderRealX, kHeaderY, 'X', 0);
+    ShowRootMultiplicity(g.visibleRows - 1, g.top, g.complex);
+}
+
+const SizeChoice kChoice = {&kKind, &kDegreeMenu, 2, kMsgTitle, kMsgDegree, kMsgBlank, kMsgQuestion,
+                            StoredDegree, ReplaceCoefficients, DropResults};
+
+const ResultView kResultView = {kMatPolyResult, &kRootsMenu, DropStaleResults, SolvePolynomial, DecorateRoots,
+                                DiagnosticRoot};
+
 } // namespace
 
 } // namespace polynomial_screens
 
 int PolynomialMain()
 {
-    using namespace polynomial_screens;
-    const EquationMenuScope menus(kScreenMask, &kDegreeMenu);
-    DropResults();
-    for (;;) {
-        int degree = StoredDegree();
-        DrawDegreeScreen(degree);
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1)
-            continue;
-        bool open = false;
-        if (key == 1 || key == 2) {
-            const int chosen = key + 1;
-            open = chosen == degree || ReplaceCoefficients(chosen);
-            if (open)
-                degree = chosen;
-        } else if (key == KEY_CTRL_EXE) {
-            open = degree != 0;
-        } else if (key == KEY_CTRL_SETUP) {
-            if (EquationSetup() == 1)
-                DropResults();
-        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
-            return key;
-        }
-        if (open && PolynomialCoefficientEditor(&degree) == KEY_CTRL_QUIT)
-            return KEY_CTRL_QUIT;
-    }
+    return RunSizeChoice(polynomial_screens::kChoice);
 }
 
 int PolynomialCoefficientEditor(int* degree)
@@ -214,61 +175,5 @@ void ShowRootMultiplicity(int lastVisibleRow, int top, bool complex)
 
 int PolynomialSolutionScreen(int degree)
 {
-    using namespace polynomial_screens;
-    const EquationMenuScope menus(kScreenMask, &kRootsMenu);
-    DropStaleResults(degree);
-    int rows = 0;
-    int columns = 0;
-    if (MatGetSize(kMatPolyResult, &rows, &columns) != 0) {
-        BreakEnable();
-        const int rc = SolvePolynomial(degree);
-        BreakDisable();
-        if (rc > 0) {
-            ShowErrorBox(rc);
-            return kEquationSolveFailed;
-        }
-        if (MatGetSize(kMatPolyResult, &rows, &columns) != 0 || rows < 1) {
-            ShowErrorBox(kErrMemory);
-            return kEquationSolveFailed;
-        }
-    }
-    CoefficientGrid g = {};
-    g.matrix = kMatPolyResult;
-    g.n = degree;
-    g.rows = rows;
-    g.columns = 1;
-    int formKey = 0;
-    for (;;) {
-        int shownColumns = columns;
-        const int imaginary = ResultHasImaginary(kMatPolyResult, rows, &shownColumns);
-        if (imaginary == 0xFF) {
-            ShowErrorBox(kErrMemory);
-            return kEquationSolveFailed;
-        }
-        g.complex = imaginary == 1;
-        if (DrawCoefficientGrid(&g, formKey) == 0) {
-            ShowErrorBox(kErrMemory);
-            return kEquationSolveFailed;
-        }
-        PrintMiniCode(g.complex ? kHeaderComplexX : kHeaderRealX, kHeaderY, 'X', 0);
-        ShowRootMultiplicity(g.visibleRows - 1, g.top, g.complex);
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1)
-            continue;
-        formKey = 0;
-        switch (key) {
-        case KEY_CTRL_UP:
-        case KEY_CTRL_LEFT: MoveGridCursor(&g, KEY_CTRL_LEFT); break;
-        case KEY_CTRL_DOWN:
-        case KEY_CTRL_RIGHT: MoveGridCursor(&g, KEY_CTRL_RIGHT); break;
-        case KEY_CTRL_FRACTION:
-        case KEY_CTRL_DECIMAL: formKey = key; break;
-        case KEY_CTRL_DIAGNOSTIC: DiagnosticRoot(); break;
-        case 1:
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT: return key;
-        default: break;
-        }
-    }
+    return RunResultScreen(polynomial_screens::kResultView, degree);
 }

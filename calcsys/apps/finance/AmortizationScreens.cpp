@@ -27,13 +27,7 @@ constexpr std::int32_t kToCompound = 4;
 constexpr std::int32_t kGraph = 6;
 constexpr int kGraphRequest = 46;
 
-struct Field {
-    int index; // field of "fina_mem"
-    const char* label;
-    int integerFlag;
-    int follow; // another field that takes the same value, or -1
-};
-constexpr Field kFields[kFieldCount] = {
+constexpr FinanceListField kFields[kFieldCount] = {
     {kFinanceFirstPaymentField, "PM1=", 0, -1},
     {kFinanceSecondPaymentField, "PM2=", 0, -1},
     {kFinanceN, "n  =", 0, -1},
@@ -63,7 +57,7 @@ void DrawInput(const FinanceScreenState& state)
     DrawFinanceTitle(kTitleMessage, FinancePaymentSuffix());
     for (int k = 0; k < kVisibleFields; ++k) {
         const int line = 2 + k;
-        const Field& f = kFields[state.firstItem - 1 + k];
+        const FinanceListField& f = kFields[state.firstItem - 1 + k];
         oneside_bcd v{};
         std::memcpy(v.b, image + f.index * kFinanceValueSize, kFinanceValueSize);
         DrawFinanceLineNarrow(line, state.cursorLine, FinanceValueLine(f.label, &v).c_str());
@@ -75,35 +69,7 @@ void DrawInput(const FinanceScreenState& state)
     }
 }
 
-int CursorField(const FinanceScreenState& state)
-{
-    return state.firstItem - 1 + (state.cursorLine - 2);
-}
-
-void MoveDown(FinanceScreenState* state)
-{
-    if (state->cursorLine < 7) {
-        ++state->cursorLine;
-    } else if (state->firstItem < kLastFirstItem) {
-        ++state->firstItem;
-    }
-}
-
-void MoveUp(FinanceScreenState* state)
-{
-    if (state->cursorLine > 2) {
-        --state->cursorLine;
-    } else if (state->firstItem > 1) {
-        --state->firstItem;
-    }
-}
-
-void Enter(FinanceScreenState* state)
-{
-    const Field& f = kFields[CursorField(*state)];
-    if (EnterFinanceField(*state, f.index, f.label, f.integerFlag, f.follow) && CursorField(*state) < kFieldCount - 1)
-        MoveDown(state);
-}
+constexpr FinanceFieldList kList = {kFields, kFieldCount};
 
 std::string ResultLabel(std::uint32_t command)
 {
@@ -130,30 +96,9 @@ int ResultScreen(FinanceScreenState* state)
         return 0;
     }
     StoreFinanceAns(&result);
-    DrawFinanceTitle(kTitleMessage, FinancePaymentSuffix());
-    DrawFinanceLine(2, 0, FinanceValueLine(ResultLabel(state->command).c_str(), &result).c_str());
-    ClearFinanceLines(3);
-    for (;;) {
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case kRepeat: state->key = KEY_CTRL_EXIT; return 0;
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT:
-            state->cursorLine = 2;
-            state->firstItem = 1;
-            state->key = static_cast<std::uint32_t>(key);
-            return 0;
-        case KEY_CTRL_SETUP:
-            OpenFinanceSetup();
-            state->key = KEY_CTRL_EXIT;
-            return 0;
-        case kToCompound: state->key = KEY_CTRL_QUIT; return kFinanceGoCompound;
-        case kGraph: state->key = KEY_CTRL_EXIT; return kGraphRequest;
-        default: break;
-        }
-    }
+    return RunFinanceResult(state, kTitleMessage, FinancePaymentSuffix(),
+                            FinanceValueLine(ResultLabel(state->command).c_str(), &result),
+                            {.graphRequest = kGraphRequest, .otherFamily = kFinanceGoCompound, .scrollingList = true});
 }
 
 } // namespace
@@ -162,40 +107,28 @@ int ResultScreen(FinanceScreenState* state)
 int AmortizationScreen()
 {
     using namespace amortization_screens;
-    const FinanceMenuScope scope(kInputMenu);
-    FinanceScreenState state{};
-    state.cursorLine = 2;
-    state.firstItem = 1;
-    for (;;) {
-        DrawInput(state);
-        DrawMenuBar();
-        if (FinanceInputKey(&state, Enter))
-            continue;
-        const auto key = static_cast<std::int32_t>(state.key);
-        switch (key) {
-        case KEY_CTRL_UP: MoveUp(&state); break;
-        case KEY_CTRL_DOWN: MoveDown(&state); break;
-        case kFinanceBalance:
-        case kFinanceInterestPart:
-        case kFinancePrincipal:
-        case kFinanceInterestSum:
-        case kFinancePrincipalSum: {
-            state.command = static_cast<std::uint32_t>(key);
-            BeginFinanceCalc(&state);
-            const int r = ResultScreen(&state);
-            if (r == kFinanceGoCompound) return r;
-            if (r == kGraphRequest) {
-                state.command = kFinanceAmortizationGraph;
-                BeginFinanceCalc(&state);
-                if (const int e = AmortGraph(&state); e != 0) FinanceErrorExit(&state, e);
-            }
-            if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
-            break;
+    FinanceInputKeys keys;
+    keys.draw = DrawInput;
+    keys.enter = [](FinanceScreenState* s) { kList.Enter(s); };
+    keys.up = [](FinanceScreenState* s) { kList.MoveUp(s); };
+    keys.down = [](FinanceScreenState* s) { kList.MoveDown(s); };
+    keys.isCommand = [](std::int32_t key) {
+        const auto command = static_cast<std::uint32_t>(key);
+        return command >= kFinancePrincipal && command <= kFinanceInterestSum;
+    };
+    keys.result = [](FinanceScreenState* state) {
+        const int r = ResultScreen(state);
+        if (r == kFinanceGoCompound) return r;
+        if (r == kGraphRequest) {
+            state->command = kFinanceAmortizationGraph;
+            BeginFinanceCalc(state);
+            if (const int e = AmortGraph(state); e != 0) FinanceErrorExit(state, e);
         }
-        case kFinanceGoCompound: return kFinanceGoCompound;
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT: return 0;
-        default: break;
-        }
-    }
+        return 0;
+    };
+    keys.other = [](FinanceScreenState*, std::int32_t key, int* leave) {
+        *leave = kFinanceGoCompound;
+        return key == kFinanceGoCompound;
+    };
+    return RunFinanceInput(kInputMenu, 0, keys);
 }

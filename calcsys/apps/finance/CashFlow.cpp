@@ -7,6 +7,7 @@
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
 
@@ -19,10 +20,7 @@ constexpr int kLastList = 26;
 // Sign states over the non-zero flows.
 enum SignState : int { kNoFlowYet = 0, kNonNegative = 1, kNegative = 5, kSignChanged = 8 };
 
-bool IsZero(const oneside_bcd& v)
-{
-    return v.b[0] == 0 && v.b[1] == 0;
-}
+using real_cell::IsZeroForm;
 
 // A negative I% whose decimal exponent is 0 or more and ends in 2, 3, 6 or 7.
 bool RateGuardCatches(const oneside_bcd& rate)
@@ -73,13 +71,13 @@ Pass OverList(int list, TvmWork* w)
             p.error = kErrMemory;
             return p;
         }
-        if (ValueIsComplex(&element) != 0 || !IsZero(element.im)) {
+        if (ValueIsComplex(&element) != 0 || !IsZeroForm(element.im)) {
             p.error = kErrComplexInList;
             return p;
         }
         const oneside_bcd& flow = element.re;
         w->fv = flow;
-        if (!IsZero(flow)) {
+        if (!IsZeroForm(flow)) {
             const bool negative = RealHasMinusSign(&flow);
             if (p.signState == kNoFlowYet) p.signState = negative ? kNegative : kNonNegative;
             else if ((p.signState == kNonNegative && negative) || (p.signState == kNegative && !negative))
@@ -99,7 +97,7 @@ Pass OverList(int list, TvmWork* w)
         }
         if (w->command == kFinancePaybackPeriod && !RealHasMinusSign(&w->f)) {
             LongToValue(k - 1, &p.payback);
-            if (!IsZero(w->f)) {
+            if (!IsZeroForm(w->f)) {
                 oneside_bcd base{}, part{};
                 RealAbs(&previous, &base);
                 RealAdd(&base, &w->f, &base);

@@ -90,33 +90,8 @@ void ResultScreen(FinanceScreenState* state)
         std::memcpy(image + kFinanceInterest * kFinanceValueSize, result.b, kFinanceValueSize);
         WriteFinanceMemory(image);
     }
-    DrawFinanceTitle(kTitleMessage, "");
-    DrawFinanceLine(2, 0, FinanceValueLine(ResultLabel(state->command), &result).c_str());
-    ClearFinanceLines(3);
-    for (;;) {
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case kRepeat: state->key = KEY_CTRL_EXIT; return;
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT:
-            state->cursorLine = 2;
-            state->key = static_cast<std::uint32_t>(key);
-            return;
-        case KEY_CTRL_SETUP:
-            OpenFinanceSetup();
-            state->cursorLine = 2;
-            state->key = KEY_CTRL_EXIT;
-            return;
-        case kGraph:
-            BeginFinanceCalc(state);
-            if (const int r = CashFlowGraph(state); r != 0) FinanceErrorExit(state, r);
-            if (state->key != static_cast<std::uint32_t>(KEY_CTRL_QUIT)) state->key = KEY_CTRL_EXIT;
-            return;
-        default: break;
-        }
-    }
+    RunFinanceResult(state, kTitleMessage, "", FinanceValueLine(ResultLabel(state->command), &result),
+                     {.graph = CashFlowGraph});
 }
 
 class ListPopup {
@@ -160,39 +135,30 @@ bool AskCashFlowListNumber()
 int CashFlowScreen()
 {
     using namespace cash_flow_screens;
-    const FinanceMenuScope scope(kInputMenu);
-    FinanceScreenState state{};
-    state.cursorLine = 2;
-    state.firstItem = 1;
-    for (;;) {
-        DrawInput(state);
-        DrawMenuBar();
-        // Only I% (line 2) takes an entry; line 3 shows the list number.
-        if (FinanceInputKey(&state, [](FinanceScreenState* s) {
-                if (s->cursorLine == 2)
-                    EnterFinanceField(*s, kFinanceInterest, "I% =", 0, -1);
-            }))
-            continue;
-        const auto key = static_cast<std::int32_t>(state.key);
-        switch (key) {
-        case KEY_CTRL_UP: state.cursorLine = 2; break;
-        case KEY_CTRL_DOWN: state.cursorLine = 3; break;
-        case kEditLists: OpenListEditor(); break;
-        case kChooseList:
-            if (state.cursorLine == 3) AskCashFlowListNumber();
-            break;
-        case kFinanceNetPresentValue:
-        case kFinanceInternalRate:
-        case kFinancePaybackPeriod:
-        case kFinanceNetFutureValue:
-            state.command = static_cast<std::uint32_t>(key);
-            BeginFinanceCalc(&state);
-            ResultScreen(&state);
-            if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
-            break;
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT: return 0;
-        default: break;
+    FinanceInputKeys keys;
+    keys.draw = DrawInput;
+    // Only I% (line 2) takes an entry; line 3 shows the list number.
+    keys.enter = [](FinanceScreenState* s) {
+        if (s->cursorLine == 2)
+            EnterFinanceField(*s, kFinanceInterest, "I% =", 0, -1);
+    };
+    keys.up = [](FinanceScreenState* s) { s->cursorLine = 2; };
+    keys.down = [](FinanceScreenState* s) { s->cursorLine = 3; };
+    keys.isCommand = [](std::int32_t key) {
+        const auto command = static_cast<std::uint32_t>(key);
+        return command >= kFinanceNetPresentValue && command <= kFinanceNetFutureValue;
+    };
+    keys.result = [](FinanceScreenState* s) {
+        ResultScreen(s);
+        return 0;
+    };
+    keys.other = [](FinanceScreenState* s, std::int32_t key, int*) {
+        if (key == kEditLists) {
+            OpenListEditor();
+        } else if (key == kChooseList && s->cursorLine == 3) {
+            AskCashFlowListNumber();
         }
-    }
+        return false;
+    };
+    return RunFinanceInput(kInputMenu, 0, keys);
 }

@@ -25,13 +25,7 @@ constexpr std::int32_t kRepeat = 1;
 constexpr std::int32_t kToAmortization = 4;
 constexpr std::int32_t kGraph = 6;
 
-struct Field {
-    int index; // field of "fina_mem"
-    const char* label;
-    int integerFlag;
-    int follow; // another field that takes the same value, or -1
-};
-constexpr Field kFields[kFieldCount] = {
+constexpr FinanceListField kFields[kFieldCount] = {
     {kFinanceN, "n  =", 0, -1},
     {kFinanceInterest, "I% =", 0, -1},
     {kFinancePresentValue, "PV =", 0, -1},
@@ -77,7 +71,7 @@ void DrawInput(const FinanceScreenState& state)
     DrawFinanceTitle(kTitleMessage, FinancePaymentSuffix());
     for (int k = 0; k < kVisibleFields; ++k) {
         const int line = 2 + k;
-        const Field& f = kFields[state.firstItem - 1 + k];
+        const FinanceListField& f = kFields[state.firstItem - 1 + k];
         const oneside_bcd v = FieldValue(image, f.index);
         std::string text = FinanceValueLine(f.label, &v);
         if (line == 2) text = WithMark(text, state.firstItem == 2 ? kUpMark : " ");
@@ -86,35 +80,7 @@ void DrawInput(const FinanceScreenState& state)
     }
 }
 
-int CursorField(const FinanceScreenState& state)
-{
-    return state.firstItem - 1 + (state.cursorLine - 2);
-}
-
-void MoveDown(FinanceScreenState* state)
-{
-    if (state->cursorLine < 7) {
-        ++state->cursorLine;
-    } else if (state->firstItem == 1) {
-        state->firstItem = 2;
-    }
-}
-
-void MoveUp(FinanceScreenState* state)
-{
-    if (state->cursorLine > 2) {
-        --state->cursorLine;
-    } else if (state->firstItem == 2) {
-        state->firstItem = 1;
-    }
-}
-
-void Enter(FinanceScreenState* state)
-{
-    const Field& f = kFields[CursorField(*state)];
-    if (EnterFinanceField(*state, f.index, f.label, f.integerFlag, f.follow) && CursorField(*state) < kFieldCount - 1)
-        MoveDown(state);
-}
+constexpr FinanceFieldList kList = {kFields, kFieldCount};
 
 int Bgn()
 {
@@ -150,70 +116,26 @@ int CompoundResultScreen(FinanceScreenState* state)
         FinanceErrorExit(state, kErrMemory);
         return 0;
     }
-    DrawFinanceTitle(kTitleMessage, "");
-    DrawFinanceLine(2, 0, FinanceValueLine(ResultLabel(command), &result).c_str());
-    ClearFinanceLines(3);
-    for (;;) {
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case kRepeat: state->key = KEY_CTRL_EXIT; return 0;
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT:
-            state->cursorLine = 2;
-            state->key = static_cast<std::uint32_t>(key);
-            return 0;
-        case KEY_CTRL_SETUP:
-            OpenFinanceSetup();
-            state->cursorLine = 2;
-            state->key = KEY_CTRL_EXIT;
-            return 0;
-        case kToAmortization: state->key = KEY_CTRL_QUIT; return kFinanceGoAmortization;
-        case kGraph: {
-            BeginFinanceCalc(state);
-            if (const int r = CompoundGraph(state); r != 0) FinanceErrorExit(state, r);
-            if (state->key != static_cast<std::uint32_t>(KEY_CTRL_QUIT)) state->key = KEY_CTRL_EXIT;
-            return 0;
-        }
-        default: break;
-        }
-    }
+    return RunFinanceResult(state, kTitleMessage, "", FinanceValueLine(ResultLabel(command), &result),
+                            {.graph = CompoundGraph, .otherFamily = kFinanceGoAmortization});
 }
 
 int CompoundInterestScreen()
 {
     using namespace compound_screens;
-    const FinanceMenuScope scope(kInputMenu);
-    FinanceScreenState state{};
-    state.command = kFinanceCompoundIdle;
-    state.cursorLine = 2;
-    state.firstItem = 1;
-    for (;;) {
-        DrawInput(state);
-        DrawMenuBar();
-        if (FinanceInputKey(&state, Enter))
-            continue;
-        const auto key = static_cast<std::int32_t>(state.key);
-        switch (key) {
-        case KEY_CTRL_UP: MoveUp(&state); break;
-        case KEY_CTRL_DOWN: MoveDown(&state); break;
-        case kFinanceSolveN:
-        case kFinanceSolveInterest:
-        case kFinanceSolvePresentValue:
-        case kFinanceSolvePayment:
-        case kFinanceSolveFutureValue: {
-            state.command = static_cast<std::uint32_t>(key);
-            BeginFinanceCalc(&state);
-            const int r = CompoundResultScreen(&state);
-            if (r == kFinanceGoAmortization) return r;
-            if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
-            break;
-        }
-        case kFinanceGoAmortization: return kFinanceGoAmortization;
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT: return 0;
-        default: break;
-        }
-    }
+    FinanceInputKeys keys;
+    keys.draw = DrawInput;
+    keys.enter = [](FinanceScreenState* s) { kList.Enter(s); };
+    keys.up = [](FinanceScreenState* s) { kList.MoveUp(s); };
+    keys.down = [](FinanceScreenState* s) { kList.MoveDown(s); };
+    keys.isCommand = [](std::int32_t key) {
+        const auto command = static_cast<std::uint32_t>(key);
+        return command >= kFinanceSolveN && command <= kFinanceSolveFutureValue;
+    };
+    keys.result = CompoundResultScreen;
+    keys.other = [](FinanceScreenState*, std::int32_t key, int* leave) {
+        *leave = kFinanceGoAmortization;
+        return key == kFinanceGoAmortization;
+    };
+    return RunFinanceInput(kInputMenu, kFinanceCompoundIdle, keys);
 }

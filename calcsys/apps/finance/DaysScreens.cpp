@@ -245,61 +245,25 @@ int DaysResultScreen(FinanceScreenState* state, int command)
         line = command == kAddDays ? "d+D=" : "d-D=";
         FormatFinanceDate(y, m, d, &line);
     }
-    DrawFinanceTitle(kTitleMessage, FinanceDateModeSuffix());
-    DrawFinanceLine(2, 0, line.c_str());
-    ClearFinanceLines(3);
-    for (;;) {
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case kRepeat: state->key = KEY_CTRL_EXIT; return 0;
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT:
-            state->cursorLine = 2;
-            state->key = static_cast<std::uint32_t>(key);
-            return 0;
-        case KEY_CTRL_SETUP:
-            OpenFinanceSetup();
-            state->cursorLine = 2;
-            state->key = KEY_CTRL_EXIT;
-            return 0;
-        default: break;
-        }
-    }
+    return RunFinanceResult(state, kTitleMessage, FinanceDateModeSuffix(), line, {});
 }
 
 int DaysCalculationScreen()
 {
     using namespace days_screens;
-    const FinanceMenuScope scope(kInputMenu);
-    FinanceScreenState state{};
-    state.cursorLine = 2;
-    state.firstItem = 1;
-    for (;;) {
-        DrawInput(state);
-        DrawMenuBar();
-        if (FinanceInputKey(&state, Enter))
-            continue;
-        const auto key = static_cast<std::int32_t>(state.key);
-        switch (key) {
-        case KEY_CTRL_UP:
-            if (state.cursorLine > 2) --state.cursorLine;
-            break;
-        case KEY_CTRL_DOWN:
-            if (state.cursorLine < kLastLine) ++state.cursorLine;
-            break;
-        case kPeriod:
-        case kAddDays:
-        case kSubtractDays:
-            state.command = static_cast<std::uint32_t>(key);
-            BeginFinanceCalc(&state);
-            DaysResultScreen(&state, key);
-            if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
-            break;
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT: return 0;
-        default: break;
-        }
-    }
+    FinanceInputKeys keys;
+    keys.draw = DrawInput;
+    keys.enter = Enter;
+    keys.up = [](FinanceScreenState* s) {
+        if (s->cursorLine > 2) --s->cursorLine;
+    };
+    keys.down = [](FinanceScreenState* s) {
+        if (s->cursorLine < kLastLine) ++s->cursorLine;
+    };
+    keys.isCommand = [](std::int32_t key) { return key == kPeriod || key == kAddDays || key == kSubtractDays; };
+    keys.result = [](FinanceScreenState* s) {
+        DaysResultScreen(s, static_cast<int>(s->command));
+        return 0;
+    };
+    return RunFinanceInput(kInputMenu, 0, keys);
 }

@@ -23,6 +23,7 @@
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -58,10 +59,7 @@ oneside_bcd Zero()
     return v;
 }
 
-bool IsZero(const oneside_bcd& v)
-{
-    return v.b[0] == 0 && v.b[1] == 0;
-}
+using real_cell::IsZeroForm;
 
 // The larger of |a| and |b| (an error value wins, so the window refuses it).
 oneside_bcd LargerMagnitude(const oneside_bcd& a, const oneside_bcd& b)
@@ -186,7 +184,7 @@ int SetFinanceWindow(const oneside_bcd* xmin, const oneside_bcd* xmax, const one
     oneside_bcd height{}, ydot{};
     RealSubtract(ymax, ymin, &height);
     RealDivide(&height, &columns, &ydot);
-    if (finance_graphs::IsZero(ydot) || CheckViewWindow(&w) != 0) return kErrRange;
+    if (finance_graphs::IsZeroForm(ydot) || CheckViewWindow(&w) != 0) return kErrRange;
     return VWinSet(&w) != 0 ? static_cast<int>(kErrMemory) : 0;
 }
 
@@ -313,7 +311,7 @@ int DrawAmortGraph(const std::uint8_t* image, GraphContext* ctx, int* walkError)
     const oneside_bcd limit = Number(kLastPayment + 1);
     if (ValueErrorCode(&whole) != 0 || RealIsLess(&n, &one) == 1) return kErrRange;
     if (RealIsGreaterEqual(&n, &limit) == 1) return kErrMath;
-    if (!IsZero(pv) && (IsZero(pmt) || FinanceValueNegative(pv) == FinanceValueNegative(pmt))) return kErrMath;
+    if (!IsZeroForm(pv) && (IsZeroForm(pmt) || FinanceValueNegative(pv) == FinanceValueNegative(pmt))) return kErrMath;
     oneside_bcd level{};
     RealAbs(&pmt, &level);
     const oneside_bcd zero = Zero();

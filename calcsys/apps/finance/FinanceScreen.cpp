@@ -29,6 +29,10 @@ constexpr std::uint16_t kScreenMenuMask = 231;
 constexpr unsigned kAnsLetter = 0xC0;
 constexpr int kLastFieldLine = 7;
 const MenuRecord kEmptyMenu = {};
+// The result screens' menu keys.
+constexpr std::int32_t kRepeatKey = 1;
+constexpr std::int32_t kOtherFamilyKey = 4;
+constexpr std::int32_t kGraphKey = 6;
 
 void DrawLine(int line, int cursorLine, const char* text, int width)
 {
@@ -189,6 +193,110 @@ void OpenFinanceSetup()
 {
     std::int32_t changed = 0;
     SetupScreen(kFinanceFolder, &changed);
+}
+
+int RunFinanceResult(FinanceScreenState* state, int title, const char* suffix, const std::string& text,
+                     const FinanceResultKeys& keys)
+{
+    using namespace finance_screen;
+    DrawFinanceTitle(title, suffix);
+    DrawFinanceLine(2, 0, text.c_str());
+    ClearFinanceLines(3);
+    for (;;) {
+        DrawMenuBar();
+        std::int32_t key = 0;
+        if (GetKey(&key) == 1) continue;
+        switch (key) {
+        case kRepeatKey: state->key = KEY_CTRL_EXIT; return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT:
+            state->cursorLine = 2;
+            if (keys.scrollingList) state->firstItem = 1;
+            state->key = static_cast<std::uint32_t>(key);
+            return 0;
+        case KEY_CTRL_SETUP:
+            OpenFinanceSetup();
+            if (!keys.scrollingList) state->cursorLine = 2;
+            state->key = KEY_CTRL_EXIT;
+            return 0;
+        case kOtherFamilyKey:
+            if (keys.otherFamily == 0) break;
+            state->key = KEY_CTRL_QUIT;
+            return keys.otherFamily;
+        case kGraphKey:
+            if (keys.graph != nullptr) {
+                BeginFinanceCalc(state);
+                if (const int r = keys.graph(state); r != 0) FinanceErrorExit(state, r);
+                if (state->key != static_cast<std::uint32_t>(KEY_CTRL_QUIT)) state->key = KEY_CTRL_EXIT;
+                return 0;
+            }
+            if (keys.graphRequest == 0) break;
+            state->key = KEY_CTRL_EXIT;
+            return keys.graphRequest;
+        default: break;
+        }
+    }
+}
+
+int FinanceFieldList::CursorField(const FinanceScreenState& state) const
+{
+    return state.firstItem - 1 + (state.cursorLine - 2);
+}
+
+void FinanceFieldList::MoveDown(FinanceScreenState* state) const
+{
+    using finance_screen::kLastFieldLine;
+    if (state->cursorLine < kLastFieldLine) {
+        ++state->cursorLine;
+    } else if (state->firstItem < count - (kLastFieldLine - 1) + 1) {
+        ++state->firstItem;
+    }
+}
+
+void FinanceFieldList::MoveUp(FinanceScreenState* state) const
+{
+    if (state->cursorLine > 2) {
+        --state->cursorLine;
+    } else if (state->firstItem > 1) {
+        --state->firstItem;
+    }
+}
+
+void FinanceFieldList::Enter(FinanceScreenState* state) const
+{
+    const FinanceListField& f = fields[CursorField(*state)];
+    if (EnterFinanceField(*state, f.index, f.label, f.integerFlag, f.follow) && CursorField(*state) < count - 1)
+        MoveDown(state);
+}
+
+int RunFinanceInput(const MenuRecord& menu, std::uint32_t idleCommand, const FinanceInputKeys& keys)
+{
+    const FinanceMenuScope scope(menu);
+    FinanceScreenState state{};
+    state.command = idleCommand;
+    state.cursorLine = 2;
+    state.firstItem = 1;
+    for (;;) {
+        keys.draw(state);
+        DrawMenuBar();
+        if (FinanceInputKey(&state, keys.enter))
+            continue;
+        const auto key = static_cast<std::int32_t>(state.key);
+        if (key == KEY_CTRL_UP) {
+            keys.up(&state);
+        } else if (key == KEY_CTRL_DOWN) {
+            keys.down(&state);
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
+            return 0;
+        } else if (keys.isCommand(key)) {
+            state.command = static_cast<std::uint32_t>(key);
+            BeginFinanceCalc(&state);
+            if (const int leave = keys.result(&state); leave != 0) return leave;
+            if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
+        } else if (int leave = 0; keys.other && keys.other(&state, key, &leave)) {
+            return leave;
+        }
+    }
 }
 
 bool FinanceInputKey(FinanceScreenState* state, const std::function<void(FinanceScreenState*)>& enter)

@@ -79,6 +79,69 @@ void OpenFinanceSetup();
 // key was handled; false when the screen acts on state->key itself.
 bool FinanceInputKey(FinanceScreenState* state, const std::function<void(FinanceScreenState*)>& enter);
 
+// How the keys of a result screen differ between the families.
+struct FinanceResultKeys {
+    // F6: the graph it draws on the spot, or else the code it leaves with
+    // (EXIT in the state) for the input screen to draw one; with neither, F6
+    // does nothing.
+    int (*graph)(FinanceScreenState* state) = nullptr;
+    int graphRequest = 0;
+    // F4: the code it leaves with (QUIT in the state) for another family; 0
+    // when F4 does nothing.
+    int otherFamily = 0;
+    // A scrolling field list: EXIT and QUIT also scroll it back to its first
+    // field, and SET UP leaves the cursor line where it was.
+    bool scrollingList = false;
+};
+// Shows a result (line 1 the title and suffix, line 2 the text, lines 3-7
+// blank) and runs its keys. F1 (repeat) leaves with EXIT; EXIT and QUIT leave
+// with their key and the cursor back on line 2; SET UP opens the set-up and
+// leaves with EXIT; a graph drawn here leaves with EXIT unless QUIT left it.
+// Returns 0, or the code F4 or F6 leave with.
+int RunFinanceResult(FinanceScreenState* state, int title, const char* suffix, const std::string& text,
+                     const FinanceResultKeys& keys);
+
+// A field of "fina_mem" in a family's field list.
+struct FinanceListField {
+    int index; // field of "fina_mem"
+    const char* label;
+    int integerFlag;
+    int follow; // another field that takes the same value, or -1
+};
+// A list of more fields than lines 2-7 show, scrolled one field at a time (the state's firstItem is
+// the field on line 2, counted from 1).
+struct FinanceFieldList {
+    const FinanceListField* fields;
+    int count;
+
+    // The field under the cursor, counted from 0.
+    int CursorField(const FinanceScreenState& state) const;
+    void MoveDown(FinanceScreenState* state) const;
+    void MoveUp(FinanceScreenState* state) const;
+    // An entry on the field under the cursor; the cursor moves down after a stored one, but for the
+    // last field.
+    void Enter(FinanceScreenState* state) const;
+};
+
+// How the input screens of the families differ.
+struct FinanceInputKeys {
+    std::function<void(const FinanceScreenState&)> draw;
+    std::function<void(FinanceScreenState*)> enter; // an entry on the cursor line (FinanceInputKey)
+    std::function<void(FinanceScreenState*)> up;
+    std::function<void(FinanceScreenState*)> down;
+    // Whether the key is one of the family's computations.
+    std::function<bool(std::int32_t key)> isCommand;
+    // The result screen of state->command: 0, or a code the input screen leaves with.
+    std::function<int(FinanceScreenState*)> result;
+    // A key of the family's own, or empty: true when the screen is left, returning *leave.
+    std::function<bool(FinanceScreenState*, std::int32_t key, int* leave)> other;
+};
+// An input screen: the menu scope, the state (the command `idleCommand`, the cursor on line 2, the
+// first field on it), then draw and key after key. A computation key sets the command, begins the
+// computation and runs the result screen; a QUIT left there leaves this screen too. EXIT and QUIT
+// leave with 0.
+int RunFinanceInput(const MenuRecord& menu, std::uint32_t idleCommand, const FinanceInputKeys& keys);
+
 // 0 when the value is a whole number low..high (stored in *integer), else 3.
 int CheckIntegerInRange(const oneside_bcd* value, int low, int high, std::int16_t* integer);
 // Reads a value on the line (InputRealValue): 0 when entered, else the

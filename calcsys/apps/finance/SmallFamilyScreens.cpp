@@ -147,68 +147,30 @@ void ResultScreen(const Family& family, FinanceScreenState* state)
             return;
         }
     }
-    DrawFinanceTitle(family.title, TitleSuffix(family));
-    DrawFinanceLine(2, 0, FinanceValueLine(command->label, &result).c_str());
-    ClearFinanceLines(3);
-    for (;;) {
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case kRepeat: state->key = KEY_CTRL_EXIT; return;
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT:
-            state->cursorLine = 2;
-            state->key = static_cast<std::uint32_t>(key);
-            return;
-        case KEY_CTRL_SETUP:
-            OpenFinanceSetup();
-            state->cursorLine = 2;
-            state->key = KEY_CTRL_EXIT;
-            return;
-        case kGraph:
-            if (!family.graph) break;
-            BeginFinanceCalc(state);
-            if (const int r = SimpleInterestGraph(state); r != 0) FinanceErrorExit(state, r);
-            if (state->key != static_cast<std::uint32_t>(KEY_CTRL_QUIT)) state->key = KEY_CTRL_EXIT;
-            return;
-        default: break;
-        }
-    }
+    RunFinanceResult(state, family.title, TitleSuffix(family), FinanceValueLine(command->label, &result),
+                     {.graph = family.graph ? SimpleInterestGraph : nullptr});
 }
 
 int InputScreen(const Family& family, const MenuRecord& menu)
 {
-    const FinanceMenuScope scope(menu);
-    FinanceScreenState state{};
-    state.cursorLine = 2;
-    state.firstItem = 1;
     const int lastLine = 1 + family.fieldCount;
-    for (;;) {
-        DrawInput(family, state);
-        DrawMenuBar();
-        if (FinanceInputKey(&state, [&family](FinanceScreenState* s) { Enter(family, s); }))
-            continue;
-        const auto key = static_cast<std::int32_t>(state.key);
-        switch (key) {
-        case KEY_CTRL_UP:
-            if (state.cursorLine > 2) --state.cursorLine;
-            break;
-        case KEY_CTRL_DOWN:
-            if (state.cursorLine < lastLine) ++state.cursorLine;
-            break;
-        case KEY_CTRL_EXIT:
-        case KEY_CTRL_QUIT: return 0;
-        default:
-            if (key >= 0 && CommandOf(family, static_cast<std::uint32_t>(key)) != nullptr) {
-                state.command = static_cast<std::uint32_t>(key);
-                BeginFinanceCalc(&state);
-                ResultScreen(family, &state);
-                if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
-            }
-            break;
-        }
-    }
+    FinanceInputKeys keys;
+    keys.draw = [&family](const FinanceScreenState& s) { DrawInput(family, s); };
+    keys.enter = [&family](FinanceScreenState* s) { Enter(family, s); };
+    keys.up = [](FinanceScreenState* s) {
+        if (s->cursorLine > 2) --s->cursorLine;
+    };
+    keys.down = [lastLine](FinanceScreenState* s) {
+        if (s->cursorLine < lastLine) ++s->cursorLine;
+    };
+    keys.isCommand = [&family](std::int32_t key) {
+        return key >= 0 && CommandOf(family, static_cast<std::uint32_t>(key)) != nullptr;
+    };
+    keys.result = [&family](FinanceScreenState* s) {
+        ResultScreen(family, s);
+        return 0;
+    };
+    return RunFinanceInput(menu, 0, keys);
 }
 
 } // namespace

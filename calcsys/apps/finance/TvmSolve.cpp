@@ -6,6 +6,7 @@
 #include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
 
@@ -29,26 +30,11 @@ struct Constants {
 
 // Small value helpers that return the result by value, so that each formula
 // reads in the order it is computed.
-oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    return *RealAdd(&a, &b, &r);
-}
-oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    return *RealSubtract(&a, &b, &r);
-}
-oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    return *RealMultiply(&a, &b, &r);
-}
-oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b)
-{
-    oneside_bcd r{};
-    return *RealDivide(&a, &b, &r);
-}
+// Sums and differences here keep their noise (RealAdd, RealSubtract).
+oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealAdd, a, b); }
+oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealSubtract, a, b); }
+using real_cell::Div;
+using real_cell::Mul;
 oneside_bcd Neg(const oneside_bcd& a)
 {
     oneside_bcd r{};
@@ -80,8 +66,8 @@ oneside_bcd MathError()
     return *MakeErrorValue(kErrMath, &r);
 }
 
-bool IsZero(const oneside_bcd& v) { return v.b[0] == 0 && v.b[1] == 0; }
-bool IsPositive(const oneside_bcd& v) { return !RealHasMinusSign(&v) && !IsZero(v) && ValueErrorCode(&v) == 0; }
+using real_cell::IsZeroForm;
+bool IsPositive(const oneside_bcd& v) { return !RealHasMinusSign(&v) && !IsZeroForm(v) && ValueErrorCode(&v) == 0; }
 bool SignsDiffer(const oneside_bcd& a, const oneside_bcd& b) { return RealHasMinusSign(&a) != RealHasMinusSign(&b); }
 
 oneside_bcd Field(const std::uint8_t* image, int field)
@@ -161,18 +147,18 @@ oneside_bcd Derivative(const TvmWork& w, int bgn, const Constants& k)
 
 bool BgnCheck(const TvmWork& w)
 {
-    if (IsZero(w.pv)) return true;
+    if (IsZeroForm(w.pv)) return true;
     const oneside_bcd s = Add(w.pv, w.pmt);
-    if (IsZero(w.fv)) return !IsZero(s) && SignsDiffer(s, w.pmt);
-    if (IsZero(s)) return !SignsDiffer(w.pv, w.fv);
+    if (IsZeroForm(w.fv)) return !IsZeroForm(s) && SignsDiffer(s, w.pmt);
+    if (IsZeroForm(s)) return !SignsDiffer(w.pv, w.fv);
     return SignsDiffer(s, w.fv);
 }
 
 bool EndCheck(const TvmWork& w)
 {
     const oneside_bcd s = Add(w.fv, w.pmt);
-    if (IsZero(w.pv)) return !IsZero(s) && SignsDiffer(s, w.pmt);
-    if (IsZero(s)) return !IsZero(w.fv) && !SignsDiffer(w.fv, w.pv);
+    if (IsZeroForm(w.pv)) return !IsZeroForm(s) && SignsDiffer(s, w.pmt);
+    if (IsZeroForm(s)) return !IsZeroForm(w.fv) && !SignsDiffer(w.fv, w.pv);
     return SignsDiffer(s, w.pv);
 }
 
@@ -189,9 +175,9 @@ bool RateGuardCatches(const oneside_bcd& rate)
 // Step 3 of the rate solve: the period counts that leave no rate to find.
 bool PeriodsRefused(const TvmWork& w, int bgn, const Constants& k)
 {
-    if (IsZero(w.pv)) return IsZero(w.n) || (bgn == 0 && RealIsEqual(&w.n, &k.one) == 1);
-    const bool fvOpposesPv = !IsZero(w.fv) && SignsDiffer(w.pv, w.fv);
-    return !fvOpposesPv && IsZero(w.n);
+    if (IsZeroForm(w.pv)) return IsZeroForm(w.n) || (bgn == 0 && RealIsEqual(&w.n, &k.one) == 1);
+    const bool fvOpposesPv = !IsZeroForm(w.fv) && SignsDiffer(w.pv, w.fv);
+    return !fvOpposesPv && IsZeroForm(w.n);
 }
 
 // The Newton iteration from i = 0: the rate in percent per period, or an error.
@@ -292,7 +278,7 @@ oneside_bcd* SolveTvmN(const TvmWork* work, int bgn, oneside_bcd* result)
     oneside_bcd numerator{};
     oneside_bcd denominator{};
     RealLogOnePlus(&w.i, &denominator);
-    if (IsZero(w.pmt)) {
+    if (IsZeroForm(w.pmt)) {
         const oneside_bcd ratio = Div(Neg(w.fv), w.pv);
         RealLog(&ratio, &numerator);
     } else {
@@ -358,7 +344,7 @@ bool TvmRateSignClass(const TvmWork* work, const oneside_bcd* t, int bgn, std::u
     using namespace tvm_solve;
     const TvmWork& w = *work;
     const bool passed = bgn != 0 ? BgnCheck(w) : EndCheck(w);
-    const bool referenceIsPv = bgn != 0 ? IsZero(w.fv) : !IsZero(w.pv);
+    const bool referenceIsPv = bgn != 0 ? IsZeroForm(w.fv) : !IsZeroForm(w.pv);
     const oneside_bcd& v = referenceIsPv ? w.pv : w.fv;
     const bool negative = referenceIsPv ? !SignsDiffer(v, *t) : SignsDiffer(v, *t);
     *signClass = negative ? kTvmNegativeForm : kTvmPositiveForm;
@@ -373,7 +359,7 @@ int NewtonRateStep(TvmWork* work, oneside_bcd* result)
     // A zero derivative, or an error in the residual or its derivative, has no
     // Newton step: the division would make the new rate an error value that the
     // step test cannot judge.
-    if (ValueErrorCode(&w.f) != 0 || ValueErrorCode(&w.derivative) != 0 || IsZero(w.derivative)) {
+    if (ValueErrorCode(&w.f) != 0 || ValueErrorCode(&w.derivative) != 0 || IsZeroForm(w.derivative)) {
         *result = MathError();
         return kTvmFailed;
     }
@@ -383,7 +369,7 @@ int NewtonRateStep(TvmWork* work, oneside_bcd* result)
         w.bestRate = w.i;
     }
     oneside_bcd rate = w.i;
-    if (!IsZero(w.f)) {
+    if (!IsZeroForm(w.f)) {
         w.ratio = Sub(w.i, Div(w.f, w.derivative));
         const oneside_bcd rel = Div(Sub(w.i, w.ratio), w.ratio);
         if (ValueErrorCode(&w.ratio) != 0 || ValueErrorCode(&rel) != 0) {
@@ -422,17 +408,17 @@ oneside_bcd* SolveTvmRate(const std::uint8_t* image, TvmWork* work, int bgn, one
     if (RealHasMinusSign(&w.n) || !anyPositive || !anyNegative) return result;
     const oneside_bcd t = Add(Add(Mul(w.n, w.pmt), w.pv), w.fv);
     w.signClass = kTvmRateZero;
-    if (!IsZero(t)) {
+    if (!IsZeroForm(t)) {
         w.f = t;
         if (!TvmRateSignClass(&w, &t, bgn, &w.signClass)) return result;
     }
     if (PeriodsRefused(w, bgn, k)) return result;
-    if (IsZero(t)) {
+    if (IsZeroForm(t)) {
         RealZero(result);
         return result;
     }
     oneside_bcd perPeriod{};
-    if (w.signClass == kTvmNegativeForm && IsZero(Mul(w.n, w.pmt))) {
+    if (w.signClass == kTvmNegativeForm && IsZeroForm(Mul(w.n, w.pmt))) {
         oneside_bcd r{};
         const oneside_bcd base = Div(Neg(w.fv), w.pv);
         const oneside_bcd exponent = Div(k.one, w.n);
@@ -472,7 +458,7 @@ oneside_bcd* SolveCompound(const std::uint8_t* image, int command, int bgn, TvmW
         *result = MathError();
         return result;
     }
-    work->signClass = IsZero(work->i)                            ? kTvmRateZero
+    work->signClass = IsZeroForm(work->i)                            ? kTvmRateZero
                       : RealHasMinusSign(&work->n) == RealHasMinusSign(&work->i) ? kTvmPositiveForm
                                                                   : kTvmNegativeForm;
     switch (command) {

@@ -22,6 +22,7 @@
 #include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
+#include "calcsys/shell/ValueEditLine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,7 +34,6 @@ constexpr int kInputMenu = 0;
 constexpr std::uint16_t kGridMask = 100;
 constexpr std::uint16_t kInputMask = 224;
 constexpr int kInputLine = 7;
-constexpr int kInputMaxLength = 255;
 constexpr int kColumns = 21;
 constexpr int kExpressionMode = 2;
 constexpr int kSetupPopup = 1;
@@ -79,22 +79,8 @@ bool IsLastElement(const MatGridView* view)
     return view->row == view->rows && view->column == view->columns;
 }
 
-// One element's line while it is edited.
-struct ElementLine {
-    TokByte text[kInputMaxLength + 1];
-    int cursor;
-    int scroll;
-
-    void Redraw() { scroll = EditRedrawLine(text, scroll, cursor, 1, kInputLine); }
-    void Type(unsigned code)
-    {
-        cursor = EditInsertCode(text, kInputMaxLength, cursor, code);
-        Redraw();
-    }
-};
-
 // EXE on a non-empty line: 1 stored, 0 go on editing, -1 the store failed.
-int StoreLine(ElementLine* line, MatGridView* view)
+int StoreLine(ValueEditLine* line, MatGridView* view)
 {
     const TokByte* position = line->text;
     complex_bcd result = {};
@@ -113,21 +99,13 @@ int StoreLine(ElementLine* line, MatGridView* view)
         }
         return 1;
     }
-    line->scroll = EditScrollStart(1, kColumns, line->text, line->cursor);
-    line->Redraw();
+    line->ShowCursor();
     return 0;
-}
-
-int FuncMemoryCommand(int key)
-{
-    if (key == KEY_CTRL_FMEM_LIST)
-        return FMEM_COMMAND_LIST;
-    return key == KEY_CTRL_FMEM_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
 }
 
 // OPTN and VARS open their menus in GetKey, and an EXIT that closes one is
 // used up there, so EXIT here always cancels the input.
-int RunInput(ElementLine* line, int* key, MatGridView* view)
+int RunInput(ValueEditLine* line, int* key, MatGridView* view)
 {
     int shownMenu = ShownMenuId();
     for (;;) {
@@ -140,22 +118,9 @@ int RunInput(ElementLine* line, int* key, MatGridView* view)
             line->Type(static_cast<unsigned>(code));
             continue;
         }
+        if (line->EditKey(code, false))
+            continue;
         switch (code) {
-        case KEY_CTRL_LEFT:
-        case KEY_CTRL_RIGHT:
-        case KEY_CTRL_DEL:
-        case KEY_CTRL_AC:
-        case KEY_CTRL_PASTE:
-            EditLineKey(line->text, kInputMaxLength, &line->scroll, &line->cursor, &code, 1, kInputLine);
-            break;
-        case KEY_CTRL_XTT: line->Type(SetupGraphVariable()); break;
-        case KEY_CTRL_FMEM_LIST:
-        case KEY_CTRL_FMEM_STORE:
-        case KEY_CTRL_FMEM_RECALL:
-            FuncMemoryPopup(FuncMemoryCommand(code), line->text, &line->cursor, kInputMaxLength);
-            line->scroll = EditScrollStart(1, kColumns, line->text, line->cursor);
-            line->Redraw();
-            break;
         case KEY_CTRL_EXIT: return kScreenExit;
         case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_EXE: {
@@ -189,18 +154,13 @@ int MatElementInput(int firstIsCharacter, int* key, MatGridView* view)
     const ScreenMenuScope menus(kInputMenu, kInputMask);
     ClearBelowGrid(view);
     DrawMenuBar();
-    ElementLine line = {};
+    ValueEditLine line(kInputLine);
     if (firstIsCharacter != 0) {
         line.Type(static_cast<unsigned>(*key));
     } else {
         complex_bcd value = {};
         MatGetElement(view->matrix, view->row, view->column, &value);
-        std::uint8_t edit[kValueEditTextSize + 1] = {};
-        ValueToEditText(&value, edit);
-        std::memcpy(line.text, edit, std::strlen(reinterpret_cast<const char*>(edit)));
-        line.cursor = TokByteLength(line.text);
-        line.scroll = EditScrollStart(1, kColumns, line.text, line.cursor);
-        line.Redraw();
+        line.Load(value);
     }
     const OnScopeExit hide([] { CursorOff(); });
     return RunInput(&line, key, view);

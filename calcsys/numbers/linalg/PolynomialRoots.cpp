@@ -4,6 +4,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
 #include "calcsys/numbers/BreakCheck.h"
@@ -23,9 +24,9 @@ Cell Int(int n)
     IntToValue(static_cast<std::int16_t>(n), &c);
     return c;
 }
-Cell Add(const Cell& a, const Cell& b) { Cell r{}; return *RealAddClean(&a, &b, &r); }
-Cell Sub(const Cell& a, const Cell& b) { Cell r{}; return *RealSubtractClean(&a, &b, &r); }
-Cell Mul(const Cell& a, const Cell& b) { Cell r{}; return *RealMultiply(&a, &b, &r); }
+using real_cell::Add;
+using real_cell::Mul;
+using real_cell::Sub;
 Cell Div(const Cell& a, const Cell& b) { Cell r{}; return *RealDivideExact(&a, &b, &r); }
 Cell Neg(const Cell& a) { Cell r{}; return *RealNegate(&a, &r); }
 Cell Sqrt(const Cell& a) { Cell r{}; return *RealSqrt(&a, &r); }

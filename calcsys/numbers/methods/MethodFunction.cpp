@@ -41,21 +41,9 @@ oneside_bcd Error(unsigned code)
     return *MakeErrorValue(code, &c);
 }
 
-bool IsZero(const oneside_bcd& c)
-{
-    oneside_bcd zero;
-    RealZero(&zero);
-    return RealIsEqual(&c, &zero) == 1;
-}
-
-oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealAddClean, a, b); }
 oneside_bcd AddPlain(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealAdd, a, b); }
-oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealSubtractClean, a, b); }
 oneside_bcd SubPlain(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealSubtract, a, b); }
-oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealMultiply, a, b); }
-oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealDivide, a, b); }
 oneside_bcd Abs(const oneside_bcd& a) { return real_cell::Of(RealAbs, a); }
-oneside_bcd Clean(const oneside_bcd& a) { return real_cell::Of(RealCleanNoise, a); }
 
 oneside_bcd Round(const oneside_bcd& a, int n)
 {

@@ -7,6 +7,7 @@
 // expression of token text on the caller's stacks; a test may give any other.
 #pragma once
 
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>
@@ -45,16 +46,16 @@ oneside_bcd Text(const char* text); // a constant written as number text
 oneside_bcd Int(std::int32_t n);
 oneside_bcd Error(unsigned code);
 inline bool IsError(const oneside_bcd& c) { return ValueErrorCode(&c) != 0; }
-bool IsZero(const oneside_bcd& c); // equal to 0 (an error value is not)
+using real_cell::IsZero; // equal to 0 (an error value is not)
 
-oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b);      // RealAddClean
+using real_cell::Add;                                             // RealAddClean
 oneside_bcd AddPlain(const oneside_bcd& a, const oneside_bcd& b); // RealAdd
-oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b);      // RealSubtractClean
+using real_cell::Sub;                                             // RealSubtractClean
 oneside_bcd SubPlain(const oneside_bcd& a, const oneside_bcd& b); // RealSubtract
-oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b);
-oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b);
+using real_cell::Mul;
+using real_cell::Div;
 oneside_bcd Abs(const oneside_bcd& a);
-oneside_bcd Clean(const oneside_bcd& a);
+using real_cell::Clean;
 oneside_bcd Round(const oneside_bcd& a, int n); // RealRoundDigits
 
 // A whole 24-byte value holding a real (imaginary part 0).

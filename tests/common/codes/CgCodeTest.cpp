@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "common/codes/AsciiCode.h"
@@ -69,6 +71,30 @@ TEST_F(CgCode, TablesHaveTheDeclaredSizesAndExceptionCounts)
         EXPECT_EQ(reverse->GetCount(), 1536);
         EXPECT_EQ(reverse->GetMaxLength(), c.longest);
     }
+}
+
+// cg_tables.txt holds every entry of the three generations' display-font tables, one a line:
+// the generation, the class, the code (hex) and the text's bytes (hex).
+TEST_F(CgCode, EveryEntryMatchesTheCommittedCopy)
+{
+    std::ifstream file(KES_SOURCE_DIR "/tests/common/codes/cg_tables.txt");
+    ASSERT_TRUE(file.is_open());
+    int lines = 0;
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream in(line);
+        int generation = 0, cls = 0;
+        std::string code, bytes;
+        ASSERT_TRUE(in >> generation >> cls >> code >> bytes) << line;
+        std::string expected;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+            expected += char(std::stoi(bytes.substr(i, 2), nullptr, 16));
+        const KesSpellingTable table = KesCgSpellingTable(short(generation));
+        ASSERT_EQ(table.rowCount, 6) << line;
+        EXPECT_EQ(table.Text(cls, BYTE(std::stoi(code, nullptr, 16))), expected) << line;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3 * 6 * 256);
 }
 
 TEST_F(CgCode, EveryCodeOfEveryTableRoundTrips)

@@ -1,43 +1,68 @@
-// Display-font spellings of generation 4: one row of 256 texts per token class (classes 0 to 5).
-// Bytes of 0x80 and above are glyphs of the calculator-character display fonts.
+// Display-font spellings of generations 4, 5 and 7: one row of 256 texts per token class (classes
+// 0 to 5). Bytes of 0x80 and above are glyphs of the calculator-character display fonts.
+//
+// The generations share most spellings: generation 5's rows are written out once below, and the
+// other two generations' rows are those rows with their own spellings put in, listed by code. The
+// rows are merged at compile time, so every table is constant data as before.
 #include "common/codes/CodeTables.h"
 
+#include <array>
+#include <initializer_list>
+
+namespace {
+
+using Row = std::array<const char*, 256>;
+
+// A spelling that differs from generation 5's.
+struct Spelling {
+    int code;
+    const char* text;
+};
+
+constexpr Row With(const Row& base, std::initializer_list<Spelling> changes)
+{
+    Row row = base;
+    for (const Spelling& s : changes)
+        row[std::size_t(s.code)] = s.text;
+    return row;
+}
+
 // Class 0, single bytes.
-const char* const g_cg4Class0[256] = {
+constexpr Row kClass0 = {{
     /* 00 */ "@00",
-    /* 01 */ "\xC0",
-    /* 02 */ "\xC1",
-    /* 03 */ "\xC2",
-    /* 04 */ "\xC3",
-    /* 05 */ "\xC4",
-    /* 06 */ "\xC5",
-    /* 07 */ "\xC6",
-    /* 08 */ "\xC7",
-    /* 09 */ "\xC8",
-    /* 0A */ "\xC9",
-    /* 0B */ "\xCA",
-    /* 0C */ "\xBB",
-    /* 0D */ "\xB7",
-    /* 0E */ "\x87",
-    /* 0F */ "\x94",
-    /* 10 */ "\xAE",
-    /* 11 */ "\xAC",
-    /* 12 */ "\xAF",
-    /* 13 */ "\xEE",
-    /* 14 */ "f\xF1",
-    /* 15 */ "f\xF2",
-    /* 16 */ "f\xF3",
-    /* 17 */ "f\xF4",
-    /* 18 */ "f\xF5",
-    /* 19 */ "f\xF6",
-    /* 1A */ "\x8Ah",
-    /* 1B */ "\x8Bh",
-    /* 1C */ "\x8Ch",
-    /* 1D */ "\x8Dh",
-    /* 1E */ "\x8Eh",
-    /* 1F */ "\x8Fh",
+    /* 01 */ "femto",
+    /* 02 */ "pico",
+    /* 03 */ "\x9A",
+    /* 04 */ "\xE5",
+    /* 05 */ "milli",
+    /* 06 */ "kilo",
+    /* 07 */ "\x9B",
+    /* 08 */ "\x9C",
+    /* 09 */ "\x9D",
+    /* 0A */ "\x9E",
+    /* 0B */ "\x9F",
+    /* 0C */ "\xD8",
+    /* 0D */ "\xD9",
+    /* 0E */ "\xE3",
+    /* 0F */ "\xBC",
+    /* 10 */ "\xC9",
+    /* 11 */ "\xC8",
+    /* 12 */ "\xCA",
+    /* 13 */ "\xD7",
+    /* 14 */ "f\xA1",
+    /* 15 */ "f\xA2",
+    /* 16 */ "f\xA3",
+    /* 17 */ "f\xA4",
+    /* 18 */ "f\xA5",
+    /* 19 */ "f\xA6",
+    /* 1A */ "\x80h",
+    /* 1B */ "\x81h",
+    /* 1C */ "\x82h",
+    /* 1D */ "\x83h",
+    /* 1E */ "\x84h",
+    /* 1F */ "\x85h",
     /* 20 */ " ",
-    /* 21 */ "!",
+    /* 21 */ "\xB7!\xB7",
     /* 22 */ "\"",
     /* 23 */ "#",
     /* 24 */ "$",
@@ -47,9 +72,9 @@ const char* const g_cg4Class0[256] = {
     /* 28 */ "(",
     /* 29 */ ")",
     /* 2A */ "*",
-    /* 2B */ "\x89",
+    /* 2B */ "\xD5",
     /* 2C */ ",",
-    /* 2D */ "\x82",
+    /* 2D */ "\xD6",
     /* 2E */ ".",
     /* 2F */ "/",
     /* 30 */ "0",
@@ -68,7 +93,7 @@ const char* const g_cg4Class0[256] = {
     /* 3D */ "=",
     /* 3E */ ">",
     /* 3F */ "?",
-    /* 40 */ "@",
+    /* 40 */ "@40",
     /* 41 */ "A",
     /* 42 */ "B",
     /* 43 */ "C",
@@ -98,7 +123,7 @@ const char* const g_cg4Class0[256] = {
     /* 5B */ "[",
     /* 5C */ "@5C",
     /* 5D */ "]",
-    /* 5E */ "@5E",
+    /* 5E */ "\xED",
     /* 5F */ "_",
     /* 60 */ "@60",
     /* 61 */ "a",
@@ -138,81 +163,81 @@ const char* const g_cg4Class0[256] = {
     /* 83 */ "tan ",
     /* 84 */ "hex",
     /* 85 */ "ln ",
-    /* 86 */ "\xA5",
-    /* 87 */ "\x9D",
-    /* 88 */ "\x9F",
+    /* 86 */ "\xCB",
+    /* 87 */ "\xBA",
+    /* 88 */ "\x86",
     /* 89 */ "+",
     /* 8A */ "xnor",
-    /* 8B */ "\xE2",
-    /* 8C */ "\xA2",
-    /* 8D */ "\x9B(",
+    /* 8B */ "\x92",
+    /* 8C */ "\xD0",
+    /* 8D */ "\xBF(",
     /* 8E */ "Mod",
-    /* 8F */ "\x98x\xE2",
+    /* 8F */ "\xE2x\x92",
     /* 90 */ "@90",
-    /* 91 */ "sin\xFC ",
-    /* 92 */ "cos\xFC ",
-    /* 93 */ "tan\xFC ",
+    /* 91 */ "sin\xCE ",
+    /* 92 */ "cos\xCE ",
+    /* 93 */ "tan\xCE ",
     /* 94 */ "dec",
     /* 95 */ "log ",
-    /* 96 */ "\xE3\xA5",
+    /* 96 */ "\xB8\xCB",
     /* 97 */ "Abs ",
-    /* 98 */ "\x8C",
+    /* 98 */ "\x82",
     /* 99 */ "-",
     /* 9A */ "xor",
-    /* 9B */ "\xFC",
-    /* 9C */ "\x86",
+    /* 9B */ "\xCE",
+    /* 9C */ "\xD1",
     /* 9D */ "@9D",
     /* 9E */ "Med",
-    /* 9F */ "\x98x",
+    /* 9F */ "\xE2x",
     /* A0 */ "Rec(",
     /* A1 */ "sinh ",
     /* A2 */ "cosh ",
     /* A3 */ "tanh ",
     /* A4 */ "oct",
-    /* A5 */ "\xD7",
+    /* A5 */ "\xC6",
     /* A6 */ "Int ",
     /* A7 */ "not ",
     /* A8 */ "^",
-    /* A9 */ "\xA3",
+    /* A9 */ "\xC0",
     /* AA */ "or",
-    /* AB */ "\x83",
-    /* AC */ "\x88",
+    /* AB */ "!",
+    /* AC */ "\xD2",
     /* AD */ "minY",
     /* AE */ "minX",
-    /* AF */ "\xD9",
+    /* AF */ "\xB7n\xB7",
     /* B0 */ "@B0",
-    /* B1 */ "sinh\xFC ",
-    /* B2 */ "cosh\xFC ",
-    /* B3 */ "tanh\xFC ",
+    /* B1 */ "sinh\xCE ",
+    /* B2 */ "cosh\xCE ",
+    /* B3 */ "tanh\xCE ",
     /* B4 */ "bin",
-    /* B5 */ "\xA0",
+    /* B5 */ "\xCC",
     /* B6 */ "Frac ",
     /* B7 */ "Neg ",
-    /* B8 */ "\xB0\xA5",
-    /* B9 */ "\xA4",
+    /* B8 */ "\xCD\xCB",
+    /* B9 */ "\xC1",
     /* BA */ "and",
-    /* BB */ "\xA1",
-    /* BC */ "\x84",
+    /* BB */ "\xBB",
+    /* BC */ "\xD3",
     /* BD */ "maxY",
     /* BE */ "maxX",
-    /* BF */ "\x98y\xE2",
+    /* BF */ "\xE2y\x92",
     /* C0 */ "Ans",
     /* C1 */ "Ran#",
-    /* C2 */ "\xB2",
-    /* C3 */ "\xB3",
-    /* C4 */ "x\x93n",
-    /* C5 */ "x\x93n\xFD",
-    /* C6 */ "y\x93n",
-    /* C7 */ "y\x93n\xFD",
+    /* C2 */ "\xAB",
+    /* C3 */ "\xAC",
+    /* C4 */ "x\xE7n",
+    /* C5 */ "x\xE7n\xCF",
+    /* C6 */ "y\xE7n",
+    /* C7 */ "y\xE7n\xCF",
     /* C8 */ "Ra",
     /* C9 */ "Rb",
     /* CA */ "Rr",
-    /* CB */ "\xB4",
-    /* CC */ "\xB5",
-    /* CD */ "\xD0",
-    /* CE */ "\x96",
-    /* CF */ "\x98y",
-    /* D0 */ "\x9A",
+    /* CB */ "\xAD",
+    /* CC */ "\xAE",
+    /* CD */ "\xAA",
+    /* CE */ "\xE4",
+    /* CF */ "\xE2y",
+    /* D0 */ "\xE6",
     /* D1 */ "Cls",
     /* D2 */ "@D2",
     /* D3 */ "Rnd",
@@ -227,7 +252,7 @@ const char* const g_cg4Class0[256] = {
     /* DC */ "Gra",
     /* DD */ "Eng",
     /* DE */ "Intg ",
-    /* DF */ "\x98xy",
+    /* DF */ "\xE2xy",
     /* E0 */ "Plot ",
     /* E1 */ "Line",
     /* E2 */ "Lbl ",
@@ -243,14 +268,14 @@ const char* const g_cg4Class0[256] = {
     /* EC */ "Goto ",
     /* ED */ "Prog ",
     /* EE */ "Graph Y=",
-    /* EF */ "Graph \x9B",
+    /* EF */ "Graph \xBF",
     /* F0 */ "Graph Y>",
     /* F1 */ "Graph Y<",
-    /* F2 */ "Graph Y\xAF",
-    /* F3 */ "Graph Y\xAE",
+    /* F2 */ "Graph Y\xCA",
+    /* F3 */ "Graph Y\xC9",
     /* F4 */ "Graph r=",
     /* F5 */ "Graph(X,Y)=(",
-    /* F6 */ "\xF0",
+    /* F6 */ "\xB5",
     /* F7 */ "@F7",
     /* F8 */ "@F8",
     /* F9 */ "@F9",
@@ -260,10 +285,10 @@ const char* const g_cg4Class0[256] = {
     /* FD */ "ProbR(",
     /* FE */ "Probt(",
     /* FF */ "EOF",
-};
+}};
 
 // Class 1, lead byte 0x7F.
-const char* const g_cg4Class1[256] = {
+constexpr Row kClass1 = {{
     /* 7F00 */ "Xmin",
     /* 7F01 */ "Xmax",
     /* 7F02 */ "Xscl",
@@ -272,9 +297,9 @@ const char* const g_cg4Class1[256] = {
     /* 7F05 */ "Ymax",
     /* 7F06 */ "Yscl",
     /* 7F07 */ "@7F07",
-    /* 7F08 */ "T\x96min",
-    /* 7F09 */ "T\x96max",
-    /* 7F0A */ "T\x96ptch",
+    /* 7F08 */ "T\xE4min",
+    /* 7F09 */ "T\xE4max",
+    /* 7F0A */ "T\xE4ptch",
     /* 7F0B */ "Xfct",
     /* 7F0C */ "Yfct",
     /* 7F0D */ "D Start",
@@ -288,9 +313,9 @@ const char* const g_cg4Class1[256] = {
     /* 7F15 */ "RightYmax",
     /* 7F16 */ "RightYscl",
     /* 7F17 */ "@7F17",
-    /* 7F18 */ "RightT\x96min",
-    /* 7F19 */ "RightT\x96max",
-    /* 7F1A */ "RightT\x96ptch",
+    /* 7F18 */ "RightT\xE4min",
+    /* 7F19 */ "RightT\xE4max",
+    /* 7F1A */ "RightT\xE4ptch",
     /* 7F1B */ "@7F1B",
     /* 7F1C */ "@7F1C",
     /* 7F1D */ "Rc",
@@ -303,9 +328,9 @@ const char* const g_cg4Class1[256] = {
     /* 7F24 */ "ReP ",
     /* 7F25 */ "ImP ",
     /* 7F26 */ "d/dx(",
-    /* 7F27 */ "d\xE2/dx\xE2(",
+    /* 7F27 */ "d\x92/dx\x92(",
     /* 7F28 */ "Solve(",
-    /* 7F29 */ "\x98(",
+    /* 7F29 */ "\xE2(",
     /* 7F2A */ "FMin(",
     /* 7F2B */ "FMax(",
     /* 7F2C */ "Seq(",
@@ -338,16 +363,16 @@ const char* const g_cg4Class1[256] = {
     /* 7F47 */ "Fill(",
     /* 7F48 */ "Identity ",
     /* 7F49 */ "Augment(",
-    /* 7F4A */ "List\x87Mat(",
-    /* 7F4B */ "Mat\x87List(",
+    /* 7F4A */ "List\xE3Mat(",
+    /* 7F4B */ "Mat\xE3List(",
     /* 7F4C */ "Sum ",
     /* 7F4D */ "Prod ",
     /* 7F4E */ "Percent ",
     /* 7F4F */ "Cuml ",
-    /* 7F50 */ "\xB8",
+    /* 7F50 */ "\xBD",
     /* 7F51 */ "List ",
-    /* 7F52 */ "DeltaList",
-    /* 7F53 */ "@7F53",
+    /* 7F52 */ "\xE0List ",
+    /* 7F53 */ "\xBE",
     /* 7F54 */ "@7F54",
     /* 7F55 */ "@7F55",
     /* 7F56 */ "@7F56",
@@ -382,14 +407,14 @@ const char* const g_cg4Class1[256] = {
     /* 7F73 */ "@7F73",
     /* 7F74 */ "@7F74",
     /* 7F75 */ "@7F75",
-    /* 7F76 */ "Q\xF1",
-    /* 7F77 */ "Q\xF3",
-    /* 7F78 */ "x\xF1",
-    /* 7F79 */ "y\xF1",
-    /* 7F7A */ "x\xF2",
-    /* 7F7B */ "y\xF2",
-    /* 7F7C */ "x\xF3",
-    /* 7F7D */ "y\xF3",
+    /* 7F76 */ "Q\xA1",
+    /* 7F77 */ "Q\xA3",
+    /* 7F78 */ "x\xA1",
+    /* 7F79 */ "y\xA1",
+    /* 7F7A */ "x\xA2",
+    /* 7F7B */ "y\xA2",
+    /* 7F7C */ "x\xA3",
+    /* 7F7D */ "y\xA3",
     /* 7F7E */ "@7F7E",
     /* 7F7F */ "@7F7F",
     /* 7F80 */ "@7F80",
@@ -424,21 +449,21 @@ const char* const g_cg4Class1[256] = {
     /* 7F9D */ "@7F9D",
     /* 7F9E */ "@7F9E",
     /* 7F9F */ "@7F9F",
-    /* 7FA0 */ "\xD1\xCC",
-    /* 7FA1 */ "\xD1\xCC\xCD\xA7",
-    /* 7FA2 */ "\xD1\xCC\xCD\xA8",
-    /* 7FA3 */ "\xCC",
-    /* 7FA4 */ "\xD1\xA6",
-    /* 7FA5 */ "\xD1\xA8",
-    /* 7FA6 */ "\xD1\xA7",
-    /* 7FA7 */ "\xD3\xCC",
-    /* 7FA8 */ "\xD3\xCC\xCD\xA7",
-    /* 7FA9 */ "\xD3\xCC\xCD\xA8",
-    /* 7FAA */ "\xD3\xA6",
-    /* 7FAB */ "\xD3\xA7",
-    /* 7FAC */ "\xD3\xA8",
-    /* 7FAD */ "\xD1\xCCStart",
-    /* 7FAE */ "\xD3\xCCStart",
+    /* 7FA0 */ "a\xD4",
+    /* 7FA1 */ "a\xD4\xD5\xC3",
+    /* 7FA2 */ "a\xD4\xD5\xC4",
+    /* 7FA3 */ "\xD4",
+    /* 7FA4 */ "a\xC2",
+    /* 7FA5 */ "a\xC3",
+    /* 7FA6 */ "a\xC4",
+    /* 7FA7 */ "b\xD4",
+    /* 7FA8 */ "b\xD4\xD5\xC3",
+    /* 7FA9 */ "b\xD4\xD5\xC4",
+    /* 7FAA */ "b\xC2",
+    /* 7FAB */ "b\xC3",
+    /* 7FAC */ "b\xC4",
+    /* 7FAD */ "a\xD4Start",
+    /* 7FAE */ "b\xD4Start",
     /* 7FAF */ "@7FAF",
     /* 7FB0 */ " And ",
     /* 7FB1 */ " Or ",
@@ -452,33 +477,33 @@ const char* const g_cg4Class1[256] = {
     /* 7FB9 */ "@7FB9",
     /* 7FBA */ "@7FBA",
     /* 7FBB */ "@7FBB",
-    /* 7FBC */ " Int\xB9 ",
+    /* 7FBC */ " Int\xC1 ",
     /* 7FBD */ " Rmdr ",
     /* 7FBE */ "@7FBE",
     /* 7FBF */ "@7FBF",
     /* 7FC0 */ "n1",
     /* 7FC1 */ "n2",
-    /* 7FC2 */ "\xB2" "1",
-    /* 7FC3 */ "\xB2" "2",
-    /* 7FC4 */ "x1\x93n\xFD",
-    /* 7FC5 */ "x2\x93n\xFD",
-    /* 7FC6 */ "xp\x93n\xFD",
-    /* 7FC7 */ "\xAB",
-    /* 7FC8 */ "\xAB" "1",
-    /* 7FC9 */ "\xAB" "2",
+    /* 7FC2 */ "\xAB" "1",
+    /* 7FC3 */ "\xAB" "2",
+    /* 7FC4 */ "x1\xE7\xD4\xCF",
+    /* 7FC5 */ "x2\xE7\xD4\xCF",
+    /* 7FC6 */ "xp\xE7\xD4\xCF",
+    /* 7FC7 */ "\xAF",
+    /* 7FC8 */ "\xAF" "1",
+    /* 7FC9 */ "\xAF" "2",
     /* 7FCA */ "Left",
     /* 7FCB */ "Right",
     /* 7FCC */ "P/Year",
     /* 7FCD */ "C/Year",
     /* 7FCE */ "@7FCE",
     /* 7FCF */ "@7FCF",
-    /* 7FD0 */ "\"F\"",
-    /* 7FD1 */ "\"z\"",
-    /* 7FD2 */ "\"p\"",
-    /* 7FD3 */ "\"t\"",
-    /* 7FD4 */ "\"s\"",
-    /* 7FD5 */ "\xAA\xE2",
-    /* 7FD6 */ "Rr\xE2",
+    /* 7FD0 */ "\xB7" "F\xB7",
+    /* 7FD1 */ "\xB7z\xB7",
+    /* 7FD2 */ "\xB7p\xB7",
+    /* 7FD3 */ "\xB7t\xB7",
+    /* 7FD4 */ "\xB7s\xB7",
+    /* 7FD5 */ "\xE8\x92",
+    /* 7FD6 */ "Rr\x92",
     /* 7FD7 */ "Fdf",
     /* 7FD8 */ "Edf",
     /* 7FD9 */ "df",
@@ -504,11 +529,11 @@ const char* const g_cg4Class1[256] = {
     /* 7FED */ "@7FED",
     /* 7FEE */ "@7FEE",
     /* 7FEF */ "@7FEF",
-    /* 7FF0 */ "\xDE",
-    /* 7FF1 */ "\xDC",
-    /* 7FF2 */ "\xDDt",
-    /* 7FF3 */ "\xDEt",
-    /* 7FF4 */ "\xDD",
+    /* 7FF0 */ "\xEA",
+    /* 7FF1 */ "\xEB",
+    /* 7FF2 */ "\xECt",
+    /* 7FF3 */ "\xEAt",
+    /* 7FF4 */ "\xEC",
     /* 7FF5 */ "@7FF5",
     /* 7FF6 */ "@7FF6",
     /* 7FF7 */ "@7FF7",
@@ -520,10 +545,10 @@ const char* const g_cg4Class1[256] = {
     /* 7FFD */ "@7FFD",
     /* 7FFE */ "@7FFE",
     /* 7FFF */ "@7FFF",
-};
+}};
 
 // Class 2, lead byte 0xF7.
-const char* const g_cg4Class2[256] = {
+constexpr Row kClass2 = {{
     /* F700 */ "If ",
     /* F701 */ "Then ",
     /* F702 */ "Else ",
@@ -564,8 +589,8 @@ const char* const g_cg4Class2[256] = {
     /* F725 */ "DrawFTG-Plt",
     /* F726 */ "DrawR-Con",
     /* F727 */ "DrawR-Plt",
-    /* F728 */ "DrawR\x98-Con",
-    /* F729 */ "DrawR\x98-Plt",
+    /* F728 */ "DrawR\xE2-Con",
+    /* F729 */ "DrawR\xE2-Plt",
     /* F72A */ "DrawWeb ",
     /* F72B */ "@F72B",
     /* F72C */ "@F72C",
@@ -580,7 +605,7 @@ const char* const g_cg4Class2[256] = {
     /* F735 */ "Logistic",
     /* F736 */ "LogisticReg ",
     /* F737 */ "@F737",
-    /* F738 */ "a\xFE" "b/c",
+    /* F738 */ "a_b/c",
     /* F739 */ "b/c",
     /* F73A */ "Pie",
     /* F73B */ "LineG",
@@ -632,8 +657,8 @@ const char* const g_cg4Class2[256] = {
     /* F769 */ "@F769",
     /* F76A */ "Y>Type",
     /* F76B */ "Y<Type",
-    /* F76C */ "Y\xAFType",
-    /* F76D */ "Y\xAEType",
+    /* F76C */ "Y\xCAType",
+    /* F76D */ "Y\xC9Type",
     /* F76E */ "@F76E",
     /* F76F */ "@F76F",
     /* F770 */ "G-Connect",
@@ -668,16 +693,16 @@ const char* const g_cg4Class2[256] = {
     /* F78D */ "@F78D",
     /* F78E */ "@F78E",
     /* F78F */ "@F78F",
-    /* F790 */ "a\xCCType",
-    /* F791 */ "a\xCC\xCD\xA7Type",
-    /* F792 */ "a\xCC\xCD\xA8Type",
+    /* F790 */ "a\xD4Type",
+    /* F791 */ "a\xD4\xD5\xC3Type",
+    /* F792 */ "a\xD4\xD5\xC4Type",
     /* F793 */ "StoPict ",
     /* F794 */ "RclPict ",
     /* F795 */ "StoGMEM ",
     /* F796 */ "RclGMEM ",
     /* F797 */ "StoV-Win ",
     /* F798 */ "RclV-Win ",
-    /* F799 */ "\"%\"",
+    /* F799 */ "\xB7%\xB7",
     /* F79A */ "Data",
     /* F79B */ "Sep.G",
     /* F79C */ "O.Lap",
@@ -699,7 +724,7 @@ const char* const g_cg4Class2[256] = {
     /* F7AC */ "PxlOff ",
     /* F7AD */ "PxlChg ",
     /* F7AE */ "PxlLine ",
-    /* F7AF */ "PxlTest ",
+    /* F7AF */ "PxlTest(",
     /* F7B0 */ "SortA(",
     /* F7B1 */ "SortD(",
     /* F7B2 */ "VarList1",
@@ -723,7 +748,7 @@ const char* const g_cg4Class2[256] = {
     /* F7C4 */ "LabelOn",
     /* F7C5 */ "DerivOn",
     /* F7C6 */ "LocusOn",
-    /* F7C7 */ "\x98" "dispOn",
+    /* F7C7 */ "\xE2" "dispOn",
     /* F7C8 */ "G SelOn ",
     /* F7C9 */ "T SelOn ",
     /* F7CA */ "D SelOn ",
@@ -731,7 +756,7 @@ const char* const g_cg4Class2[256] = {
     /* F7CC */ "DrawOn",
     /* F7CD */ "@F7CD",
     /* F7CE */ "@F7CE",
-    /* F7CF */ "@F7CF",
+    /* F7CF */ "simplify(",
     /* F7D0 */ "FuncOff",
     /* F7D1 */ "SimulOff",
     /* F7D2 */ "AxesOff",
@@ -739,87 +764,87 @@ const char* const g_cg4Class2[256] = {
     /* F7D4 */ "LabelOff",
     /* F7D5 */ "DerivOff",
     /* F7D6 */ "LocusOff",
-    /* F7D7 */ "\x98" "dispOff",
+    /* F7D7 */ "\xE2" "dispOff",
     /* F7D8 */ "G SelOff ",
     /* F7D9 */ "T SelOff ",
     /* F7DA */ "D SelOff ",
     /* F7DB */ "R SelOff ",
     /* F7DC */ "DrawOff",
-    /* F7DD */ "@F7DD",
-    /* F7DE */ "@F7DE",
-    /* F7DF */ "@F7DF",
-    /* F7E0 */ "@F7E0",
-    /* F7E1 */ "@F7E1",
-    /* F7E2 */ "@F7E2",
-    /* F7E3 */ "@F7E3",
-    /* F7E4 */ "@F7E4",
-    /* F7E5 */ "@F7E5",
-    /* F7E6 */ "@F7E6",
-    /* F7E7 */ "@F7E7",
-    /* F7E8 */ "@F7E8",
-    /* F7E9 */ "@F7E9",
-    /* F7EA */ "@F7EA",
-    /* F7EB */ "@F7EB",
-    /* F7EC */ "@F7EC",
-    /* F7ED */ "@F7ED",
-    /* F7EE */ "@F7EE",
-    /* F7EF */ "@F7EF",
-    /* F7F0 */ "@F7F0",
-    /* F7F1 */ "@F7F1",
-    /* F7F2 */ "@F7F2",
-    /* F7F3 */ "@F7F3",
-    /* F7F4 */ "@F7F4",
-    /* F7F5 */ "@F7F5",
+    /* F7DD */ "numerator(",
+    /* F7DE */ "rclEqn(",
+    /* F7DF */ "Sigma(",
+    /* F7E0 */ "expand(",
+    /* F7E1 */ "factor(",
+    /* F7E2 */ "tExpand(",
+    /* F7E3 */ "tCollect(",
+    /* F7E4 */ "tanLine(",
+    /* F7E5 */ "solve(",
+    /* F7E6 */ "approx(",
+    /* F7E7 */ "collect(",
+    /* F7E8 */ "combine(",
+    /* F7E9 */ "sequence(",
+    /* F7EA */ "sumSeq(",
+    /* F7EB */ "signum(",
+    /* F7EC */ "expToTrig(",
+    /* F7ED */ "trigToExp(",
+    /* F7EE */ "arcLen(",
+    /* F7EF */ "clear(",
+    /* F7F0 */ "integral(",
+    /* F7F1 */ "diff(",
+    /* F7F2 */ "clearVarAll",
+    /* F7F3 */ "denominator(",
+    /* F7F4 */ "gcd(",
+    /* F7F5 */ "lim(",
     /* F7F6 */ "@F7F6",
     /* F7F7 */ "@F7F7",
-    /* F7F8 */ "@F7F8",
+    /* F7F8 */ "\xE1(",
     /* F7F9 */ "@F7F9",
-    /* F7FA */ "@F7FA",
-    /* F7FB */ "@F7FB",
-    /* F7FC */ "@F7FC",
-    /* F7FD */ "@F7FD",
-    /* F7FE */ "@F7FE",
+    /* F7FA */ "taylor(",
+    /* F7FB */ "eqn(",
+    /* F7FC */ "substiture(",
+    /* F7FD */ "exchange(",
+    /* F7FE */ "rclAllEqn",
     /* F7FF */ "@F7FF",
-};
+}};
 
 // Class 3, lead byte 0xF9.
-const char* const g_cg4Class3[256] = {
+constexpr Row kClass3 = {{
     /* F900 */ "@F900",
-    /* F901 */ "@F901",
-    /* F902 */ "@F902",
-    /* F903 */ "@F903",
-    /* F904 */ "@F904",
-    /* F905 */ "@F905",
-    /* F906 */ "@F906",
-    /* F907 */ "@F907",
-    /* F908 */ "@F908",
-    /* F909 */ "@F909",
-    /* F90A */ "@F90A",
-    /* F90B */ "@F90B",
-    /* F90C */ "@F90C",
+    /* F901 */ ">Dec",
+    /* F902 */ ">Hex",
+    /* F903 */ ">Bin",
+    /* F904 */ ">Oct",
+    /* F905 */ ">DMS",
+    /* F906 */ ">a+bi",
+    /* F907 */ ">re^\xE4i",
+    /* F908 */ "Real",
+    /* F909 */ "a+bi",
+    /* F90A */ "re^\xE4i",
+    /* F90B */ "EngOn",
+    /* F90C */ "EngOff",
     /* F90D */ "@F90D",
     /* F90E */ "@F90E",
     /* F90F */ "@F90F",
-    /* F910 */ "@F910",
-    /* F911 */ "@F911",
-    /* F912 */ "@F912",
-    /* F913 */ "@F913",
-    /* F914 */ "@F914",
-    /* F915 */ "@F915",
-    /* F916 */ "@F916",
-    /* F917 */ "@F917",
-    /* F918 */ "@F918",
+    /* F910 */ "Sel a\xC2",
+    /* F911 */ "Sel a\xC3",
+    /* F912 */ "c\xD4",
+    /* F913 */ "c\xD4\xD5\xC3",
+    /* F914 */ "c\xD4\xD5\xC4",
+    /* F915 */ "c\xC2",
+    /* F916 */ "c\xC3",
+    /* F917 */ "c\xC4",
+    /* F918 */ "c\xD4Start",
     /* F919 */ "@F919",
     /* F91A */ "@F91A",
-    /* F91B */ "@F91B",
-    /* F91C */ "@F91C",
-    /* F91D */ "@F91D",
-    /* F91E */ "@F91E",
+    /* F91B */ "f\xD4",
+    /* F91C */ "File ",
+    /* F91D */ "ValList ",
+    /* F91E */ "ClrMat ",
     /* F91F */ "@F91F",
-    /* F920 */ "@F920",
-    /* F921 */ "@F921",
-    /* F922 */ "@F922",
-    /* F923 */ "@F923",
+    /* F920 */ "ZoomAuto",
+    /* F921 */ "Xdot",
+    /* F922 */ "R-Xdot",
+    /* F923 */ "ModifiedBox",
     /* F924 */ "@F924",
     /* F925 */ "@F925",
     /* F926 */ "@F926",
@@ -848,14 +873,14 @@ const char* const g_cg4Class3[256] = {
     /* F93D */ "@F93D",
     /* F93E */ "@F93E",
     /* F93F */ "@F93F",
-    /* F940 */ "@F940",
-    /* F941 */ "@F941",
-    /* F942 */ "@F942",
-    /* F943 */ "@F943",
-    /* F944 */ "@F944",
-    /* F945 */ "@F945",
-    /* F946 */ "@F946",
-    /* F947 */ "@F947",
+    /* F940 */ "rFactor(",
+    /* F941 */ "rewrite(",
+    /* F942 */ "eliminate(",
+    /* F943 */ "GetRight(",
+    /* F944 */ "arange(",
+    /* F945 */ "replace(",
+    /* F946 */ "absExpand(",
+    /* F947 */ "andConnect(",
     /* F948 */ "@F948",
     /* F949 */ "@F949",
     /* F94A */ "@F94A",
@@ -1040,10 +1065,10 @@ const char* const g_cg4Class3[256] = {
     /* F9FD */ "@F9FD",
     /* F9FE */ "@F9FE",
     /* F9FF */ "@F9FF",
-};
+}};
 
 // Class 4, lead byte 0xE5.
-const char* const g_cg4Class4[256] = {
+constexpr Row kClass4 = {{
     /* E500 */ "@E500",
     /* E501 */ "#E501",
     /* E502 */ "#E502",
@@ -1300,10 +1325,10 @@ const char* const g_cg4Class4[256] = {
     /* E5FD */ "@E5FD",
     /* E5FE */ "@E5FE",
     /* E5FF */ "@E5FF",
-};
+}};
 
 // Class 5, lead byte 0xE6.
-const char* const g_cg4Class5[256] = {
+constexpr Row kClass5 = {{
     /* E600 */ "@E600",
     /* E601 */ "#E601",
     /* E602 */ "#E602",
@@ -1560,4 +1585,381 @@ const char* const g_cg4Class5[256] = {
     /* E6FD */ "@E6FD",
     /* E6FE */ "@E6FE",
     /* E6FF */ "@E6FF",
-};
+}};
+
+// Generation 4, class 0: 82 spellings of its own.
+constexpr Row kGen4Class0 = With(kClass0, {
+    {0x01, "\xC0"},
+    {0x02, "\xC1"},
+    {0x03, "\xC2"},
+    {0x04, "\xC3"},
+    {0x05, "\xC4"},
+    {0x06, "\xC5"},
+    {0x07, "\xC6"},
+    {0x08, "\xC7"},
+    {0x09, "\xC8"},
+    {0x0A, "\xC9"},
+    {0x0B, "\xCA"},
+    {0x0C, "\xBB"},
+    {0x0D, "\xB7"},
+    {0x0E, "\x87"},
+    {0x0F, "\x94"},
+    {0x10, "\xAE"},
+    {0x11, "\xAC"},
+    {0x12, "\xAF"},
+    {0x13, "\xEE"},
+    {0x14, "f\xF1"},
+    {0x15, "f\xF2"},
+    {0x16, "f\xF3"},
+    {0x17, "f\xF4"},
+    {0x18, "f\xF5"},
+    {0x19, "f\xF6"},
+    {0x1A, "\x8Ah"},
+    {0x1B, "\x8Bh"},
+    {0x1C, "\x8Ch"},
+    {0x1D, "\x8Dh"},
+    {0x1E, "\x8Eh"},
+    {0x1F, "\x8Fh"},
+    {0x21, "!"},
+    {0x2B, "\x89"},
+    {0x2D, "\x82"},
+    {0x40, "@"},
+    {0x5E, "@5E"},
+    {0x86, "\xA5"},
+    {0x87, "\x9D"},
+    {0x88, "\x9F"},
+    {0x8B, "\xE2"},
+    {0x8C, "\xA2"},
+    {0x8D, "\x9B("},
+    {0x8F, "\x98x\xE2"},
+    {0x91, "sin\xFC "},
+    {0x92, "cos\xFC "},
+    {0x93, "tan\xFC "},
+    {0x96, "\xE3\xA5"},
+    {0x98, "\x8C"},
+    {0x9B, "\xFC"},
+    {0x9C, "\x86"},
+    {0x9F, "\x98x"},
+    {0xA5, "\xD7"},
+    {0xA9, "\xA3"},
+    {0xAB, "\x83"},
+    {0xAC, "\x88"},
+    {0xAF, "\xD9"},
+    {0xB1, "sinh\xFC "},
+    {0xB2, "cosh\xFC "},
+    {0xB3, "tanh\xFC "},
+    {0xB5, "\xA0"},
+    {0xB8, "\xB0\xA5"},
+    {0xB9, "\xA4"},
+    {0xBB, "\xA1"},
+    {0xBC, "\x84"},
+    {0xBF, "\x98y\xE2"},
+    {0xC2, "\xB2"},
+    {0xC3, "\xB3"},
+    {0xC4, "x\x93n"},
+    {0xC5, "x\x93n\xFD"},
+    {0xC6, "y\x93n"},
+    {0xC7, "y\x93n\xFD"},
+    {0xCB, "\xB4"},
+    {0xCC, "\xB5"},
+    {0xCD, "\xD0"},
+    {0xCE, "\x96"},
+    {0xCF, "\x98y"},
+    {0xD0, "\x9A"},
+    {0xDF, "\x98xy"},
+    {0xEF, "Graph \x9B"},
+    {0xF2, "Graph Y\xAF"},
+    {0xF3, "Graph Y\xAE"},
+    {0xF6, "\xF0"},
+});
+
+// Generation 4, class 1: 57 spellings of its own.
+constexpr Row kGen4Class1 = With(kClass1, {
+    {0x08, "T\x96min"}, // 7F08
+    {0x09, "T\x96max"}, // 7F09
+    {0x0A, "T\x96ptch"}, // 7F0A
+    {0x18, "RightT\x96min"}, // 7F18
+    {0x19, "RightT\x96max"}, // 7F19
+    {0x1A, "RightT\x96ptch"}, // 7F1A
+    {0x27, "d\xE2/dx\xE2("}, // 7F27
+    {0x29, "\x98("}, // 7F29
+    {0x4A, "List\x87Mat("}, // 7F4A
+    {0x4B, "Mat\x87List("}, // 7F4B
+    {0x50, "\xB8"}, // 7F50
+    {0x52, "DeltaList"}, // 7F52
+    {0x53, "@7F53"}, // 7F53
+    {0x76, "Q\xF1"}, // 7F76
+    {0x77, "Q\xF3"}, // 7F77
+    {0x78, "x\xF1"}, // 7F78
+    {0x79, "y\xF1"}, // 7F79
+    {0x7A, "x\xF2"}, // 7F7A
+    {0x7B, "y\xF2"}, // 7F7B
+    {0x7C, "x\xF3"}, // 7F7C
+    {0x7D, "y\xF3"}, // 7F7D
+    {0xA0, "\xD1\xCC"}, // 7FA0
+    {0xA1, "\xD1\xCC\xCD\xA7"}, // 7FA1
+    {0xA2, "\xD1\xCC\xCD\xA8"}, // 7FA2
+    {0xA3, "\xCC"}, // 7FA3
+    {0xA4, "\xD1\xA6"}, // 7FA4
+    {0xA5, "\xD1\xA8"}, // 7FA5
+    {0xA6, "\xD1\xA7"}, // 7FA6
+    {0xA7, "\xD3\xCC"}, // 7FA7
+    {0xA8, "\xD3\xCC\xCD\xA7"}, // 7FA8
+    {0xA9, "\xD3\xCC\xCD\xA8"}, // 7FA9
+    {0xAA, "\xD3\xA6"}, // 7FAA
+    {0xAB, "\xD3\xA7"}, // 7FAB
+    {0xAC, "\xD3\xA8"}, // 7FAC
+    {0xAD, "\xD1\xCCStart"}, // 7FAD
+    {0xAE, "\xD3\xCCStart"}, // 7FAE
+    {0xBC, " Int\xB9 "}, // 7FBC
+    {0xC2, "\xB2" "1"}, // 7FC2
+    {0xC3, "\xB2" "2"}, // 7FC3
+    {0xC4, "x1\x93n\xFD"}, // 7FC4
+    {0xC5, "x2\x93n\xFD"}, // 7FC5
+    {0xC6, "xp\x93n\xFD"}, // 7FC6
+    {0xC7, "\xAB"}, // 7FC7
+    {0xC8, "\xAB" "1"}, // 7FC8
+    {0xC9, "\xAB" "2"}, // 7FC9
+    {0xD0, "\"F\""}, // 7FD0
+    {0xD1, "\"z\""}, // 7FD1
+    {0xD2, "\"p\""}, // 7FD2
+    {0xD3, "\"t\""}, // 7FD3
+    {0xD4, "\"s\""}, // 7FD4
+    {0xD5, "\xAA\xE2"}, // 7FD5
+    {0xD6, "Rr\xE2"}, // 7FD6
+    {0xF0, "\xDE"}, // 7FF0
+    {0xF1, "\xDC"}, // 7FF1
+    {0xF2, "\xDDt"}, // 7FF2
+    {0xF3, "\xDEt"}, // 7FF3
+    {0xF4, "\xDD"}, // 7FF4
+});
+
+// Generation 4, class 2: 44 spellings of its own.
+constexpr Row kGen4Class2 = With(kClass2, {
+    {0x28, "DrawR\x98-Con"}, // F728
+    {0x29, "DrawR\x98-Plt"}, // F729
+    {0x38, "a\xFE" "b/c"}, // F738
+    {0x6C, "Y\xAFType"}, // F76C
+    {0x6D, "Y\xAEType"}, // F76D
+    {0x90, "a\xCCType"}, // F790
+    {0x91, "a\xCC\xCD\xA7Type"}, // F791
+    {0x92, "a\xCC\xCD\xA8Type"}, // F792
+    {0x99, "\"%\""}, // F799
+    {0xAF, "PxlTest "}, // F7AF
+    {0xC7, "\x98" "dispOn"}, // F7C7
+    {0xCF, "@F7CF"}, // F7CF
+    {0xD7, "\x98" "dispOff"}, // F7D7
+    {0xDD, "@F7DD"}, // F7DD
+    {0xDE, "@F7DE"}, // F7DE
+    {0xDF, "@F7DF"}, // F7DF
+    {0xE0, "@F7E0"}, // F7E0
+    {0xE1, "@F7E1"}, // F7E1
+    {0xE2, "@F7E2"}, // F7E2
+    {0xE3, "@F7E3"}, // F7E3
+    {0xE4, "@F7E4"}, // F7E4
+    {0xE5, "@F7E5"}, // F7E5
+    {0xE6, "@F7E6"}, // F7E6
+    {0xE7, "@F7E7"}, // F7E7
+    {0xE8, "@F7E8"}, // F7E8
+    {0xE9, "@F7E9"}, // F7E9
+    {0xEA, "@F7EA"}, // F7EA
+    {0xEB, "@F7EB"}, // F7EB
+    {0xEC, "@F7EC"}, // F7EC
+    {0xED, "@F7ED"}, // F7ED
+    {0xEE, "@F7EE"}, // F7EE
+    {0xEF, "@F7EF"}, // F7EF
+    {0xF0, "@F7F0"}, // F7F0
+    {0xF1, "@F7F1"}, // F7F1
+    {0xF2, "@F7F2"}, // F7F2
+    {0xF3, "@F7F3"}, // F7F3
+    {0xF4, "@F7F4"}, // F7F4
+    {0xF5, "@F7F5"}, // F7F5
+    {0xF8, "@F7F8"}, // F7F8
+    {0xFA, "@F7FA"}, // F7FA
+    {0xFB, "@F7FB"}, // F7FB
+    {0xFC, "@F7FC"}, // F7FC
+    {0xFD, "@F7FD"}, // F7FD
+    {0xFE, "@F7FE"}, // F7FE
+});
+
+// Generation 4, class 3: 37 spellings of its own.
+constexpr Row kGen4Class3 = With(kClass3, {
+    {0x01, "@F901"}, // F901
+    {0x02, "@F902"}, // F902
+    {0x03, "@F903"}, // F903
+    {0x04, "@F904"}, // F904
+    {0x05, "@F905"}, // F905
+    {0x06, "@F906"}, // F906
+    {0x07, "@F907"}, // F907
+    {0x08, "@F908"}, // F908
+    {0x09, "@F909"}, // F909
+    {0x0A, "@F90A"}, // F90A
+    {0x0B, "@F90B"}, // F90B
+    {0x0C, "@F90C"}, // F90C
+    {0x10, "@F910"}, // F910
+    {0x11, "@F911"}, // F911
+    {0x12, "@F912"}, // F912
+    {0x13, "@F913"}, // F913
+    {0x14, "@F914"}, // F914
+    {0x15, "@F915"}, // F915
+    {0x16, "@F916"}, // F916
+    {0x17, "@F917"}, // F917
+    {0x18, "@F918"}, // F918
+    {0x1B, "@F91B"}, // F91B
+    {0x1C, "@F91C"}, // F91C
+    {0x1D, "@F91D"}, // F91D
+    {0x1E, "@F91E"}, // F91E
+    {0x20, "@F920"}, // F920
+    {0x21, "@F921"}, // F921
+    {0x22, "@F922"}, // F922
+    {0x23, "@F923"}, // F923
+    {0x40, "@F940"}, // F940
+    {0x41, "@F941"}, // F941
+    {0x42, "@F942"}, // F942
+    {0x43, "@F943"}, // F943
+    {0x44, "@F944"}, // F944
+    {0x45, "@F945"}, // F945
+    {0x46, "@F946"}, // F946
+    {0x47, "@F947"}, // F947
+});
+
+// Generation 4, class 4: 0 spellings of its own.
+constexpr Row kGen4Class4 = kClass4;
+
+// Generation 4, class 5: 0 spellings of its own.
+constexpr Row kGen4Class5 = kClass5;
+
+// Generation 7, class 0: 2 spellings of its own.
+constexpr Row kGen7Class0 = With(kClass0, {
+    {0xA5, "\xC6^"},
+    {0xA7, "Not "},
+});
+
+// Generation 7, class 1: 10 spellings of its own.
+constexpr Row kGen7Class1 = With(kClass1, {
+    {0x54, "#7F54"}, // 7F54
+    {0x85, "log a(b)"}, // 7F85
+    {0x86, "RndFix("}, // 7F86
+    {0xE9, "CellSum("}, // 7FE9
+    {0xEA, "CellProd("}, // 7FEA
+    {0xEB, "CellMin("}, // 7FEB
+    {0xEC, "CellMax("}, // 7FEC
+    {0xED, "CellMean("}, // 7FED
+    {0xEE, "CellMedian("}, // 7FEE
+    {0xEF, "CellIf("}, // 7FEF
+});
+
+// Generation 7, class 2: 21 spellings of its own.
+constexpr Row kGen7Class2 = With(kClass2, {
+    {0x13, "OpenCom Port38K"}, // F713
+    {0x14, "CloseCom Port38K"}, // F714
+    {0x15, "Send 38K"}, // F715
+    {0x16, "Recieve 38K"}, // F716
+    {0x1C, "S-L-Normal"}, // F71C
+    {0x1D, "S-L-Thick"}, // F71D
+    {0x1E, "S-L-Broken"}, // F71E
+    {0x1F, "S-L-Dot"}, // F71F
+    {0x2B, "NormalG"}, // F72B
+    {0x2C, "ThickG"}, // F72C
+    {0x2D, "BrokenThickG"}, // F72D
+    {0x3F, "DotG"}, // F73F
+    {0x8C, "SketchNormal"}, // F78C
+    {0x8D, "SketchThick"}, // F78D
+    {0x8E, "SketchBroken"}, // F78E
+    {0x8F, "SketchDot"}, // F78F
+    {0x9F, "RclCapt"}, // F79F
+    {0xBE, "Y=DrawSpeedNorm"}, // F7BE
+    {0xBF, "Y=DrawSpeedHigh"}, // F7BF
+    {0xCD, "ab/c"}, // F7CD
+    {0xCE, "d/c"}, // F7CE
+});
+
+// Generation 7, class 3: 42 spellings of its own.
+constexpr Row kGen7Class3 = With(kClass3, {
+    {0x48, "Cexpand("}, // F948
+    {0x49, "NewList"}, // F949
+    {0x4A, "CrossP"}, // F94A
+    {0x4B, "DotP "}, // F94B
+    {0x4C, "ColDim"}, // F94C
+    {0x4D, "RowDim"}, // F94D
+    {0x4E, "rowSwap("}, // F94E
+    {0x4F, "Rotate("}, // F94F
+    {0x50, "Shift("}, // F950
+    {0x51, "PolyEval("}, // F951
+    {0x52, "Diag"}, // F952
+    {0x53, "Mrow("}, // F953
+    {0x54, "MrowAdd("}, // F954
+    {0x55, "RowAdd("}, // F955
+    {0x56, "Ref"}, // F956
+    {0x57, "Rref"}, // F957
+    {0x58, "StdDev"}, // F958
+    {0x59, "Variance"}, // F959
+    {0x5A, "SubMat("}, // F95A
+    {0x5B, "Norm"}, // F95B
+    {0x5C, "ColNorm"}, // F95C
+    {0x5D, "RowNorm"}, // F95D
+    {0x5E, "UnitV"}, // F95E
+    {0x5F, "Polar("}, // F95F
+    {0x60, "Rect("}, // F960
+    {0x61, "Cylind("}, // F961
+    {0x62, "Sphere("}, // F962
+    {0x63, "LU("}, // F963
+    {0x64, "QR("}, // F964
+    {0x65, "eigVl"}, // F965
+    {0x66, "eigVc"}, // F966
+    {0x67, "Rational("}, // F967
+    {0x68, "SubList("}, // F968
+    {0x69, "Mat->Vect("}, // F969
+    {0x6A, "Vect->Mat("}, // F96A
+    {0x6B, "List->Vect("}, // F96B
+    {0x6C, "Vect->List("}, // F96C
+    {0x6D, "Angle("}, // F96D
+    {0x6E, "Element("}, // F96E
+    {0x6F, "Dsolve("}, // F96F
+    {0x70, "Lcm("}, // F970
+    {0x71, "Invert("}, // F971
+});
+
+// Generation 7, class 4: 1 spellings of its own.
+constexpr Row kGen7Class4 = With(kClass4, {
+    {0xA1, "#E5A1"}, // E5A1
+});
+
+// Generation 7, class 5: 1 spellings of its own.
+constexpr Row kGen7Class5 = With(kClass5, {
+    {0x35, "#E635"}, // E635
+});
+
+} // namespace
+
+// The 256 entries of a row, as the initializer of a plain array.
+#define KES_CG_4(row, i) row[i], row[i + 1], row[i + 2], row[i + 3]
+#define KES_CG_16(row, i) KES_CG_4(row, i), KES_CG_4(row, i + 4), KES_CG_4(row, i + 8), KES_CG_4(row, i + 12)
+#define KES_CG_64(row, i) KES_CG_16(row, i), KES_CG_16(row, i + 16), KES_CG_16(row, i + 32), KES_CG_16(row, i + 48)
+#define KES_CG_ROW(row) KES_CG_64(row, 0), KES_CG_64(row, 64), KES_CG_64(row, 128), KES_CG_64(row, 192)
+
+const char* const g_cg4Class0[256] = {KES_CG_ROW(kGen4Class0)};
+const char* const g_cg4Class1[256] = {KES_CG_ROW(kGen4Class1)};
+const char* const g_cg4Class2[256] = {KES_CG_ROW(kGen4Class2)};
+const char* const g_cg4Class3[256] = {KES_CG_ROW(kGen4Class3)};
+const char* const g_cg4Class4[256] = {KES_CG_ROW(kGen4Class4)};
+const char* const g_cg4Class5[256] = {KES_CG_ROW(kGen4Class5)};
+
+const char* const g_cg5Class0[256] = {KES_CG_ROW(kClass0)};
+const char* const g_cg5Class1[256] = {KES_CG_ROW(kClass1)};
+const char* const g_cg5Class2[256] = {KES_CG_ROW(kClass2)};
+const char* const g_cg5Class3[256] = {KES_CG_ROW(kClass3)};
+const char* const g_cg5Class4[256] = {KES_CG_ROW(kClass4)};
+const char* const g_cg5Class5[256] = {KES_CG_ROW(kClass5)};
+
+const char* const g_cg7Class0[256] = {KES_CG_ROW(kGen7Class0)};
+const char* const g_cg7Class1[256] = {KES_CG_ROW(kGen7Class1)};
+const char* const g_cg7Class2[256] = {KES_CG_ROW(kGen7Class2)};
+const char* const g_cg7Class3[256] = {KES_CG_ROW(kGen7Class3)};
+const char* const g_cg7Class4[256] = {KES_CG_ROW(kGen7Class4)};
+const char* const g_cg7Class5[256] = {KES_CG_ROW(kGen7Class5)};
+
+#undef KES_CG_ROW
+#undef KES_CG_64
+#undef KES_CG_16
+#undef KES_CG_4

@@ -1,0 +1,49 @@
+// The shared steps of the tests of means and the confidence intervals.
+#include "calcsys/stat/MeanSpreads.h"
+
+#include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/TestSummaries.h"
+
+namespace mean_spreads {
+
+using namespace dist_cell_math;
+
+int ListSample(int list, int freq, oneside_bcd* n, oneside_bcd* outN, oneside_bcd* mean, oneside_bcd* sx)
+{
+    Cell ln{};
+    const int rc = TestListSummary(&ln, list, freq, mean, sx);
+    if (rc != 0) return rc;
+    *n = ln;
+    *outN = ln;
+    return 0;
+}
+
+Combined Combine(const Cell& a, const Cell& b)
+{
+    const bool bBig = Lt(a, b);
+    const Cell big = bBig ? b : a;
+    const Cell small = bBig ? a : b;
+    const Cell r = Div(small, big);
+    return {big, Sqrt(Add(One(), Mul(r, r)))};
+}
+
+int CombinedSpread(const Cell& a, const Cell& b, Cell* spread)
+{
+    const Combined k = Combine(a, b);
+    if (Gt(k.big, Div(Bound(), k.g))) return kErrMath;
+    *spread = Mul(k.big, k.g);
+    return 0;
+}
+
+int WelchDf(const Cell& a, const Cell& se, const Cell& n1m, const Cell& n2m, Cell* df)
+{
+    const Cell one = One();
+    const Cell c = Mul(Div(a, se), Div(a, se));
+    const Cell oc = Sub(one, c);
+    const Cell d = Add(Div(Mul(c, c), n1m), Div(Mul(oc, oc), n2m));
+    if (Lt(Mul(d, Bound()), one)) return kErrMath;
+    *df = Div(one, d);
+    return 0;
+}
+
+} // namespace mean_spreads

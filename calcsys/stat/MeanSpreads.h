@@ -1,0 +1,31 @@
+// The steps that the tests of means and the confidence intervals share: a
+// sample read from its lists, and the spread of the difference of two means
+// in its unpooled and pooled forms with the unpooled degrees of freedom.
+// Each step that can fail returns 0 or a calculator error number.
+#pragma once
+
+#include "calcsys/numbers/ValueCell.h"
+
+namespace mean_spreads {
+
+// One sample from its data list (and frequency list): n into the input field
+// n and into outN, its mean and deviation into mean and sx.
+int ListSample(int list, int freq, oneside_bcd* n, oneside_bcd* outN, oneside_bcd* mean, oneside_bcd* sx);
+
+// big·√(1 + (small/big)²) of two non-negative spreads a and b, through its
+// parts, so that a large spread does not overflow the squares.
+struct Combined {
+    oneside_bcd big, g;
+};
+Combined Combine(const oneside_bcd& a, const oneside_bcd& b);
+
+// √(a² + b²) of two non-negative spreads; Ma ERROR when it exceeds the bound.
+int CombinedSpread(const oneside_bcd& a, const oneside_bcd& b, oneside_bcd* spread);
+
+// The unpooled degrees of freedom 1 / (c²/(n1 - 1) + (1 - c)²/(n2 - 1)) with
+// c = (a / se)², a the first sample's sx/√n1 and se the combined spread; Ma
+// ERROR when they exceed the bound.
+int WelchDf(const oneside_bcd& a, const oneside_bcd& se, const oneside_bcd& n1m, const oneside_bcd& n2m,
+            oneside_bcd* df);
+
+} // namespace mean_spreads
