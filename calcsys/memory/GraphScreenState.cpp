@@ -8,6 +8,8 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -68,8 +70,14 @@ void InstallGraphSyntaxCheck(GraphSyntaxCheck check) { gGraphSyntaxCheck = check
 
 void GraphResetState()
 {
-    if (gGraphMenuReset != nullptr)
-        gGraphMenuReset();
+    // The shell installs the menu reset when the library loads. Without it the
+    // state would be dropped with the old SHIFT menus left selected: stop
+    // instead of going on with them.
+    if (gGraphMenuReset == nullptr) {
+        std::fputs("GraphResetState: no menu reset installed\n", stderr);
+        std::abort();
+    }
+    gGraphMenuReset();
     GrpModeDelete();
     GraphCmdClearAll();
 }
