@@ -5,9 +5,11 @@
 
 #include "calcsys/eval/StatResultVar.h"
 #include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/StorageInterface.h"
 #include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/StatResultReader.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/shell/ErrorBox.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
@@ -25,6 +27,8 @@ int ReadStatVariableByToken(std::uint8_t token, oneside_bcd* value)
     return ok;
 }
 
+void ShowStorageWriteRefused() { ShowErrorBox(kBoxStorageWriteRefused); }
+
 } // namespace
 
 void KesComnStartup()
@@ -35,6 +39,7 @@ void KesComnStartup()
     started = true;
     RegisterKesComnStrings();
     SetStatResultReader({&GetStatResultInfo, &ReadStatVariableByToken});
+    SetStorageInterface({&ShowStorageWriteRefused});
     // Clear the main-memory image, then let its owner build the calculator's
     // empty main memory (letter variables cleared, setup defaults).
     std::memset(CMcsAccHw517::ImageBuffer(), 0, kMcsImageSize);
