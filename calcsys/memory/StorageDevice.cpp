@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "calcsys/memory/StorageCodes.h"
-#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/memory/StorageInterface.h"
 #include "platform/HostFiles.h"
 
 const std::uint32_t StorageSectorTable[kStorageSectorCount] = {
@@ -39,7 +39,7 @@ std::int32_t FlashImageWrite(std::int32_t address, const void* buffer, std::uint
     if (address & 1)
         return -1;
     if ((std::uint32_t(address) & 0xFFFFFF) < StorageSectorTable[0]) {
-        ShowErrorBox(kBoxStorageWriteRefused);
+        StorageShowWriteRefused();
         return -1;
     }
     if (currentImageDescriptor < 0 || address < 0)

@@ -1,12 +1,14 @@
 // Normal probabilities and regression estimates.
 #include "calcsys/numbers/NormalProbabilities.h"
 
-#include "calcsys/eval/StatResultVar.h"
+#include <cstdint>
+
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/stat/StatResultStore.h"
+#include "calcsys/numbers/StatCalcKind.h"
+#include "calcsys/numbers/StatResultReader.h"
 
 namespace {
 
@@ -66,14 +68,10 @@ bool PassMathError(oneside_bcd* v)
 
 int Answer(const oneside_bcd* v) { return ValueErrorCode(v) == 0 ? 1 : 0; }
 
-// A result variable read through the operand handler; false when unavailable.
+// A result variable read through the installed reader; false when unavailable.
 bool StatVariable(std::uint8_t token, Cell* value)
 {
-    const TokenCell cell{token, 0};
-    complex_bcd v{};
-    const int ok = GetStatResultVar(&v, &cell);
-    *value = v.re;
-    return ok == 1;
+    return ReadStatResultVariable(token, value) == 1;
 }
 
 int MemoryError(oneside_bcd* v)
@@ -141,7 +139,7 @@ int RealNormalT(oneside_bcd* v)
 {
     int kind = 0;
     Cell mean{}, sd{};
-    if (GetStatResultInfo(&kind) == 0 || kind != kStatOneVariable) return MemoryError(v);
+    if (ReadStatResultInfo(&kind) == 0 || kind != kStatOneVariable) return MemoryError(v);
     if (!StatVariable(kTokenMeanX, &mean) || !StatVariable(kTokenSdX, &sd)) return MemoryError(v);
     RealSubtract(v, &mean, v);
     RealDivide(v, &sd, v);
@@ -155,7 +153,7 @@ namespace {
 bool Regression(oneside_bcd* v, int* kind, Cell* a, Cell* b)
 {
     *kind = 0;
-    if (GetStatResultInfo(kind) == 0) return false;
+    if (ReadStatResultInfo(kind) == 0) return false;
     const bool model = *kind == kStatLinear || (*kind >= kStatLogarithmic && *kind <= kStatPower);
     if (!model || !StatVariable(kTokenA, a) || !StatVariable(kTokenB, b)) {
         MakeErrorValue(kErrMemory, v);

@@ -11,6 +11,7 @@
 // calculation (StatListResult.h).
 #pragma once
 
+#include "calcsys/numbers/StatCalcKind.h"
 #include "calcsys/numbers/ValueCell.h"
 
 // Result variables, by the number the lookups take.
@@ -24,22 +25,6 @@ enum StatVarCode : int {
     kStatHistogramStart = 28,
     kStatHistogramWidth = 29,
     kStatLastCode = 36,
-};
-
-// Calculation kinds the estimates and t( look at.
-enum StatCalcKind : int {
-    kStatLinear = 9,
-    kStatMedMed = 10,
-    kStatQuadratic = 11,
-    kStatCubic = 12,
-    kStatQuartic = 13,
-    kStatLogarithmic = 14,
-    kStatExponential = 15,
-    kStatPower = 16,
-    kStatSinusoidal = 17,
-    kStatLogistic = 18,
-    kStatOneVariable = 20,
-    kStatTwoVariable = 21,
 };
 
 // The answers of GetStatResult besides the stored kind.

@@ -1,0 +1,40 @@
+// The installed statistics result readers.
+#include "calcsys/numbers/StatResultReader.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+StatResultReader& Installed()
+{
+    static StatResultReader reader;
+    return reader;
+}
+
+[[noreturn]] void NotInstalled()
+{
+    std::fputs("statistics result readers used before library start-up\n", stderr);
+    std::abort();
+}
+
+} // namespace
+
+StatResultReader SetStatResultReader(const StatResultReader& reader)
+{
+    const StatResultReader previous = Installed();
+    Installed() = reader;
+    return previous;
+}
+
+int ReadStatResultInfo(int* kind)
+{
+    if (Installed().info == nullptr) NotInstalled();
+    return Installed().info(kind);
+}
+
+int ReadStatResultVariable(std::uint8_t token, oneside_bcd* value)
+{
+    if (Installed().variable == nullptr) NotInstalled();
+    return Installed().variable(token, value);
+}
