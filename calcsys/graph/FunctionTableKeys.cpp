@@ -445,22 +445,6 @@ int GraphsTableGraph(GraphContext* ctx, int firstKey)
     return GraphKeysTableGraph(ctx, firstKey);
 }
 
-// The result of a program's table as the key the interpreter's graph
-// display hands back.
-void ResultAsKey(int r, int* key)
-{
-    switch (r) {
-    case kScreenChanged:
-    case kScreenNothing:
-    case kScreenExit: *key = KEY_CTRL_EXIT; break;
-    case kScreenAc: *key = KEY_CTRL_AC; break;
-    case kScreenExe:
-    case kGraphScreenDone: *key = KEY_CTRL_EXE; break;
-    case kScreenLeave: *key = KEY_CTRL_GRAPH_TEXT; break;
-    case kScreenQuit: *key = KEY_CTRL_QUIT; break;
-    default: break;
-    }
-}
 
 // Up and down as in the table, left and right over the value columns only.
 void TraceMove(GraphContext* ctx, int key, int rows, int columns)
@@ -679,7 +663,7 @@ int ShowFuncTableFromProgram(int* key)
         const TableScreenMenus menus(kProgramMask, kOptionTable, kShiftPlain, &kEmptyMenu, 1);
         r = FunctionTableKeyLoop(&ctx, *key);
     }
-    ResultAsKey(r, key);
+    TableResultAsKey(r, key);
     return 0;
 }
 
@@ -745,4 +729,21 @@ int FunctionTableScreen(int code, GraphContext* ctx, int firstKey)
 void RedrawFunctionTable(GraphContext* ctx)
 {
     ShowFunctionTableScreen(ctx, kTableShowPlain);
+}
+
+// The result of a program's table as the key the interpreter's graph
+// display hands back.
+void TableResultAsKey(int r, int* key)
+{
+    switch (r) {
+    case kScreenChanged:
+    case kScreenNothing:
+    case kScreenExit: *key = KEY_CTRL_EXIT; break;
+    case kScreenAc: *key = KEY_CTRL_AC; break;
+    case kScreenExe:
+    case kGraphScreenDone: *key = KEY_CTRL_EXE; break;
+    case kScreenLeave: *key = KEY_CTRL_GRAPH_TEXT; break;
+    case kScreenQuit: *key = KEY_CTRL_QUIT; break;
+    default: break;
+    }
 }

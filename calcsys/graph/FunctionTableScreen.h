@@ -38,6 +38,9 @@ int ShowGraphToTableTable(GraphContext* ctx, int firstKey);
 int ShowFuncTableFromProgram(int* key);
 // The key loop of every table screen.
 int FunctionTableKeyLoop(GraphContext* ctx, int firstKey);
+// A table key loop's result r as the key the interpreter's graph display
+// hands back in *key (other results leave *key as it is).
+void TableResultAsKey(int r, int* key);
 // "Store In List Memory": 0 when left, else the list number 1..26.
 int AskListNumber();
 // The table trace of Table+Graph (31064).

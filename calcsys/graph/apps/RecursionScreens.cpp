@@ -642,16 +642,6 @@ int ShowRecurTableFromProgram(int* key)
         const TableScreenMenus menus(kProgramMask, 11, 2, records, 1);
         r = FunctionTableKeyLoop(&ctx, *key);
     }
-    switch (r) {
-    case kScreenChanged:
-    case kScreenNothing:
-    case kScreenExit: *key = KEY_CTRL_EXIT; break;
-    case kScreenAc: *key = KEY_CTRL_AC; break;
-    case kScreenExe:
-    case kGraphScreenDone: *key = KEY_CTRL_EXE; break;
-    case kScreenLeave: *key = KEY_CTRL_GRAPH_TEXT; break;
-    case kScreenQuit: *key = KEY_CTRL_QUIT; break;
-    default: break;
-    }
+    TableResultAsKey(r, key);
     return 0;
 }
