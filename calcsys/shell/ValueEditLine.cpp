@@ -41,7 +41,10 @@ void ValueEditLine::Load(const complex_bcd& value)
 {
     std::uint8_t edit[kValueEditTextSize + 1] = {};
     ValueToEditText(&value, edit);
-    std::memcpy(text, edit, std::strlen(reinterpret_cast<const char*>(edit)));
+    // The whole zero-filled buffer: the text ends at its terminator whatever
+    // the line held before.
+    static_assert(sizeof edit <= sizeof text);
+    std::memcpy(text, edit, sizeof edit);
     cursor = TokByteLength(text);
     ShowCursor();
 }
