@@ -2,7 +2,7 @@
 // where a letter followed by a row number (or '$') names a cell.
 #include "calcsys/eval/LetterOperands.h"
 
-#include "calcsys/eval/SheetCellHooks.h"
+#include "calcsys/eval/SheetCells.h"
 #include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/memory/AlphaVariables.h"

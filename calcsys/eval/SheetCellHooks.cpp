@@ -1,5 +1,5 @@
 // The spreadsheet's cell functions as the evaluator reaches them.
-#include "calcsys/eval/SheetCellHooks.h"
+#include "calcsys/eval/SheetCells.h"
 
 namespace {
 

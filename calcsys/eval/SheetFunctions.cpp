@@ -1,6 +1,6 @@
 #include "calcsys/eval/SheetFunctions.h"
 
-#include "calcsys/eval/SheetCellHooks.h"
+#include "calcsys/eval/SheetCells.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/eval/FunctionArguments.h"

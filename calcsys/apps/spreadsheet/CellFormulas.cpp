@@ -1,7 +1,7 @@
 #include "calcsys/apps/spreadsheet/CellFormulas.h"
 
 #include "calcsys/eval/EvalCore.h"
-#include "calcsys/eval/SheetCellHooks.h"
+#include "calcsys/eval/SheetCells.h"
 #include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/MatrixListItems.h"
