@@ -5,11 +5,10 @@
 
 #include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StorageInterface.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
-#include "calcsys/shell/MathLayout.h"
 #include "calcsys/shell/MessageTables.h"
-#include "calcsys/shell/PopupScreenSave.h"
 #include "platform/Endian.h"
 
 const std::uint16_t kWorkFilePath[] = {'\\', '\\', 'f', 'l', 's', '0', '\\', 'M', 'I', 'R', 'T',
@@ -180,11 +179,11 @@ int DeleteRecords(const Entry& entry, bool progress)
         run = 0; // a file without fragments: only its record goes
     int code = ClearRecord(entry.index, entry.word0);
     if (progress)
-        EmptyHook();
+        StorageProgressStep();
     for (std::uint32_t k = first; code == 0 && k < first + run; ++k) {
         code = ClearRecord(k, kFsFragmentKind);
         if (progress)
-            EmptyHook();
+            StorageProgressStep();
     }
     return code;
 }
@@ -604,8 +603,8 @@ int FsDelete(const std::uint16_t* path, int progress)
     // The progress popup and hook have nothing to show on the PC; they are
     // called where the deletion makes progress.
     if (progress) {
-        PopupOpen(6);
-        EmptyHook();
+        StorageProgressOpen(6);
+        StorageProgressStep();
     }
     if (storage_files::Kind(entry.word0) == kFsFolderKind) {
         std::uint16_t pattern[32];
@@ -631,8 +630,8 @@ int FsDelete(const std::uint16_t* path, int progress)
     if (code == 0)
         code = storage_files::DeleteRecords(entry, progress != 0);
     if (progress) {
-        PopupClose(6);
-        EmptyHook();
+        StorageProgressClose(6);
+        StorageProgressStep();
     }
     return code == 0 ? 0 : FsResult(code);
 }

@@ -67,17 +67,6 @@ void SelectFolderShiftMenus()
         SetShiftMenuSet(14);
 }
 
-namespace app_manager {
-namespace {
-
-// Dropping the graph state selects the current application's SHIFT menus.
-struct GraphMenuResetInstaller {
-    GraphMenuResetInstaller() { InstallGraphMenuReset(SelectFolderShiftMenus); }
-} graphMenuResetInstaller;
-
-} // namespace
-} // namespace app_manager
-
 int AppIsNotebook()
 {
     return AppRunningIndex == kNotebookApplication ? 1 : 0;

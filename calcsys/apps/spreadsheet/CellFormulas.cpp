@@ -265,17 +265,6 @@ bool CellRangeFunction(int function, CellRange range, complex_bcd* result)
     return true;
 }
 
-namespace cell_formulas {
-namespace {
-
-// The evaluator's cell references and range functions reach the sheet here.
-struct SheetCellHookInstaller {
-    SheetCellHookInstaller() { InstallSheetCellHooks({EvalCellReference, CellRangeFunction}); }
-} sheetCellHookInstaller;
-
-} // namespace
-} // namespace cell_formulas
-
 int EvalFormulaText(const TokByte* text, complex_bcd* result, CellRef cell, int mode)
 {
     using namespace cell_formulas;
