@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "calcsys/memory/ResourceSelection.h"
 #include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageInterface.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
-#include "calcsys/shell/MessageTables.h"
 #include "platform/Endian.h"
 
 const std::uint16_t kWorkFilePath[] = {'\\', '\\', 'f', 'l', 's', '0', '\\', 'M', 'I', 'R', 'T',
@@ -195,11 +195,10 @@ void ForgetSelectedTable(const Entry& entry)
     if (fileClass != FS_CLASS_LANGUAGE && fileClass != FS_CLASS_ICONS)
         return;
     const int kind = fileClass == FS_CLASS_LANGUAGE ? RESOURCE_MESSAGES : RESOURCE_ICONS;
-    ResourceSelection& selection = ResourceSelectionOf(kind);
+    const ResourceSelection& selection = ResourceSelectionOf(kind);
     if (selection.recordNumber == kResourceBuiltIn || selection.recordNumber != entry.index)
         return;
-    selection.index = ResourceTableCount(kind);
-    FixResourceSelection(kind);
+    SelectBuiltInTable(kind);
 }
 
 // A renamed language or icon file that is the shell's selected table: the

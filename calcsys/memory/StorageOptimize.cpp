@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "calcsys/memory/ResourceSelection.h"
 #include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageInterface.h"
 #include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageRecord.h"
-#include "calcsys/shell/MessageTables.h"
 #include "platform/Endian.h"
 
 int FsReadSectorRecord(int k, FsSectorRecordInfo* info)
