@@ -6,11 +6,11 @@
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsDisplayNames.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/PackedIndex.h"
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageInterface.h"
-#include "calcsys/shell/FileList.h"
 
 #include <algorithm>
 #include <cstring>
