@@ -21,6 +21,8 @@ kes_install_missing cmake ninja-build g++ pkg-config libusb-1.0-0-dev $KES_BENCH
 build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j "$(kes_jobs)"
+# The library's upward calls, each reached in the static archive the programs link.
+"$build/UpwardCallsCheck"
 programs=(DecimalBench ComplexBench ListBench ListFunctionBench MatrixRowBench CodeBench WaitBench GraphBench ProgramBench)
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 [ -x "$build/SheetBench" ] && programs+=(SheetBench)

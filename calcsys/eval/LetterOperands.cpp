@@ -2,7 +2,7 @@
 // where a letter followed by a row number (or '$') names a cell.
 #include "calcsys/eval/LetterOperands.h"
 
-#include "calcsys/eval/SheetCellHooks.h"
+#include "calcsys/eval/SheetCells.h"
 #include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/memory/AlphaVariables.h"
@@ -58,7 +58,7 @@ int CellValue(int column, int row, complex_bcd* result, const TokByte** readPos,
     if (!CheckAfterOperand(cell) || cell->lead == kTokRange) return EvalErrSyntax(result);
     // An empty cell answers false with a zero, which stands as the operand 0.
     const CellRef ref{static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)};
-    if (SheetCells().cellValue(ref, result) || ValueErrorCode(result) == 0) return 1;
+    if (EvalCellReference(ref, result) || ValueErrorCode(result) == 0) return 1;
     if (ValueErrorCode(result) != kErrTextCell) return 0;
     if (IsStatementEnd(cell) && StacksEmpty(stacks)) return 1; // the text cell is the whole expression
     MakeErrorResult(kErrTextInFormula, result);

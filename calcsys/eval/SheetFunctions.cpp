@@ -1,6 +1,6 @@
 #include "calcsys/eval/SheetFunctions.h"
 
-#include "calcsys/eval/SheetCellHooks.h"
+#include "calcsys/eval/SheetCells.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/eval/FunctionArguments.h"
@@ -61,7 +61,7 @@ int CellRangeStatFunction(complex_bcd* result, const TokByte** readPos, TokenCel
     if (!ReadOverClosing(readPos, cell, result, kTokClose)) return 0;
     const CellRange range{{static_cast<std::int16_t>(column1), static_cast<std::int16_t>(row1)},
                           {static_cast<std::int16_t>(column2), static_cast<std::int16_t>(row2)}};
-    if (!SheetCells().rangeFunction(function, range, result)) return 0;
+    if (!CellRangeFunction(function, range, result)) return 0;
     return ValueErrorCode(result) == 0 ? 1 : 0;
 }
 

@@ -39,3 +39,12 @@ int GetStatResultVar(complex_bcd* result, const TokenCell* token)
     *result = value;
     return ValueErrorCode(&value) == 0 ? 1 : 0; // a stored error value is that result's error
 }
+
+int ReadStatVariableByToken(std::uint8_t token, oneside_bcd* value)
+{
+    const TokenCell cell{token, 0};
+    complex_bcd v{};
+    const int ok = GetStatResultVar(&v, &cell);
+    *value = v.re;
+    return ok;
+}

@@ -254,15 +254,3 @@ int CheckExprSyntax(const TokByte** position, int* listLength)
 {
     return CheckGraphSyntax(position, listLength, 0);
 }
-
-namespace graph_syntax {
-namespace {
-
-// The graph state finds the end of the first of two joined expressions with
-// the syntax check.
-struct GraphSyntaxCheckInstaller {
-    GraphSyntaxCheckInstaller() { InstallGraphSyntaxCheck(CheckExprSyntax); }
-} graphSyntaxCheckInstaller;
-
-} // namespace
-} // namespace graph_syntax

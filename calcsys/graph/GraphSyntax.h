@@ -7,11 +7,14 @@
 #pragma once
 
 #include "calcsys/graph/GraphContext.h"
+#include "calcsys/memory/GraphScreenState.h"
 
 // Mode 0 for graph functions, mode 1 for the graph statements of programs.
 // Returns 0 or an error number; listLength gets the list length (0 = none).
 int CheckGraphSyntax(const TokByte** position, int* listLength, int mode);
-int CheckExprSyntax(const TokByte** position, int* listLength);
+// CheckExprSyntax, mode 0 alone, is declared with the graph state, which
+// calls it (calcsys/memory/GraphScreenState.h), and defined with these.
+
 // CheckGraphSyntax that also tells the character that ended the scan (0 for
 // the end of the text).
 int CheckGraphSyntaxEnd(const TokByte** position, int* listLength, int mode, TokByte* ender);

@@ -4,7 +4,7 @@
 #include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookRoom.h"
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 
 #include <cstring>
 #include <vector>

@@ -7,9 +7,8 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/numbers/ErrorNumbers.h"
+#include "calcsys/numbers/UpwardCalls.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -25,8 +24,7 @@ constexpr std::uint32_t kPlotSize = 17;
 constexpr std::uint16_t kTypeTwoExpressions = 0x401;
 constexpr TokByte kExprJoin = 0xF6;
 
-GraphMenuReset gGraphMenuReset = nullptr;
-GraphSyntaxCheck gGraphSyntaxCheck = nullptr;
+GraphMenuReset gGraphMenuReset = &SelectFolderShiftMenus;
 
 int Fail() { return kErrMemory; }
 
@@ -66,17 +64,12 @@ char* SlotName(int slot, char* buffer)
 
 void InstallGraphMenuReset(GraphMenuReset reset) { gGraphMenuReset = reset; }
 
-void InstallGraphSyntaxCheck(GraphSyntaxCheck check) { gGraphSyntaxCheck = check; }
-
 void GraphResetState()
 {
-    // The shell installs the menu reset when the library loads. Without it the
-    // state would be dropped with the old SHIFT menus left selected: stop
-    // instead of going on with them.
-    if (gGraphMenuReset == nullptr) {
-        std::fputs("GraphResetState: no menu reset installed\n", stderr);
-        std::abort();
-    }
+    // Without a menu reset the state would be dropped with the old SHIFT menus
+    // left selected: stop instead of going on with them.
+    if (gGraphMenuReset == nullptr)
+        StopWithoutInstalled("menu reset");
     gGraphMenuReset();
     GrpModeDelete();
     GraphCmdClearAll();
@@ -197,7 +190,7 @@ int GraphCmdAdd(const TokByte* text, int type, int colour)
         copy.push_back(0);
         const TokByte* pos = copy.data();
         int listLength = 0;
-        gGraphSyntaxCheck(&pos, &listLength);
+        CheckExprSyntax(&pos, &listLength);
         const TokByte* before = TokPrev(copy.data(), pos);
         if (before != nullptr && *before == ',') {
             copy[static_cast<std::size_t>(before - copy.data())] = kExprJoin;

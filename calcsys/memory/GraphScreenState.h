@@ -14,15 +14,20 @@ constexpr int kGraphTableMatrix = 35;
 constexpr std::uint32_t kTangentSize = 56;
 constexpr int kComObcdCount = 6;
 
-// What the graph state takes from the layers above it; each installs its own
-// when the library is loaded. The shell: the SHIFT menus of the application
-// whose folder is current, selected when the state is dropped (left alone
-// while none is installed). The graph: its syntax check (CheckExprSyntax),
-// which finds where the first of two joined expressions ends.
+// What the graph state takes from the folders above it (UpwardCalls.h).
+//
+// The graph's syntax check of an expression, which finds where the first of
+// two joined expressions ends (defined in calcsys/graph/GraphSyntax.cpp): 0 or
+// an error number, the position behind the expression, the list length.
+int CheckExprSyntax(const TokByte** position, int* listLength);
+// The shell's selection of the SHIFT menu set of the run-matrix (1) or
+// program (14) application when its folder is current; other folders keep
+// theirs (defined in calcsys/shell/AppManager.cpp). Dropping the state runs
+// it through the menu reset, which a test may replace (null: dropping the
+// state stops with a message).
+void SelectFolderShiftMenus();
 using GraphMenuReset = void (*)();
-using GraphSyntaxCheck = int (*)(const TokByte** position, int* listLength);
 void InstallGraphMenuReset(GraphMenuReset reset);
-void InstallGraphSyntaxCheck(GraphSyntaxCheck check);
 
 // Drops the graph state: selects the SHIFT menu set of the run-matrix (1) or
 // program (14) application (GraphMenuReset), deletes "GRPMODE" and clears

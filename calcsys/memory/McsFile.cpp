@@ -6,12 +6,11 @@
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsDisplayNames.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/PackedIndex.h"
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/StorageCodes.h"
-#include "calcsys/shell/FileList.h"
-#include "calcsys/shell/MathLayout.h"
-#include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/memory/StorageInterface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -593,7 +592,7 @@ int McsBackupToFile(const std::uint16_t* path)
     for (McsGroupRow& row : rows) {
         // Refused before the file is touched: an older backup there stays.
         if (!McsRowIsSound(&row)) {
-            PopupCloseCleared();
+            StorageCloseCleared();
             return MCS_EXPORT_UNSOUND_ITEM;
         }
         total += sizeof(McsFileGroupHeader);
@@ -606,7 +605,7 @@ int McsBackupToFile(const std::uint16_t* path)
     int result = 0;
     McsFileHandle file = -1;
     for (std::size_t i = 0; i < rows.size() && result == 0; ++i) {
-        EmptyHook();
+        StorageProgressStep();
         if (i == 0) {
             file = McsFileBegin(path, &rows[i], static_cast<std::uint16_t>(items), total);
             if (file < 0)
@@ -623,7 +622,7 @@ int McsBackupToFile(const std::uint16_t* path)
     if (result != 0) {
         if (result != FS_CODE_NAME_EXISTS)
             FileDelete(path);
-        PopupCloseCleared();
+        StorageCloseCleared();
     }
     return result;
 }

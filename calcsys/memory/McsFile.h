@@ -15,6 +15,7 @@
 #pragma once
 
 #include "calcsys/memory/McsListing.h"
+#include "calcsys/memory/PackedIndex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +52,7 @@ struct McsFileItemHeader {
 
 // One row of a group list (28 bytes).
 struct McsGroupRow {
-    std::uint32_t index;      // packed index word: size in bytes; flags (fields 6-13)
+    PackedIndex index;        // size in bytes; flags (fields 6-13)
     char kindName[12];
     char groupName[12];
 };

@@ -14,10 +14,9 @@
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/SheetStore.h"
+#include "calcsys/memory/StorageInterface.h"
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/BreakCheck.h"
-#include "calcsys/shell/MathLayout.h"
-#include "calcsys/shell/PopupUtilities.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -241,12 +240,12 @@ int McsFileImport(const std::uint16_t* path, int ask, int* keepAsking)
     if (result != 0)
         return result;
 
-    EmptyHook();
+    StorageProgressStep();
     int decision = MCS_GROUP_NEW;
     int last = 0;
     for (mcs_file_import::FileItem& it : items) {
         if (it.firstOfGroup) {
-            EmptyHook();
+            StorageProgressStep();
             decision = McsImportGroupCheck(it.group.data(), it.folder, it.item, *keepAsking != 0 ? ask : 0);
             if (decision == MCS_GROUP_STOP)
                 return MCS_IMPORT_STOPPED;
@@ -288,8 +287,8 @@ int McsFileImport(const std::uint16_t* path, int ask, int* keepAsking)
         }
         last = r;
     }
-    EmptyHook();
-    PopupCloseCleared();
+    StorageProgressStep();
+    StorageCloseCleared();
     return last == MCS_GROUP_SKIP ? MCS_IMPORT_SKIPPED : 0;
 }
 

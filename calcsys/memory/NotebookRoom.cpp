@@ -1,7 +1,6 @@
 #include "calcsys/memory/NotebookRoom.h"
 
 #include "calcsys/memory/McsArena.h"
-#include "calcsys/shell/AppManager.h"
 
 int McsDirUsage(const char* dir, std::uint32_t* bytes, std::uint32_t* count)
 {
@@ -31,10 +30,11 @@ int McsDirUsage(const char* dir, std::uint32_t* bytes, std::uint32_t* count)
 
 int RevDirHasRoom(std::uint32_t n)
 {
-    if (AppIsNotebook() == 0)
+    std::uint32_t room = 0;
+    if (!NotebookRev2Room(&room))
         return 1;
     std::uint32_t bytes = 0;
     if (McsDirUsage("@REV2", &bytes, nullptr) != MCS_CORE_OK)
         return 0;
-    return static_cast<std::uint64_t>(bytes) + n < Rev2RoomLimit ? 1 : 0;
+    return static_cast<std::uint64_t>(bytes) + n < room ? 1 : 0;
 }

@@ -12,3 +12,8 @@ int McsDirUsage(const char* dir, std::uint32_t* bytes, std::uint32_t* count);
 // application; inside it, when the bytes of "@REV2" plus n stay below the
 // room the notebook recorded when it started.
 int RevDirHasRoom(std::uint32_t n);
+
+// While the notebook application runs, true with the room it recorded for
+// "@REV2" when it started; false outside it. Defined by the shell's
+// application manager (calcsys/shell/AppManager.cpp; UpwardCalls.h).
+bool NotebookRev2Room(std::uint32_t* room);

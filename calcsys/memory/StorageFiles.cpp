@@ -3,13 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "calcsys/memory/ResourceSelection.h"
 #include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StorageInterface.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
-#include "calcsys/shell/MathLayout.h"
-#include "calcsys/shell/MessageTables.h"
-#include "calcsys/shell/PopupScreenSave.h"
 #include "platform/Endian.h"
 
 const std::uint16_t kWorkFilePath[] = {'\\', '\\', 'f', 'l', 's', '0', '\\', 'M', 'I', 'R', 'T',
@@ -180,11 +179,11 @@ int DeleteRecords(const Entry& entry, bool progress)
         run = 0; // a file without fragments: only its record goes
     int code = ClearRecord(entry.index, entry.word0);
     if (progress)
-        EmptyHook();
+        StorageProgressStep();
     for (std::uint32_t k = first; code == 0 && k < first + run; ++k) {
         code = ClearRecord(k, kFsFragmentKind);
         if (progress)
-            EmptyHook();
+            StorageProgressStep();
     }
     return code;
 }
@@ -196,11 +195,10 @@ void ForgetSelectedTable(const Entry& entry)
     if (fileClass != FS_CLASS_LANGUAGE && fileClass != FS_CLASS_ICONS)
         return;
     const int kind = fileClass == FS_CLASS_LANGUAGE ? RESOURCE_MESSAGES : RESOURCE_ICONS;
-    ResourceSelection& selection = ResourceSelectionOf(kind);
+    const ResourceSelection& selection = ResourceSelectionOf(kind);
     if (selection.recordNumber == kResourceBuiltIn || selection.recordNumber != entry.index)
         return;
-    selection.index = ResourceTableCount(kind);
-    FixResourceSelection(kind);
+    SelectBuiltInTable(kind);
 }
 
 // A renamed language or icon file that is the shell's selected table: the
@@ -604,8 +602,8 @@ int FsDelete(const std::uint16_t* path, int progress)
     // The progress popup and hook have nothing to show on the PC; they are
     // called where the deletion makes progress.
     if (progress) {
-        PopupOpen(6);
-        EmptyHook();
+        StorageProgressOpen(6);
+        StorageProgressStep();
     }
     if (storage_files::Kind(entry.word0) == kFsFolderKind) {
         std::uint16_t pattern[32];
@@ -631,8 +629,8 @@ int FsDelete(const std::uint16_t* path, int progress)
     if (code == 0)
         code = storage_files::DeleteRecords(entry, progress != 0);
     if (progress) {
-        PopupClose(6);
-        EmptyHook();
+        StorageProgressClose(6);
+        StorageProgressStep();
     }
     return code == 0 ? 0 : FsResult(code);
 }

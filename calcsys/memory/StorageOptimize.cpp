@@ -3,13 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "calcsys/memory/ResourceSelection.h"
 #include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StorageInterface.h"
 #include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageRecord.h"
-#include "calcsys/shell/MathLayout.h"
-#include "calcsys/shell/MessageTables.h"
-#include "calcsys/shell/PopupScreenSave.h"
 #include "platform/Endian.h"
 
 int FsReadSectorRecord(int k, FsSectorRecordInfo* info)
@@ -691,18 +690,18 @@ int FsOptimize(int firstStep, FsOptWork* w)
     FsOptimizeEstimate(w);
     if (w->workCounter == 0)
         return 0;
-    PopupOpen(5);
-    EmptyHook();
+    StorageProgressOpen(5);
+    StorageProgressStep();
     int result = firstStep;
     // Every step makes progress through a finite image; the bound only stops
     // a damaged image from running for ever.
     for (long budget = 1L << 20; result > 0 && budget > 0; --budget) {
         result = FsOptimizeStep(result, w);
-        EmptyHook();
+        StorageProgressStep();
     }
     if (result > 0)
         result = FS_CODE_RECORDS_DAMAGED;
-    PopupClose(5);
+    StorageProgressClose(5);
     FsMount();
     return result;
 }

@@ -5,10 +5,9 @@
 
 #include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StorageInterface.h"
 #include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageRecord.h"
-#include "calcsys/shell/MathLayout.h"
-#include "calcsys/shell/PopupScreenSave.h"
 #include "platform/Endian.h"
 
 std::uint32_t FsRecordCount = 0;
@@ -238,13 +237,13 @@ int FsFormatDevice(const std::uint16_t* device, int mode)
     FsRecordCount = 0;
     std::int32_t counts[kStorageSectorCount] = {};
     if (mode == 2) {
-        PopupOpen(6);
+        StorageProgressOpen(6);
         for (int n = 0; n < kStorageSectorCount; ++n) {
             if (!FsEraseSector(n))
                 counts[n] = -1;
-            EmptyHook();
+            StorageProgressStep();
         }
-        PopupClose(6);
+        StorageProgressClose(6);
     }
     // An image whose first sector cannot be read is not formatted.
     if (FsOpenRecord(0) != 0) {

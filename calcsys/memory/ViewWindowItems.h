@@ -120,9 +120,3 @@ int ScreenGet(std::uint8_t* planes);
 int ScreenSet(const std::uint8_t* planes);
 int ScreenCreate(const std::uint8_t* planes);
 int ScreenDelete();
-
-// Draws a 1,024-byte plane on the screen buffer: mode bit 7 a 64 x 64 half at
-// x 64 (bit 6 set) or 0, else the whole 128 x 64 screen.
-void GraphShowPlane(const std::uint8_t* plane, int mode);
-// The screen pixel; 0 outside 0..127 x 0..63.
-int GraphTestPixel(int x, int y);

@@ -4,14 +4,6 @@
 std::uint8_t BreakCheckState;
 std::int32_t BreakRequest;
 
-namespace {
-
-BreakKeyPoll gBreakKeyPoll = nullptr;
-
-} // namespace
-
-void InstallBreakKeyPoll(BreakKeyPoll poll) { gBreakKeyPoll = poll; }
-
 void BreakEnable()
 {
     if (BreakCheckState != 0)
@@ -37,7 +29,6 @@ void BreakDisable()
 
 int BreakPressed()
 {
-    if (gBreakKeyPoll != nullptr)
-        gBreakKeyPoll();
+    PollBreakKey();
     return BreakCheckState != 0 && BreakRequest != 0 ? 1 : 0;
 }

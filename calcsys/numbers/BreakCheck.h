@@ -3,9 +3,9 @@
 // when the AC/break key arrives while the check is on (PostKeyEvent in the
 // shell's key queue).
 //
-// The keyboard lives above the computations, so it installs the poll that
-// BreakPressed runs first (the key source of a session asked, the queue
-// emptied) when the library is loaded.
+// The keyboard lives above the computations: BreakPressed runs its poll
+// first (the key source of a session asked, the queue emptied), declared
+// here and defined by the shell (UpwardCalls.h).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,9 @@ void BreakDisable();
 // The request stays, so every later poll of the computation sees it too.
 int BreakPressed();
 
-// The keyboard's poll run at every BreakPressed; null for none.
-using BreakKeyPoll = void (*)();
-void InstallBreakKeyPoll(BreakKeyPoll poll);
+// The keyboard's break poll, run by every BreakPressed; defined by the
+// shell's key queue (calcsys/shell/KeyQueue.cpp). Inside a session the key
+// source is asked first (ShellKeySource::BreakPoll), so a key typed during
+// the computation arrives here: an AC raises the request, any other key is
+// thrown away with the queue; a source that gives up ends the session.
+void PollBreakKey();

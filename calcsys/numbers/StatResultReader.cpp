@@ -1,22 +1,17 @@
 // The installed statistics result readers.
 #include "calcsys/numbers/StatResultReader.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "calcsys/numbers/UpwardCalls.h"
 
 namespace {
 
 StatResultReader& Installed()
 {
-    static StatResultReader reader;
+    static StatResultReader reader = kStatResultStoreReader;
     return reader;
 }
 
-[[noreturn]] void NotInstalled()
-{
-    std::fputs("statistics result readers used before library start-up\n", stderr);
-    std::abort();
-}
+[[noreturn]] void NotInstalled() { StopWithoutInstalled("statistics result reader"); }
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // How the number functions t(, x̂ and ŷ read the results of the last
 // statistics calculation. The results live in the statistics store above this
-// layer; the library installs the store's readers at start-up
-// (KesComnStartup). Reading before that is a start-up fault and aborts.
+// folder, which defines its readers (UpwardCalls.h); a test may install
+// readers of its own, and reading through a null one stops with a message.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,10 @@ struct StatResultReader {
     // 1 when it was read.
     int (*variable)(std::uint8_t token, oneside_bcd* value) = nullptr;
 };
+
+// The statistics store's readers, read through from the start; defined in
+// calcsys/stat/StatResultStore.cpp.
+extern const StatResultReader kStatResultStoreReader;
 
 // Installs the readers and answers the ones they replace.
 StatResultReader SetStatResultReader(const StatResultReader& reader);

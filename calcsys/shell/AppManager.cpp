@@ -5,6 +5,7 @@
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/NotebookRoom.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -67,20 +68,15 @@ void SelectFolderShiftMenus()
         SetShiftMenuSet(14);
 }
 
-namespace app_manager {
-namespace {
-
-// Dropping the graph state selects the current application's SHIFT menus.
-struct GraphMenuResetInstaller {
-    GraphMenuResetInstaller() { InstallGraphMenuReset(SelectFolderShiftMenus); }
-} graphMenuResetInstaller;
-
-} // namespace
-} // namespace app_manager
-
 int AppIsNotebook()
 {
     return AppRunningIndex == kNotebookApplication ? 1 : 0;
+}
+
+bool NotebookRev2Room(std::uint32_t* room)
+{
+    *room = Rev2RoomLimit;
+    return AppIsNotebook() != 0;
 }
 
 void NotebookMarkIdle()

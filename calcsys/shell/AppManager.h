@@ -104,9 +104,8 @@ void GetCurrentFolder(char* buffer);
 void SetCurrentFolder(const char* name);
 // 1 when the zero-terminated name equals the current folder name, else 0.
 int IsCurrentFolder(const char* name);
-// Selects the SHIFT menu set of the run-matrix (1) or program (14)
-// application when its folder is current; other folders keep theirs.
-void SelectFolderShiftMenus();
+// SelectFolderShiftMenus, run when the graph state is dropped, is declared in
+// calcsys/memory/GraphScreenState.h and defined here.
 // 1 while the running application is the notebook.
 int AppIsNotebook();
 

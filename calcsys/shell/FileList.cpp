@@ -1,4 +1,4 @@
-// The file list: packed index words, the list record, filling from storage,
+// The file list: the list record, filling from storage,
 // stepping by groups and placing the cursor.
 #include "calcsys/shell/FileList.h"
 
@@ -9,11 +9,6 @@
 #include <cstring>
 
 namespace {
-constexpr unsigned kBlankDigit = 15;
-constexpr unsigned kInvalidDigit = 10;
-constexpr int kDigitFields = 6;
-constexpr int kLastField = 13;
-constexpr PackedIndex kPartialBit = 0x80000000u;
 constexpr int kAllocationStep = 10;
 constexpr int kMaxRows = 6;
 constexpr int kBusyPopupSize = 5;
@@ -25,18 +20,6 @@ constexpr int kClassDotDot = 9;
 constexpr int kClassSkipped = 10;
 // The search's name buffer, with room beyond the 12 characters a row keeps.
 constexpr int kSearchNameChars = 32;
-constexpr std::uint32_t kMaxDigitsValue = 999999;
-
-unsigned Digit(PackedIndex word, int field)
-{
-    return (word >> (4 * field)) & 0xF;
-}
-
-void SetDigit(PackedIndex* word, int field, unsigned digit)
-{
-    const PackedIndex mask = PackedIndex(0xF) << (4 * field);
-    *word = (*word & ~mask) | ((PackedIndex(digit) & 0xF) << (4 * field));
-}
 
 bool IsMember(const FileListState* list, int index)
 {
@@ -158,80 +141,12 @@ void SortEntries(FileEntry* first, FileEntry* last, int (*compare)(const FileEnt
 }
 } // namespace
 
-void PackedIndexSet(PackedIndex* word, int field, unsigned value)
-{
-    if (field < 0 || field > kLastField)
-        return;
-    if (field < kDigitFields) {
-        SetDigit(word, field, value);
-        return;
-    }
-    const PackedIndex bit = PackedIndex(1) << (18 + field);
-    *word = value != 0 ? (*word | bit) : (*word & ~bit);
-    if (field == PACKED_MARKED)
-        *word &= ~kPartialBit;
-}
-
 bool FileListAnyMarked(const FileListState* list)
 {
     for (int k = 0; k < list->count; ++k)
         if (PackedIndexGet(list->entries[k].index, PACKED_MARKED) != 0)
             return true;
     return false;
-}
-
-std::uint8_t PackedIndexGet(PackedIndex word, int field)
-{
-    if (field < 0 || field > kLastField)
-        return 0;
-    if (field < kDigitFields)
-        return std::uint8_t(Digit(word, field));
-    return std::uint8_t((word >> (18 + field)) & 1);
-}
-
-void PackedIndexFromInt(PackedIndex* word, std::int32_t n)
-{
-    if (n < 0 || n > std::int32_t(kMaxDigitsValue)) {
-        for (int f = 0; f < kDigitFields; ++f)
-            SetDigit(word, f, kInvalidDigit);
-        return;
-    }
-    // Digits from the most significant down: blank until the first non-zero
-    // one; the units digit is always written.
-    bool significant = false;
-    std::int32_t scale = 100000;
-    for (int f = kDigitFields - 1; f >= 0; --f, scale /= 10) {
-        const unsigned d = static_cast<unsigned>(n / scale % 10);
-        significant = significant || d != 0 || f == 0;
-        SetDigit(word, f, significant ? d : kBlankDigit);
-    }
-}
-
-std::int32_t PackedIndexToInt(PackedIndex word)
-{
-    if (Digit(word, kDigitFields - 1) == kInvalidDigit)
-        return -1;
-    std::int32_t n = 0;
-    std::int32_t scale = 1;
-    for (int f = 0; f < kDigitFields; ++f, scale *= 10) {
-        const unsigned d = Digit(word, f);
-        if (d != kBlankDigit)
-            n += static_cast<std::int32_t>(d) * scale;
-    }
-    return n;
-}
-
-void PackedIndexToText(PackedIndex word, char* text)
-{
-    if (Digit(word, kDigitFields - 1) == kInvalidDigit) {
-        std::strcpy(text, "######");
-        return;
-    }
-    for (int f = kDigitFields - 1; f >= 0; --f) {
-        const unsigned d = Digit(word, f);
-        text[kDigitFields - 1 - f] = d == kBlankDigit ? ' ' : char('0' + d);
-    }
-    text[kDigitFields] = '\0';
 }
 
 void FileListInit(FileListState* list, std::uint8_t device)
@@ -349,7 +264,7 @@ void FileListFill(const std::uint16_t* path, FileListState* list, int showProgre
         if (!FileListTakesClass(info.fileClass))
             return false;
         NameFieldFromSearch(name, FileEntryName(row));
-        PackedIndexFromInt(&row->index, info.dataSize > kMaxDigitsValue ? -1 : std::int32_t(info.dataSize));
+        PackedIndexFromInt(&row->index, info.dataSize > kPackedIndexMaxValue ? -1 : std::int32_t(info.dataSize));
         list->bytes += info.dataSize;
         return true;
     });

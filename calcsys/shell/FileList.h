@@ -1,12 +1,7 @@
 // One scrolling list of named rows, shared by the storage file browser, the
 // main-memory item list and the link application's transmit selection: the
-// list state, its 28-byte row and the packed index word of each row.
-//
-// The packed index word carries a six-digit decimal number (a file or item
-// size) and eight flag bits. Fields 0-5 are 4-bit decimal digits (field 0 the
-// units, in bits 0-3; 15 a blank leading position, 10 invalid); fields 6-13
-// are the flag bits 24-31 (6 member, 7 folder, 8 marked, 11 and 12 program
-// marks, 13 partial).
+// list state and its 28-byte row, whose first word is a packed index word
+// (PackedIndex.h).
 //
 // A row (FileEntry) is the main-memory group lister's row (McsGroupRow): the
 // index word at byte 0, the group field at byte 4 (a storage folder's name, or
@@ -23,14 +18,13 @@
 
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsFile.h"
+#include "calcsys/memory/PackedIndex.h"
 
 #include "calcsys/memory/StorageFiles.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-
-using PackedIndex = std::uint32_t;
 
 using FileEntry = McsGroupRow;
 static_assert(sizeof(FileEntry) == 28 && offsetof(FileEntry, index) == 0 && offsetof(FileEntry, kindName) == 4 &&
@@ -41,16 +35,6 @@ static_assert(sizeof(FileEntry) == 28 && offsetof(FileEntry, index) == 0 && offs
 inline char* FileEntryGroup(FileEntry* entry) { return entry->kindName; }
 inline char* FileEntryName(FileEntry* entry) { return entry->groupName; }
 inline const char* FileEntryName(const FileEntry* entry) { return entry->groupName; }
-
-// Flag fields of the packed index word.
-enum : int {
-    PACKED_MEMBER = 6,
-    PACKED_FOLDER = 7,
-    PACKED_MARKED = 8,
-    PACKED_PROGRAM_MARK2 = 11,
-    PACKED_PROGRAM_MARK1 = 12,
-    PACKED_PARTIAL = 13,
-};
 
 // Devices (low nibble of the device byte) and the notebook-selection mode bit.
 enum : int {
@@ -85,23 +69,8 @@ struct FileListState {
     std::uint8_t rows;            // list rows on screen: 6, or 5 with the free-bytes line
 };
 
-// Fields 0-5 take the low four bits of the value, fields 6-13 whether it is
-// non-zero; writing field 8 (marked) also clears field 13 (partial); fields
-// above 13 do nothing.
-void PackedIndexSet(PackedIndex* word, int field, unsigned value);
-// The digit of fields 0-5, the bit of fields 6-13, 0 for other fields.
-std::uint8_t PackedIndexGet(PackedIndex word, int field);
 // Some entry of the list is marked.
 bool FileListAnyMarked(const FileListState* list);
-// n in 0..999999 as six digits, leading zeros blank (0 gives five blanks and
-// the digit 0); any other n makes every digit 10. Flag bits are kept.
-void PackedIndexFromInt(PackedIndex* word, std::int32_t n);
-// -1 when field 5 is 10; else the sum of digit x 10^field over the digits
-// that are not blank.
-std::int32_t PackedIndexToInt(PackedIndex word);
-// Six characters, field 5 first, a blank for a blank digit, then NUL;
-// "######" when field 5 is invalid. text holds 7 bytes.
-void PackedIndexToText(PackedIndex word, char* text);
 
 // An empty list of the device: no entries, blank slots.
 void FileListInit(FileListState* list, std::uint8_t device);

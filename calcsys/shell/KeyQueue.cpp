@@ -2,6 +2,7 @@
 #include "calcsys/shell/KeyQueue.h"
 
 #include "calcsys/memory/HostHooks.h"
+#include "calcsys/numbers/BreakCheck.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/ShellSession.h"
 #include "calcsys/shell/TaskSwitch.h"
@@ -164,17 +165,6 @@ void SetBreakPollHook(BreakPollHook hook)
 {
     PollHook = hook;
 }
-
-namespace key_queue {
-namespace {
-
-// Long computations poll the keyboard for the break key.
-struct BreakKeyPollInstaller {
-    BreakKeyPollInstaller() { InstallBreakKeyPoll(PollBreakKey); }
-} breakKeyPollInstaller;
-
-} // namespace
-} // namespace key_queue
 
 void ShowBusy()
 {

@@ -72,12 +72,8 @@ void KeyQueueFlush();
 // 1. On an empty queue 0.
 int KeyQueueTakeLast(int* column, int* row);
 
-// The break poll of the keyboard, which BreakPressed (BreakCheck.h) runs
-// first once the library is loaded: inside a session the key source is
-// asked first (ShellKeySource::BreakPoll), so a key typed during the
-// computation arrives here: an AC raises the request, any other key is thrown
-// away with the queue; a source that gives up ends the session.
-void PollBreakKey();
+// PollBreakKey, the break poll of the keyboard that BreakPressed runs, is
+// declared in BreakCheck.h and defined here.
 // A function run at every BreakPressed before the request is read, so that a
 // harness can press break after a number of polls; null for none.
 using BreakPollHook = void (*)();

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "calcsys/numbers/ValueCell.h"
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 
 #include <cstdint>
 

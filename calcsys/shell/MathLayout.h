@@ -10,7 +10,7 @@
 // is columns margin..127, rows 0..56.
 #pragma once
 
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 
 #include <cstdint>
 

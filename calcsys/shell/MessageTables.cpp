@@ -14,8 +14,6 @@ constexpr char kMessageError[] = "*** message error ***";
 constexpr char kIconTableName[] = "English";
 constexpr std::uint8_t kBlankIcon[kFKeyIconBytes] = {};
 
-ResourceSelection g_selection[2] = {{0, 0, kResourceBuiltIn, {}}, {0, 0, kResourceBuiltIn, {}}};
-
 // Message 0 is the table's language name; every other id its text.
 const void* LookUpMessage(const ResourceTable* table, int id)
 {
@@ -45,12 +43,7 @@ int TextBytes(const char* text)
 
 const ResourceTable* SelectedMessageTable()
 {
-    return ResourceTableByIndex(RESOURCE_MESSAGES, g_selection[0].index);
-}
-
-void ResetSelection(ResourceSelection& s)
-{
-    s = {0, 0, kResourceBuiltIn, {}};
+    return ResourceTableByIndex(RESOURCE_MESSAGES, ResourceSelectionOf(RESOURCE_MESSAGES).index);
 }
 
 std::uint16_t Word(const std::uint8_t* bytes)
@@ -74,20 +67,9 @@ const ResourceTable kMessageTables[5] = {
 const ResourceTable FKeyIconTable = {{'V', 'e', 'x', 't', 'T', 'a', 'r', 'n'}, {0, 0, 0, 1}, 0, kFKeyIconLastId,
                                      LookUpIconTableName, kIconTableName, nullptr};
 
-void ResourceSelectionReset()
-{
-    for (ResourceSelection& s : g_selection)
-        ResetSelection(s);
-}
-
 void LanguageTablesReset()
 {
     ResourceSelectionReset();
-}
-
-ResourceSelection& ResourceSelectionOf(int kind)
-{
-    return g_selection[kind == RESOURCE_ICONS ? 1 : 0];
 }
 
 int ResourceTableCount(int kind)
@@ -103,11 +85,10 @@ void FixResourceSelection(int kind)
 {
     if (kind != RESOURCE_MESSAGES && kind != RESOURCE_ICONS)
         return;
-    ResourceSelection& s = ResourceSelectionOf(kind);
-    if (s.index < ResourceTableCount(kind))
+    if (ResourceSelectionOf(kind).index < ResourceTableCount(kind))
         return;
     // Table 0 is built in: no language file stands behind it.
-    ResetSelection(s);
+    SelectBuiltInTable(kind);
 }
 
 int LookupMessageIn(const ResourceTable* table, int id, const char** out)
@@ -160,22 +141,22 @@ int SelectIconTable(int index)
 
 int GetMessageTableIndex()
 {
-    return g_selection[0].index;
+    return ResourceSelectionOf(RESOURCE_MESSAGES).index;
 }
 
 int GetIconTableIndex()
 {
-    return g_selection[1].index;
+    return ResourceSelectionOf(RESOURCE_ICONS).index;
 }
 
 void ResetMessageSelection()
 {
-    ResetSelection(g_selection[0]);
+    SelectBuiltInTable(RESOURCE_MESSAGES);
 }
 
 void ResetIconSelection()
 {
-    ResetSelection(g_selection[1]);
+    SelectBuiltInTable(RESOURCE_ICONS);
 }
 
 const ResourceTable* ResourceTableByIndex(int kind, int index)
@@ -192,11 +173,11 @@ int SelectResourceTable(int kind, int index)
     if (kind == RESOURCE_MESSAGES) {
         if (index < 0 || index >= kMessageTableCount)
             return 0;
-        g_selection[0].index = index;
+        ResourceSelectionOf(RESOURCE_MESSAGES).index = index;
         return 1;
     }
     if (kind == RESOURCE_ICONS) {
-        g_selection[1].index = index;
+        ResourceSelectionOf(RESOURCE_ICONS).index = index;
         return 1;
     }
     return 0;

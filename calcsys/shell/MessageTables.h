@@ -2,9 +2,12 @@
 // with the selection of one table of each kind. Every text the calculator
 // system shows is a message id looked up in the selected message table; the
 // labels of the function-key bar are 24-byte pictures looked up by icon id.
-// The storage file system keeps the selection valid when a language file
-// moves or goes; language files themselves are not loaded.
+// The selection lives with storage memory (ResourceSelection.h), which keeps
+// it valid when a language file moves or goes; language files themselves are
+// not loaded.
 #pragma once
+
+#include "calcsys/memory/ResourceSelection.h"
 
 #include <cstdint>
 
@@ -35,27 +38,8 @@ struct ResourceTableHeader {
     std::uint8_t zero;
 };
 
-enum : int {
-    RESOURCE_MESSAGES = 0,
-    RESOURCE_ICONS = 1,
-};
-
-// Record number of a built-in table.
-constexpr std::uint16_t kResourceBuiltIn = 0xFFFF;
-
-struct ResourceSelection {
-    std::int32_t index;           // selected table; -1 none
-    std::uint32_t storageAddress; // where a language file's data lies in storage memory (0 built in)
-    std::uint16_t recordNumber;   // storage record of the language file; kResourceBuiltIn for none
-    char fileName[12];            // the language file's name
-};
-
-// The selection of a kind (messages or icons); other kinds give the message selection.
-ResourceSelection& ResourceSelectionOf(int kind);
-
-// Both selections back to the built-in table 0 (the load-time value).
-void ResourceSelectionReset();
-// The same, as system start names it.
+// Both selections back to the built-in table 0 (ResourceSelectionReset), as
+// system start names it.
 void LanguageTablesReset();
 
 // Tables of a kind: 5 message tables, 1 icon table; 0 for other kinds.

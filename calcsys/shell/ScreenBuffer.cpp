@@ -155,3 +155,28 @@ void DrawBitmap(const BitmapRecord* bitmap)
 {
     PutBitmapEx(bitmap, 0, SCREEN_TARGET_VRAM);
 }
+
+void GraphShowPlane(const std::uint8_t* plane, int mode)
+{
+    BitmapRecord bitmap{};
+    bitmap.y = 0;
+    bitmap.height = 64;
+    bitmap.bits = plane;
+    bitmap.style = 1;
+    bitmap.combine = 1;
+    if (mode & 0x80) {
+        bitmap.x = (mode & 0x40) ? 64 : 0;
+        bitmap.width = 64;
+    } else {
+        bitmap.x = 0;
+        bitmap.width = 128;
+    }
+    DrawBitmap(&bitmap);
+}
+
+int GraphTestPixel(int x, int y)
+{
+    if (x < 0 || x > 127 || y < 0 || y > 63)
+        return 0;
+    return GetPixel(x, y);
+}

@@ -133,3 +133,9 @@ void PutBitmapEx(const BitmapRecord* bitmap, int unused, int target);
 
 // PutBitmapEx into the screen buffer.
 void DrawBitmap(const BitmapRecord* bitmap);
+
+// Draws a 1,024-byte plane on the screen buffer: mode bit 7 a 64 x 64 half at
+// x 64 (bit 6 set) or 0, else the whole 128 x 64 screen.
+void GraphShowPlane(const std::uint8_t* plane, int mode);
+// The screen pixel; 0 outside 0..127 x 0..63.
+int GraphTestPixel(int x, int y);

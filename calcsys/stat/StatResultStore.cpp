@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+#include "calcsys/eval/StatResultVar.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/StatResultReader.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatSettingsItem.h"
 
@@ -131,6 +133,8 @@ int GetStatResultInfo(int* kind)
     if (count > 0) *kind = header[0];
     return count;
 }
+
+constinit const StatResultReader kStatResultStoreReader{&GetStatResultInfo, &ReadStatVariableByToken};
 
 int StatResultIndex(int kind, int code)
 {

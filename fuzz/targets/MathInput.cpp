@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calcsys/shell/MathLayout.h"
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"

@@ -1,7 +1,7 @@
 #include "calcsys/apps/spreadsheet/CellFormulas.h"
 
 #include "calcsys/eval/EvalCore.h"
-#include "calcsys/eval/SheetCellHooks.h"
+#include "calcsys/eval/SheetCells.h"
 #include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -264,17 +264,6 @@ bool CellRangeFunction(int function, CellRange range, complex_bcd* result)
     ListDelete(kWorkListFile, kWorkListNumber);
     return true;
 }
-
-namespace cell_formulas {
-namespace {
-
-// The evaluator's cell references and range functions reach the sheet here.
-struct SheetCellHookInstaller {
-    SheetCellHookInstaller() { InstallSheetCellHooks({EvalCellReference, CellRangeFunction}); }
-} sheetCellHookInstaller;
-
-} // namespace
-} // namespace cell_formulas
 
 int EvalFormulaText(const TokByte* text, complex_bcd* result, CellRef cell, int mode)
 {

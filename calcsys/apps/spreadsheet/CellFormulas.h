@@ -11,6 +11,7 @@
 #pragma once
 
 #include "calcsys/apps/spreadsheet/SheetEvalState.h"
+#include "calcsys/eval/SheetCells.h"
 #include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
@@ -18,15 +19,9 @@ constexpr int kSheetStateIdle = 0;
 constexpr int kSheetStateBusy = 1;
 constexpr int kSheetStateDone = 16;
 
-// The value of the cell for a formula. True when the result is no error
-// value; an empty cell gives zero and false without an error value; a text
-// cell gives the error value 32; a cell being worked out Circular ERROR (34).
-bool EvalCellReference(CellRef cell, complex_bcd* result);
-
-// CellSum( (0xE9) to CellMedian( (0xEE) over the range. True when the
-// function was applied (the result may still be an error value); false with
-// an error value otherwise.
-bool CellRangeFunction(int function, CellRange range, complex_bcd* result);
+// EvalCellReference and CellRangeFunction, which the evaluator calls for a
+// cell reference and a range function, are declared in
+// calcsys/eval/SheetCells.h and defined here.
 
 // EvalCellReference for one cell of a range, under the nesting guard.
 bool EvalRangeCell(CellRef cell, complex_bcd* result);

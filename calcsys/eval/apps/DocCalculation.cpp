@@ -26,7 +26,7 @@
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyQueue.h"
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/ScreenResults.h"

@@ -26,7 +26,7 @@
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/MathEdit.h"
 #include "calcsys/shell/MathLayout.h"
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/SetupScreen.h"

@@ -8,6 +8,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/stat/DistRecord.h"
 #include "calcsys/stat/StatTestAccess.h"

@@ -9,7 +9,7 @@
 #include "calcsys/eval/apps/DocCalculation.h"
 #include "calcsys/eval/apps/DocResultFormat.h"
 #include "calcsys/numbers/ArrayOperands.h"
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "tests/calcsys/numbers/ListArrays.h"
 

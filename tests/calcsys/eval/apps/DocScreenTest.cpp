@@ -13,7 +13,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/GetKey.h"
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "tests/support/LineDocumentBytes.h"
 #include "tests/support/ShellRig.h"

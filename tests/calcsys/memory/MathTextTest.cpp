@@ -1,6 +1,6 @@
 // Math input text: classes, template navigation, the syntax check, the linear
 // form with its position map, and the template search.
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 #include "tests/calcsys/shell/MathTestText.h"
 
 #include <gtest/gtest.h>

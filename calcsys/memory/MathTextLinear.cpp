@@ -1,7 +1,7 @@
 // Math input text: the syntax check before evaluation, the conversion into
 // linear token text with its position map, and the search for the template
 // around a position.
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 
 #include <vector>
 

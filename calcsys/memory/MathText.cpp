@@ -1,6 +1,6 @@
 // Math input text: token classes, template navigation, the structure check
 // and the syntax check.
-#include "calcsys/shell/MathText.h"
+#include "calcsys/memory/MathText.h"
 
 #include <array>
 
