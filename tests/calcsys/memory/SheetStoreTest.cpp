@@ -123,7 +123,7 @@ TEST_F(SheetStoreTest, ValueRecordsComeAndGo)
     EXPECT_EQ(Item("S1").size(), b.size());
     complex_bcd got{};
     EXPECT_EQ(SheetGetValue(name_, 3, 1, &got, 0), 1);
-    EXPECT_EQ(std::memcmp(&got.re, &v.re, 9), 0);
+    EXPECT_EQ(std::memcmp(&got.re, &v.re, sizeof got.re), 0);
     EXPECT_EQ(SheetGetValue(name_, 3, 2, &got, 0), 0);
     EXPECT_EQ(SheetGetValue(name_, 3, 1, &got, 1), 0); // only region 0 is read
     EXPECT_EQ(SheetClearValues(name_, 3, 1, 1), 1);
@@ -420,7 +420,7 @@ TEST_F(SheetStoreTest, PuttingAListAlongARow)
         complex_bcd got{};
         const complex_bcd want = Num(10 * (c - 2));
         ASSERT_EQ(SheetGetValue(name_, c, 1, &got, 0), 1) << c;
-        EXPECT_EQ(std::memcmp(&got.re, &want.re, 9), 0) << c;
+        EXPECT_EQ(std::memcmp(&got.re, &want.re, sizeof got.re), 0) << c;
     }
     const TokByte* out = nullptr;
     EXPECT_EQ(SheetGetString(name_, 4, 1, &out), 0);  // cleared
@@ -694,7 +694,7 @@ TEST_F(SheetStoreTest, WindowCopiesValuesTextsAndFlagsColumnByColumn)
     const SheetWindowCell& formula = window.cells[1 * 5 + 0]; // C3
     const SheetWindowCell& string = window.cells[3 * 5 + 4];  // E7
     EXPECT_EQ(value.hasValue, 1);
-    EXPECT_EQ(std::memcmp(&value.value, &v.re, 9), 0);
+    EXPECT_EQ(std::memcmp(&value.value, &v.re, sizeof value.value), 0);
     EXPECT_EQ(value.hasFormula + value.hasString + value.flags, 0);
     EXPECT_EQ(formula.hasValue, 1);
     EXPECT_EQ(formula.hasFormula, 1);
@@ -861,7 +861,7 @@ TEST_F(SheetStoreTest, RefusedLineWritesChangeNothing)
     // Overwriting values needs no room.
     EXPECT_EQ(SheetSetLineValues(name_, 1, 1, 0, 1, values + 2, 1), 0);
     ASSERT_EQ(SheetGetValue(name_, 1, 1, &read, 0), 1);
-    EXPECT_EQ(std::memcmp(&read.re, &values[2].re, 9), 0);
+    EXPECT_EQ(std::memcmp(&read.re, &values[2].re, sizeof read.re), 0);
 }
 
 } // namespace
