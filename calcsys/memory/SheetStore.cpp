@@ -778,7 +778,9 @@ int SheetSetValue(char* name, int column, int row, complex_bcd* value)
         return sheet_store::kBadValueCell;
     if (ValueErrorCode(&value->re) == 0)
         ValueRealPart(value, value);
-    value->re = sheet_store::StoredValue(value->re);
+    // What is stored is a value; the caller's cell stays as it is (a reference in it is still the
+    // caller's to free).
+    const oneside_bcd stored = sheet_store::StoredValue(value->re);
     sheet_store::OpenSheet open;
     if (!sheet_store::Load(name, &open, sheet_store::Access::Read))
         return sheet_store::kNoSheet;
@@ -788,8 +790,8 @@ int SheetSetValue(char* name, int column, int row, complex_bcd* value)
         const auto at = col->values.find(row);
         if (at != col->values.end()) {
             const std::uint32_t offset = sheet_store::ValueOffset(column, row);
-            if (sheet_store::WriteInPlace(open, offset, value->re.b, 12)) {
-                at->second = value->re;
+            if (sheet_store::WriteInPlace(open, offset, stored.b, 12)) {
+                at->second = stored;
                 return sheet_store::kOk;
             }
         }
@@ -805,7 +807,7 @@ int SheetSetValue(char* name, int column, int row, complex_bcd* value)
             s.value.resize(std::size_t(column));
         s.value[std::size_t(column - 1)].present = true;
     }
-    s.value[std::size_t(column - 1)].values[row] = value->re;
+    s.value[std::size_t(column - 1)].values[row] = stored;
     return sheet_store::Save(open, MCS_ERR_NO_ROOM);
 }
 
