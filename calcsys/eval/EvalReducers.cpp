@@ -110,9 +110,11 @@ std::uint16_t EngineeringShift(int symbol, bool* up)
     return static_cast<std::uint16_t>(((shift / 10) << 8) | ((shift % 10) << 4));
 }
 
-// One cell scaled by 10^shift; false for an exponent of 100 or more.
+// One cell scaled by 10^shift; false for an exponent of 100 or more, and for
+// a cell of no sign code, which the shift could turn into a reference.
 bool ScaleCell(oneside_bcd* c, std::uint16_t word, bool up)
 {
+    if (!IsSoundValueCell(c)) return false;
     if (IsFraction(c)) {
         complex_bcd v{};
         v.re = *c;

@@ -6,6 +6,7 @@
 #include "calcsys/memory/ItemText.h"
 
 #include <cstring>
+#include <new>
 
 std::int32_t GraphStyleCounter = 0;
 
@@ -52,3 +53,20 @@ void RefreshGraphTextPointers(GraphFunctionEntry* table)
         }
     }
 }
+
+PlotRecordsInUse::PlotRecordsInUse(GraphContext* ctx, int count)
+    : m_ctx(ctx), m_previous(ctx->plot),
+      m_own(new (std::nothrow) PlotPointRecord[static_cast<std::size_t>(count) + 1]())
+{
+    ctx->plot = m_own.get();
+}
+
+PlotRecordsInUse::PlotRecordsInUse(GraphContext* ctx, PlotPointRecord* records)
+    : m_ctx(ctx), m_previous(ctx->plot)
+{
+    ctx->plot = records;
+}
+
+PlotRecordsInUse::~PlotRecordsInUse() { m_ctx->plot = m_previous; }
+
+bool PlotRecordsInUse::Held() const { return m_ctx->plot != nullptr; }

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 constexpr int kGraphPlaneBytes = 1024;
 constexpr int kGraphPlanesBytes = 2 * kGraphPlaneBytes;
@@ -162,3 +163,25 @@ int GraphAngleUnit(const GraphContext* ctx);
 // graph function item n; callback entries keep theirs. A text whose
 // terminator does not lie inside its item is handed out as null.
 void RefreshGraphTextPointers(GraphFunctionEntry* table);
+
+// The plot records of one drawing, in the context for as long as the holder
+// lives: every way out of the drawing (its result, an error, a session that
+// ends and unwinds it) frees records the holder made and gives the context
+// back the records it had before.
+class PlotRecordsInUse {
+public:
+    // count + 1 new records, zero; none when memory is short (Held is false).
+    PlotRecordsInUse(GraphContext* ctx, int count);
+    // Records the caller keeps.
+    PlotRecordsInUse(GraphContext* ctx, PlotPointRecord* records);
+    ~PlotRecordsInUse();
+    PlotRecordsInUse(const PlotRecordsInUse&) = delete;
+    PlotRecordsInUse& operator=(const PlotRecordsInUse&) = delete;
+
+    bool Held() const;
+
+private:
+    GraphContext* m_ctx;
+    PlotPointRecord* m_previous;
+    std::unique_ptr<PlotPointRecord[]> m_own;
+};

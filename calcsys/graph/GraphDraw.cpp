@@ -16,7 +16,6 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
 
-#include <new>
 #include <vector>
 
 namespace {
@@ -514,8 +513,8 @@ int DrawGraphs(GraphContext* ctx)
     int result = CheckAllGraphSyntax(ctx, &count);
     if (result != 0)
         return result;
-    ctx->plot = new (std::nothrow) PlotPointRecord[static_cast<std::size_t>(count) + 1]();
-    if (ctx->plot == nullptr)
+    const PlotRecordsInUse plot(ctx, count);
+    if (!plot.Held())
         return kErrMemory;
     if (IsExtents(ctx)) {
         for (oneside_bcd& v : ctx->work)
@@ -529,7 +528,5 @@ int DrawGraphs(GraphContext* ctx)
     } else {
         result = DrawGraphsOneByOne(ctx);
     }
-    delete[] ctx->plot;
-    ctx->plot = nullptr;
     return result;
 }

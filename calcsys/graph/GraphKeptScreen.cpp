@@ -344,10 +344,14 @@ bool LoadDrawnCommand(int k, GraphFunctionEntry* e)
     *e = GraphFunctionEntry{};
     const auto type = static_cast<std::uint32_t>(GraphCmdGetType(k));
     // The statements store texts of one family, and the statistics density
-    // as a Y= callback. The stored word is checked whole: its callback bit
-    // alone never makes the entry call through the text field.
+    // as a Y= callback, each marked as read from its drawn command. The stored
+    // word is checked whole: its callback bit alone never makes the entry call
+    // through the text field, and a word without the command mark would have
+    // the text refreshed from a graph function item that need not exist.
     const std::uint32_t family = type & (kGraphYFamily | kGraphXFamily | kGraphCurve);
     if (family != kGraphYFamily && family != kGraphXFamily && family != kGraphCurve)
+        return false;
+    if ((type & kGraphFromCommand) == 0)
         return false;
     if (type & kGraphCallback) {
         if (family != kGraphYFamily || (type & kGraphFromTable) != 0)

@@ -21,7 +21,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <new>
 #include <utility>
 
 namespace trace_actions {
@@ -127,14 +126,8 @@ int ShadeIntegralRegion(GraphContext* ctx, int index, int element)
     int count = 0;
     int error = CheckAllGraphSyntax(ctx, &count);
     if (error == 0) {
-        ctx->plot = new (std::nothrow) PlotPointRecord[static_cast<std::size_t>(count) + 1]();
-        if (ctx->plot == nullptr) {
-            error = kErrMemory;
-        } else {
-            error = PlotRectGraph(ctx, 0, element < 1 ? 1 : element);
-            delete[] ctx->plot;
-            ctx->plot = nullptr;
-        }
+        const PlotRecordsInUse plot(ctx, count);
+        error = plot.Held() ? PlotRectGraph(ctx, 0, element < 1 ? 1 : element) : kErrMemory;
     }
     ctx->table = own;
     return error != 0 ? trace_actions::Fail(error) : 0;

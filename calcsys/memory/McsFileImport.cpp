@@ -72,9 +72,14 @@ bool ToPcOrder(const FileItem& it, std::vector<std::uint8_t>& data)
     const std::uint16_t swapClass = McsItemSwapClass(it.folder, it.item, TypeOf(it.kind));
     if (McsSwapItemData(data.data(), it.size, swapClass, MCS_SWAP_TO_PC) != MCS_SWAP_OK)
         return false;
-    // A sheet is taken only when every table, record and slot of it fits.
-    if (std::strcmp(it.folder, "@SSHEET") == 0 && it.item[0] != '@' && !SheetItemIsSound(data.data(), it.size))
-        return false;
+    // A sheet is taken only when every table, record and slot of it fits, and
+    // with its value cells as the store reads them: one that holds no value
+    // comes in as Math ERROR.
+    if (std::strcmp(it.folder, "@SSHEET") == 0 && it.item[0] != '@') {
+        if (!SheetItemIsSound(data.data(), it.size))
+            return false;
+        SheetItemMendValues(data.data(), it.size);
+    }
     return true;
 }
 

@@ -65,6 +65,16 @@ std::uint32_t FreeBytes()
     return free;
 }
 
+// What a value cell of the store holds: the cell, or Math ERROR for one that
+// holds no value (an item from a file or another program may hold any bytes).
+oneside_bcd StoredValue(const oneside_bcd& cell)
+{
+    oneside_bcd value = cell;
+    if (!IsSoundValueCell(&value))
+        MakeErrorValue(kErrMath, &value);
+    return value;
+}
+
 struct TextSlot {
     bool used = false;
     std::uint8_t state = 0;
@@ -95,6 +105,8 @@ struct Sheet {
     std::vector<ValueColumn> value;
     std::vector<Bytes> second; // raw records, empty: none
     std::vector<TextColumn> text;
+    // Item offsets of the value cells Decode found holding no value.
+    std::vector<std::uint32_t> unsoundCells;
 
     bool Decode(const std::uint8_t* data, std::uint32_t size);
     Bytes Encode() const;
@@ -147,9 +159,12 @@ bool Sheet::Decode(const std::uint8_t* data, std::uint32_t size)
                 continue;
             if (bit >= kSheetRows || kBitmapSize + 12 * (k + 1) > e)
                 return false;
+            const std::uint8_t* at = p + kBitmapSize + 12 * k;
             oneside_bcd cell{};
-            std::memcpy(&cell, p + kBitmapSize + 12 * k, 12);
-            col.values[bit + 1] = cell;
+            std::memcpy(&cell, at, 12);
+            col.values[bit + 1] = StoredValue(cell);
+            if (!IsSoundValueCell(&cell))
+                unsoundCells.push_back(std::uint32_t(at - data));
             ++k;
         }
         if (kBitmapSize + 12 * k != e)
@@ -605,6 +620,18 @@ bool SheetItemIsSound(const std::uint8_t* data, std::uint32_t size)
     return data != nullptr && s.Decode(data, size);
 }
 
+int SheetItemMendValues(std::uint8_t* data, std::uint32_t size)
+{
+    sheet_store::Sheet s;
+    if (data == nullptr || !s.Decode(data, size))
+        return 0;
+    oneside_bcd error{};
+    MakeErrorValue(kErrMath, &error);
+    for (const std::uint32_t offset : s.unsoundCells)
+        std::memcpy(data + offset, error.b, sizeof error.b);
+    return static_cast<int>(s.unsoundCells.size());
+}
+
 // ---- sheets and the current sheet
 
 int SheetCreate(char* name)
@@ -751,6 +778,9 @@ int SheetSetValue(char* name, int column, int row, complex_bcd* value)
         return sheet_store::kBadValueCell;
     if (ValueErrorCode(&value->re) == 0)
         ValueRealPart(value, value);
+    // What is stored is a value; the caller's cell stays as it is (a reference in it is still the
+    // caller's to free).
+    const oneside_bcd stored = sheet_store::StoredValue(value->re);
     sheet_store::OpenSheet open;
     if (!sheet_store::Load(name, &open, sheet_store::Access::Read))
         return sheet_store::kNoSheet;
@@ -760,8 +790,8 @@ int SheetSetValue(char* name, int column, int row, complex_bcd* value)
         const auto at = col->values.find(row);
         if (at != col->values.end()) {
             const std::uint32_t offset = sheet_store::ValueOffset(column, row);
-            if (sheet_store::WriteInPlace(open, offset, value->re.b, 12)) {
-                at->second = value->re;
+            if (sheet_store::WriteInPlace(open, offset, stored.b, 12)) {
+                at->second = stored;
                 return sheet_store::kOk;
             }
         }
@@ -777,7 +807,7 @@ int SheetSetValue(char* name, int column, int row, complex_bcd* value)
             s.value.resize(std::size_t(column));
         s.value[std::size_t(column - 1)].present = true;
     }
-    s.value[std::size_t(column - 1)].values[row] = value->re;
+    s.value[std::size_t(column - 1)].values[row] = stored;
     return sheet_store::Save(open, MCS_ERR_NO_ROOM);
 }
 

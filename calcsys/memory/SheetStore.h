@@ -16,7 +16,9 @@
 //
 // A sheet is checked as a whole (SheetItemIsSound) before any operation uses
 // it: an item whose tables, regions, records or slots do not fit counts as no
-// readable sheet.
+// readable sheet. Its value cells are read as values: a cell that holds none
+// (a reference, a sign code other than 0, 1, 5 and 6) reads as Math ERROR,
+// and the store writes only values.
 #pragma once
 
 #include "calcsys/memory/TokenString.h"
@@ -113,6 +115,10 @@ constexpr std::uint8_t kSheetErrorMark = 0x80;
 int SheetCellInRange(int column, int row);
 // Whether the bytes hold a sheet whose every table, record and slot fits.
 bool SheetItemIsSound(const std::uint8_t* data, std::uint32_t size);
+// Rewrites every value cell of a sound sheet that holds no value
+// (IsSoundValueCell) as Math ERROR, the form every read of the store gives
+// it; the number of cells rewritten (0 for bytes that hold no sound sheet).
+int SheetItemMendValues(std::uint8_t* data, std::uint32_t size);
 
 // ---- sheets and the current sheet. Names are zero-terminated; an empty
 // name stands for the current sheet, and buffers that may be rewritten hold

@@ -7,6 +7,15 @@ namespace {
 constexpr int kCell = static_cast<int>(sizeof(oneside_bcd));
 constexpr std::uint8_t kImaginaryHalf = 0x80;
 
+// The bytes of a block of cells, or none for a count no block holds (a
+// reference's count and columns may come from any bytes).
+bool CellBytes(int cells, std::uint32_t* bytes)
+{
+    if (cells < 0 || static_cast<std::uint32_t>(cells) > kHandleHeapMaxBlock / kCell) return false;
+    *bytes = static_cast<std::uint32_t>(cells) * kCell;
+    return true;
+}
+
 } // namespace
 
 ArrayOperand SnapshotOperand(const complex_bcd* v)
@@ -57,11 +66,18 @@ void StoreElement(std::uint8_t* cells, int k, int imaginaryAt, const complex_bcd
         std::memset(cells + imaginaryAt * kCell, 0, kCell);
 }
 
-McsHandle NewCells(int cells) { return HandleHeapAlloc(static_cast<std::uint32_t>(cells * kCell)); }
+McsHandle NewCells(int cells)
+{
+    std::uint32_t bytes = 0;
+    return CellBytes(cells, &bytes) ? HandleHeapAlloc(bytes) : kNullHandle;
+}
 
 McsHandle ResizeCells(McsHandle handle, int cells)
 {
-    return HandleHeapRealloc(handle, static_cast<std::uint32_t>(cells * kCell));
+    std::uint32_t bytes = 0;
+    if (CellBytes(cells, &bytes)) return HandleHeapRealloc(handle, bytes);
+    HandleHeapFree(handle); // as a resize beyond a block's size does
+    return kNullHandle;
 }
 
 void FreeCells(McsHandle handle)

@@ -36,10 +36,11 @@ int WordMode() { return SetupGet(SETUP_MODE); }
 
 using BitRule = std::int32_t (*)(bool, bool);
 
-oneside_bcd* Combine(const Cell* a, const Cell* b, Cell* result, BitRule rule)
+std::int32_t Differ(bool x, bool y) { return x != y; }
+
+oneside_bcd* Combine(const Cell* a, const Cell* b, Cell* result, BitRule rule, int mode = WordMode())
 {
     if (PassError(a, result) || PassError(b, result)) return result;
-    const int mode = WordMode();
     BitArray x, y;
     if (RealToBits(a, &x, mode) == 0 || RealToBits(b, &y, mode) == 0) return MakeErrorValue(kErrMath, result);
     for (int i = 0; i < kMaxWordBits; ++i) x.bit[i] = rule(x.bit[i] != 0, y.bit[i] != 0);
@@ -96,9 +97,11 @@ oneside_bcd* RealBitOr(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* 
     return Combine(a, b, r, [](bool x, bool y) -> std::int32_t { return x || y; });
 }
 
-oneside_bcd* RealBitXor(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
+oneside_bcd* RealBitXor(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r) { return Combine(a, b, r, Differ); }
+
+oneside_bcd* RealBitXorInWords(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r, int mode)
 {
-    return Combine(a, b, r, [](bool x, bool y) -> std::int32_t { return x != y; });
+    return Combine(a, b, r, Differ, mode);
 }
 
 oneside_bcd* RealBitXnor(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)

@@ -13,6 +13,7 @@
 #include "calcsys/numbers/ValueCell.h"
 
 inline constexpr int kBitWords16 = 1; // the word-size mode of 16-bit words
+inline constexpr int kBitWords32 = 0; // a word-size mode of 32-bit words
 inline constexpr int kMaxWordBits = 32;
 
 // Element 0 the least significant bit, each 0 or 1; read back, any non-zero
@@ -31,4 +32,7 @@ oneside_bcd* RealBitAnd(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd*
 oneside_bcd* RealBitOr(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result);
 oneside_bcd* RealBitXor(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result);
 oneside_bcd* RealBitXnor(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result);
+// XOR in the words of the given mode, whatever the base-n mode is: for a
+// caller whose bits are no base-n number (the random generator's seed mix).
+oneside_bcd* RealBitXorInWords(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result, int mode);
 oneside_bcd* RealBitNot(const oneside_bcd* a, oneside_bcd* result);

@@ -489,7 +489,8 @@ complex_bcd* ComplexLn(const complex_bcd* z, complex_bcd* r)
 
 complex_bcd* ComplexLog(const complex_bcd* z, complex_bcd* r)
 {
-    complex_bcd t{};  // an error fills bytes 0-1 only: the rest stays zero
+    // An error is its whole 12-byte cell; every byte no step writes stays zero.
+    complex_bcd t{};
     ComplexLn(z, &t);
     if (HasError(t.re)) return Write(t.re, t.im, r);
     Cell ln10;

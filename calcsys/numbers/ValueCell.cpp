@@ -139,6 +139,15 @@ complex_bcd* MakeErrorResult(unsigned code, complex_bcd* value)
     return value;
 }
 
+bool IsSoundValueCell(const oneside_bcd* cell)
+{
+    if (const unsigned code = ValueErrorCode(cell); code != 0) return code <= kErrLastNumber;
+    switch ((cell->b[0] >> 4) & 0x7) {
+    case 0: case 1: case 5: case 6: return true;
+    default: return false;
+    }
+}
+
 oneside_bcd* CopyCell(const oneside_bcd* from, oneside_bcd* to)
 {
     std::memmove(to->b, from->b, sizeof to->b);

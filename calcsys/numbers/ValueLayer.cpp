@@ -168,7 +168,8 @@ complex_bcd* ValueNthRoot(const complex_bcd* x, const complex_bcd* y, complex_bc
     oneside_bcd one;
     RealOne(&one);
     const complex_bcd base = *y, unit = NumberValue(one);
-    complex_bcd exponent{};  // an error fills bytes 0-1 only: the rest stays zero
+    // An error is its whole 12-byte cell; every byte no step writes stays zero.
+    complex_bcd exponent{};
     ValueDivideExact(&unit, x, &exponent, m);
     return ValuePower(&base, &exponent, r, m);
 }
@@ -177,7 +178,8 @@ complex_bcd* ValueLogBase(const complex_bcd* a, const complex_bcd* b, complex_bc
 {
     // ln b is the dividend, so a's error has to be passed before the division.
     if (PassErrors(a, b, r)) return r;
-    complex_bcd lnA{}, lnB{}; // an error fills bytes 0-1 only: the rest stays zero
+    // An error is its whole 12-byte cell; every byte no step writes stays zero.
+    complex_bcd lnA{}, lnB{};
     ValueLn(a, &lnA, m);
     ValueLn(b, &lnB, m);
     ValueDivide(&lnB, &lnA, r, m);

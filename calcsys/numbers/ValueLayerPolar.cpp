@@ -77,7 +77,8 @@ complex_bcd* ValueToPolar(const complex_bcd* x, const complex_bcd* y, complex_bc
 {
     if (PassErrors(x, y, r)) return r;
     if (!BothRealNumbers(x, y)) return Fail(kErrMath, r);
-    complex_bcd z{}, modulus{}, angle{};  // an error fills bytes 0-1 only: the rest stays zero
+    // An error is its whole 12-byte cell; every byte no step writes stays zero.
+    complex_bcd z{}, modulus{}, angle{};
     ValueFromComplexPair(&x->re, &y->re, &z);
     ValueAbs(&z, &modulus, kComplexAllowed);
     ValueArg(&z, &angle, u, kComplexAllowed);

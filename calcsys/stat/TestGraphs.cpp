@@ -543,8 +543,7 @@ int PlotAnovaMeans(GraphContext* ctx, int index)
     int b = 0;
     AnovaLevelCounts(&a, &b);
     PlotPointRecord points[2]{};
-    PlotPointRecord* kept = ctx->plot;
-    ctx->plot = points;
+    const PlotRecordsInUse plot(ctx, points);
     int error = 0;
     for (int j = 1; j <= b && error == 0; ++j) {
         for (int i = 1; i <= a; ++i) {
@@ -574,7 +573,6 @@ int PlotAnovaMeans(GraphContext* ctx, int index)
                 PlotMark(c, r, 1, ctx->planes, 0, ctx->arrangement);
         }
     }
-    ctx->plot = kept;
     return error;
 }
 

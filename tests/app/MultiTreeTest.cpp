@@ -14,6 +14,7 @@
 #include "app/shell/TreeControlView.h"
 #include "platform/Collections.h"
 #include "tests/qt/QtTestApplication.h"
+#include "tests/support/HangGuard.h"
 
 namespace multi_tree_test {
 
@@ -43,7 +44,7 @@ protected:
         tree->resize(200, 300);
         tree->show();
         QApplication::setActiveWindow(tree.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(tree.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tree.get(), kHangGuardMs));
     }
 
     // A point on an item's label.

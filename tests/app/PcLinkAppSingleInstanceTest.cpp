@@ -19,15 +19,16 @@
 #include "app/SingleInstance.h"
 #include "platform/QuitRequest.h"
 #include "tests/qt/QtTestApplication.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace pc_link_app_single_instance_test {
 
 namespace {
-// Runs the event loop until `done` or five seconds have passed.
+// Runs the event loop until `done`, or until the hang guard runs out.
 bool ProcessEventsUntil(const std::function<bool()>& done)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(kHangGuardMs);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return done();
@@ -55,7 +56,7 @@ IInstanceGuard::Result LaterStart(const QString& folder, const CString& path,
     });
     if (meanwhile)
         meanwhile();
-    QDeadlineTimer deadline(60000);
+    QDeadlineTimer deadline(kHangGuardMs);
     while (!done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     later.join();
@@ -91,9 +92,9 @@ TEST(SingleInstance, ALaterHolderActivatesTheFirst)
     {
         QLocalSocket stranger;
         stranger.connectToServer(first.SocketPath());
-        ASSERT_TRUE(stranger.waitForConnected(2000));
+        ASSERT_TRUE(stranger.waitForConnected(kHangGuardMs));
         stranger.write("open /etc/passwd\n");
-        stranger.waitForBytesWritten(2000);
+        stranger.waitForBytesWritten(kHangGuardMs);
         ASSERT_TRUE(ProcessEventsUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState ||
                                                      !stranger.waitForReadyRead(0); }));
     }

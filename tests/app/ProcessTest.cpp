@@ -18,6 +18,7 @@
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DibBuilder.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace process_test {
@@ -87,11 +88,11 @@ void SendRequest(const QString& socketPath, const QByteArray& request)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
-    ASSERT_TRUE(socket.waitForConnected(5000));
+    ASSERT_TRUE(socket.waitForConnected(kHangGuardMs));
     socket.write(request);
-    socket.waitForBytesWritten(5000);
+    socket.waitForBytesWritten(kHangGuardMs);
     if (socket.state() != QLocalSocket::UnconnectedState) {
-        EXPECT_TRUE(socket.waitForDisconnected(30000)) << request.left(40).toStdString();
+        EXPECT_TRUE(socket.waitForDisconnected(kHangGuardMs)) << request.left(40).toStdString();
     }
 }
 
@@ -130,7 +131,7 @@ TEST(ProgramProcess, OneInstanceRunsAndATerminationWritesTheViewSettings)
     }
     const pid_t second = StartProgram(folders, picture.GetString());
     ASSERT_GT(second, 0);
-    const int secondExit = WaitForExit(second, std::chrono::seconds(60));
+    const int secondExit = WaitForExit(second, kHangGuard);
     if (secondExit < 0)
         ::kill(second, SIGKILL);
     EXPECT_EQ(secondExit, 0);
@@ -138,7 +139,7 @@ TEST(ProgramProcess, OneInstanceRunsAndATerminationWritesTheViewSettings)
     SendRequest(names.SocketPath(), "activate\n");  // answered once the second's request is read
 
     ::kill(first, SIGTERM);
-    const int firstExit = WaitForExit(first, std::chrono::seconds(60));
+    const int firstExit = WaitForExit(first, kHangGuard);
     if (firstExit < 0)
         ::kill(first, SIGKILL);
     EXPECT_EQ(firstExit, 0);

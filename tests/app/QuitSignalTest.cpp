@@ -1,12 +1,15 @@
 // A termination signal ends the program from every modal state: a start-up message, a question,
 // a transfer waiting on a silent calculator. The program runs in a child process (this test program
 // started again with the child test selected), driven by hooks as a user would drive it; the parent
-// waits for the dialog the case is about, sends the signal and times the program's end: the child
-// notes the moment its program has returned, so that the process's own exit after it (the
-// sanitizers' leak scan on a loaded machine) does not count.
+// waits for the dialog the case is about and sends the signal. That the signal is acted on at once
+// is shown by what happens, not by how long it takes (a busy machine may take any time): the child
+// notes the event during which the quit was first asked for, which must be the signal's own socket
+// event, with no timer, posted call or other event between the signal and the quit. A limit of
+// real time only guards against a program that never ends.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QMessageBox>
@@ -17,7 +20,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
-#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
@@ -30,10 +32,12 @@
 #include "app/ProgramMain.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Document.h"
+#include "platform/QuitRequest.h"
 #include "platform/qt/ProgressDialog.h"
 #include "tests/app/CatalogTestWindows.h"
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace quit_signal_test {
@@ -43,9 +47,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kScenarioVariable = "KES_QUIT_TEST_SCENARIO";
 constexpr const char* kMarkerVariable = "KES_QUIT_TEST_MARKER";
-// The marker's last line: this word and the moment (steady clock, the same in every process) the
-// program returned.
+// The marker's last line once the program has returned.
 constexpr const char* kEndedWord = "Ended";
+// The marker's line that names the event during which the quit was first asked for: this word, the
+// event's type number, the receiver's class and whether the application object is its parent.
+constexpr const char* kQuitFromWord = "QuitFrom";
 
 // Writes the title of every dialog that shows to the marker file, so the parent knows when the
 // state it wants to interrupt has come.
@@ -73,6 +79,57 @@ protected:
 private:
     std::string m_path;
 };
+
+// Notes the event the program was delivering when the quit was first asked for: the last event
+// to start before the quit flag was seen set (Qt runs every piece of the program's work after
+// start-up from an event, so that event is where the quit was asked for).
+class QuitOriginMarker : public QObject {
+public:
+    QuitOriginMarker(QObject* parent, std::string path) : QObject(parent), m_path(std::move(path)) {}
+    // A quit after which no event came is noted as the application ends.
+    ~QuitOriginMarker() override { Look(); }
+
+    // Writes the line once, at the first look that finds the quit asked for.
+    void Look()
+    {
+        if (m_written || !QuitRequested())
+            return;
+        m_written = true;
+        std::ofstream marker(m_path, std::ios::app);
+        marker << kQuitFromWord << ' ' << m_lastType << ' ' << m_lastClass << ' ' << (m_lastUnderApp ? "app" : "other")
+               << '\n';
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        Look();
+        if (!m_written) {
+            m_lastType = int(event->type());
+            m_lastClass = watched->metaObject()->className();
+            m_lastUnderApp = watched->parent() == QCoreApplication::instance();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::string m_path;
+    bool m_written = false;
+    int m_lastType = 0;
+    std::string m_lastClass = "none";
+    bool m_lastUnderApp = false;
+};
+
+// The event the child noted as the quit's origin; empty when it noted none.
+std::string QuitOrigin(const std::string& marker)
+{
+    std::ifstream shown(marker);
+    const std::string lead = std::string(kQuitFromWord) + ' ';
+    for (std::string line; std::getline(shown, line);)
+        if (line.rfind(lead, 0) == 0)
+            return line.substr(lead.size());
+    return {};
+}
 
 // The user's first steps in each case.
 void StartScenario(const std::string& scenario, CMainFrame& frame)
@@ -112,16 +169,14 @@ bool WaitForMarker(const std::string& path, const std::string& kind, pid_t child
     return false;
 }
 
-// When the child's program returned, as its marker tells; nothing when it never did.
-std::optional<Clock::time_point> EndedAt(const std::string& marker)
+// Whether the child's program returned, as its marker tells.
+bool Ended(const std::string& marker)
 {
     std::ifstream shown(marker);
-    for (std::string line; std::getline(shown, line);) {
-        const std::string lead = std::string(kEndedWord) + ' ';
-        if (line.rfind(lead, 0) == 0)
-            return Clock::time_point(Clock::duration(std::stoll(line.substr(lead.size()))));
-    }
-    return std::nullopt;
+    for (std::string line; std::getline(shown, line);)
+        if (line == kEndedWord)
+            return true;
+    return false;
 }
 
 std::vector<std::string> FilesIn(const std::string& folder)
@@ -159,6 +214,7 @@ TEST(ProgramQuitChild, RunsTheProgram)
     ProgramHooks hooks;
     hooks.onApplication = [marker](QApplication& app) {
         app.installEventFilter(new DialogMarker(&app, marker));
+        app.installEventFilter(new QuitOriginMarker(&app, marker));
     };
     hooks.afterStart = [scenario](CMainFrame& frame) { StartScenario(scenario, frame); };
     char name[] = "ZQ731";
@@ -166,13 +222,13 @@ TEST(ProgramQuitChild, RunsTheProgram)
     const int status = RunLinkProgram(1, argv, hooks);
     {
         std::ofstream ended(marker, std::ios::app);
-        ended << kEndedWord << ' ' << Clock::now().time_since_epoch().count() << '\n';
+        ended << kEndedWord << '\n';
     }
     std::fflush(nullptr);
     std::exit(status);
 }
 
-TEST_P(ProgramQuit, EndsWithinTwoSecondsWithTheSettingsWritten)
+TEST_P(ProgramQuit, EndsFromTheSignalsOwnEventWithTheSettingsWritten)
 {
     const QuitCase& c = GetParam();
     ScratchFolder scratch;
@@ -215,19 +271,18 @@ TEST_P(ProgramQuit, EndsWithinTwoSecondsWithTheSettingsWritten)
             << shown;
     }
 
-    const Clock::time_point signalled = Clock::now();
     ::kill(child, c.signal);
-    const int status = WaitForExit(child, std::chrono::seconds(60));
+    const int status = WaitForExit(child, kHangGuard);
     if (status < 0) {
         ::kill(child, SIGKILL);
         WaitForExit(child, std::chrono::seconds(10));
-        FAIL() << "still running 60 s after the signal";
+        FAIL() << "still running " << kHangGuard.count() << " s after the signal";
     }
     EXPECT_EQ(status, 0);
-    const std::optional<Clock::time_point> ended = EndedAt(marker);
-    ASSERT_TRUE(ended.has_value()) << "the program did not return";
-    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(*ended - signalled).count(), 2000)
-        << "ms from the signal to the program's end";
+    EXPECT_TRUE(Ended(marker)) << "the program did not return";
+    // The quit was asked for while the signal's socket notifier (the application's own) delivered
+    // its event: nothing came between the signal and the quit.
+    EXPECT_EQ(QuitOrigin(marker), std::to_string(int(QEvent::SockAct)) + " QSocketNotifier app");
 
     // The settings were written; nothing is left in the temporary folder but the private folder,
     // and that one is empty.

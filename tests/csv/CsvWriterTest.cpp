@@ -250,7 +250,7 @@ TEST_F(CsvWriterTest, Generation5ItemsAreWrittenOneFileEachAndListFilesTogether)
     ASSERT_EQ(ReadCsvCells(scratch.File("MATA.CSV"), cells, rows, columns, 255, 255), 1);
     ASSERT_EQ(cells.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(std::memcmp(cells[i].b, writer.GetRow(0).cells[i].b, 9), 0) << i;
+        EXPECT_EQ(std::memcmp(cells[i].b, writer.GetRow(0).cells[i].b, sizeof cells[i].b), 0) << i;
 
     for (POSITION p = list.GetHeadPosition(); p;)
         delete list.GetNext(p);
@@ -411,7 +411,7 @@ TEST_F(CsvWriterTest, Generation7ListsAndMatricesAreNamedAndReadBack)
     int rows, columns;
     ASSERT_EQ(ReadCsvCells7(scratch.File("LIST3.CSV"), cells, rows, columns, 1, 999), 1);
     ASSERT_EQ(cells.size(), 2u);
-    EXPECT_EQ(std::memcmp(cells[1].value.re.b, Cell("=-1-2/3").b, 9), 0);
+    EXPECT_EQ(std::memcmp(cells[1].value.re.b, Cell("=-1-2/3").b, sizeof cells[1].value.re.b), 0);
     list.RemoveAll();
     delete lists;
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/HangGuard.h"
+
 using Bytes = std::vector<unsigned char>;
 
 // Bytes from numbers ({0x16, 0x3A}) or from a text ("ABC").
@@ -25,8 +27,9 @@ std::string HexBytes(const Bytes& bytes, std::size_t first = 0, std::size_t coun
 class CalculatorScript {
 public:
     // A step that expects bytes fails when they have not all come `timeoutMs` after it began (clock
-    // time: virtual or real, whichever clock is installed).
-    static constexpr std::uint32_t kDefaultTimeout = 10000;
+    // time: virtual or real, whichever clock is installed). Unless a step asks for a time-out of its
+    // own, the limit is the hang guard: on the real clock a busy machine never reaches it.
+    static constexpr std::uint32_t kDefaultTimeout = kHangGuardMs;
 
     CalculatorScript& Expect(Bytes bytes, std::uint32_t timeoutMs = kDefaultTimeout);
     // Any `count` bytes.

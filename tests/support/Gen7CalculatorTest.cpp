@@ -1,4 +1,5 @@
 #include "tests/support/Gen7CalculatorTest.h"
+#include "tests/support/HangGuard.h"
 
 #include <chrono>
 #include <cstring>
@@ -73,7 +74,7 @@ void Gen7CalculatorTest::Poll()
 
 void Gen7CalculatorTest::Settle()
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + kHangGuard;
     while (!Script().Done() && !Script().Failed() && std::chrono::steady_clock::now() < limit) {
         Poll();
         if (!Script().Done())

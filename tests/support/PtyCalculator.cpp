@@ -86,14 +86,14 @@ void PtyCalculator::Deliver(const Bytes& bytes)
         return;
     const int before = Queued(m_slave);
     std::size_t done = 0;
-    // A terminal that takes nothing more for a second (the library reads nothing, or it reads on
-    // this very thread) stops the script instead of hanging the test.
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    // A terminal that takes nothing more for the hang guard's time (the library reads nothing, or it
+    // reads on this very thread) stops the script instead of hanging the test.
+    auto limit = std::chrono::steady_clock::now() + kHangGuard;
     while (done < bytes.size() && !m_stop) {
         const ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += std::size_t(n);
-            limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            limit = std::chrono::steady_clock::now() + kHangGuard;
         } else if (std::chrono::steady_clock::now() >= limit) {
             m_script.Abort("the terminal took only " + std::to_string(done) + " of " +
                            std::to_string(bytes.size()) + " bytes to send");

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/support/CalculatorScript.h"
+#include "tests/support/HangGuard.h"
 
 // Maps COM1 to COM9 to nothing for its life (so a test never reaches a real port); a PtyCalculator
 // made afterwards maps its own port.
@@ -54,8 +55,8 @@ public:
     // Real-time use.
     void Start();
     void Stop();
-    // Waits (real time) until the script is done or failed; false on time-out.
-    bool WaitFinished(unsigned realMs);
+    // Waits (real time) until the script is done or failed; false when the hang guard ran out.
+    bool WaitFinished(unsigned realMs = kHangGuardMs);
 
 private:
     void Deliver(const Bytes& bytes);

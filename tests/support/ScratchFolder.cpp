@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/Paths.h"
+#include "tests/support/HangGuard.h"
 
 ScratchFolder::ScratchFolder()
 {
@@ -74,7 +75,7 @@ bool ReturnsWithoutFifoPeer(const char* fifo, const std::function<void()>& open)
     if (::mkfifo(fifo, 0600) != 0 && errno != EEXIST)
         return false;
     std::future<void> done = std::async(std::launch::async, open);
-    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
+    if (done.wait_for(kHangGuard) == std::future_status::ready) {
         done.get();
         return true;
     }

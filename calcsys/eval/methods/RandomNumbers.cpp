@@ -2,6 +2,7 @@
 
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/BaseNWords.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
@@ -29,16 +30,24 @@ complex_bcd Long(std::int32_t n)
     return v;
 }
 
+// A whole number XOR the mixing constant, in 32-bit words: the generator's
+// numbers are no base-n words, so the base-n mode's word size (16 bits, where
+// the constant does not fit) has no say.
+complex_bcd Mixed(const complex_bcd& v)
+{
+    const complex_bcd mix = Long(kMixing);
+    complex_bcd r{};
+    RealBitXorInWords(&v.re, &mix.re, &r.re, kBitWords32);
+    return r;
+}
+
 // The first value of seeds 9 and 6 does not follow from the XOR alone: two
 // digits of the mixed number are replaced.
 complex_bcd SeedStart(int seed)
 {
     if (seed == 9) return Long(113459885);
     if (seed == 6) return Long(122459874);
-    const complex_bcd s = Long(seed), mix = Long(kMixing);
-    complex_bcd v{};
-    ValueBitXor(&s, &mix, &v);
-    return v;
+    return Mixed(Long(seed));
 }
 
 bool IsMinusOne(const complex_bcd& state)
@@ -115,37 +124,41 @@ std::uint32_t HostCount()
 // Ten significant digits: digit 10 is the high nibble of byte 6.
 void CutToTenDigits(complex_bcd* value)
 {
-    if (ValueErrorCode(value) != 0) return;
     value->re.b[6] &= 0xF0;
     value->re.b[7] = 0;
     value->re.b[8] = 0;
 }
 
-void Seeded(int seed, complex_bcd* result)
+// Each returns 1, or 0 with the step's error in the result; a failed step
+// leaves the stored state as it was, so no error bytes become a state.
+int Seeded(int seed, complex_bcd* result)
 {
     const std::uint8_t digit = static_cast<std::uint8_t>('0' + seed);
     complex_bcd state{};
+    int ok = 0;
     if (SetupGetByte(kSetupRandomSeed) != digit) {
         SetupSetByte(kSetupRandomSeed, digit);
         state = Long(-1);
-        if (RandomGenerate(&seed, &state, result)) RandomGenerate(&seed, &state, result);
+        ok = RandomGenerate(&seed, &state, result) && RandomGenerate(&seed, &state, result);
     } else {
         state = StoredState(kSeededStateBytes);
-        RandomGenerate(&seed, &state, result);
+        ok = RandomGenerate(&seed, &state, result);
     }
-    StoreState(*result, kSeededStateBytes);
+    if (ok) StoreState(*result, kSeededStateBytes);
+    return ok;
 }
 
-void FromHostCount(complex_bcd* result)
+int FromHostCount(complex_bcd* result)
 {
     const std::uint32_t n = HostCount();
     complex_bcd count{};
     LongToValue(static_cast<std::int32_t>(n), &count.re);
     complex_bcd state = HostMixedState(count);
     const int seed = static_cast<int>(n & 0x7FFF);
-    RandomGenerate(&seed, &state, result);
+    if (!RandomGenerate(&seed, &state, result)) return 0;
     StoreState(*result, kFullStateBytes);
     SetupSetByte(kSetupRandomSeed, '0');
+    return 1;
 }
 
 } // namespace
@@ -161,8 +174,7 @@ int RandomGenerate(const int* seedNumber, complex_bcd* state, complex_bcd* resul
     if (IsMinusOne(*state)) {
         v = SeedStart(*seedNumber);
     } else if (IsRealInteger(state)) {
-        const complex_bcd mix = Long(kMixing);
-        ValueBitXor(state, &mix, &v);
+        v = Mixed(*state);
     } else {
         const complex_bcd m = Long(kModulus);
         ValueMultiply(&m, state, &v, kComplexMode);
@@ -194,15 +206,19 @@ int RandomCommand(complex_bcd* result, const TokByte** readPos, TokenCell* cell)
 {
     NextToken(cell, readPos);
     const bool digit = !TokIsLeadByte(cell->lead) && cell->lead >= '0' && cell->lead <= '9';
+    int ok = 1;
     if (digit && cell->lead == '0') {
         std::memset(result, 0, sizeof *result);
         SetupSetByte(kSetupRandomSeed, '0');
     } else if (digit) {
-        Seeded(cell->lead - '0', result);
+        ok = Seeded(cell->lead - '0', result);
     } else {
-        FromHostCount(result);
+        ok = FromHostCount(result);
     }
     if (digit) NextToken(cell, readPos);
+    // A failed step (a stored state that is no generator state) is the
+    // command's error, as every handler reports one.
+    if (!ok) return 0;
     CutToTenDigits(result);
     return 1;
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace eval_core_test {
 
 namespace {
@@ -124,6 +126,23 @@ TEST_F(EvalCore, EngineeringSymbolsAtTheExponentLimits)
     ASSERT_EQ(list.ok, 1);
     EXPECT_EQ(ValueKind(&list.value), 2);
     FreeTempValue(&list.value.re);
+}
+
+// A stored cell of no sign code (a letter read from a file may hold any
+// bytes) is not shifted: the exponent digits and sign code are one BCD number
+// to the shift, and 4 with a carry would come out as a matrix reference.
+TEST_F(EvalCore, EngineeringSymbolsShiftOnlyCellsOfASignCode)
+{
+    complex_bcd cell{};
+    const std::uint8_t bytes[12] = {0x41, 0x12, 0x89, 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x00};
+    std::memcpy(cell.re.b, bytes, sizeof bytes);
+    AlphaSet('C', &cell);
+    for (const char* text : {"C\x02", "{C}\x02"}) { // p: 1E-12
+        SCOPED_TRACE(text);
+        const EvalOutcome o = Evaluate(Tokens(text));
+        EXPECT_EQ(o.ok, 0);
+        EXPECT_EQ(ValueErrorCode(&o.value), kErrMath);
+    }
 }
 
 TEST_F(EvalCore, IncompleteTextsAreSyntaxErrors)

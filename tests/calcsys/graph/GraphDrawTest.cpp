@@ -396,6 +396,20 @@ TEST_F(GraphDrawing, LabelKindsReadAsTheirNames)
     EXPECT_NE(names[1], names[2]);
 }
 
+// A session that ends in the middle of a drawing (no key will come, and the
+// drawing polls on) unwinds it: its plot records are freed (the leak check
+// sees them otherwise) and the context is left holding none.
+TEST_F(GraphDrawing, ASessionEndingMidDrawingFreesThePlotRecords)
+{
+    Add("X", kGraphKindY);
+    ShellRig rig;
+    rig.SetBreakPollLimit(3);
+    const ShellRig::Run run = rig.RunScreen([&] { return DrawGraphs(&ctx); }, KeyScript());
+    EXPECT_FALSE(run.returned);
+    EXPECT_GT(rig.BreakPolls(), 0u);
+    EXPECT_EQ(ctx.plot, nullptr);
+}
+
 TEST_F(GraphDrawing, ATextWithoutItsTerminatorStopsWithMemoryError)
 {
     const std::uint8_t item[] = {0x08, 0x01, 0x10, 0x02, 'X', '+', '1', '2'};

@@ -601,13 +601,15 @@ TEST_F(GraphKeyLoopTest, DrawnCommandsBecomeEntriesWithTheirKinds)
 }
 
 // A stored type word never makes an entry call through its text: a drawn
-// command is a text of one family or the statistics density, a Y= callback;
-// anything else (a file or backup may carry any word) is left out.
+// command is a text of one family or the statistics density, a Y= callback,
+// its text read from the command (0x04); anything else (a file or backup may
+// carry any word) is left out. A word that reads its text from graph function
+// n instead (0x08 alone) would leave the entry without a text once n is gone.
 TEST_F(GraphKeyLoopTest, DrawnCommandsOfNoKnownKindAreLeftOut)
 {
     GraphCmdClearAll();
     const TokByte* x = reinterpret_cast<const TokByte*>("X");
-    for (const int type : {0x104, 0x340F, 0x1144, 0x1304, 0x1504, 0x0004, 0x1904})
+    for (const int type : {0x104, 0x340F, 0x1144, 0x1304, 0x1504, 0x0004, 0x1904, 0x108, 0x100, 0x1140})
         ASSERT_EQ(GraphCmdAdd(x, type, 2), 0);
     const auto check = [](const GraphFunctionEntry* table, int count) {
         std::vector<std::uint32_t> types;

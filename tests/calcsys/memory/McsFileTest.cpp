@@ -12,6 +12,8 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/SheetStore.h"
+#include "calcsys/numbers/NumberText.h"
 #include "platform/UserInterface.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
@@ -355,6 +357,41 @@ TEST_F(McsFileTest, InconsistentItemIsRefused)
     const std::string before = Arena();
     EXPECT_EQ(McsRestoreFromFile(P16(path).data(), 0), MCS_IMPORT_CORRUPT);
     EXPECT_EQ(Arena(), before);
+}
+
+// A sheet's value cell that holds no value (here a sign code that is none)
+// comes in as Math ERROR, as the store reads it; the file's other cells and
+// items come in as they are.
+TEST_F(McsFileTest, SheetCellsThatHoldNoValueComeInAsMathError)
+{
+    char sheet[9] = "S1";
+    complex_bcd five{}, seven{};
+    IntToValue(5, &five.re);
+    IntToValue(7, &seven.re);
+    ASSERT_EQ(SheetSetValue(sheet, 1, 1, &five), 0);
+    ASSERT_EQ(SheetSetValue(sheet, 1, 2, &seven), 0);
+    const std::string path = scratch.File("sheet.g1r").GetString();
+    ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
+    std::string bytes = ReadWholeFile(path.c_str());
+    const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(seven.re.b), 12));
+    ASSERT_NE(at, std::string::npos);
+    const char noSignCode[12] = {0x41, 0x12, static_cast<char>(0x89), 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F};
+    bytes.replace(at, 12, noSignCode, 12);
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), bytes.data(), bytes.size()));
+
+    acc.Initialize();
+    ASSERT_EQ(McsRestoreFromFile(P16(path).data(), 0), 0);
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    ASSERT_EQ(McsPointerByName("@SSHEET", "S1", &size, &data), MCS_OK);
+    oneside_bcd mathError{};
+    MakeErrorValue(kErrMath, &mathError);
+    const std::string item(reinterpret_cast<const char*>(data), size);
+    EXPECT_NE(item.find(std::string(reinterpret_cast<const char*>(mathError.b), 12)), std::string::npos);
+    EXPECT_EQ(item.find(std::string(noSignCode, 3)), std::string::npos);
+    oneside_bcd cell{};
+    ASSERT_EQ(SheetReadValue(sheet, 1, 1, &cell, 0), 1);
+    EXPECT_EQ(std::memcmp(&cell, &five.re, sizeof cell), 0);
 }
 
 // An item of main memory that does not fit its layout would make the whole

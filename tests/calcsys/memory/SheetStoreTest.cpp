@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -122,7 +123,7 @@ TEST_F(SheetStoreTest, ValueRecordsComeAndGo)
     EXPECT_EQ(Item("S1").size(), b.size());
     complex_bcd got{};
     EXPECT_EQ(SheetGetValue(name_, 3, 1, &got, 0), 1);
-    EXPECT_EQ(std::memcmp(&got.re, &v.re, 9), 0);
+    EXPECT_EQ(std::memcmp(&got.re, &v.re, sizeof got.re), 0);
     EXPECT_EQ(SheetGetValue(name_, 3, 2, &got, 0), 0);
     EXPECT_EQ(SheetGetValue(name_, 3, 1, &got, 1), 0); // only region 0 is read
     EXPECT_EQ(SheetClearValues(name_, 3, 1, 1), 1);
@@ -419,7 +420,7 @@ TEST_F(SheetStoreTest, PuttingAListAlongARow)
         complex_bcd got{};
         const complex_bcd want = Num(10 * (c - 2));
         ASSERT_EQ(SheetGetValue(name_, c, 1, &got, 0), 1) << c;
-        EXPECT_EQ(std::memcmp(&got.re, &want.re, 9), 0) << c;
+        EXPECT_EQ(std::memcmp(&got.re, &want.re, sizeof got.re), 0) << c;
     }
     const TokByte* out = nullptr;
     EXPECT_EQ(SheetGetString(name_, 4, 1, &out), 0);  // cleared
@@ -465,6 +466,61 @@ TEST_F(SheetStoreTest, SheetsThatDoNotFitTheirItemAreRefused)
     EXPECT_FALSE(SheetItemIsSound(good.data(), 15));
 }
 
+// A value cell of the item that holds no value (a file or another program may
+// leave any bytes: a sign code that is none, a matrix reference, an error of
+// no error number) reads as Math ERROR wherever it is read; a whole write of
+// the sheet writes it so, the store never writes such a cell, and the item's
+// bytes mended on their own are the bytes that write gives.
+TEST_F(SheetStoreTest, CellsThatHoldNoValueReadAsMathError)
+{
+    complex_bcd v = Num(5);
+    for (int row = 1; row <= 4; ++row)
+        ASSERT_EQ(SheetSetValue(name_, 1, row, &v), 0);
+    Bytes bad = Item("S1");
+    const std::size_t first = 16 + 4 + 128; // header, value table, bitmap
+    const std::uint8_t cells[3][12] = {
+        {0x41, 0x12, 0x89, 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x00},
+        {0x30, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x00},
+        {0xF0, 0x99},
+    };
+    for (int k = 0; k < 3; ++k)
+        std::memcpy(bad.data() + first + 12 * (k + 1), cells[k], 12);
+    ASSERT_TRUE(SheetItemIsSound(bad.data(), std::uint32_t(bad.size())));
+    McsDeleteByName("@SSHEET", "S1");
+    ASSERT_EQ(McsCreateByName("@SSHEET", "S1", std::uint32_t(bad.size()), bad.data()), MCS_OK);
+
+    complex_bcd mathError{};
+    MakeErrorResult(kErrMath, &mathError);
+    SheetWindow window{};
+    SheetGetWindow(name_, 1, 1, &window);
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const complex_bcd& want = row == 1 ? v : mathError;
+        complex_bcd got{};
+        ASSERT_EQ(SheetGetValue(name_, 1, row, &got, 0), 1);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
+        oneside_bcd cell{};
+        ASSERT_EQ(SheetReadValue(name_, 1, row, &cell, 0), 1);
+        EXPECT_EQ(std::memcmp(&cell, &want.re, sizeof cell), 0);
+        EXPECT_EQ(std::memcmp(&window.cells[row - 1].value, &want.re, sizeof cell), 0);
+    }
+
+    Bytes mended = bad;
+    EXPECT_EQ(SheetItemMendValues(mended.data(), std::uint32_t(mended.size())), 3);
+    complex_bcd w = Num(6);
+    ASSERT_EQ(SheetSetValue(name_, 2, 1, &w), 0); // a new column: the sheet written whole
+    const Bytes written = Item("S1");
+    ASSERT_GE(written.size(), mended.size());
+    EXPECT_TRUE(std::equal(mended.begin() + 20, mended.end(), written.begin() + 24)) << "column A as mended";
+    EXPECT_EQ(SheetItemMendValues(mended.data(), std::uint32_t(mended.size())), 0);
+
+    complex_bcd noValue{};
+    std::memcpy(noValue.re.b, cells[0], 12);
+    ASSERT_EQ(SheetSetValue(name_, 1, 5, &noValue), 0);
+    oneside_bcd stored{};
+    ASSERT_EQ(SheetReadValue(name_, 1, 5, &stored, 0), 1);
+    EXPECT_EQ(std::memcmp(&stored, &mathError.re, sizeof stored), 0);
+}
 
 // Every operation on a sheet whose decoded form the store kept, and the same
 // operations with the kept form thrown away before each (a read of another
@@ -638,7 +694,7 @@ TEST_F(SheetStoreTest, WindowCopiesValuesTextsAndFlagsColumnByColumn)
     const SheetWindowCell& formula = window.cells[1 * 5 + 0]; // C3
     const SheetWindowCell& string = window.cells[3 * 5 + 4];  // E7
     EXPECT_EQ(value.hasValue, 1);
-    EXPECT_EQ(std::memcmp(&value.value, &v.re, 9), 0);
+    EXPECT_EQ(std::memcmp(&value.value, &v.re, sizeof value.value), 0);
     EXPECT_EQ(value.hasFormula + value.hasString + value.flags, 0);
     EXPECT_EQ(formula.hasValue, 1);
     EXPECT_EQ(formula.hasFormula, 1);
@@ -805,7 +861,7 @@ TEST_F(SheetStoreTest, RefusedLineWritesChangeNothing)
     // Overwriting values needs no room.
     EXPECT_EQ(SheetSetLineValues(name_, 1, 1, 0, 1, values + 2, 1), 0);
     ASSERT_EQ(SheetGetValue(name_, 1, 1, &read, 0), 1);
-    EXPECT_EQ(std::memcmp(&read.re, &values[2].re, 9), 0);
+    EXPECT_EQ(std::memcmp(&read.re, &values[2].re, sizeof read.re), 0);
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include <algorithm>
 
 #include "ListArrays.h"
+#include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/ListWorkers.h"
 #include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
@@ -25,6 +27,19 @@ constexpr int kDegrees = 0;
 std::string ErrorOf(const complex_bcd& v) { return Show(v.re); }
 
 class ListWorkers : public HeapArraysTest {};
+
+// A reference's count and columns may come from any bytes: a block of more
+// cells than a heap block holds is refused, not computed past the int's range.
+TEST_F(ListWorkers, BlocksOfMoreCellsThanABlockHoldsAreRefused)
+{
+    EXPECT_EQ(NewCells(346707200), kNullHandle);
+    EXPECT_EQ(NewCells(-1), kNullHandle);
+    EXPECT_EQ(NewCells(65535 / 12 + 1), kNullHandle);
+    const McsHandle most = NewCells(65535 / 12);
+    ASSERT_NE(most, kNullHandle);
+    EXPECT_EQ(ResizeCells(most, 410323200), kNullHandle); // and the block is freed
+    EXPECT_EQ(HandleHeapBlocksInUse(), 0);
+}
 
 TEST_F(ListWorkers, OperandPatterns)
 {

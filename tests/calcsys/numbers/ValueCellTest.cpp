@@ -84,6 +84,27 @@ TEST(ValueKinds, FormsAreToldByBytesZeroAndOne)
     }
 }
 
+// A cell from storage or a file is a value when it is an error value of an
+// error number, or a number (decimal or fraction) of sign code 0, 1, 5 or 6,
+// with or without the complex flag.
+TEST(ValueKinds, StoredCellsAreValuesOnlyWithASignCodeOrAnErrorNumber)
+{
+    const struct {
+        oneside_bcd cell;
+        bool value;
+    } cases[] = {
+        {Cell({}), true},                    {Cell({0x10, 0x25}), true},   {Cell({0x09, 0x95}), true},
+        {Cell({0x50, 0x05}), true},          {Cell({0x61, 0x12}), true},   {Cell({0x90, 0x03}), true},
+        {Cell({0xE0, 0x03}), true},          {Cell({0x1A, 0x21, 0xA3}), true},
+        {Cell({0x6A, 0x21, 0xA3}), true},    {Cell({0xF0, 0x03}), true},   {Cell({0xF0, kErrTooManyData}), true},
+        {Cell({0x41, 0x12, 0x89}), false},   {Cell({0x20}), false},        {Cell({0xB0}), false},
+        {Cell({0x31, 0x12}), false},         {Cell({0x7A, 0x21}), false},  {Cell({0xF5, 0x00}), false},
+        {Cell({0xF0, kErrTooManyData + 1}), false},                        {Cell({0xF0, 0xFF}), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSoundValueCell(&c.cell), c.value) << Hex9(c.cell);
+}
+
 // An error value is the same twelve bytes whatever the cell held: the digits of a
 // number and the bytes past them are cleared.
 TEST(ValueKinds, MakeErrorValueWritesTheWholeCell)

@@ -1,4 +1,5 @@
-// The display-figure screen: the result text of the Part's cases, the
+// The display-figure screen: the result text in each view (digit groups,
+// widths, negatives in two's complement, the ranges each view refuses), the
 // decimal-string arithmetic on long numbers, and the screen through the rig
 // (the hexadecimal view, the digit keys of the input line, the evaluator
 // behind it, the settings popups and leaving).

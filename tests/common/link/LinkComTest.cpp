@@ -900,7 +900,7 @@ TEST(LinkComRealTime, TransferOverAPseudoTerminal)
     EXPECT_EQ(link.StartTransmission(), 1);
     EXPECT_EQ(link.WriteHeaderRecord(header.data(), int(header.size())), 1);
     EXPECT_EQ(link.WriteDataRecord(data.data(), long(data.size()), RECORD_WHOLE), 1);
-    EXPECT_TRUE(calc.WaitFinished(3000));
+    EXPECT_TRUE(calc.WaitFinished());
     EXPECT_TRUE(calc.Script().Done()) << calc.Script().Report();
     // A calculator that stops answering: the status time-out, shortened.
     link.m_dwStatusTimeout = 50;

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "tests/support/CpuTime.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/ScratchFolder.h"
@@ -266,10 +267,10 @@ TEST(SerialDeviceRealTime, BytesAndTimeOutOnTheRealClock)
     const unsigned char call = 0x16;
     ASSERT_EQ(device.Write(&call, 1), DEVICE_OK);
     unsigned char in[2] = {};
-    ASSERT_EQ(device.ReadBytes(in, 2, 2000, 500), DEVICE_OK);
+    ASSERT_EQ(device.ReadBytes(in, 2, kHangGuardMs, kHangGuardMs), DEVICE_OK);
     EXPECT_EQ(in[0], 0x13);
     EXPECT_EQ(in[1], 0x06);
-    EXPECT_TRUE(calc.WaitFinished(2000));
+    EXPECT_TRUE(calc.WaitFinished());
     EXPECT_TRUE(calc.Script().Done()) << calc.Script().Report();
 
     const auto start = std::chrono::steady_clock::now();
@@ -290,24 +291,29 @@ TEST(SerialDeviceRealTime, WaitingForASilentCalculatorSleeps)
     EXPECT_LT(ThreadCpuSeconds() - cpu, 0.05);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 
-    // A wait without limits still sees a Cancel: the callback runs between the slices of sleep.
+    // A wait without limits still sees a Cancel: the callback runs between the slices of sleep, and
+    // the wait ends at the first Cancel it answers (it is not asked again), however long the
+    // machine took to get there.
     struct CancelAfter {
         std::chrono::steady_clock::time_point at;
         int calls = 0;
+        int callsAfterCancel = 0;
         static int Callback(void* self)
         {
             auto* me = static_cast<CancelAfter*>(self);
             ++me->calls;
-            return std::chrono::steady_clock::now() < me->at ? 1 : 0;
+            if (std::chrono::steady_clock::now() < me->at)
+                return 1;
+            ++me->callsAfterCancel;
+            return 0;
         }
     } cancel{std::chrono::steady_clock::now() + std::chrono::milliseconds(300)};
     device.SetIdleCallback(&CancelAfter::Callback, &cancel);
-    start = std::chrono::steady_clock::now();
     cpu = ThreadCpuSeconds();
     EXPECT_EQ(device.ReadBytes(&in, 1, 0, 0), DEVICE_CANCELLED);
     EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
     EXPECT_GE(cancel.calls, 3);  // the callback ran on the way, not once at the end
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(cancel.callsAfterCancel, 1);
 }
 
 TEST_F(SerialDeviceTest, APortThatAnotherProgramHoldsIsNotOpened)
@@ -426,7 +432,7 @@ TEST(SerialDeviceRealTime, BlocksGoOutWholeAndPacingSleeps)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
     for (PtyCalculator* c : {&calc, &pacedCalc}) {
-        EXPECT_TRUE(c->WaitFinished(5000));
+        EXPECT_TRUE(c->WaitFinished());
         EXPECT_TRUE(c->Script().Done()) << c->Script().Report().substr(0, 200);
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/Profile.h"
 #include "platform/UsbEnum.h"
 #include "tests/support/CpuTime.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/ScratchFolder.h"
@@ -261,9 +262,9 @@ TEST(UsbNodeBackend, ConfiguredNodesOnly)
     ASSERT_EQ(device.Write(reinterpret_cast<const unsigned char*>("PING"), 4), DEVICE_OK);
     node.Start();
     unsigned char in[4] = {};
-    EXPECT_EQ(device.ReadBytes(in, 4, 2000, 0), DEVICE_OK);
+    EXPECT_EQ(device.ReadBytes(in, 4, kHangGuardMs, 0), DEVICE_OK);
     EXPECT_EQ(Bytes(in, in + 4), B("PONG"));
-    EXPECT_TRUE(node.WaitFinished(2000));
+    EXPECT_TRUE(node.WaitFinished());
     {
         VirtualClock clock; // the pauses of the connection test and of Close
         ScopedClock useClock(clock);

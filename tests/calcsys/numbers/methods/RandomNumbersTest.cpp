@@ -6,6 +6,10 @@
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/eval/methods/RandomNumbers.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace random_numbers_test {
 
 namespace {
@@ -27,6 +31,12 @@ protected:
         return o.value;
     }
     static bool Same(const complex_bcd& a, const complex_bcd& b) { return std::memcmp(a.re.b, b.re.b, 12) == 0; }
+    static std::vector<std::uint8_t> StateBytes()
+    {
+        std::vector<std::uint8_t> bytes;
+        for (int i = 0; i < 9; ++i) bytes.push_back(SetupGetByte(kSetupRandomState + i));
+        return bytes;
+    }
 };
 
 TEST_F(RandomNumbersTest, RanZeroGivesZeroAndForgetsTheSeedDigit)
@@ -99,6 +109,42 @@ TEST_F(RandomNumbersTest, EveryValueHasTenDigitsAtMostAndLiesInTheUnitInterval)
             EXPECT_GE(AsDouble(v), 0.0);
             EXPECT_LT(AsDouble(v), 1.0);
         }
+}
+
+// The seed mix is no base-n operation: in every mode, the 16-bit words of
+// binary included (where the mixing constant does not fit a word), each seed
+// gives the same value and the same stored state.
+TEST_F(RandomNumbersTest, EverySeedStartsAlikeInEveryMode)
+{
+    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
+        SetupInitAll();
+        const complex_bcd plain = Ran(digit);
+        const std::vector<std::uint8_t> state = StateBytes();
+        for (const int mode : {1, 7, 9, 15}) {
+            SCOPED_TRACE(std::string("Ran# ") + digit + " in mode " + std::to_string(mode));
+            SetupInitAll();
+            SetupSetByte(SETUP_MODE, static_cast<std::uint8_t>(mode));
+            const complex_bcd v = Ran(digit);
+            EXPECT_EQ(ValueErrorCode(&v), 0u);
+            EXPECT_TRUE(Same(v, plain));
+            EXPECT_EQ(StateBytes(), state);
+        }
+    }
+}
+
+// A stored state that is no generator state (negative) makes the step fail:
+// Ran# reports the error as its failure, and the stored state stays as it
+// was instead of taking the error's bytes.
+TEST_F(RandomNumbersTest, AFailedStepIsTheCommandsErrorAndKeepsTheState)
+{
+    Ran("3");
+    const complex_bcd negative = Value("-0.5");
+    for (int i = 0; i < 8; ++i) SetupSetByte(kSetupRandomState + i, negative.re.b[i]);
+    const std::vector<std::uint8_t> state = StateBytes();
+    const EvalOutcome o = Evaluate(Tokens("\xC1" "3"));
+    EXPECT_EQ(o.ok, 0);
+    EXPECT_EQ(ValueErrorCode(&o.value), kErrArgument);
+    EXPECT_EQ(StateBytes(), state);
 }
 
 TEST_F(RandomNumbersTest, GeneratorStepRules)
