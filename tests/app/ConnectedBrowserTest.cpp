@@ -34,8 +34,8 @@
 namespace connected_browser_test {
 
 namespace {
-// The link's messages "COM port error" and "Transmit error" (the link library's strings).
-enum : int { kTransmitError = 3014, kComPortError = 3020 };
+// The link's messages "Receive error" and "COM port error" (the link library's strings).
+enum : int { kReceiveError = 3013, kComPortError = 3020 };
 
 const Bytes& kIdentity = kCalculatorIdentity;
 const Bytes kOtherIdentity = B({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
@@ -288,23 +288,34 @@ TEST_F(ConnectedBrowser, NoCalculatorShowsNoMoreOpenFileAndWhy)
 }
 
 // A calculator whose answer to the identity request is wrong is told of by the link alone: its
-// message says what was wrong, and Connect adds none of its own.
+// message says what was wrong, and Connect adds none of its own. Every failure of a connect has
+// the heading of a reception, whichever of its steps it came from.
 TEST_F(ConnectedBrowser, ABadIdentityAnswerAtConnectShowsOneMessage)
 {
     const struct Case {
         const char* what;
-        Bytes answer;
+        std::function<void()> script;
         CString message;
     } cases[] = {
-        {"larger than the buffer", B("\x06" "001" "0FF9"),
+        {"larger than the buffer",
+         [&] { calc.ExpectCheck("00").Ack("00").ExpectCommand("01").Send(B("\x06" "001" "0FF9")); },
          LoadResString(kComPortError) + "\n" + CLinkCom7::kPacketTooLargeText},
-        {"without the identity", gen7::Packet(gen7::kAck, "00", Bytes(40, 'x')),
-         LoadResString(kTransmitError) + "\n" + CLinkCom7::kShortIdentityText},
+        {"without the identity",
+         [&] {
+             calc.ExpectCheck("00").Ack("00").ExpectCommand("01").Send(gen7::Packet(gen7::kAck, "00", Bytes(40, 'x')));
+         },
+         LoadResString(kReceiveError) + "\n" + CLinkCom7::kShortIdentityText},
+        {"another calculator for the main memory",
+         [&] {
+             calc.Connect(kIdentity, "MYCALC");
+             calc.Connect(kOtherIdentity, "OTHER");
+         },
+         LoadResString(kReceiveError) + "\n" + CLinkCom7::kOtherCalculatorText},
     };
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        calc.ExpectCheck("00").Ack("00").ExpectCommand("01").Send(c.answer);
+        c.script();
         const std::size_t shown = ui.MessageTexts().size();
         ui.ExpectMessage();
         EXPECT_TRUE(Command(ID_BROWSER_CONNECT));
