@@ -343,6 +343,18 @@ bool CCatalogDoc::CanSave() const
                        [](IItemDocument* item) { return item->IsItemModified(); });
 }
 
+CString CCatalogDoc::ItemWindowOwner() const
+{
+    return GetPathName().IsEmpty() ? GetTitle() : GetPathName();
+}
+
+void CCatalogDoc::SetPathName(const char* path)
+{
+    CDocument::SetPathName(path);
+    for (IItemDocument* item : m_itemDocs)
+        item->RenameOwner(ItemWindowOwner());
+}
+
 void CCatalogDoc::AddItemDoc(IItemDocument* document)
 {
     if (document && std::find(m_itemDocs.begin(), m_itemDocs.end(), document) == m_itemDocs.end())
