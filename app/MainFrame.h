@@ -176,6 +176,8 @@ private:
     void OnSubWindowActivated();
     // A caption refresh once the current event is done (documents change in bursts).
     void ScheduleCaptionRefresh();
+    // The dialog that owned the help window closes: the help window goes back to the main window.
+    void HelpOwnerHidden();
     CommandContext UpdateContext() const;
     // Saves (as each document's own question decides) and closes every document of `kind`; false
     // when one answered Cancel, which stops that loop.
