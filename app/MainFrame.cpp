@@ -32,6 +32,7 @@
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Document.h"
 #include "common/Messages.h"
+#include "common/link/LinkProgress.h"
 #include "csv/CsvImport.h"
 #include "data/ConnectDescription.h"
 #include "data/KesObjList.h"
@@ -124,6 +125,7 @@ CMainFrame::CMainFrame(IMainFrameApp& app, QWidget* parent) : QMainWindow(parent
 
 CMainFrame::~CMainFrame()
 {
+    SetLinkProgressEndHandler(nullptr);
     // The windows that go with the frame must not call back into it.
     qApp->removeEventFilter(this);
     disconnect(m_mdiArea, nullptr, this, nullptr);
@@ -917,6 +919,20 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A transfer under way ends first, as its Cancel button ends it (the calculator is told, and
+    // its answer is read); the window closes once the transfer is over. A transfer whose Cancel is
+    // locked runs to its end.
+    if (CLinkProgressDlg* transfer = CLinkProgressDlg::Current()) {
+        transfer->OnCancel();
+        event->ignore();
+        QPointer<CMainFrame> frame(this);
+        SetLinkProgressEndHandler([frame] {
+            if (frame)
+                QTimer::singleShot(0, frame, [frame] { frame->CloseAfterTransfer(); });
+        });
+        return;
+    }
+    SetLinkProgressEndHandler(nullptr);
     StoreViewSettings();
 
     // Every document is asked (the standard question) before anything closes.
@@ -946,6 +962,16 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     ShowKeypad(false);
     event->accept();
+}
+
+void CMainFrame::CloseAfterTransfer()
+{
+    // What the cancelled transfer's command shows after it (a message) is answered first.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kCloseRetryMs, this, [this] { CloseAfterTransfer(); });
+        return;
+    }
+    close();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

@@ -24,6 +24,7 @@
 #include "common/link/LinkCom7.h"
 #include "data/LinkTransfer.h"
 #include "platform/Clock.h"
+#include "platform/QuitRequest.h"
 #include "platform/StringTable.h"
 #include "tests/app/BrowserTestWindows.h"
 #include "tests/app/Gen7TestPackets.h"
@@ -450,6 +451,46 @@ TEST_F(ConnectedBrowser, PasteOfPcItemsTransmitsThemAndMergesThemIntoTheMirror)
     // The calculator ended the link itself: closing sends nothing more.
     w->Stop();
     ExpectScriptDone();
+}
+
+// The main window's close button while a transfer runs: the transfer ends first as its Cancel button
+// ends it (the calculator is told, and its refusal of the terminate is answered by sending it again),
+// then the program ends.
+TEST_F(ConnectedBrowser, ClosingTheMainWindowDuringATransferEndsTheTransferFirst)
+{
+    Start(MineImage());
+    Connect();
+    CDataComputerView* pc = w->Pc();
+    BrowserWindows::Click(pc, Find(pc, "PCPROG"));
+    EXPECT_TRUE(Command(ID_EDIT_COPY, pc));
+    BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+
+    bool closeNow = false;
+    bool openAtTheTerminate = false;
+    ui.OnPump([&] {
+        if (!closeNow)
+            return;
+        closeNow = false;
+        w->MainFrame()->close();
+    });
+    calc.Connect(kIdentity, "MYCALC")
+        .ExpectCommand("25", MainItem("system", "PCPROG", "PROGRAM", kPcProgram.size())).Ack()
+        .Expect(gen7::DataPackets("25", kPcProgram)[0])
+        .Do([&] { closeNow = true; })
+        .ExpectTerminate("01")
+        .Do([&] { openAtTheTerminate = w->MainFrame()->isVisible() && !QuitRequested(); })
+        .Nak("01")
+        .ExpectTerminate("01").Ack();
+    ui.ExpectMessage();  // the browser's: the paste did not happen
+    Command(ID_EDIT_PASTE);
+    EXPECT_TRUE(openAtTheTerminate);
+    EXPECT_EQ(ui.MessageTexts().back().str(), "An error occurred during data transmission.");
+    EXPECT_FALSE(w->MainFrame()->isVisible());
+    EXPECT_TRUE(QuitRequested());
+    view = nullptr;
+    w->Stop();
+    ExpectScriptDone();
+    EXPECT_EQ(usb.OpenPorts(), 0);
 }
 
 TEST_F(ConnectedBrowser, PastesFromTheCalculatorOrFromAnotherMemoryKindAreRefusedBeforeAnythingIsSent)
