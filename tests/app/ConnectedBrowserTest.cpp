@@ -149,6 +149,17 @@ protected:
         ASSERT_TRUE(view->IsConnected()) << usb.Script().Report();
     }
 
+    // The PC image "Mine"'s program PCPROG copied, and the calculator's main memory chosen for the
+    // Paste.
+    void CopyPcProgramForTheCalculator()
+    {
+        CDataComputerView* pc = w->Pc();
+        BrowserWindows::Click(pc, Find(pc, "PCPROG"));
+        EXPECT_TRUE(Command(ID_EDIT_COPY, pc));
+        EXPECT_EQ(w->pcLink.GetClipSource(), 4);
+        BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+    }
+
     // Runs the command as the browser's toolbar or context menu does: only when it is enabled.
     bool Command(unsigned id, CBrowserView* target = nullptr)
     {
@@ -423,11 +434,7 @@ TEST_F(ConnectedBrowser, PasteOfPcItemsTransmitsThemAndMergesThemIntoTheMirror)
 {
     Start(MineImage());
     Connect();
-    CDataComputerView* pc = w->Pc();
-    BrowserWindows::Click(pc, Find(pc, "PCPROG"));
-    EXPECT_TRUE(Command(ID_EDIT_COPY, pc));
-    EXPECT_EQ(w->pcLink.GetClipSource(), 4);
-    BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+    CopyPcProgramForTheCalculator();
 
     calc.Connect(kIdentity, "MYCALC")
         .ExpectCommand("25", MainItem("system", "PCPROG", "PROGRAM", kPcProgram.size())).Ack()
@@ -460,10 +467,7 @@ TEST_F(ConnectedBrowser, ClosingTheMainWindowDuringATransferEndsTheTransferFirst
 {
     Start(MineImage());
     Connect();
-    CDataComputerView* pc = w->Pc();
-    BrowserWindows::Click(pc, Find(pc, "PCPROG"));
-    EXPECT_TRUE(Command(ID_EDIT_COPY, pc));
-    BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+    CopyPcProgramForTheCalculator();
 
     bool closeNow = false;
     bool openAtTheTerminate = false;

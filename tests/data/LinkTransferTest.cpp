@@ -104,6 +104,30 @@ protected:
         EXPECT_EQ(list == nullptr, ex == nullptr) << "a generation-7 reception gives a CObListEx";
         return ex;
     }
+
+    // Sends a main-memory list of the one program PROGA holding `data`; TransmitLinkData's result.
+    int SendProgram(const Bytes& data)
+    {
+        auto* list = new CObListEx;
+        list->AddTail(ProgramObject(list, "PROGA", data));
+        const int sent = TransmitLinkData(list, cd, nullptr);
+        DestroyKesObjList(list);
+        return sent;
+    }
+
+    // `transfer` (the calculator scripted) fails with the one message `message`; the script ran
+    // whole and the device is closed.
+    void ExpectFailureSaying(const CString& message, const std::function<void()>& transfer)
+    {
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        transfer();
+        ExpectScriptDone();
+        EXPECT_EQ(cd.pDevice, nullptr);
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_EQ(texts.size(), shown + 1);
+        EXPECT_EQ(texts.back(), message);
+    }
 };
 } // namespace
 
@@ -383,14 +407,7 @@ TEST_P(Gen7TransferTest, FailedReceptionsSayWhy)
         // The calculator that closed the transfer itself gets no terminate of the PC's.
         if (std::string(c.what) != "item data that cannot be converted" && std::string(c.what) != "silent past the check")
             ScriptEnd();
-        const std::size_t shown = ui.MessageTexts().size();
-        ui.ExpectMessage();
-        EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
-        ExpectScriptDone();
-        EXPECT_EQ(cd.pDevice, nullptr);
-        const std::vector<CString> texts = ui.MessageTexts();
-        ASSERT_EQ(texts.size(), shown + 1);
-        EXPECT_EQ(texts.back(), c.message);
+        ExpectFailureSaying(c.message, [&] { EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr); });
     }
 }
 
@@ -448,12 +465,8 @@ TEST_P(Gen7TransferTest, ALineThatClosesInAStorageFileSaysTheCalculatorClosedIt)
         .SendCommand("45", FlsBody(std::uint32_t(data.size()), "DIR", "a.txt")).Expect(kAck00)
         .Send(Bytes(first.begin(), first.begin() + 40))
         .HangUp();
-    ui.ExpectMessage();
-    EXPECT_EQ(Receive(REQUEST_STORAGE_MEMORY), nullptr);
-    EXPECT_TRUE(Script().Done()) << Script().Report();
-    EXPECT_EQ(cd.pDevice, nullptr);
-    ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_EQ(ui.MessageTexts().back(), AdviceWith(IDS_RECEIVE_ERROR, kLineClosedText));
+    ExpectFailureSaying(AdviceWith(IDS_RECEIVE_ERROR, kLineClosedText),
+                        [&] { EXPECT_EQ(Receive(REQUEST_STORAGE_MEMORY), nullptr); });
 }
 
 TEST_P(Gen7TransferTest, ALineThatClosesDuringASendSaysTheCalculatorClosedIt)
@@ -464,15 +477,7 @@ TEST_P(Gen7TransferTest, ALineThatClosesDuringASendSaysTheCalculatorClosedIt)
     Calc().ExpectCommand("25", ItemBody(0x01, data.size(), "PROGA", "PG")).Ack()
         .Expect(packets[0]).Ack()
         .HangUp();
-    auto* list = new CObListEx;
-    list->AddTail(ProgramObject(list, "PROGA", data));
-    ui.ExpectMessage();
-    EXPECT_EQ(TransmitLinkData(list, cd, nullptr), 0);
-    DestroyKesObjList(list);
-    EXPECT_TRUE(Script().Done()) << Script().Report();
-    EXPECT_EQ(cd.pDevice, nullptr);
-    ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_EQ(ui.MessageTexts().back(), AdviceWith(IDS_TRANSMIT_ERROR, kLineClosedText));
+    ExpectFailureSaying(AdviceWith(IDS_TRANSMIT_ERROR, kLineClosedText), [&] { EXPECT_EQ(SendProgram(data), 0); });
 }
 
 // A packet of the calculator's that fails its checksum, and an answer that is no packet at all,
@@ -525,21 +530,13 @@ TEST_P(Gen7TransferTest, ADamagedPacketOrAGarbageAnswerSaysWhich)
         c.script(Calc());
         if (c.started)
             ScriptEnd();
-        const std::size_t shown = ui.MessageTexts().size();
-        ui.ExpectMessage();
-        if (c.sending) {
-            auto* list = new CObListEx;
-            list->AddTail(ProgramObject(list, "PROGA", data));
-            EXPECT_EQ(TransmitLinkData(list, cd, nullptr), 0);
-            DestroyKesObjList(list);
-        } else {
-            EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
-        }
-        ExpectScriptDone();
-        EXPECT_EQ(cd.pDevice, nullptr);
-        const std::vector<CString> texts = ui.MessageTexts();
-        ASSERT_EQ(texts.size(), shown + 1);
-        EXPECT_EQ(texts.back(), c.message);
+        ExpectFailureSaying(c.message, [&] {
+            if (c.sending) {
+                EXPECT_EQ(SendProgram(data), 0);
+            } else {
+                EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
+            }
+        });
     }
 }
 
@@ -603,20 +600,10 @@ TEST_P(Gen7TransferTest, FailedSendsSayWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* list = new CObListEx;
-        list->AddTail(ProgramObject(list, "PROGA", data));
         Calc().Connect(kIdentity, "MYCALC");
         c.script(Calc());
         ScriptEnd();
-        const std::size_t shown = ui.MessageTexts().size();
-        ui.ExpectMessage();
-        EXPECT_EQ(TransmitLinkData(list, cd, nullptr), 0);
-        ExpectScriptDone();
-        EXPECT_EQ(cd.pDevice, nullptr);
-        const std::vector<CString> texts = ui.MessageTexts();
-        ASSERT_EQ(texts.size(), shown + 1);
-        EXPECT_EQ(texts.back(), c.message);
-        DestroyKesObjList(list);
+        ExpectFailureSaying(c.message, [&] { EXPECT_EQ(SendProgram(data), 0); });
     }
 }
 
