@@ -32,6 +32,7 @@
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Document.h"
 #include "common/Messages.h"
+#include "common/link/LinkProgress.h"
 #include "csv/CsvImport.h"
 #include "data/ConnectDescription.h"
 #include "data/KesObjList.h"
@@ -124,6 +125,7 @@ CMainFrame::CMainFrame(IMainFrameApp& app, QWidget* parent) : QMainWindow(parent
 
 CMainFrame::~CMainFrame()
 {
+    SetLinkProgressEndHandler(nullptr);
     // The windows that go with the frame must not call back into it.
     qApp->removeEventFilter(this);
     disconnect(m_mdiArea, nullptr, this, nullptr);
@@ -831,13 +833,22 @@ void CMainFrame::OnHelpFile(const char* anchor)
     if (shown)
         return;
     // No desktop browser: the manual in a window of the program's own, its links followed there.
+    // While a modal dialog is open (F1 pressed in it) a window of the main window's would stand
+    // behind the dialog, out of reach until it closes: the dialog owns it meanwhile, so that it
+    // shows in front and can be read and scrolled; it returns to the main window when the dialog
+    // closes (HelpOwnerHidden).
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = this;
     if (!m_helpWindow) {
-        m_helpWindow = new QTextBrowser(this);
+        m_helpWindow = new QTextBrowser(owner);
         m_helpWindow->setWindowFlag(Qt::Window);
         m_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_helpWindow->setOpenLinks(true);
         m_helpWindow->setOpenExternalLinks(false);
         m_helpWindow->resize(720, 560);
+    } else if (m_helpWindow->parentWidget() != owner) {
+        m_helpWindow->setParent(owner, Qt::Window);
     }
     m_helpWindow->show();
     m_helpWindow->raise();
@@ -870,8 +881,21 @@ void CMainFrame::StoreViewSettings()
     settings.nMainFrameType = isMinimized() ? 1 : isMaximized() ? 2 : 0;
 }
 
+void CMainFrame::HelpOwnerHidden()
+{
+    // The dialog closes: its manual window stays open as the main window's (a new parent hides
+    // it, so it shows again unless the user had closed it).
+    const bool open = !m_helpWindow->isHidden();
+    m_helpWindow->setParent(this, Qt::Window);
+    if (open)
+        m_helpWindow->show();
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // The frame sees every event of the program: a dialog that owns the help window hides.
+    if (event->type() == QEvent::Hide && watched != this && m_helpWindow && watched == m_helpWindow->parentWidget())
+        HelpOwnerHidden();
     // F1 over an open menu: the manual at the highlighted command's section.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->activeAction()) {
@@ -895,6 +919,20 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A transfer under way ends first, as its Cancel button ends it (the calculator is told, and
+    // its answer is read); the window closes once the transfer is over. A transfer whose Cancel is
+    // locked runs to its end.
+    if (CLinkProgressDlg* transfer = CLinkProgressDlg::Current()) {
+        transfer->OnCancel();
+        event->ignore();
+        QPointer<CMainFrame> frame(this);
+        SetLinkProgressEndHandler([frame] {
+            if (frame)
+                QTimer::singleShot(0, frame, [frame] { frame->CloseAfterTransfer(); });
+        });
+        return;
+    }
+    SetLinkProgressEndHandler(nullptr);
     StoreViewSettings();
 
     // Every document is asked (the standard question) before anything closes.
@@ -924,6 +962,16 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     ShowKeypad(false);
     event->accept();
+}
+
+void CMainFrame::CloseAfterTransfer()
+{
+    // What the cancelled transfer's command shows after it (a message) is answered first.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kCloseRetryMs, this, [this] { CloseAfterTransfer(); });
+        return;
+    }
+    close();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

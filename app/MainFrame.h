@@ -176,6 +176,13 @@ private:
     void OnSubWindowActivated();
     // A caption refresh once the current event is done (documents change in bursts).
     void ScheduleCaptionRefresh();
+    // The dialog that owned the help window closes: the help window goes back to the main window.
+    void HelpOwnerHidden();
+    // Closes the window that was asked to close during a transfer, once the transfer is over and
+    // no dialog of its command is open; a transfer that started meanwhile is cancelled first.
+    void CloseAfterTransfer();
+    // How often a close that waits for a dialog of the transfer's command looks again (ms).
+    static constexpr int kCloseRetryMs = 100;
     CommandContext UpdateContext() const;
     // Saves (as each document's own question decides) and closes every document of `kind`; false
     // when one answered Cancel, which stops that loop.

@@ -1,6 +1,7 @@
 #include "data/TextDataFrame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,15 +20,22 @@ const char* const kTextFrameEnd = "%End";
 namespace {
 // Set by a class reader that has shown its own message; cleared before every block step.
 bool faultShown = false;
+// The line where the field that the last search did not find was due (the first line it read);
+// 0 when the last search found its field.
+std::uint32_t missingFieldLine = 0;
 } // namespace
 
 int FindTextField(CKesmoTextFile* file, const char* keyword, CString& line, int& valuePos)
 {
+    const std::uint32_t first = file->GetLineCount() + 1;
+    missingFieldLine = 0;
     for (;;) {
         if (!file->ReadLine(line))
             return TEXT_FIELD_FAILED;
-        if (line.IsEmpty())
+        if (line.IsEmpty()) {
+            missingFieldLine = first;
             return TEXT_FIELD_END;
+        }
         int pos = 0;
         if (CKesmoTextFile::GetTokenExt(line, pos, ":", keyword)) {
             valuePos = pos;
@@ -135,12 +143,19 @@ void ReportTextDataError(CKesmoTextFile* file)
         faultShown = false;
         return;
     }
+    // The line named is where the fault is: where a field that the end of the file cut short was
+    // due, else the line read last, and never the empty read past the file's last line.
+    std::uint32_t line = missingFieldLine ? missingFieldLine : file->GetLineCount();
+    missingFieldLine = 0;
+    if (file->IsPastEnd())
+        line = std::min(line, file->GetLineCount() - 1);
+    line = std::max<std::uint32_t>(line, 1);
     // A file read from disk is named, so that the user knows which file the line is in.
     const CString name = file->GetFilePath();
     if (name.IsEmpty())
-        ErrorMessage(IDS_DATA_PARSE_ERROR, int(file->GetLineCount()));
+        ErrorMessage(IDS_DATA_PARSE_ERROR, int(line));
     else
-        ErrorMessage(IDS_DATA_PARSE_ERROR_IN_FILE, name.GetString(), int(file->GetLineCount()));
+        ErrorMessage(IDS_DATA_PARSE_ERROR_IN_FILE, name.GetString(), int(line));
 }
 
 int ReadTextItemBlock(CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length,

@@ -9,9 +9,10 @@
 //
 // Lines end with CR LF. Readers find each field by the first field of a line (up to ':'), which
 // must begin with the keyword in any letter case; lines that do not match are skipped. Every fault
-// while reading is reported once as "Parse error in line %d" with the file's line counter (led by
-// the file's path and a line break when the file has one), and the load then returns nothing of
-// the file.
+// while reading is reported once as "Parse error in line %d" with the line where the fault is (led
+// by the file's path and a line break when the file has one): the line where a field was due that
+// the end of the file cut short, else the line read last, never one past the file's end. The load
+// then returns nothing of the file.
 #pragma once
 #include "platform/CString.h"
 #include "platform/Types.h"
@@ -68,7 +69,8 @@ BYTE* AllocTextDataRecord(CKesmoObject* object, unsigned size);
 // A class reader that has shown its own message for a fault (memory running out) marks it, so that
 // the load reports nothing more.
 void MarkTextDataFaultShown();
-// Reports a parse error at the file's current line, unless the fault was marked as shown.
+// Reports a parse error at the fault's line (see the head of this file), unless the fault was marked
+// as shown.
 void ReportTextDataError(CKesmoTextFile* file);
 
 // What a generation supplies to the block loader.

@@ -49,6 +49,11 @@ std::string ErrorText(const char* what, const std::string& path, int error)
 }
 } // namespace
 
+DWORD SerialFailureFlag(int error)
+{
+    return error == EIO || error == ENXIO || error == ENODEV ? SERIAL_ERR_HANGUP : SERIAL_ERR_IO;
+}
+
 CSerialPort::CSerialPort(int fd, std::string path) : m_fd(fd), m_path(std::move(path))
 {
     m_countersSupported = ReadCounters(m_counters);

@@ -19,8 +19,13 @@ enum : DWORD {
     SERIAL_ERR_PARITY = 0x0004,
     SERIAL_ERR_FRAME = 0x0008,
     SERIAL_ERR_BREAK = 0x0010,
-    SERIAL_ERR_IO = 0x0400,       // a read or write of the node failed (port gone, hung up)
+    SERIAL_ERR_IO = 0x0400,       // a read or write of the node failed for another reason
+    SERIAL_ERR_HANGUP = 0x0800,   // the other end closed the line, or the port went away
 };
+
+// The flag of a failed read or write of the node with the system's code `error`: a line that
+// hung up (or a port that went away) fails with EIO, ENXIO or ENODEV.
+DWORD SerialFailureFlag(int error);
 
 class CSerialPort : public CDeviceHandle {
 public:

@@ -451,24 +451,24 @@ void CDataComputerView::ImportMainMemory(CObList* list)
         ErrorMessage(IDS_INVALID_EXTENSION, path.GetString());
         return;
     }
-    // A damaged file is named with what is wrong with it before anything is read into the image.
-    const std::string problem = FileProblem(path, type == FILE_TYPE_MCS ? FileKind::MainImage : FileKind::StorageImage);
+    // A damaged file is named with what is wrong with it before anything is read into the image,
+    // and a file whose reader fails says so in the same form.
+    const FileKind kind = type == FILE_TYPE_MCS ? FileKind::MainImage : FileKind::StorageImage;
+    const std::string problem = FileProblem(path, kind);
     if (!problem.empty()) {
         UserInterface().MessageBox(CString(FileProblemMessage(path, problem).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
         return;
     }
-    InitPcLinkError();
-    const std::uint32_t shown = MessagesShown();
-    CObList* loaded = type == FILE_TYPE_MCS ? LoadKesmoMcsFile(path, list) : LoadKesmoFlsFile(path, list);
-    if (!loaded) {
-        if (GetPcLinkError() == PCLINK_APPLICATION_ERROR && MessagesShown() == shown)
-            UserInterface().MessageBox(
-                CString(FileProblemMessage(path, "The file's items could not be imported.").c_str()),
-                MB_OK | MB_ICONEXCLAMATION, 0);
-        else
+    CObList* loaded = nullptr;
+    OpenNamingTheProblem(path, kind, "The file's items could not be imported.", [&] {
+        InitPcLinkError();
+        loaded = type == FILE_TYPE_MCS ? LoadKesmoMcsFile(path, list) : LoadKesmoFlsFile(path, list);
+        if (!loaded)
             DispPcLinkError();
+        return loaded != nullptr;
+    });
+    if (!loaded)
         return;
-    }
     ShowImageChanged(list);
     DestroyKesObjList(loaded);
 }

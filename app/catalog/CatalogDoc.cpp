@@ -109,14 +109,13 @@ bool CCatalogDoc::OnOpenDocument(const char* path)
     CObList* list = nullptr;
     {
         WaitCursor wait;
-        if (type == CATALOG_FILE_RECORDS)
-            list = LoadKesmoBinaryFile(path);
-        else
-            // A text data file that does not load says which file and what is wrong with it.
-            OpenNamingTheProblem(path, FileKind::TextCatalog, "The file could not be read as a catalog.", [&] {
-                list = LoadKesmoTextFile(path);
-                return list != nullptr;
-            });
+        // A file that does not load says which file and what is wrong with it.
+        const bool records = type == CATALOG_FILE_RECORDS;
+        OpenNamingTheProblem(path, records ? FileKind::RecordCatalog : FileKind::TextCatalog,
+                             "The file could not be read as a catalog.", [&] {
+                                 list = records ? LoadKesmoBinaryFile(path) : LoadKesmoTextFile(path);
+                                 return list != nullptr;
+                             });
     }
     if (!list)
         return false;
@@ -342,6 +341,18 @@ bool CCatalogDoc::CanSave() const
         return true;
     return std::any_of(m_itemDocs.begin(), m_itemDocs.end(),
                        [](IItemDocument* item) { return item->IsItemModified(); });
+}
+
+CString CCatalogDoc::ItemWindowOwner() const
+{
+    return GetPathName().IsEmpty() ? GetTitle() : GetPathName();
+}
+
+void CCatalogDoc::SetPathName(const char* path)
+{
+    CDocument::SetPathName(path);
+    for (IItemDocument* item : m_itemDocs)
+        item->RenameOwner(ItemWindowOwner());
 }
 
 void CCatalogDoc::AddItemDoc(IItemDocument* document)

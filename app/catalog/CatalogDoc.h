@@ -59,6 +59,10 @@ public:
 
     // The path, else the title, else "Untitled".
     CString DisplayName() const;
+    // What its item windows are named after: the path, else the title.
+    CString ItemWindowOwner() const;
+    // A new path (a Save As) renames the open item windows too.
+    void SetPathName(const char* path) override;
 
 private:
     // Asks, then closes the window: the file at `path` is deleted when the user agrees.

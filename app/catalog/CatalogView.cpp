@@ -287,7 +287,7 @@ void CCatalogView::OpenItemWindow(int line)
     handOver.pOwnerDoc = document;
     handOver.nOwnerKind = OWNER_CATALOG;
     itemTemplate->SetPending(std::move(handOver));
-    CString path = document->GetPathName().IsEmpty() ? document->GetTitle() : document->GetPathName();
+    CString path = document->ItemWindowOwner();
     path += "\n";
     path += l.strName;
     CDocument* opened = itemTemplate->OpenDocumentFile(path);

@@ -7,6 +7,7 @@
 #include "app/image/ImageStrings.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/shell/DocTemplate.h"
+#include "app/shell/FileProblems.h"
 #include "common/Messages.h"
 #include "common/images/DibFile.h"
 #include "common/images/PcxFile.h"
@@ -38,7 +39,13 @@ bool CImageDoc::OnNewDocument()
 bool CImageDoc::OnOpenDocument(const char* path)
 {
     DeleteContents();
-    m_image.reset(ConstructImageFile(path));
+    // A bitmap that does not load says which file and what is wrong with it; other kinds are
+    // written, never read, and open nothing.
+    if (GetImageFileType(path) == KES_IMAGE_BMP)
+        OpenNamingTheProblem(path, FileKind::Bitmap, "The file could not be read as a bitmap.", [&] {
+            m_image.reset(ConstructImageFile(path));
+            return m_image != nullptr;
+        });
     SetModifiedFlag(false);
     return m_image != nullptr;
 }

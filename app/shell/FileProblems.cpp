@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calcsys/memory/McsFile.h"
+#include "platform/StringTable.h"
 #include "platform/HostFiles.h"
 #include "platform/UserInterface.h"
 
@@ -188,6 +189,13 @@ std::string FileProblem(const char* path, FileKind kind)
         return {};
     case FileKind::TextCatalog:
         return file_problems::TextCatalogProblem(start);
+    case FileKind::RecordCatalog:
+        // Its reader says what is wrong with its records.
+        return {};
+    case FileKind::Bitmap:
+        if (start.size() < 2 || start[0] != 'B' || start[1] != 'M')
+            return "This is not a bitmap file: it does not begin with \"BM\".";
+        return {};
     }
     return {};
 }
@@ -198,6 +206,48 @@ std::string FileProblemMessage(const char* path, const std::string& problem)
     const std::string name = slash ? slash + 1 : path ? path : "";
     return "'" + name + "'\n" + problem;
 }
+
+namespace file_problems {
+// The link library's strings that name a file, "Failed to open %s " and "Failed to load %s ", and
+// its "Application ERROR." (common/KesComnStrings.h, whose names the program's own string table
+// uses for other strings).
+enum : int { kLibraryFailedOpen = 3007, kLibraryFailedLoad = 3008, kLibraryApplicationError = 3026 };
+
+// The text of `id` (a library string with one "%s") naming `path`, without its trailing blanks.
+std::string NamingText(int id, const char* path)
+{
+    std::string text = LoadResString(id).str();
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, path);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Whether `line` names the file the way the readers' messages begin: "Failed to open <path>",
+// "Failed to load <path>", or the path alone.
+bool NamesTheFile(std::string line, const char* path)
+{
+    line = line.substr(0, line.find_last_not_of(' ') + 1);
+    return line == path || line == NamingText(kLibraryFailedOpen, path) || line == NamingText(kLibraryFailedLoad, path);
+}
+
+// The reason a reader's message gives for `path`: the lines below a first line that names the file;
+// empty for any other message.
+std::string ReasonNamingTheFile(const std::string& message, const char* path)
+{
+    const std::size_t lineEnd = message.find('\n');
+    if (lineEnd == std::string::npos || !NamesTheFile(message.substr(0, lineEnd), path))
+        return {};
+    return message.substr(lineEnd + 1);
+}
+
+// Whether a message says nothing but that the file did not open, or that the image's contents did
+// not read.
+bool SaysNoReason(const std::string& message, const char* path)
+{
+    return message.find('\n') == std::string::npos &&
+           (NamesTheFile(message, path) || message == LoadResString(kLibraryApplicationError).str());
+}
+} // namespace file_problems
 
 bool OpenNamingTheProblem(const char* path, FileKind kind, const std::string& fallback,
                           const std::function<bool()>& open)
@@ -219,25 +269,18 @@ bool OpenNamingTheProblem(const char* path, FileKind kind, const std::string& fa
         return true;
     }
     std::string problem = FileProblem(path, kind);
-    // A reader's "Failed to open <path>" with what is wrong on its second line gives that reason.
+    // A reader's message that names the file with what is wrong below it gives that reason.
     for (const auto& message : held.HeldTexts()) {
-        const std::string text = message.text.str();
-        const std::size_t lineEnd = text.find('\n');
-        if (problem.empty() && text.rfind("Failed to open ", 0) == 0 && lineEnd != std::string::npos)
-            problem = text.substr(lineEnd + 1);
+        if (problem.empty())
+            problem = file_problems::ReasonNamingTheFile(message.text.str(), path);
     }
+    // Else the loader's own messages where they say why, one below the other.
     if (problem.empty()) {
-        // The loader's own messages where they say why (not the bare "Failed to open <path>").
-        std::vector<file_problems::HeldMessages::Held> telling;
         for (const auto& message : held.HeldTexts()) {
             const std::string text = message.text.str();
-            if (text.rfind("Failed to open ", 0) != 0 && text != "Application ERROR.")
-                telling.push_back(message);
+            if (!file_problems::SaysNoReason(text, path))
+                problem += (problem.empty() ? "" : "\n") + text;
         }
-        for (const auto& message : telling)
-            user.MessageBox(message.text, message.style, message.helpId);
-        if (!telling.empty())
-            return false;
     }
     if (problem.empty())
         problem = fallback;

@@ -1,5 +1,6 @@
 #include "app/shell/ItemDoc.h"
 
+#include <cstring>
 #include <utility>
 #include <variant>
 
@@ -39,12 +40,29 @@ void CItemDoc::SetPathName(const char* text)
 {
     if (m_bPathSet)
         return;
+    m_bPathSet = true;
+    const char* lineFeed = text ? std::strchr(text, '\n') : nullptr;
+    m_itemName = lineFeed ? CString(lineFeed + 1) : CString();
+    ApplyPathText(text);
+}
+
+void CItemDoc::RenameOwner(const char* owner)
+{
+    if (m_itemName.IsEmpty())
+        return;
+    CString text = owner;
+    text += "\n";
+    text += m_itemName;
+    ApplyPathText(text);
+}
+
+void CItemDoc::ApplyPathText(const char* text)
+{
     CString path, title;
     if (!SplitItemWindowPath(text, path, title)) {
         path = text;
         title = text;
     }
-    m_bPathSet = true;
     CDocument::SetPathName(path);
     SetTitle(title);
 }

@@ -50,6 +50,7 @@ public:
     bool SaveModifiedItem() override { return SaveModified(); }
     void CloseItem() override { OnCloseDocument(); }
     void ActivateItem() override;
+    void RenameOwner(const char* owner) override;
 
 protected:
     // Tells the owner that the item was written back.
@@ -57,6 +58,8 @@ protected:
 
 private:
     void TakePending();
+    // Takes the path and the title from "path\nitem name" (both the whole text without a '\n').
+    void ApplyPathText(const char* text);
 
     CKesmoObject* m_pItemObject = nullptr;
     int m_nItemPosition = 0;
@@ -64,4 +67,5 @@ private:
     short m_nOwnerKind = 0;
     CObList* m_pSourceList = nullptr;
     bool m_bPathSet = false;
+    CString m_itemName;  // the item's name in the title; empty when the window was opened without one
 };

@@ -33,4 +33,7 @@ public:
     // Closes the window (the document tells its owner through RemoveItemDoc).
     virtual void CloseItem() = 0;
     virtual void ActivateItem() = 0;
+    // The owner's file has a new name (a Save As): the window takes `owner` (the owner's path, or
+    // its title while it has none) into its path and title, as when it was opened.
+    virtual void RenameOwner(const char* owner) = 0;
 };

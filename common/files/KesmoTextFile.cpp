@@ -50,6 +50,7 @@ int CKesmoTextFile::ReadLine(CString& line)
             break;
     }
     ++m_lineCount;
+    m_pastEnd = line.IsEmpty();
     return 1;
 }
 

@@ -38,6 +38,9 @@ public:
     static int GetTokenExt(const CString& line, int& pos, const char* delimiter, const char* keyword);
 
     std::uint32_t GetLineCount() const { return m_lineCount; }
+    // Whether the last ReadLine found the end of the file (and gave an empty line): the line counter
+    // is then one past the file's last line.
+    bool IsPastEnd() const { return m_pastEnd; }
 
 private:
     void MarkBufferUsedUp()
@@ -47,6 +50,7 @@ private:
     }
 
     std::uint32_t m_lineCount = 0;
+    bool m_pastEnd = false;
     std::unique_ptr<std::uint8_t[]> m_buffer;
     std::uint32_t m_bufferPos = kBufferSize;
     std::uint32_t m_bufferFill = kBufferSize;

@@ -1,6 +1,7 @@
 #include "common/images/DibFile.h"
 
 #include <new>
+#include <string>
 
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
@@ -102,6 +103,21 @@ bool CDibFile::WriteBmp(CFile& file)
     file.Write(header, kFileHeaderSize);
     file.Write(m_dib->data(), unsigned(dibBytes));
     return true;
+}
+
+bool CDibFile::ReadWritableScreen(KesDibInfo& info, const char* format)
+{
+    if (KesReadScreenDibInfo(m_dib.get(), info))
+        return true;
+    const std::string kind = std::string(format) + " files are written from pictures of ";
+    KesDibInfo read;
+    if (KesReadDibInfo(m_dib.get(), read) && read.bitCount != 1 && read.bitCount != 4)
+        m_refusal = "The picture has " + std::to_string(read.bitCount) + " bits per pixel: " + kind +
+                    "1 or 4 bits per pixel only.";
+    else
+        m_refusal = kind + "1 or 4 bits per pixel with the 40-byte header, uncompressed and at most 65535 "
+                           "dots a side, only.";
+    return false;
 }
 
 int CDibFile::Save(const char* path)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/images/ImageFile.h"
+#include "platform/Dib.h"
 
 class CDibFile : public CImageFile {
     DECLARE_DYNAMIC(CDibFile)
@@ -34,6 +35,10 @@ protected:
 
     // The DIB as a BMP file, or false when it is not one with the 40-byte header.
     bool WriteBmp(CFile& file);
+    // The layout of the held DIB when it is one that the PCX and TIFF writers take (the 40-byte
+    // header, no compression, 1 or 4 bits a pixel); otherwise false, with the reason, in the words
+    // of the file `format` ("PCX"), kept for the message.
+    bool ReadWritableScreen(KesDibInfo& info, const char* format);
 
     HGLOBALBLOCK m_dib;
     std::unique_ptr<CDibPalette> m_palette;

@@ -13,6 +13,7 @@ IMPLEMENT_DYNAMIC(CImageFile, CFile)
 int CImageFile::SaveThrough(const char* path, const std::function<bool(CFile&)>& write)
 {
     m_name = path;
+    m_refusal.clear();
     switch (ReplaceFileThrough(path, write)) {
     case FileReplaceResult::done:
         return 1;
@@ -22,7 +23,7 @@ int CImageFile::SaveThrough(const char* path, const std::function<bool(CFile&)>&
     case FileReplaceResult::notWritten:
         break;
     }
-    ErrorMessage(IDS_FAILED_SAVE, path);
+    FileErrorMessage(IDS_FAILED_SAVE, path, m_refusal.c_str());
     return 0;
 }
 

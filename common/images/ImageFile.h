@@ -2,6 +2,7 @@
 // factory that loads an image file, and the copy of a DIB block.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/ByteBlock.h"
@@ -51,11 +52,13 @@ protected:
     // Writes a file through `write`, which returns false to refuse the image (and may raise
     // CFileException), as ReplaceFileThrough does (platform/FileReplace.h): a refused or failed save
     // leaves an existing file as it was. Shows "Failed to open %s " when the file cannot be
-    // written or created and "Failed to save %s " when the image is refused or writing fails; 1 on
-    // success, 0 on failure.
+    // written or created and "Failed to save %s " when the image is refused or writing fails, with
+    // the writer's reason (m_refusal) as its second line when it gave one; 1 on success, 0 on failure.
     int SaveThrough(const char* path, const std::function<bool(CFile&)>& write);
 
     CString m_name;
+    // Why the writer of the save in progress refused the image; empty when it gave no reason.
+    std::string m_refusal;
 };
 
 // The kind of an image file by the text after the last '.', compared without regard to case

@@ -31,7 +31,7 @@ void KesPcxEncodeLine(const BYTE* line, std::size_t length, std::vector<BYTE>& o
 bool CPcxFile::WritePcx(CFile& file)
 {
     KesDibInfo info;
-    if (!KesReadScreenDibInfo(m_dib.get(), info))
+    if (!ReadWritableScreen(info, "PCX"))
         return false;
     const int planes = info.bitCount == 1 ? 1 : 4;
     const std::size_t planeBytes = (std::size_t(info.width) + 7) / 8;

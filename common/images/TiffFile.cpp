@@ -42,7 +42,7 @@ void PutEntry(BYTE*& p, std::uint16_t tag, std::uint16_t type, std::uint32_t cou
 bool CTiffFile::WriteTiff(CFile& file)
 {
     KesDibInfo info;
-    if (!KesReadScreenDibInfo(m_dib.get(), info))
+    if (!ReadWritableScreen(info, "TIFF"))
         return false;
     const bool mono = info.bitCount == 1;
     const TiffLayout& layout = mono ? kLayout1 : kLayout4;

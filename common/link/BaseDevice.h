@@ -10,6 +10,10 @@
 #include "platform/DeviceHandle.h"
 #include "platform/Types.h"
 
+// The reason a device gives when the calculator's end of the line has closed (a cable pulled, the
+// calculator's program ended).
+constexpr const char* kLineClosedText = "the calculator closed the line";
+
 // Non-zero: go on; 0: the user cancelled.
 using LinkIdleProc = int (*)(void* argument);
 
@@ -61,6 +65,9 @@ public:
 
     // Why the last Open failed, in words (empty after a successful Open).
     const char* GetOpenErrorText() const { return m_openError.c_str(); }
+    // Why the last read or write failed with a communication error (5), in words from the last
+    // error word; empty when the device has no words for it.
+    virtual std::string GetCommErrorText() const { return {}; }
 
     // The callback installed by SetIdleCallback(null): dispatches pending window messages; returns 1.
     static int DefaultIdlePump(void* argument);

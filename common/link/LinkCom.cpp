@@ -399,7 +399,7 @@ int CLinkCom::ShowLinkError(int code)
     case LINK_STATUS_MEMORY_FULL: ErrorMessage(IDS_MEMORY_FULL); break;
     case LINK_STATUS_SUM_ERROR: ErrorMessage(IDS_SUM_ERROR); break;
     case LINK_STATUS_MODE_ERROR: ErrorMessage(IDS_DATA_MODE_ERROR); break;
-    default: ErrorMessage(m_nDirection == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR); break;
+    default: ShowTransferFailure(nullptr); break;
     }
     return 0;
 }
@@ -414,8 +414,13 @@ int CLinkCom::ShowCommError(int code)
     case 1: case 2: case 4:
         ShowOpenFailure();
         break;
-    case 5: case 7: case 8: case 11:
-        ErrorMessage(m_nDirection == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR);
+    case DEVICE_COMM_ERROR: {
+        const CBaseDevice* device = GetDevCtrl();
+        ShowTransferFailure(device ? device->GetCommErrorText().c_str() : nullptr);
+        break;
+    }
+    case 7: case 8: case 11:
+        ShowTransferFailure(nullptr);
         break;
     case 12:
         ErrorMessage(IDS_CONNECTION_CLOSED);
@@ -425,6 +430,11 @@ int CLinkCom::ShowCommError(int code)
         break;
     }
     return 0;
+}
+
+void CLinkCom::ShowTransferFailure(const char* detail)
+{
+    ErrorMessageWithDetail(m_nDirection == LINK_TRANSMIT ? IDS_TRANSMIT_ERROR : IDS_RECEIVE_ERROR, detail);
 }
 
 void CLinkCom::ShowOpenFailure()

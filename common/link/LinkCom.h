@@ -75,7 +75,8 @@ public:
     virtual int Write(const unsigned char* buffer, unsigned size);
     // Calculator status byte -> 1 (accepted) or 0 (shown as a message).
     virtual int ShowLinkError(int code);
-    // Device status -> 1 for 0, else 0 (with a message unless cancelled).
+    // Device status -> 1 for 0, else 0 (with a message unless cancelled). A communication error
+    // (5) of the device says why in a second line where the device knows it (a closed line).
     virtual int ShowCommError(int code);
     virtual void SetBarRange(long low, long high, int mode);
     // SetBarRange, then the progress text keeps its first line and shows `text` as its second.
@@ -90,6 +91,10 @@ public:
     CDeviceHandle* GetDeviceHandle() const;
     // The USB connection test on the link's device (0 on a serial device).
     int IsConnect();
+    // The receive or transmit error of the link's direction, with `detail` as its second line when
+    // given. A connection test reads the calculator's identity: it fails as a reception does, so
+    // that every failure of a connect has the same heading.
+    void ShowTransferFailure(const char* detail);
 
     // Read access for the data-object code and the tests.
     CLinkProgressDlg* GetProgressDlg() const { return m_pProgress; }

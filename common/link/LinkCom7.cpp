@@ -142,14 +142,14 @@ int CLinkCom7::TimeWait(unsigned long) { return 0; }
 int CLinkCom7::ReadBytes(unsigned char* buffer, unsigned size, unsigned long totalMs,
                          unsigned long interByteMs)
 {
-    m_pszNoAnswerDetail = nullptr;
+    m_pszStatusDetail = nullptr;
     return OnDevice(
         [&](CBaseDevice& device) { return device.ReadBytes(buffer, size, totalMs, interByteMs); });
 }
 
 int CLinkCom7::WriteBytes(const unsigned char* buffer, unsigned size)
 {
-    m_pszNoAnswerDetail = nullptr;
+    m_pszStatusDetail = nullptr;
     return OnDevice([&](CBaseDevice& device) { return device.WriteBytes(buffer, size); });
 }
 
@@ -209,7 +209,7 @@ int CLinkCom7::ReadFirstByte(unsigned char* byte, unsigned long totalMs, unsigne
         if (++timeouts == 2) {
             m_nDeviceStatus = secondTimeoutStatus;
             if (secondTimeoutStatus == KES7_DEVICE_NO_ANSWER)
-                m_pszNoAnswerDetail = kNoAnswerText;
+                m_pszStatusDetail = kNoAnswerText;
             return 0;
         }
     }
@@ -222,6 +222,7 @@ int CLinkCom7::ReadChecksum(BYTE sum)
         return 0;
     if (Kes7HexValue(reinterpret_cast<const char*>(digits), KES7_CHECKSUM_DIGITS) != sum) {
         m_nDeviceStatus = KES7_DEVICE_SUM_ERROR;
+        m_pszStatusDetail = kChecksumText;
         return 0;
     }
     return 1;
@@ -260,6 +261,7 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
     if (type > KES7_TYPE_LIST_END) {
         // Not the start of a packet: the line is out of step.
         m_nDeviceStatus = KES7_DEVICE_SUM_ERROR;
+        m_pszStatusDetail = kNotAPacketText;
         return 0;
     }
     if (ReadBytes(buffer + 1, 3, kPartTimeout, kPartInterByte) != DEVICE_OK)
@@ -452,6 +454,7 @@ int CLinkCom7::ReadIgnoringCancel(unsigned char* buffer, unsigned& length)
 void CLinkCom7::CancelDeviceStatus()
 {
     const int reason = m_nDeviceStatus;
+    const char* detail = m_pszStatusDetail;
     switch (reason) {
     case DEVICE_CANCELLED: WriteCancel("01"); break;
     case DEVICE_TIMEOUT: WriteCancel("02"); break;
@@ -459,6 +462,7 @@ void CLinkCom7::CancelDeviceStatus()
     default: break;
     }
     m_nDeviceStatus = reason;
+    m_pszStatusDetail = detail;
 }
 
 // --- Connection check and identity ---
@@ -505,22 +509,17 @@ int CLinkCom7::ShowCommError(int code)
         ErrorMessageWithDetail(IDS_COM_PORT_ERROR, kPacketTooLargeText);
         return 0;
     }
-    // The receive or transmit advice of a silence, or of the link's own status 5, says which it
-    // was; status 5 from the device (a communication error) keeps the advice alone.
+    // The receive or transmit advice of a silence, or of the link's own status 5 or 8, says which
+    // it was; status 5 from the device (a communication error) says what the device knows.
     if (code == DEVICE_TIMEOUT) {
         ShowTransferFailure(kNoAnswerText);
         return 0;
     }
-    if (code == KES7_DEVICE_NO_ANSWER && m_pszNoAnswerDetail) {
-        ShowTransferFailure(m_pszNoAnswerDetail);
+    if ((code == KES7_DEVICE_NO_ANSWER || code == KES7_DEVICE_SUM_ERROR) && m_pszStatusDetail) {
+        ShowTransferFailure(m_pszStatusDetail);
         return 0;
     }
     return CLinkCom::ShowCommError(code);
-}
-
-void CLinkCom7::ShowTransferFailure(const char* detail)
-{
-    ErrorMessageWithDetail(m_nDirection == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR, detail);
 }
 
 void CLinkCom7::DrainInput()
@@ -543,10 +542,10 @@ int CLinkCom7::StartReception()
     if (!m_pConnect)
         return 0;
     SuppressCounting();
-    auto fail = [this](int status, const char* noAnswerDetail = nullptr) {
+    auto fail = [this](int status, const char* detail = nullptr) {
         m_nDeviceStatus = status;
-        if (noAnswerDetail)
-            m_pszNoAnswerDetail = noAnswerDetail;
+        if (detail)
+            m_pszStatusDetail = detail;
         ResumeCounting();
         ShowCommError(status);
         return 0;

@@ -80,19 +80,18 @@ public:
     int Write(const unsigned char* buffer, unsigned length) override;
     // No wait.
     int TimeWait(unsigned long ms) override;
-    // CLinkCom's messages; statuses 1 and 9 caused by the calculator's packets, a time-out (7) and
-    // the link's own status 5 (two time-outs, another calculator, an identity answer too short)
-    // say so in a second line.
+    // CLinkCom's messages; statuses 1 and 9 caused by the calculator's packets, a time-out (7), the
+    // link's own status 5 (two time-outs, another calculator, an identity answer too short) and its
+    // status 8 (a packet that failed its checksum, bytes that are no packet) say so in a second line.
     int ShowCommError(int code) override;
-    // The receive or transmit error of the link's direction, with `detail` as its second line when
-    // given: a failed transfer that no step has reported yet.
-    void ShowTransferFailure(const char* detail);
     static constexpr const char* kUnexpectedPacketText = "the calculator sent a packet that was not expected here";
     static constexpr const char* kPacketTooLargeText = "the calculator sent a packet larger than the buffer";
     static constexpr const char* kNoAnswerText = "the calculator did not answer in time";
     static constexpr const char* kOtherCalculatorText = "another calculator answered";
     static constexpr const char* kShortIdentityText = "the calculator's answer did not hold its identity";
     static constexpr const char* kRefusedThreeTimesText = "the calculator refused the same packet three times";
+    static constexpr const char* kChecksumText = "a packet from the calculator failed its checksum";
+    static constexpr const char* kNotAPacketText = "the calculator sent bytes that are not a packet";
     // Whether the last packet read into the receive buffer is a refusal (its code at offset 1).
     bool LastAnswerIsRefusal() const
     {
@@ -259,7 +258,8 @@ protected:
 private:
     unsigned m_nRecvLength = 0;  // length of the last packet Read into the receive buffer
     bool m_bOutgoingTooLarge = false;  // status 9 came from a block too large to send
-    const char* m_pszNoAnswerDetail = nullptr;  // why the link set status 5 itself; null after a device result
+    // Why the link set status 5 or 8 itself; null after a device result.
+    const char* m_pszStatusDetail = nullptr;
     int m_nSavedNoCount = 0;
     int m_nSuppressDepth = 0;
 };

@@ -194,7 +194,7 @@ int CLinkCom7::AnserOverWrite(const char* answer)
         Exchange([&] { return overwrite ? WriteAck("01") : WriteNak(answer); }, 0, false);
     if (answered < 0) {
         m_nDeviceStatus = KES7_DEVICE_NO_ANSWER;
-        m_pszNoAnswerDetail = kRefusedThreeTimesText;
+        m_pszStatusDetail = kRefusedThreeTimesText;
         m_nStatus = KES7_STATUS_RETRIES;
     }
     return answered == 1 && m_recvBuffer[0] != KES7_TYPE_NAK ? 1 : 0;
@@ -287,6 +287,7 @@ int CLinkCom7::ReadRealTime(unsigned char** packet, unsigned& length)
     GetWorkRecvBuffer(1);
     int timeouts = 0;
     bool done = false;
+    bool damaged = false;
     for (;;) {
         if (!ReadFirstByte(m_recvBuffer, FIRST_BYTE_TIMEOUT, INTER_BYTE_TIMEOUT, timeouts, DEVICE_TIMEOUT)) {
             // The screen may have come as the answer to the check that followed a time-out.
@@ -306,10 +307,17 @@ int CLinkCom7::ReadRealTime(unsigned char** packet, unsigned& length)
         }
         if (m_nDeviceStatus != KES7_DEVICE_SUM_ERROR)
             break;
-        // A damaged screen: say so, and take the next one.
-        ShowCommError(m_nDeviceStatus);
+        // A damaged screen: the next one is read. It is a failure only when none comes: a good
+        // screen after it is the capture's picture, and nothing needs saying.
+        damaged = true;
     }
     if (!done) {
+        // One failure, one message: a damaged screen that no good one followed is what failed,
+        // not the silence after it.
+        if (damaged && m_nDeviceStatus == DEVICE_TIMEOUT) {
+            m_nDeviceStatus = KES7_DEVICE_SUM_ERROR;
+            m_pszStatusDetail = kChecksumText;
+        }
         ShowCommError(m_nDeviceStatus);
         return 0;
     }

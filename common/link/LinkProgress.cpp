@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "platform/QuitRequest.h"
 #include "platform/StringTable.h"
@@ -10,6 +11,7 @@
 namespace {
 CLinkProgressDlg* currentDlg = nullptr;
 int cancelFlag = 0;
+std::function<void()> endHandler;
 const char kCaption[] = "KESMO ZQ-731";
 } // namespace
 
@@ -35,6 +37,11 @@ int GetLinkCancelFlag()
 void SetLinkCancelFlag(int flag)
 {
     cancelFlag = flag;
+}
+
+void SetLinkProgressEndHandler(std::function<void()> handler)
+{
+    endHandler = std::move(handler);
 }
 
 CLinkProgressDlg* CLinkProgressDlg::Current()
@@ -68,6 +75,11 @@ CLinkProgressDlg::~CLinkProgressDlg()
     m_window.reset();
     if (currentDlg == this)
         currentDlg = nullptr;
+    // A copy runs: the handler may remove itself.
+    if (!currentDlg && endHandler) {
+        const std::function<void()> handler = endHandler;
+        handler();
+    }
 }
 
 void CLinkProgressDlg::GetRange(int& low, int& high)

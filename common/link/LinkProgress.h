@@ -3,6 +3,7 @@
 // this class keeps its range, position and Cancel state, and ProgressPump (called on every wait of a
 // link) keeps the program's windows alive, moves the bar and reports a Cancel back.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/CString.h"
@@ -83,3 +84,8 @@ int ProgressPump(long value);
 // The process-wide Cancel flag of link transfers (cleared by every link Open).
 int GetLinkCancelFlag();
 void SetLinkCancelFlag(int flag);
+
+// Installs what runs each time the last progress window has closed (a transfer has ended); null
+// removes it. The main window that is asked to close during a transfer closes through it once the
+// transfer is over.
+void SetLinkProgressEndHandler(std::function<void()> handler);

@@ -121,7 +121,7 @@ int CSerialDevice::Read(unsigned char* buffer, unsigned size, unsigned& got)
     int error = 0;
     const long n = Port()->ReadAvailable(buffer, size, error);
     if (n < 0)
-        m_dwLastError |= SERIAL_ERR_IO;
+        m_dwLastError |= SerialFailureFlag(error);
     else
         got = unsigned(std::min<long>(n, long(size)));
     if (n <= 0)
@@ -204,7 +204,7 @@ int CSerialDevice::Write(const unsigned char* buffer, unsigned size)
         int error = 0;
         const long written = Port()->WriteAvailable(buffer + offset, chunk, error);
         if (written < 0) {
-            m_dwLastError |= SERIAL_ERR_IO;
+            m_dwLastError |= SerialFailureFlag(error);
             ClearCommError();
             return DEVICE_COMM_ERROR;
         }
@@ -240,4 +240,25 @@ void CSerialDevice::PaceOneTick()
 int CSerialDevice::WriteBytes(const unsigned char* buffer, unsigned size)
 {
     return WriteAside(buffer, size, true);
+}
+
+std::string CSerialDevice::GetCommErrorText() const
+{
+    // The most telling reason alone: a closed line explains whatever else went wrong with it.
+    static const struct {
+        DWORD flag;
+        const char* text;
+    } kReasons[] = {
+        {SERIAL_ERR_HANGUP, kLineClosedText},
+        {SERIAL_ERR_IO, "the serial port could not be read or written"},
+        {SERIAL_ERR_RXOVER, "the serial port's input buffer overflowed"},
+        {SERIAL_ERR_OVERRUN, "the serial port lost characters (overrun)"},
+        {SERIAL_ERR_PARITY, "a character came with a parity error"},
+        {SERIAL_ERR_FRAME, "a character came with a framing error"},
+        {SERIAL_ERR_BREAK, "the line carried a break"},
+    };
+    for (const auto& reason : kReasons)
+        if (m_dwLastError & reason.flag)
+            return reason.text;
+    return {};
 }

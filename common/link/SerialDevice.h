@@ -1,6 +1,8 @@
 // The serial COM port as a link device. The option string names the port (COM1 to COM9) and its line
 // settings; each COMn is mapped to a serial device node (see platform/SerialPort.h).
 #pragma once
+#include <string>
+
 #include "common/link/BaseDevice.h"
 #include "common/link/SerialOptions.h"
 
@@ -24,6 +26,8 @@ public:
     // nothing; 7 when it takes nothing for 10 s, 6 on Cancel (also from the callback that
     // WriteBytes sets aside, while the port takes nothing).
     int Write(const unsigned char* buffer, unsigned size) override;
+    // The line's closing, a failed port or the line errors of the last error word.
+    std::string GetCommErrorText() const override;
     // 0 when the option string was accepted and names a port that is present, -1 otherwise.
     virtual int ParseCommOption(const char* option, int* port, SerialSettings* settings);
 

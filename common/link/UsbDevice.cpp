@@ -189,6 +189,11 @@ int CUsbDevice::WriteBytes(const unsigned char* buffer, unsigned size)
     return WriteAside(buffer, size, false);
 }
 
+std::string CUsbDevice::GetCommErrorText() const
+{
+    return m_dwLastError == DWORD(ENODEV) ? kLineClosedText : std::string();
+}
+
 int CUsbDevice::UsbIoControl(DWORD code, const void* input, unsigned inputSize, void* output,
                              unsigned outputSize)
 {

@@ -1,6 +1,8 @@
 // The calculator's USB device as a link device: a device path from the USB enumeration, reads in
 // pieces of up to 64 bytes through a small buffer, writes of whole blocks, and a connection test.
 #pragma once
+#include <string>
+
 #include "common/link/BaseDevice.h"
 
 class CUsbPort;
@@ -29,6 +31,9 @@ public:
     // Fills the whole request (bytes beyond it stay buffered for the next Read).
     int Read(unsigned char* buffer, unsigned size, unsigned& got) override;
     int Write(const unsigned char* buffer, unsigned size) override;
+
+    // A calculator that went away (its device gone) closed the line; other failures have no words.
+    std::string GetCommErrorText() const override;
 
     // The connection test: 1 when both connection control calls succeed, else 0.
     int IsConnect();

@@ -397,6 +397,18 @@ TEST(BrowserWindow, ADamagedImageSaysWhichFileAndWhatIsWrongInOneMessage)
                                                      ": it ends before the " + std::to_string(whole.size()) +
                                                      " bytes its header gives.");
     EXPECT_EQ(ImageItemNames(w.Data("Default.g1r"), MEMORY_MAIN), items);
+
+    // A storage image whose file system its reader finds damaged, imported into main memory: the
+    // same form as Insert Image's.
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    w.dialogs.answers.push_back(w.folder.File("BLANK.g1s"));
+    w.ui.ExpectMessage();
+    pc->OnCommand(ID_BROWSER_IMPORT);
+    ASSERT_EQ(w.ui.MessageTexts().size(), shown + 2);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(),
+              "'BLANK.g1s'\nIts file system is damaged at byte 2555904: a sector record does not give its sector's "
+              "address.");
+    EXPECT_EQ(ImageItemNames(w.Data("Default.g1r"), MEMORY_MAIN), items);
 }
 
 TEST(BrowserWindow, ACatalogHandedOverInTheNewestModelTypeSaysHowToOpenIt)

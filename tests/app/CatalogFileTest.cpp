@@ -25,6 +25,7 @@ using Names = std::vector<std::string>;
 namespace {
 const std::string kGen4Text = KES_SOURCE_DIR "/tests/data/gen4/vectors/transfer.txt";
 const std::string kGen5Records = KES_SOURCE_DIR "/tests/data/gen5/vectors/transfer.kes";
+const std::string kGen4Records = KES_SOURCE_DIR "/tests/data/gen4/vectors/transfer.kes";
 
 bool Exists(const CString& path)
 {
@@ -95,23 +96,38 @@ TEST(CatalogFile, OpensBothGenerationsAndRefusesOtherExtensions)
     w.ui.VerifyCsv();
 }
 
+// Every file that does not open says so in one form: its name in quotes, then what is wrong, the
+// line of a parse error being the one where the fault is.
 TEST(CatalogFile, AFileThatIsNoCatalogSaysSoWithItsName)
 {
     CatalogWindows w;
     std::string broken = ReadWholeFile(kGen4Text.c_str());
     broken.replace(broken.find("Value : 1 2 2.5"), 5, "Number");
+    // A text file without its "Format:" lines: the first block's is due at line 2.
+    std::string noFormat;
+    for (std::size_t at = 0; at < broken.size();) {
+        const std::size_t end = broken.find('\n', at) + 1;
+        const std::string line = broken.substr(at, end - at);
+        if (line.rfind("Format:", 0) != 0)
+            noFormat += line;
+        at = end;
+    }
+    const std::string records = ReadWholeFile(kGen4Records.c_str());
     const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02", 18);
     struct Case {
         const char* name;
         std::string bytes;
-        std::string message; // the whole message; "path:" stands for the path
+        std::string message; // the whole message
     };
     const Case cases[] = {
         {"EMPTY.cat", "", "'EMPTY.cat'\nThe file is empty."},
         {"PICTURE.cat", binary, "'PICTURE.cat'\nThis is not a catalog file: its second line names no data format."},
         {"HEADER.cat", "%Header Record\r\n\r\n", "'HEADER.cat'\nThis is not a catalog file: its second line names no data format."},
-        {"PICTURE.kes", binary, "Failed to open path: \nIt does not begin with a record: its first byte is not ':'."},
-        {"BROKEN.cat", broken, "path:\nParse error in line 17"},
+        {"PICTURE.kes", binary, "'PICTURE.kes'\nIt does not begin with a record: its first byte is not ':'."},
+        {"CUT.kes", records.substr(0, 30),
+         "'CUT.kes'\nThe file ends at byte 30 within a record: 19 more bytes were expected."},
+        {"BROKEN.cat", broken, "'BROKEN.cat'\nParse error in line 17"},
+        {"NOFORMAT.cat", noFormat, "'NOFORMAT.cat'\nParse error in line 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,10 +137,7 @@ TEST(CatalogFile, AFileThatIsNoCatalogSaysSoWithItsName)
         const std::size_t shown = w.ui.MessageTexts().size();
         EXPECT_EQ(Open(w, path), nullptr);
         ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
-        std::string expected = c.message;
-        if (const std::size_t at = expected.find("path:"); at != std::string::npos)
-            expected.replace(at, 5, path.str());
-        EXPECT_EQ(w.ui.MessageTexts().back().str(), expected);
+        EXPECT_EQ(w.ui.MessageTexts().back().str(), c.message);
         EXPECT_TRUE(w.catalogs->Documents().empty());
         EXPECT_EQ(ReadWholeFile(path), c.bytes);
     }

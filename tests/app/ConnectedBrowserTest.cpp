@@ -24,6 +24,7 @@
 #include "common/link/LinkCom7.h"
 #include "data/LinkTransfer.h"
 #include "platform/Clock.h"
+#include "platform/QuitRequest.h"
 #include "platform/StringTable.h"
 #include "tests/app/BrowserTestWindows.h"
 #include "tests/app/Gen7TestPackets.h"
@@ -34,8 +35,8 @@
 namespace connected_browser_test {
 
 namespace {
-// The link's messages "COM port error" and "Transmit error" (the link library's strings).
-enum : int { kTransmitError = 3014, kComPortError = 3020 };
+// The link's messages "Receive error" and "COM port error" (the link library's strings).
+enum : int { kReceiveError = 3013, kComPortError = 3020 };
 
 const Bytes& kIdentity = kCalculatorIdentity;
 const Bytes kOtherIdentity = B({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
@@ -146,6 +147,17 @@ protected:
         ScriptConnect();
         Command(ID_BROWSER_CONNECT);
         ASSERT_TRUE(view->IsConnected()) << usb.Script().Report();
+    }
+
+    // The PC image "Mine"'s program PCPROG copied, and the calculator's main memory chosen for the
+    // Paste.
+    void CopyPcProgramForTheCalculator()
+    {
+        CDataComputerView* pc = w->Pc();
+        BrowserWindows::Click(pc, Find(pc, "PCPROG"));
+        EXPECT_TRUE(Command(ID_EDIT_COPY, pc));
+        EXPECT_EQ(w->pcLink.GetClipSource(), 4);
+        BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
     }
 
     // Runs the command as the browser's toolbar or context menu does: only when it is enabled.
@@ -288,23 +300,34 @@ TEST_F(ConnectedBrowser, NoCalculatorShowsNoMoreOpenFileAndWhy)
 }
 
 // A calculator whose answer to the identity request is wrong is told of by the link alone: its
-// message says what was wrong, and Connect adds none of its own.
+// message says what was wrong, and Connect adds none of its own. Every failure of a connect has
+// the heading of a reception, whichever of its steps it came from.
 TEST_F(ConnectedBrowser, ABadIdentityAnswerAtConnectShowsOneMessage)
 {
     const struct Case {
         const char* what;
-        Bytes answer;
+        std::function<void()> script;
         CString message;
     } cases[] = {
-        {"larger than the buffer", B("\x06" "001" "0FF9"),
+        {"larger than the buffer",
+         [&] { calc.ExpectCheck("00").Ack("00").ExpectCommand("01").Send(B("\x06" "001" "0FF9")); },
          LoadResString(kComPortError) + "\n" + CLinkCom7::kPacketTooLargeText},
-        {"without the identity", gen7::Packet(gen7::kAck, "00", Bytes(40, 'x')),
-         LoadResString(kTransmitError) + "\n" + CLinkCom7::kShortIdentityText},
+        {"without the identity",
+         [&] {
+             calc.ExpectCheck("00").Ack("00").ExpectCommand("01").Send(gen7::Packet(gen7::kAck, "00", Bytes(40, 'x')));
+         },
+         LoadResString(kReceiveError) + "\n" + CLinkCom7::kShortIdentityText},
+        {"another calculator for the main memory",
+         [&] {
+             calc.Connect(kIdentity, "MYCALC");
+             calc.Connect(kOtherIdentity, "OTHER");
+         },
+         LoadResString(kReceiveError) + "\n" + CLinkCom7::kOtherCalculatorText},
     };
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        calc.ExpectCheck("00").Ack("00").ExpectCommand("01").Send(c.answer);
+        c.script();
         const std::size_t shown = ui.MessageTexts().size();
         ui.ExpectMessage();
         EXPECT_TRUE(Command(ID_BROWSER_CONNECT));
@@ -411,11 +434,7 @@ TEST_F(ConnectedBrowser, PasteOfPcItemsTransmitsThemAndMergesThemIntoTheMirror)
 {
     Start(MineImage());
     Connect();
-    CDataComputerView* pc = w->Pc();
-    BrowserWindows::Click(pc, Find(pc, "PCPROG"));
-    EXPECT_TRUE(Command(ID_EDIT_COPY, pc));
-    EXPECT_EQ(w->pcLink.GetClipSource(), 4);
-    BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+    CopyPcProgramForTheCalculator();
 
     calc.Connect(kIdentity, "MYCALC")
         .ExpectCommand("25", MainItem("system", "PCPROG", "PROGRAM", kPcProgram.size())).Ack()
@@ -439,6 +458,43 @@ TEST_F(ConnectedBrowser, PasteOfPcItemsTransmitsThemAndMergesThemIntoTheMirror)
     // The calculator ended the link itself: closing sends nothing more.
     w->Stop();
     ExpectScriptDone();
+}
+
+// The main window's close button while a transfer runs: the transfer ends first as its Cancel button
+// ends it (the calculator is told, and its refusal of the terminate is answered by sending it again),
+// then the program ends.
+TEST_F(ConnectedBrowser, ClosingTheMainWindowDuringATransferEndsTheTransferFirst)
+{
+    Start(MineImage());
+    Connect();
+    CopyPcProgramForTheCalculator();
+
+    bool closeNow = false;
+    bool openAtTheTerminate = false;
+    ui.OnPump([&] {
+        if (!closeNow)
+            return;
+        closeNow = false;
+        w->MainFrame()->close();
+    });
+    calc.Connect(kIdentity, "MYCALC")
+        .ExpectCommand("25", MainItem("system", "PCPROG", "PROGRAM", kPcProgram.size())).Ack()
+        .Expect(gen7::DataPackets("25", kPcProgram)[0])
+        .Do([&] { closeNow = true; })
+        .ExpectTerminate("01")
+        .Do([&] { openAtTheTerminate = w->MainFrame()->isVisible() && !QuitRequested(); })
+        .Nak("01")
+        .ExpectTerminate("01").Ack();
+    ui.ExpectMessage();  // the browser's: the paste did not happen
+    Command(ID_EDIT_PASTE);
+    EXPECT_TRUE(openAtTheTerminate);
+    EXPECT_EQ(ui.MessageTexts().back().str(), "An error occurred during data transmission.");
+    EXPECT_FALSE(w->MainFrame()->isVisible());
+    EXPECT_TRUE(QuitRequested());
+    view = nullptr;
+    w->Stop();
+    ExpectScriptDone();
+    EXPECT_EQ(usb.OpenPorts(), 0);
 }
 
 TEST_F(ConnectedBrowser, PastesFromTheCalculatorOrFromAnotherMemoryKindAreRefusedBeforeAnythingIsSent)

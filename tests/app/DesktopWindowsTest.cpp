@@ -21,7 +21,10 @@
 #include "app/catalog/CatalogCommands.h"
 #include "app/image/ImageAppHost.h"
 #include "app/text/TextMenu.h"
+#include "app/catalog/CatalogDoc.h"
+#include "app/catalog/CatalogView.h"
 #include "tests/app/BrowserTestWindows.h"
+#include "tests/app/CatalogTestWindows.h"
 
 namespace desktop_windows_test {
 
@@ -213,6 +216,45 @@ TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
         EXPECT_TRUE(Draws(OwnCommandIcon(id))) << id;
 
     catalogs[0]->SetModifiedFlag(false);
+    w.Stop();
+}
+
+// File › Save As of a catalog renames its open item windows: their captions and the Window menu
+// show the new file's name with the item's.
+TEST(DesktopWindows, SaveAsOfACatalogRenamesItsItemWindows)
+{
+    BrowserWindows w([](BrowserWindows& b) { b.store.values[{"View", "Calculator"}] = "2,0,-1,-1"; });
+    CMainFrame* frame = w.MainFrame();
+    PendingHandOver handOver;
+    handOver.nGeneration = 4;
+    handOver.data = ListOf({Programs(4, {"ALPHA"})});
+    w.pcLink.m_pCatalogTemplate->SetPending(std::move(handOver));
+    auto* catalog = static_cast<CCatalogDoc*>(w.pcLink.m_pCatalogTemplate->OpenDocumentFile(nullptr));
+    ASSERT_NE(catalog, nullptr);
+    BrowserWindows::Flush();
+    // The program opened in its text window, as a double click opens it.
+    CCatalogView* view = CatalogWindows::ViewOf(catalog);
+    CatalogWindows::Select(catalog, {0});
+    view->OpenSelected();
+    CatalogWindows::Select(catalog, {1});
+    QTest::keyClick(view->ListBox(), Qt::Key_Return);
+    BrowserWindows::Flush();
+    EXPECT_EQ(Captions(frame), (std::vector<std::string>{"Catlg1*", "Catlg1(ALPHA)"}));
+
+    // Save As from the catalog's window, as the menu runs it.
+    frame->MdiArea()->setActiveSubWindow(frame->DocumentWindows()[0]);
+    BrowserWindows::Flush();
+    const CString saved = w.Data("x.cat");
+    w.ui.ExpectSaveType(saved, 4);
+    frame->Action(ID_FILE_SAVE_AS)->trigger();
+    BrowserWindows::Flush();
+    EXPECT_EQ(catalog->GetPathName(), saved);
+    EXPECT_EQ(Captions(frame), (std::vector<std::string>{"x.cat", "x.cat(ALPHA)"}));
+    const std::vector<std::string> list = WindowList(frame);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].substr(0, 8), "&1 x.cat");
+    EXPECT_EQ(list[1].substr(0, 15), "&2 x.cat(ALPHA)");
+    w.ui.VerifyCsv();
     w.Stop();
 }
 

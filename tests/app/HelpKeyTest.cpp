@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QTest>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -164,6 +165,63 @@ TEST(HelpKey, F1InTheCommunicationsDialogOpensTheLinkSetupSection)
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].fragment().toStdString(), "link-setup");
+}
+
+// F1 in a modal dialog (Link › Communications) with no desktop browser: the program's own help
+// window opens in front, owned by the dialog, and takes the keys that scroll it while the dialog is
+// open; when the dialog closes it stays, back with the main window.
+TEST(HelpKey, F1InAModalDialogOpensTheOwnHelpWindowInFrontAndItScrollsWhileTheDialogIsOpen)
+{
+    CatalogWindows w;
+    CMainFrame* frame = w.MainFrame();
+    frame->show();
+    std::vector<QUrl> asked;
+    bool desktopShows = false;
+    RecordHelpRequests(frame, w.folder, asked, &desktopShows);
+    CAppDialogs dialogs([frame]() -> QWidget* { return frame; });
+    bool seen = false;
+    QWidget* owner = nullptr;
+    bool focused = false;
+    int before = -1;
+    int after = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CCommDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        // F1 as the keyboard gives it to the dialog's window, the baud rate list having the focus.
+        QApplication::setActiveWindow(dialog);
+        dialog->BaudRateCombo()->setFocus();
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
+        CatalogWindows::Flush();
+        if (QTextBrowser* help = frame->HelpWindow()) {
+            owner = help->parentWidget();
+            focused = QGuiApplication::focusWindow() == help->windowHandle();
+            // Page Down as the keyboard gives it to the help window.
+            before = help->verticalScrollBar()->value();
+            QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+            CatalogWindows::Flush();
+            after = help->verticalScrollBar()->value();
+        }
+        dialog->reject();
+    });
+    CommDialogFields fields;
+    EXPECT_FALSE(dialogs.RunCommDialog(fields));
+    CatalogWindows::Flush();
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].fragment().toStdString(), "link-setup");
+    QTextBrowser* help = frame->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_NE(owner, nullptr);
+    EXPECT_NE(owner, frame);  // the dialog's, not the main window's behind it
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, before);
+    // The dialog has closed: the manual stays open, with the main window.
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), frame);
+    help->close();
 }
 
 } // namespace help_key_test

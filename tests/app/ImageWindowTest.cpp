@@ -301,6 +301,30 @@ TEST_F(ImageWindow, SavedBmpReopensUnchangedAndOtherFilesOpenNothing)
     EXPECT_EQ(images->Documents().size(), before);
 }
 
+// A bitmap that does not open says so in the one form of every file: its name, then what is wrong.
+TEST_F(ImageWindow, ABitmapThatDoesNotOpenIsNamedWithWhatIsWrong)
+{
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"picture.bmp", "\x89PNG\r\n", "'picture.bmp'\nThis is not a bitmap file: it does not begin with \"BM\"."},
+        {"cut.bmp", "BM\x40\x00\x00\x00\x00\x00", "'cut.bmp'\nThe file could not be read as a bitmap."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = folder.File(c.name);
+        ASSERT_TRUE(WriteWholeFile(path, c.bytes.data(), c.bytes.size()));
+        TestUi().ExpectMessage();
+        const std::size_t before = images->Documents().size();
+        EXPECT_EQ(images->OpenDocumentFile(path), nullptr);
+        EXPECT_EQ(images->Documents().size(), before);
+        ASSERT_FALSE(TestUi().MessageTexts().empty());
+        EXPECT_EQ(TestUi().MessageTexts().back().str(), c.message);
+    }
+}
+
 TEST_F(ImageWindow, ClosingAsksToSaveTheCapturedScreen)
 {
     CImageDoc* document = Capture();

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "common/KesComnStrings.h"
+#include "common/link/BaseDevice.h"
+#include "common/link/LinkCom7.h"
 #include "common/Messages.h"
 #include "common/images/DibFile.h"
 #include "data/ConnectDescription.h"
@@ -101,6 +103,30 @@ protected:
         auto* ex = dynamic_cast<CObListEx*>(list);
         EXPECT_EQ(list == nullptr, ex == nullptr) << "a generation-7 reception gives a CObListEx";
         return ex;
+    }
+
+    // Sends a main-memory list of the one program PROGA holding `data`; TransmitLinkData's result.
+    int SendProgram(const Bytes& data)
+    {
+        auto* list = new CObListEx;
+        list->AddTail(ProgramObject(list, "PROGA", data));
+        const int sent = TransmitLinkData(list, cd, nullptr);
+        DestroyKesObjList(list);
+        return sent;
+    }
+
+    // `transfer` (the calculator scripted) fails with the one message `message`; the script ran
+    // whole and the device is closed.
+    void ExpectFailureSaying(const CString& message, const std::function<void()>& transfer)
+    {
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        transfer();
+        ExpectScriptDone();
+        EXPECT_EQ(cd.pDevice, nullptr);
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_EQ(texts.size(), shown + 1);
+        EXPECT_EQ(texts.back(), message);
     }
 };
 } // namespace
@@ -381,14 +407,7 @@ TEST_P(Gen7TransferTest, FailedReceptionsSayWhy)
         // The calculator that closed the transfer itself gets no terminate of the PC's.
         if (std::string(c.what) != "item data that cannot be converted" && std::string(c.what) != "silent past the check")
             ScriptEnd();
-        const std::size_t shown = ui.MessageTexts().size();
-        ui.ExpectMessage();
-        EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
-        ExpectScriptDone();
-        EXPECT_EQ(cd.pDevice, nullptr);
-        const std::vector<CString> texts = ui.MessageTexts();
-        ASSERT_EQ(texts.size(), shown + 1);
-        EXPECT_EQ(texts.back(), c.message);
+        ExpectFailureSaying(c.message, [&] { EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr); });
     }
 }
 
@@ -430,7 +449,123 @@ TEST_P(Gen7TransferTest, ACalculatorUnpluggedWhileThePcWaitsIsReported)
     ui.ExpectMessage();
     EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
     EXPECT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts().back(), AdviceWith(IDS_RECEIVE_ERROR, kLineClosedText));
     EXPECT_EQ(cd.pDevice, nullptr);
+}
+
+// The calculator's end of the line closes in the middle of a transfer (its program ended, its cable
+// pulled): the one message says so, receiving and sending alike.
+TEST_P(Gen7TransferTest, ALineThatClosesInAStorageFileSaysTheCalculatorClosedIt)
+{
+    const Bytes data = Pattern(300, 9);
+    const Bytes first = gen7::DataPackets("45", data)[0];
+    Calc().Connect(kIdentity, "MYCALC");
+    AnswerStorage()
+        .SendCommand("45", FlsBody(0, "DIR", "")).Expect(kAck00)
+        .SendCommand("45", FlsBody(std::uint32_t(data.size()), "DIR", "a.txt")).Expect(kAck00)
+        .Send(Bytes(first.begin(), first.begin() + 40))
+        .HangUp();
+    ExpectFailureSaying(AdviceWith(IDS_RECEIVE_ERROR, kLineClosedText),
+                        [&] { EXPECT_EQ(Receive(REQUEST_STORAGE_MEMORY), nullptr); });
+}
+
+TEST_P(Gen7TransferTest, ALineThatClosesDuringASendSaysTheCalculatorClosedIt)
+{
+    const Bytes data = Pattern(600, 9);
+    const std::vector<Bytes> packets = gen7::DataPackets("25", data);
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("25", ItemBody(0x01, data.size(), "PROGA", "PG")).Ack()
+        .Expect(packets[0]).Ack()
+        .HangUp();
+    ExpectFailureSaying(AdviceWith(IDS_TRANSMIT_ERROR, kLineClosedText), [&] { EXPECT_EQ(SendProgram(data), 0); });
+}
+
+// A packet of the calculator's that fails its checksum, and an answer that is no packet at all,
+// through the reception and the sending: the one message says which it was.
+TEST_P(Gen7TransferTest, ADamagedPacketOrAGarbageAnswerSaysWhich)
+{
+    const Bytes data = Pattern(300, 10);
+    const Bytes command = ItemBody(0x01, data.size(), "PROGA", "PG");
+    const Bytes badAck = B("\x06" "000" "71");  // the acknowledge "00" with a wrong checksum
+    Bytes badData = gen7::DataPackets("25", data)[0];
+    badData[20] ^= 0x01;
+    const CString damagedReceive = AdviceWith(IDS_RECEIVE_ERROR, CLinkCom7::kChecksumText);
+    const CString damagedSend = AdviceWith(IDS_TRANSMIT_ERROR, CLinkCom7::kChecksumText);
+    const CString garbageReceive = AdviceWith(IDS_RECEIVE_ERROR, CLinkCom7::kNotAPacketText);
+    const CString garbageSend = AdviceWith(IDS_TRANSMIT_ERROR, CLinkCom7::kNotAPacketText);
+    const struct Case {
+        const char* what;
+        bool sending;
+        bool started;  // the link started: the end of the transfer terminates it on USB
+        std::function<void(Gen7Calculator&)> script;
+        CString message;
+    } cases[] = {
+        {"the check answered with a damaged packet, receiving", false, false,
+         [&](Gen7Calculator& c) { c.ExpectCheck("00").Send(badAck); }, damagedReceive},
+        {"the check answered with a damaged packet, sending", true, false,
+         [&](Gen7Calculator& c) { c.ExpectCheck("00").Send(badAck); }, damagedSend},
+        {"a damaged data packet", false, true,
+         [&](Gen7Calculator& c) {
+             c.Connect(kIdentity, "MYCALC");
+             c.ExpectCommand("33").Ack().ExpectChange().Change();
+             c.ExpectCommand("29").Ack().ExpectChange()
+                 .SendCommand("25", ItemBody(0x01, data.size(), "PROGA", "PG")).Expect(kAck00)
+                 .Send(badData);
+         },
+         damagedReceive},
+        {"the data acknowledged with a damaged packet", true, true,
+         [&](Gen7Calculator& c) {
+             c.Connect(kIdentity, "MYCALC");
+             c.ExpectCommand("25", command).Ack().Expect(gen7::DataPackets("25", data)[0]).Send(badAck);
+         },
+         damagedSend},
+        {"a request answered with one garbage byte", false, true,
+         [&](Gen7Calculator& c) { c.Connect(kIdentity, "MYCALC").ExpectCommand("33").Send(B("x")); }, garbageReceive},
+        {"an item answered with one garbage byte", true, true,
+         [&](Gen7Calculator& c) { c.Connect(kIdentity, "MYCALC").ExpectCommand("25", command).Send(B("x")); },
+         garbageSend},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.script(Calc());
+        if (c.started)
+            ScriptEnd();
+        ExpectFailureSaying(c.message, [&] {
+            if (c.sending) {
+                EXPECT_EQ(SendProgram(data), 0);
+            } else {
+                EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
+            }
+        });
+    }
+}
+
+// A screen that fails its checksum is followed by the next one: a good one is the capture's picture,
+// with nothing said; when none comes, the capture ends with the one message of the damaged screen
+// (not a second one about the silence after it).
+TEST_P(Gen7TransferTest, ACaptureWhoseScreenFailsItsChecksumReportsItOnceOrTakesTheNext)
+{
+    const Bytes bitmap = Pattern(1024, 11);
+    Bytes damaged = gen7::Screen(bitmap);
+    damaged[300] ^= 0x10;
+    cd.nRequest = REQUEST_SCREEN;
+
+    Calc().Send(damaged).SendScreen(bitmap);
+    std::unique_ptr<CKesmoObject> screen(CaptureScreenImage(cd));
+    ASSERT_NE(screen, nullptr) << Script().Report();
+    EXPECT_NE(screen->GetScreenDib(), nullptr);
+    EXPECT_TRUE(ui.MessageTexts().empty());
+
+    // This side waits for the screen: the silence after the damaged one is asked about once.
+    Calc().Send(damaged).ExpectCheck("01");
+    ui.ExpectMessage();
+    const std::uint32_t start = Now();
+    EXPECT_EQ(CaptureScreenImage(cd), nullptr);
+    EXPECT_LT(Now() - start, 21000u);
+    ExpectScriptDone();
+    EXPECT_EQ(cd.pDevice, nullptr);
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts().back(), AdviceWith(IDS_RECEIVE_ERROR, CLinkCom7::kChecksumText));
 }
 
 // A failed generation-7 send says why: refusals of the item's command or of its data.
@@ -465,20 +600,10 @@ TEST_P(Gen7TransferTest, FailedSendsSayWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* list = new CObListEx;
-        list->AddTail(ProgramObject(list, "PROGA", data));
         Calc().Connect(kIdentity, "MYCALC");
         c.script(Calc());
         ScriptEnd();
-        const std::size_t shown = ui.MessageTexts().size();
-        ui.ExpectMessage();
-        EXPECT_EQ(TransmitLinkData(list, cd, nullptr), 0);
-        ExpectScriptDone();
-        EXPECT_EQ(cd.pDevice, nullptr);
-        const std::vector<CString> texts = ui.MessageTexts();
-        ASSERT_EQ(texts.size(), shown + 1);
-        EXPECT_EQ(texts.back(), c.message);
-        DestroyKesObjList(list);
+        ExpectFailureSaying(c.message, [&] { EXPECT_EQ(SendProgram(data), 0); });
     }
 }
 
@@ -684,6 +809,54 @@ TEST_F(OlderTransferTest, SendsGoByTheModelTypeAndReportTheirFailures)
     }
     ASSERT_FALSE(ui.Progress().empty());
     EXPECT_EQ(ui.Progress().front()->texts.front(), "Transmitting ...");
+}
+
+// The calculator's end of the line closes (its program ended, its cable pulled) while the PC waits
+// for its call, in the middle of a list's data record, and while the PC sends: the one message says
+// that the calculator closed the line. Each case has a calculator of its own, since a closed line
+// stays closed.
+using OlderLineTest = Gen4Test;
+
+TEST_F(OlderLineTest, ALineThatClosesSaysTheCalculatorClosedIt)
+{
+    const Bytes listHeader = gen4data::ValueHeader("LT", 255, 1, B("1"), B("File 1"));
+    const older::Item matrix = gen4data::ReferenceMatrix();
+    const Bytes record = older::Record(gen4data::ValueRecord(37, 1, gen4data::Real10("15")));
+    const struct Case {
+        const char* what;
+        bool sending;
+        std::function<void(OlderCalculator&)> script;
+    } cases[] = {
+        {"before its call", false, [](OlderCalculator& c) { c.HangUp(); }},
+        {"at record 37 of 255 of a list", false,
+         [&](OlderCalculator& c) {
+             c.Call().SendHeader(listHeader);
+             for (int row = 1; row <= 36; ++row)
+                 c.SendRecord(gen4data::ValueRecord(row, 1, gen4data::Real10("15")));
+             c.Send(Bytes(record.begin(), record.begin() + 7)).HangUp();
+         }},
+        {"while the PC sends", true,
+         [&](OlderCalculator& c) { c.AnswerCall().ExpectHeader(matrix.header).HangUp(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OlderSerialCalculator line;
+        line.Describe(MODEL_GEN4, 38400);
+        c.script(line.calc);
+        line.ui.ExpectMessage();
+        if (c.sending) {
+            OwnedList sent(Gen4ListOf({matrix}));
+            EXPECT_EQ(TransmitLinkData(sent.get(), line.device, nullptr), 0);
+        } else {
+            OwnedList received(ReceiveLinkData(line.device));
+            EXPECT_EQ(received.get(), nullptr);
+        }
+        EXPECT_TRUE(line.pty.Script().Done()) << line.pty.Script().Report();
+        EXPECT_EQ(line.device.pDevice, nullptr);
+        ASSERT_EQ(line.ui.MessageTexts().size(), 1u);
+        EXPECT_EQ(line.ui.MessageTexts().back(),
+                  AdviceWith(c.sending ? IDS_TRANSMIT_ERROR : IDS_RECEIVE_ERROR, kLineClosedText));
+    }
 }
 
 // ---- sending without a link ---------------------------------------------------------------------

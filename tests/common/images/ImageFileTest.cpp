@@ -44,12 +44,13 @@ DibLayout Screen()
 }
 
 // Saves through `image` and expects the failure message `text` with the path.
-void ExpectSaveFails(CImageFile& image, const CString& path, const char* text)
+// The save fails with `text` and the path, and `reason` as the message's second line when given.
+void ExpectSaveFails(CImageFile& image, const CString& path, const char* text, const char* reason = nullptr)
 {
     TestUi().ExpectMessage();
     EXPECT_EQ(image.Save(path.GetString()), 0);
     ASSERT_FALSE(TestUi().MessageTexts().empty());
-    EXPECT_EQ(TestUi().MessageTexts().back(), CString(text) + path + " ");
+    EXPECT_EQ(TestUi().MessageTexts().back(), CString(text) + path + " " + (reason ? "\n" + std::string(reason) : ""));
 }
 
 } // namespace
@@ -335,20 +336,27 @@ TEST(PcxFile, FourBitImageAsFourPlanes)
     EXPECT_EQ(Bytes(pcx.begin() + 128, pcx.end()), lines);
 }
 
+// Pictures of other depths are refused, and the message says why in its second line.
 TEST(PcxFile, RefusesOtherBitCounts)
 {
     ScratchFolder folder;
     for (int bits : {8, 24}) {
+        SCOPED_TRACE(bits);
         DibLayout layout;
-        layout.width = 4;
-        layout.height = 4;
+        layout.width = 96;
+        layout.height = 64;
         layout.bitCount = bits;
-        if (bits == 24)
-            layout.colors.clear();
+        layout.colors.clear();
+        if (bits == 8)
+            for (int i = 0; i < 256; ++i)
+                layout.colors.push_back({std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)});
+        const std::string depth = "The picture has " + std::to_string(bits) + " bits per pixel: ";
         CPcxFile pcx(MakeTestDib(layout));
-        ExpectSaveFails(pcx, folder.File("x.pcx"), "Failed to save ");
+        ExpectSaveFails(pcx, folder.File("x.pcx"), "Failed to save ",
+                        (depth + "PCX files are written from pictures of 1 or 4 bits per pixel only.").c_str());
         CTiffFile tiff(MakeTestDib(layout));
-        ExpectSaveFails(tiff, folder.File("x.tif"), "Failed to save ");
+        ExpectSaveFails(tiff, folder.File("x.tif"), "Failed to save ",
+                        (depth + "TIFF files are written from pictures of 1 or 4 bits per pixel only.").c_str());
     }
     EXPECT_FALSE(Exists(folder.File("x.pcx")));
 }
@@ -380,9 +388,13 @@ TEST(PcxFile, WritersRefuseCoreHeaderAndCompressedDibs)
         SCOPED_TRACE(c.name);
         CPcxFile pcx(c.make(c.layout, c.compression));
         ASSERT_NE(pcx.GetDibHandle(), nullptr);
-        ExpectSaveFails(pcx, folder.File("x.pcx"), "Failed to save ");
+        ExpectSaveFails(pcx, folder.File("x.pcx"), "Failed to save ",
+                        "PCX files are written from pictures of 1 or 4 bits per pixel with the 40-byte header, "
+                        "uncompressed and at most 65535 dots a side, only.");
         CTiffFile tiff(c.make(c.layout, c.compression));
-        ExpectSaveFails(tiff, folder.File("x.tif"), "Failed to save ");
+        ExpectSaveFails(tiff, folder.File("x.tif"), "Failed to save ",
+                        "TIFF files are written from pictures of 1 or 4 bits per pixel with the 40-byte header, "
+                        "uncompressed and at most 65535 dots a side, only.");
     }
     EXPECT_FALSE(Exists(folder.File("x.pcx")));
     EXPECT_FALSE(Exists(folder.File("x.tif")));

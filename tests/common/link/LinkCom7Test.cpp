@@ -801,8 +801,10 @@ TEST_P(LinkCom7FailureTest, AnAnswerIsTakenOnlyWhenItIsAWholeGoodPacket)
          DEVICE_OK, {}},
         {"a body one byte larger, refused at its size digits", B("\x06" "001" "0FF9"),
          KES7_DEVICE_TOO_LARGE, {kTooLargeMessage}},
-        {"a byte that starts no packet", B("Z"), KES7_DEVICE_SUM_ERROR, {IDS_RECEIVE_ERROR}},
-        {"a wrong checksum", B("\x06" "000" "71"), KES7_DEVICE_SUM_ERROR, {IDS_RECEIVE_ERROR}},
+        {"a byte that starts no packet", B("Z"), KES7_DEVICE_SUM_ERROR,
+         {{IDS_RECEIVE_ERROR, CLinkCom7::kNotAPacketText}}},
+        {"a wrong checksum", B("\x06" "000" "71"), KES7_DEVICE_SUM_ERROR,
+         {{IDS_RECEIVE_ERROR, CLinkCom7::kChecksumText}}},
     };
     for (const Case& c : cases) {
         Calc().Connect(kIdentity, "MYCALC");
@@ -947,6 +949,8 @@ TEST_P(LinkCom7ScreenTest, OneScreenIsReadWhole)
     link->Close(1);
 }
 
+// A damaged screen is followed by the next one, which is the capture's picture: nothing that reads
+// as a failure is said.
 TEST_P(LinkCom7ScreenTest, DamagedScreenIsFollowedByTheNextOne)
 {
     cd.nRequest = REQUEST_SCREEN;
@@ -957,12 +961,11 @@ TEST_P(LinkCom7ScreenTest, DamagedScreenIsFollowedByTheNextOne)
     auto link = OpenLink(LINK_SCREEN);
     unsigned char* packet = nullptr;
     unsigned length = 0;
-    ui.ExpectMessage();
     ASSERT_EQ(link->ReadRealTime(&packet, length), 1);
     ASSERT_EQ(length, 1030u);
     EXPECT_EQ(Bytes(packet + 6, packet + 1030), Printable(1024));
     delete[] packet;
-    ExpectMessages({IDS_RECEIVE_ERROR});
+    ExpectMessages({});
     ExpectScriptDone();
     link->Close(1);
 }

@@ -216,12 +216,13 @@ TEST_F(Gen4TextFile, EveryFaultIsOneParseErrorWithItsLineNumber)
         int line;
     } cases[] = {
         {"empty file", "", 1},
-        {"no block at all", "just words\r\n", 2},
+        // A fault the end of the file shows is named at the file's last line, never one past it.
+        {"no block at all", "just words\r\n", 1},
         {"unknown tag", "%Header Record\r\nFormat:XYZ\r\nCommunication SW:0\r\nData Type:MT\r\n", 4},
         {"end tag as a block", "%Header Record\r\nFormat:END\r\nCommunication SW:0\r\nData Type:MT\r\n", 4},
         {"blanks as the communication byte", "%Header Record\r\nFormat:VAL\r\nCommunication SW:   \r\n", 3},
         {"rows without a value", "%Header Record\r\nFormat:VAL\r\nCommunication SW:0\r\nData Type:MT\r\nRows:\r\n", 5},
-        {"file ends inside a block", list2.substr(0, list2.size() - 8), 18},
+        {"file ends inside a block", list2.substr(0, list2.size() - 8), 17},
         {"word other than Value, Error, String", ValueBlock("LT", 1, 1, "1", {"Number : 1 1 5"}), 16},
         {"blank line among the values", ValueBlock("LT", 2, 1, "1", {"Value : 1 1 5", "", "Value : 2 1 5"}), 17},
         {"value that does not parse", ValueBlock("LT", 1, 1, "1", {"Value : 1 1 1.2.3"}), 16},
@@ -236,8 +237,8 @@ TEST_F(Gen4TextFile, EveryFaultIsOneParseErrorWithItsLineNumber)
         // No room for the end byte: the item would have no record, and the next one's would shift.
         {"capacity 2", ProgramBlock("2", {"A"}), 12},
         {"capacity of 4 GB", ProgramBlock("4294967295", {"A"}), 12},
-        {"program without its end line", WithoutEnd(ProgramBlock("5", {"AB"})), 15},
-        {"second block broken", list2 + "%Header Record\r\nFormat:VAL\r\n", 21},
+        {"program without its end line", WithoutEnd(ProgramBlock("5", {"AB"})), 14},
+        {"second block broken", list2 + "%Header Record\r\nFormat:VAL\r\n", 20},
     };
     for (const Case& c : cases) {
         TestUi().ExpectMessage();
@@ -279,6 +280,8 @@ TEST_F(Gen4TextFile, TwoMatrixBlocksGatherInOneObject)
     EXPECT_EQ(matrix->GetItemName(1).str(), "B");
 }
 
+// The missing line is looked for up to the end of the file; the error names the line where it was
+// due (after "Variable Name:" on line 7), not the end of the file.
 TEST_F(Gen4TextFile, MissingGroupNameLineIsLookedForUntilTheEndOfTheFile)
 {
     std::string block = ValueBlock("LT", 1, 1, "1", {"Value : 1 1 5"});
@@ -286,7 +289,7 @@ TEST_F(Gen4TextFile, MissingGroupNameLineIsLookedForUntilTheEndOfTheFile)
     TestUi().ExpectMessage();
     OwnedList list(LoadText(folder, block));
     EXPECT_EQ(list.get(), nullptr);
-    EXPECT_EQ(TestUi().MessageTexts().back().str(), folder.File("in.txt").str() + "\nParse error in line 17");
+    EXPECT_EQ(TestUi().MessageTexts().back().str(), folder.File("in.txt").str() + "\nParse error in line 8");
 }
 
 TEST_F(Gen4TextFile, ProgramTextIsCutToItsCapacity)

@@ -314,7 +314,8 @@ TEST_F(Gen4Pictures, MemoryReaderRefusesBrokenBlocks)
     const ParseErrorCase cases[] = {
         {"capacity 1", MemoryBlock("GM", "1", "%End\r\n"), 12},
         {"no end line after the last part", MemoryBlock("GM", "4", "AABB\r\nCCDD\r\n"), 15},
-        {"file ends inside the part", MemoryBlock("GM", "6", "AABB\r\n"), 15},
+        // The file's last line, not one past it.
+        {"file ends inside the part", MemoryBlock("GM", "6", "AABB\r\n"), 14},
         {"odd number of digits", MemoryBlock("GM", "4", "AAB\r\n%End\r\n"), 14},
         {"not a hexadecimal digit", MemoryBlock("GM", "4", "AAXB\r\n%End\r\n"), 14},
         {"model missing", "%Header Record\r\nFormat:MEM\r\nCommunication SW:0\r\nData Type:GM\r\nCapacity:4\r\n"

@@ -158,7 +158,8 @@ TEST_F(Gen5Files, MissingFirstHeaderIsAParseErrorAndTheEndAfterABlockEndsTheFile
     TestUi().ExpectMessage();
     OwnedList none(LoadGen5Text(folder, "nothing here\r\n"));
     EXPECT_EQ(none.get(), nullptr);
-    EXPECT_EQ(TestUi().MessageTexts().back().str(), folder.File("in5.txt").str() + "\nParse error in line 2");
+    // The first block's header was due at line 1.
+    EXPECT_EQ(TestUi().MessageTexts().back().str(), folder.File("in5.txt").str() + "\nParse error in line 1");
 
     const std::string block = "%Header Record\r\nFormat:MCS1\r\nType Number:0\r\nFile Name:A\r\nOption Name:\r\n"
                               "Communication SW:0\r\nCapacity:18\r\nData Type:VM\r\n%Data Record\r\n"
