@@ -1,8 +1,9 @@
 // Times the probability distributions at fixed arguments: NormalCd, InvNormal,
 // StudentTCd (df 10 and df 600), InvStudentT (df 10, 0.95), ChiSquareCd (df
 // 10), FDistCd (5, 10), BinomialCd (n 100) and PoissonCd (λ 10), against
-// Boost.Math's distributions (cdf, quantile) on cpp_dec_float_50 with the
-// same arguments, told to work to 15 digits (the digits10<15> policy). Speed only: the two compute in different number formats to
+// Boost.Math's distributions (cdf, quantile) on 16-digit decimals
+// (ReferenceDecimal.h) with the same arguments, told to work to 15 digits
+// (the digits10<15> policy). Speed only: the two compute in different number formats to
 // different precisions. Also the density curves of the test and distribution
 // graphs, each callback at the 127 columns of its preset window (Student t df
 // 5, chi-square df 3, F (5, 10), normal σ 1 μ 0), against Boost's pdf at the
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "ReferenceDecimal.h"
 
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
@@ -19,7 +21,6 @@
 #include <boost/math/distributions/poisson.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <boost/math/policies/policy.hpp>
-#include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <vector>
 
@@ -34,11 +35,9 @@
 
 namespace {
 
-using Dec50 = boost::multiprecision::cpp_dec_float_50;
-// The reference works to 15 digits, as our results have them: at Boost's
-// default precision for the type its series and fractions run to about 50
-// digits, three to four orders of magnitude more work than a 15-digit result
-// needs.
+using Dec16 = ReferenceDecimal<>;
+// The reference works to 15 digits, as our results have them, not to the
+// sixteenth digit of the type.
 using Pol15 = boost::math::policies::policy<boost::math::policies::digits10<15>>;
 
 oneside_bcd Num(const char* text)
@@ -62,8 +61,8 @@ void OursNormalCd(benchmark::State& s)
 
 void BoostNormalCd(benchmark::State& s)
 {
-    const boost::math::normal_distribution<Dec50, Pol15> d(0, 1);
-    for (auto _ : s) benchmark::DoNotOptimize(Dec50(cdf(d, Dec50("0.8")) - cdf(d, Dec50("-1.3"))));
+    const boost::math::normal_distribution<Dec16, Pol15> d(0, 1);
+    for (auto _ : s) benchmark::DoNotOptimize(Dec16(cdf(d, Dec16("0.8")) - cdf(d, Dec16("-1.3"))));
 }
 
 void OursInvNormal(benchmark::State& s)
@@ -80,8 +79,8 @@ void OursInvNormal(benchmark::State& s)
 
 void BoostInvNormal(benchmark::State& s)
 {
-    const boost::math::normal_distribution<Dec50, Pol15> d(0, 1);
-    for (auto _ : s) benchmark::DoNotOptimize(quantile(d, Dec50("0.975")));
+    const boost::math::normal_distribution<Dec16, Pol15> d(0, 1);
+    for (auto _ : s) benchmark::DoNotOptimize(quantile(d, Dec16("0.975")));
 }
 
 void OursTCd(benchmark::State& s, const char* df)
@@ -97,8 +96,8 @@ void OursTCd(benchmark::State& s, const char* df)
 
 void BoostTCd(benchmark::State& s, int df)
 {
-    const boost::math::students_t_distribution<Dec50, Pol15> d(df);
-    for (auto _ : s) benchmark::DoNotOptimize(Dec50(cdf(d, Dec50(2)) - cdf(d, Dec50(-1))));
+    const boost::math::students_t_distribution<Dec16, Pol15> d(df);
+    for (auto _ : s) benchmark::DoNotOptimize(Dec16(cdf(d, Dec16(2)) - cdf(d, Dec16(-1))));
 }
 
 void OursInvT(benchmark::State& s)
@@ -113,8 +112,8 @@ void OursInvT(benchmark::State& s)
 
 void BoostInvT(benchmark::State& s)
 {
-    const boost::math::students_t_distribution<Dec50, Pol15> d(10);
-    for (auto _ : s) benchmark::DoNotOptimize(quantile(d, Dec50("0.975")));
+    const boost::math::students_t_distribution<Dec16, Pol15> d(10);
+    for (auto _ : s) benchmark::DoNotOptimize(quantile(d, Dec16("0.975")));
 }
 
 void OursChi(benchmark::State& s)
@@ -130,8 +129,8 @@ void OursChi(benchmark::State& s)
 
 void BoostChi(benchmark::State& s)
 {
-    const boost::math::chi_squared_distribution<Dec50, Pol15> d(10);
-    for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec50("12.5")));
+    const boost::math::chi_squared_distribution<Dec16, Pol15> d(10);
+    for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec16("12.5")));
 }
 
 void OursF(benchmark::State& s)
@@ -148,8 +147,8 @@ void OursF(benchmark::State& s)
 
 void BoostF(benchmark::State& s)
 {
-    const boost::math::fisher_f_distribution<Dec50, Pol15> d(5, 10);
-    for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec50("2.5")));
+    const boost::math::fisher_f_distribution<Dec16, Pol15> d(5, 10);
+    for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec16("2.5")));
 }
 
 void OursBinomial(benchmark::State& s)
@@ -165,8 +164,8 @@ void OursBinomial(benchmark::State& s)
 
 void BoostBinomial(benchmark::State& s)
 {
-    const boost::math::binomial_distribution<Dec50, Pol15> d(100, Dec50("0.3"));
-    for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec50(25)));
+    const boost::math::binomial_distribution<Dec16, Pol15> d(100, Dec16("0.3"));
+    for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec16(25)));
 }
 
 void OursPoisson(benchmark::State& s)
@@ -181,8 +180,8 @@ void OursPoisson(benchmark::State& s)
 
 void BoostPoisson(benchmark::State& s)
 {
-    const boost::math::poisson_distribution<Dec50, Pol15> d(10);
-    for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec50(8)));
+    const boost::math::poisson_distribution<Dec16, Pol15> d(10);
+    for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec16(8)));
 }
 
 // The 127 column x values of a preset window: Xmin + i·Xdot.
@@ -201,10 +200,10 @@ std::vector<oneside_bcd> Columns(const char* xmin, const char* xdot)
     return xs;
 }
 
-std::vector<Dec50> DecColumns(const char* xmin, const char* xdot)
+std::vector<Dec16> DecColumns(const char* xmin, const char* xdot)
 {
-    std::vector<Dec50> xs;
-    for (int i = 0; i < 127; ++i) xs.push_back(Dec50(xmin) + i * Dec50(xdot));
+    std::vector<Dec16> xs;
+    for (int i = 0; i < 127; ++i) xs.push_back(Dec16(xmin) + i * Dec16(xdot));
     return xs;
 }
 
@@ -265,11 +264,11 @@ void OursCurve(benchmark::State& s, Curve curve)
 template <class Dist>
 void BoostCurve(benchmark::State& s, const Dist& d, const char* xmin, const char* xdot, bool positive)
 {
-    const std::vector<Dec50> xs = DecColumns(xmin, xdot);
+    const std::vector<Dec16> xs = DecColumns(xmin, xdot);
     for (auto _ : s) {
-        for (const Dec50& x : xs) {
+        for (const Dec16& x : xs) {
             if (positive && x <= 0)
-                benchmark::DoNotOptimize(Dec50(0));
+                benchmark::DoNotOptimize(Dec16(0));
             else
                 benchmark::DoNotOptimize(pdf(d, x));
         }
@@ -287,10 +286,10 @@ void OursFBounds(benchmark::State& s, const char* n1, const char* n2)
 
 void BoostFBounds(benchmark::State& s, int n1, int n2)
 {
-    const boost::math::fisher_f_distribution<Dec50, Pol15> d(n1 - 1, n2 - 1);
+    const boost::math::fisher_f_distribution<Dec16, Pol15> d(n1 - 1, n2 - 1);
     for (auto _ : s) {
-        benchmark::DoNotOptimize(quantile(d, Dec50("0.025")));
-        benchmark::DoNotOptimize(quantile(d, Dec50("0.975")));
+        benchmark::DoNotOptimize(quantile(d, Dec16("0.025")));
+        benchmark::DoNotOptimize(quantile(d, Dec16("0.975")));
     }
 }
 
@@ -318,19 +317,19 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("boost/poicd10", BoostPoisson);
     benchmark::RegisterBenchmark("ours/tpdf127", OursCurve, Curve::T);
     benchmark::RegisterBenchmark("boost/tpdf127", [](benchmark::State& s) {
-        BoostCurve(s, boost::math::students_t_distribution<Dec50, Pol15>(5), kNormalMin, kNormalDot, false);
+        BoostCurve(s, boost::math::students_t_distribution<Dec16, Pol15>(5), kNormalMin, kNormalDot, false);
     });
     benchmark::RegisterBenchmark("ours/chipdf127", OursCurve, Curve::Chi);
     benchmark::RegisterBenchmark("boost/chipdf127", [](benchmark::State& s) {
-        BoostCurve(s, boost::math::chi_squared_distribution<Dec50, Pol15>(3), kChiMin, kChiDot, true);
+        BoostCurve(s, boost::math::chi_squared_distribution<Dec16, Pol15>(3), kChiMin, kChiDot, true);
     });
     benchmark::RegisterBenchmark("ours/fpdf127", OursCurve, Curve::F);
     benchmark::RegisterBenchmark("boost/fpdf127", [](benchmark::State& s) {
-        BoostCurve(s, boost::math::fisher_f_distribution<Dec50, Pol15>(5, 10), kFMin, kFDot, true);
+        BoostCurve(s, boost::math::fisher_f_distribution<Dec16, Pol15>(5, 10), kFMin, kFDot, true);
     });
     benchmark::RegisterBenchmark("ours/npdf127", OursCurve, Curve::Normal);
     benchmark::RegisterBenchmark("boost/npdf127", [](benchmark::State& s) {
-        BoostCurve(s, boost::math::normal_distribution<Dec50, Pol15>(0, 1), kNormalMin, kNormalDot, false);
+        BoostCurve(s, boost::math::normal_distribution<Dec16, Pol15>(0, 1), kNormalMin, kNormalDot, false);
     });
     benchmark::RegisterBenchmark("ours/fbounds5_10", OursFBounds, "5", "10");
     benchmark::RegisterBenchmark("boost/fbounds5_10", BoostFBounds, 5, 10);

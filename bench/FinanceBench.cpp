@@ -5,22 +5,22 @@
 //   sys_days conversions;
 // - the rate of n = 360, PV = 100000, PMT = -600, FV = 0 with P/Y = C/Y = 12
 //   (payments at the end of a period), ours against Boost.Math's
-//   newton_raphson_iterate on cpp_dec_float_50 with the same residual and
+//   newton_raphson_iterate on 16-digit decimals with the same residual and
 //   derivative (speed only). The Newton steps of both are printed after the
 //   timings;
 // - the IRR of a 120-flow list (-10000, then 119 flows of 120 + k), ours from
 //   the list in main memory against newton_raphson_iterate on the net present
-//   value and its derivative in cpp_dec_float_50, and its Newton steps;
+//   value and its derivative in 16-digit decimals, and its Newton steps;
 // - the sum of the interest parts (SIGMA INT) over payments 1 to 360 of a
 //   30-year loan of 100000 at 6 % with P/Y = C/Y = 12, ours by the
 //   amortization walk against the balance recurrence as a plain loop on
-//   cpp_dec_float_50.
+//   16-digit decimals.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "ReferenceDecimal.h"
 
 #include <boost/math/tools/roots.hpp>
-#include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <array>
 #include <chrono>
@@ -41,7 +41,7 @@
 
 namespace {
 
-using Dec50 = boost::multiprecision::cpp_dec_float_50;
+using Dec16 = ReferenceDecimal<>;
 
 void OursDays(benchmark::State& state)
 {
@@ -102,12 +102,12 @@ BENCHMARK(OursRate)->Name("ours/rate");
 
 // The residual in the positive form (divided by (1+i)^n) and its derivative,
 // as the solve uses them for this problem.
-std::pair<Dec50, Dec50> Residual(const Dec50& i)
+std::pair<Dec16, Dec16> Residual(const Dec16& i)
 {
-    const Dec50 n = 360, pv = 100000, pmt = -600, fv = 0;
-    const Dec50 l = 1 + i;
-    const Dec50 f = pv + pmt * (1 - pow(l, -n)) / i + fv * pow(l, -n);
-    const Dec50 d = pmt * pow(l, -(n + 1)) / i * (1 / i + 1 + n) - pmt / (i * i) - fv * n * pow(l, -n - 1);
+    const Dec16 n = 360, pv = 100000, pmt = -600, fv = 0;
+    const Dec16 l = 1 + i;
+    const Dec16 f = pv + pmt * (1 - pow(l, -n)) / i + fv * pow(l, -n);
+    const Dec16 d = pmt * pow(l, -(n + 1)) / i * (1 / i + 1 + n) - pmt / (i * i) - fv * n * pow(l, -n - 1);
     return {f, d};
 }
 
@@ -115,9 +115,9 @@ void BoostRate(benchmark::State& state)
 {
     for (auto _ : state) {
         std::uintmax_t steps = 256;
-        const Dec50 i = boost::math::tools::newton_raphson_iterate(Residual, Dec50("0.001"), Dec50("1e-12"),
-                                                                   Dec50(1), 32, steps);
-        const Dec50 rate = i * 1200;
+        const Dec16 i = boost::math::tools::newton_raphson_iterate(Residual, Dec16("0.001"), Dec16("1e-12"),
+                                                                   Dec16(1), 32, steps);
+        const Dec16 rate = i * 1200;
         benchmark::DoNotOptimize(rate);
         gBoostSteps = steps;
     }
@@ -170,12 +170,12 @@ void OursIrr(benchmark::State& state)
 BENCHMARK(OursIrr)->Name("ours/irr");
 
 // The net present value of the flows at i and its derivative.
-std::pair<Dec50, Dec50> NetPresentValue(const Dec50& i)
+std::pair<Dec16, Dec16> NetPresentValue(const Dec16& i)
 {
-    const Dec50 v = 1 / (1 + i);
-    Dec50 f = 0, d = 0, discount = 1;
+    const Dec16 v = 1 / (1 + i);
+    Dec16 f = 0, d = 0, discount = 1;
     for (int k = 0; k < kFlows; ++k) {
-        const Dec50 c = Flow(k);
+        const Dec16 c = Flow(k);
         f += c * discount;
         d -= k * c * discount * v;
         discount *= v;
@@ -187,9 +187,9 @@ void BoostIrr(benchmark::State& state)
 {
     for (auto _ : state) {
         std::uintmax_t steps = 256;
-        const Dec50 i = boost::math::tools::newton_raphson_iterate(NetPresentValue, Dec50(0), Dec50("-0.99"),
-                                                                   Dec50(10), 40, steps);
-        const Dec50 rate = i * 100;
+        const Dec16 i = boost::math::tools::newton_raphson_iterate(NetPresentValue, Dec16(0), Dec16("-0.99"),
+                                                                   Dec16(10), 40, steps);
+        const Dec16 rate = i * 100;
         benchmark::DoNotOptimize(rate);
         gBoostIrrSteps = steps;
     }
@@ -221,11 +221,11 @@ BENCHMARK(OursInterestSum)->Name("ours/sumint");
 
 void BoostInterestSum(benchmark::State& state)
 {
-    const Dec50 i = Dec50(6) / 1200, pmt = Dec50("-599.55");
+    const Dec16 i = Dec16(6) / 1200, pmt = Dec16("-599.55");
     for (auto _ : state) {
-        Dec50 balance = 100000, sum = 0;
+        Dec16 balance = 100000, sum = 0;
         for (int p = 1; p <= kPayments; ++p) {
-            const Dec50 interest = balance * i;
+            const Dec16 interest = balance * i;
             sum -= abs(interest);
             balance += pmt + interest;
         }

@@ -2,17 +2,18 @@
 // X²-2 and the three roots of X³-3X from the window's left edge, and the
 // maximum of -(X-0.5)², each graph evaluated from its token text, against
 // Boost.Math's toms748_solve (each root bracketed inside the window) and
-// brent_find_minima on cpp_dec_float_50 with native functions. Speed only:
+// brent_find_minima on 16-digit decimals with native functions (the minimum
+// to the half of the digits that a minimum search can reach). Speed only:
 // the scan evaluates the graph at every column by design, so the times are
 // compared per evaluation of f; after the timings the evaluations of each
 // case and the ratio of the times per evaluation are printed.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "ReferenceDecimal.h"
 
 #include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/roots.hpp>
-#include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <cstdio>
 #include <vector>
@@ -29,7 +30,7 @@
 
 namespace {
 
-using Dec50 = boost::multiprecision::cpp_dec_float_50;
+using Dec16 = ReferenceDecimal<>;
 
 constexpr TokByte kTimes = 0xA9, kMinus = 0x99, kNegate = 0x87;
 // X*X-2, X*X*X-3*X, ~((X-0.5)*(X-0.5))
@@ -141,21 +142,21 @@ void OursMax(benchmark::State& state)
         if (!OurMax()) state.SkipWithError("maximum not found");
 }
 
-Dec50 BoostRoot(Dec50 (*f)(const Dec50&), const Dec50& a, const Dec50& b)
+Dec16 BoostRoot(Dec16 (*f)(const Dec16&), const Dec16& a, const Dec16& b)
 {
-    boost::math::tools::eps_tolerance<Dec50> tolerance(47);
+    boost::math::tools::eps_tolerance<Dec16> tolerance(47);
     std::uintmax_t iterations = 100;
     const auto r = boost::math::tools::toms748_solve(f, a, b, tolerance, iterations);
     return (r.first + r.second) / 2;
 }
 
-Dec50 Root2(const Dec50& x)
+Dec16 Root2(const Dec16& x)
 {
     ++gBoostEvaluations;
     return x * x - 2;
 }
 
-Dec50 Cubic(const Dec50& x)
+Dec16 Cubic(const Dec16& x)
 {
     ++gBoostEvaluations;
     return x * x * x - 3 * x;
@@ -163,26 +164,26 @@ Dec50 Cubic(const Dec50& x)
 
 void BoostRoot2Run()
 {
-    benchmark::DoNotOptimize(BoostRoot(Root2, Dec50("-6.3"), Dec50(0)));
+    benchmark::DoNotOptimize(BoostRoot(Root2, Dec16("-6.3"), Dec16(0)));
 }
 
 void BoostCubicRun()
 {
-    benchmark::DoNotOptimize(BoostRoot(Cubic, Dec50("-6.3"), Dec50(-1)));
-    benchmark::DoNotOptimize(BoostRoot(Cubic, Dec50("-0.5"), Dec50("0.7")));
-    benchmark::DoNotOptimize(BoostRoot(Cubic, Dec50(1), Dec50("6.3")));
+    benchmark::DoNotOptimize(BoostRoot(Cubic, Dec16("-6.3"), Dec16(-1)));
+    benchmark::DoNotOptimize(BoostRoot(Cubic, Dec16("-0.5"), Dec16("0.7")));
+    benchmark::DoNotOptimize(BoostRoot(Cubic, Dec16(1), Dec16("6.3")));
 }
 
 void BoostMaxRun()
 {
-    const auto negated = [](const Dec50& x) {
+    const auto negated = [](const Dec16& x) {
         ++gBoostEvaluations;
-        const Dec50 d = x - Dec50("0.5");
+        const Dec16 d = x - Dec16("0.5");
         return d * d;
     };
     std::uintmax_t iterations = 200;
     benchmark::DoNotOptimize(
-        boost::math::tools::brent_find_minima(negated, Dec50("-6.3"), Dec50("6.3"), 80, iterations).first);
+        boost::math::tools::brent_find_minima(negated, Dec16("-6.3"), Dec16("6.3"), 80, iterations).first);
 }
 
 void BoostRoot2(benchmark::State& state)

@@ -1,12 +1,13 @@
 // Times the determinant, the inverse and the linear solver of 10 x 10 and
-// 50 x 50 real matrices against Eigen's PartialPivLU on Boost's 50-digit
+// 50 x 50 real matrices against Eigen's PartialPivLU on Boost's 16-digit
 // decimal floats, and the sort of 999 keys with five companion lists against
 // an index std::sort on decimal128 keys that then moves the six arrays. Speed
 // only: the results differ by design (fifteen digits and noise cleaning
-// against fifty digits; the partition's own order of equal keys).
+// against sixteen digits; the partition's own order of equal keys).
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "ReferenceDecimal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include <Eigen/Dense>
-#include <boost/multiprecision/cpp_dec_float.hpp>
 #include <boost/multiprecision/eigen.hpp>
 
 #define KES_BENCH_MAIN_MEMORY 1
@@ -33,8 +33,8 @@
 
 namespace {
 
-using Dec50 = boost::multiprecision::cpp_dec_float_50;
-using DecMatrix = Eigen::Matrix<Dec50, Eigen::Dynamic, Eigen::Dynamic>;
+using Dec16 = ReferenceDecimal<>;
+using DecMatrix = Eigen::Matrix<Dec16, Eigen::Dynamic, Eigen::Dynamic>;
 
 constexpr int kListSize = 999;
 constexpr int kCompanions = 5;
@@ -65,7 +65,7 @@ DecMatrix EigenMatrix(const std::vector<std::string>& texts, int rows, int colum
 {
     DecMatrix m(rows, columns);
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) m(r, c) = Dec50(texts[r * columns + c]);
+        for (int c = 0; c < columns; ++c) m(r, c) = Dec16(texts[r * columns + c]);
     return m;
 }
 

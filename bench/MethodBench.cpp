@@ -2,16 +2,16 @@
 // integral of sin X on [0, π] (radians) and of X² on [0, 3] at tolerance
 // 1E-10, and Solve( of X³ - 2X - 5 from 2. Ours runs the integrand through the
 // evaluator on token text; Boost.Math's adaptive gauss_kronrod<..., 15> and
-// newton_raphson_iterate run native integrands on cpp_dec_float_50. Speed
+// newton_raphson_iterate run native integrands on 16-digit decimals. Speed
 // only: the two compute in different number formats to different
 // precisions. After the timings the evaluations of each case are printed.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "ReferenceDecimal.h"
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/tools/roots.hpp>
-#include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <cstdio>
 #include <string>
@@ -29,7 +29,7 @@
 
 namespace {
 
-using Dec50 = boost::multiprecision::cpp_dec_float_50;
+using Dec16 = ReferenceDecimal<>;
 
 constexpr TokByte kTimes = 0xA9, kMinus = 0x99, kSin = 0x81;
 constexpr int kSetupAngle = 19;
@@ -121,20 +121,20 @@ void OursSolve(benchmark::State& state)
 
 int gBoostEvaluations = 0;
 
-Dec50 BoostIntegral(Dec50 (*f)(Dec50), const Dec50& a, const Dec50& b)
+Dec16 BoostIntegral(Dec16 (*f)(Dec16), const Dec16& a, const Dec16& b)
 {
     using boost::math::quadrature::gauss_kronrod;
-    Dec50 error;
-    return gauss_kronrod<Dec50, 15>::integrate(f, a, b, 15, Dec50("1E-10"), &error);
+    Dec16 error;
+    return gauss_kronrod<Dec16, 15>::integrate(f, a, b, 15, Dec16("1E-10"), &error);
 }
 
-Dec50 Sine(Dec50 x)
+Dec16 Sine(Dec16 x)
 {
     ++gBoostEvaluations;
     return sin(x);
 }
 
-Dec50 Square(Dec50 x)
+Dec16 Square(Dec16 x)
 {
     ++gBoostEvaluations;
     return x * x;
@@ -142,23 +142,23 @@ Dec50 Square(Dec50 x)
 
 void BoostSin(benchmark::State& state)
 {
-    const Dec50 pi = boost::math::constants::pi<Dec50>();
-    for (auto _ : state) benchmark::DoNotOptimize(BoostIntegral(Sine, Dec50(0), pi));
+    const Dec16 pi = boost::math::constants::pi<Dec16>();
+    for (auto _ : state) benchmark::DoNotOptimize(BoostIntegral(Sine, Dec16(0), pi));
 }
 
 void BoostSquare(benchmark::State& state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(BoostIntegral(Square, Dec50(0), Dec50(3)));
+    for (auto _ : state) benchmark::DoNotOptimize(BoostIntegral(Square, Dec16(0), Dec16(3)));
 }
 
-Dec50 BoostRoot()
+Dec16 BoostRoot()
 {
-    const auto f = [](const Dec50& x) {
+    const auto f = [](const Dec16& x) {
         ++gBoostEvaluations;
         return std::make_pair(x * x * x - 2 * x - 5, 3 * x * x - 2);
     };
     std::uintmax_t iterations = 50;
-    return boost::math::tools::newton_raphson_iterate(f, Dec50(2), Dec50(1), Dec50(3), 47, iterations);
+    return boost::math::tools::newton_raphson_iterate(f, Dec16(2), Dec16(1), Dec16(3), 47, iterations);
 }
 
 void BoostSolve(benchmark::State& state)
@@ -179,7 +179,7 @@ void PrintEvaluations()
         boost();
         std::printf("%-10s %12llu %14d\n", name, o, gBoostEvaluations);
     };
-    const Dec50 pi = boost::math::constants::pi<Dec50>();
+    const Dec16 pi = boost::math::constants::pi<Dec16>();
     row("sin", [] { OurIntegral(SinText(), "0", "3.14159265358979"); }, [&] { BoostIntegral(Sine, 0, pi); });
     row("square", [] { OurIntegral(SquareText(), "0", "3"); }, [] { BoostIntegral(Square, 0, 3); });
     row("solve", [] { OurSolve(); }, [] { BoostRoot(); });

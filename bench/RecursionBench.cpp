@@ -2,13 +2,13 @@
 // a(n)) with three formulas and the sum display on, every term evaluated
 // from the formulas' token texts, against the same three recurrences and
 // their running sums computed by plain loops on
-// boost::multiprecision::cpp_dec_float_50. Speed only: the cells are not
+// 16-digit decimals (ReferenceDecimal.h). Speed only: the cells are not
 // compared.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "ReferenceDecimal.h"
 
-#include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <vector>
 
@@ -22,7 +22,7 @@
 
 namespace {
 
-using Dec50 = boost::multiprecision::cpp_dec_float_50;
+using Dec16 = ReferenceDecimal<>;
 
 constexpr TokByte kPlus = 0x89, kMinus = 0x99, kTimes = 0xA9, kDivide = 0xB9;
 constexpr int kSetupSigmaDisplay = 37;
@@ -63,13 +63,13 @@ void OursRecursion(benchmark::State& state)
 
 void BoostRecursion(benchmark::State& state)
 {
-    std::vector<Dec50> cells(static_cast<std::size_t>(kRows) * 7);
+    std::vector<Dec16> cells(static_cast<std::size_t>(kRows) * 7);
     for (auto _ : state) {
-        Dec50 a0 = 1, b0 = 2, c0 = 3, a1 = 4, b1 = 5, c1 = 6;
-        Dec50 sa = a0 + a1, sb = b0 + b1, sc = c0 + c1;
+        Dec16 a0 = 1, b0 = 2, c0 = 3, a1 = 4, b1 = 5, c1 = 6;
+        Dec16 sa = a0 + a1, sb = b0 + b1, sc = c0 + c1;
         std::size_t k = 0;
         for (int n = 0; n < kRows; ++n) {
-            Dec50 a, b, c;
+            Dec16 a, b, c;
             if (n == 0) {
                 a = a0, b = b0, c = c0;
                 sa = a0, sb = b0, sc = c0;
@@ -79,7 +79,7 @@ void BoostRecursion(benchmark::State& state)
             } else {
                 a = a1 + a0;
                 b = b1 - a0 / 2;
-                c = c1 * Dec50("0.5") + b0;
+                c = c1 * Dec16("0.5") + b0;
                 sa += a, sb += b, sc += c;
                 a0 = a1, a1 = a, b0 = b1, b1 = b, c0 = c1, c1 = c;
             }

@@ -1,5 +1,5 @@
 // Times the statistics calculations against Boost.Math's statistics and
-// Eigen on Boost's 50-digit decimal floats: the one-variable calculation of
+// Eigen on Boost's 16-digit decimal floats: the one-variable calculation of
 // 999 values with frequencies (mean, variance, sample variance, median and the
 // quartiles as medians of the halves by std::nth_element, on the data repeated
 // by their frequencies), the linear fit over 999 points (the means,
@@ -17,15 +17,16 @@
 // their evaluations of g or of S and Eigen its evaluations and iterations.
 // The stat-graph preparation of 999 values (a histogram of 50 classes, a box
 // plot with outliers and a normal probability plot) runs against the same
-// work on those floats: the classes counted with std::upper_bound on the
+// work on those floats: the classes counted with std::lower_bound on the
 // sorted data, the quartiles, fences and outliers from std::sort and
 // std::nth_element, and the normal quantiles with Boost.Math's
 // quantile(normal).
-// Speed only: fifteen digits, fractions and noise cleaning against fifty
+// Speed only: fifteen digits, fractions and noise cleaning against sixteen
 // digits.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "ReferenceDecimal.h"
 
 #include <algorithm>
 #include <random>
@@ -36,7 +37,6 @@
 #include <unsupported/Eigen/LevenbergMarquardt>
 #include <boost/math/statistics/bivariate_statistics.hpp>
 #include <boost/math/statistics/univariate_statistics.hpp>
-#include <boost/multiprecision/cpp_dec_float.hpp>
 #include <boost/multiprecision/eigen.hpp>
 #include <boost/math/distributions/normal.hpp>
 
@@ -60,18 +60,18 @@
 #include "calcsys/stat/graph/StatGraphData.h"
 
 // Without expression templates: Boost.Math's bivariate statistics need plain values.
-using Dec50 = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<50>, boost::multiprecision::et_off>;
+using Dec16 = ReferenceDecimal<boost::multiprecision::et_off>;
 
 namespace Eigen {
 // Boost's traits of its numbers leave out the digits and the exponent range
 // that Eigen's stable norm (inside Levenberg-Marquardt) reads: the same
 // traits with those taken from std::numeric_limits.
 template <>
-struct NumTraits<Dec50> : GenericNumTraits<Dec50> {
-    using Real = Dec50;
-    using NonInteger = Dec50;
-    using Literal = Dec50;
-    using Nested = Dec50;
+struct NumTraits<Dec16> : GenericNumTraits<Dec16> {
+    using Real = Dec16;
+    using NonInteger = Dec16;
+    using Literal = Dec16;
+    using Nested = Dec16;
     enum {
         IsComplex = 0,
         IsInteger = 0,
@@ -82,15 +82,15 @@ struct NumTraits<Dec50> : GenericNumTraits<Dec50> {
         RequireInitialization = 1
     };
     static Real dummy_precision() { return 1000 * epsilon(); }
-    static int digits10() { return std::numeric_limits<Dec50>::digits10; }
-    static int digits() { return std::numeric_limits<Dec50>::digits; }
-    static int min_exponent() { return std::numeric_limits<Dec50>::min_exponent; }
-    static int max_exponent() { return std::numeric_limits<Dec50>::max_exponent; }
+    static int digits10() { return std::numeric_limits<Dec16>::digits10; }
+    static int digits() { return std::numeric_limits<Dec16>::digits; }
+    static int min_exponent() { return std::numeric_limits<Dec16>::min_exponent; }
+    static int max_exponent() { return std::numeric_limits<Dec16>::max_exponent; }
 };
 } // namespace Eigen
 
 namespace {
-using DecMatrix = Eigen::Matrix<Dec50, Eigen::Dynamic, Eigen::Dynamic>;
+using DecMatrix = Eigen::Matrix<Dec16, Eigen::Dynamic, Eigen::Dynamic>;
 using Texts = std::vector<std::string>;
 
 constexpr int kPoints = 999;
@@ -137,9 +137,9 @@ complex_bcd HeapList(const Texts& texts)
     return *MakeListRef(&ref, h, static_cast<int>(texts.size()), 1);
 }
 
-std::vector<Dec50> Decimals(const Texts& texts)
+std::vector<Dec16> Decimals(const Texts& texts)
 {
-    std::vector<Dec50> out;
+    std::vector<Dec16> out;
     for (const std::string& t : texts) out.emplace_back(t);
     return out;
 }
@@ -166,20 +166,20 @@ void OursOneVar(benchmark::State& state, bool integers)
     for (auto _ : state) benchmark::DoNotOptimize(OneVarFromSettings());
 }
 
-Dec50 MedianOf(std::vector<Dec50> v)
+Dec16 MedianOf(std::vector<Dec16> v)
 {
     const std::size_t n = v.size(), h = n / 2;
     std::nth_element(v.begin(), v.begin() + h, v.end());
     if (n % 2 == 1) return v[h];
-    const Dec50 upper = v[h];
+    const Dec16 upper = v[h];
     return (*std::max_element(v.begin(), v.begin() + h) + upper) / 2;
 }
 
 void ReferenceOneVar(benchmark::State& state, bool integers)
 {
-    const std::vector<Dec50> data = Decimals(Data(kPoints, 7, integers));
+    const std::vector<Dec16> data = Decimals(Data(kPoints, 7, integers));
     const Texts f = Frequencies(kPoints);
-    std::vector<Dec50> all;
+    std::vector<Dec16> all;
     for (int i = 0; i < kPoints; ++i)
         for (int k = 0; k < std::stoi(f[i]); ++k) all.push_back(data[i]);
     for (auto _ : state) {
@@ -187,12 +187,12 @@ void ReferenceOneVar(benchmark::State& state, bool integers)
         benchmark::DoNotOptimize(st::mean(all));
         benchmark::DoNotOptimize(st::variance(all));
         benchmark::DoNotOptimize(st::sample_variance(all));
-        std::vector<Dec50> sorted = all;
+        std::vector<Dec16> sorted = all;
         std::sort(sorted.begin(), sorted.end());
         const std::size_t h = sorted.size() / 2;
         benchmark::DoNotOptimize(MedianOf(sorted));
-        benchmark::DoNotOptimize(MedianOf(std::vector<Dec50>(sorted.begin(), sorted.begin() + h)));
-        benchmark::DoNotOptimize(MedianOf(std::vector<Dec50>(sorted.end() - h, sorted.end())));
+        benchmark::DoNotOptimize(MedianOf(std::vector<Dec16>(sorted.begin(), sorted.begin() + h)));
+        benchmark::DoNotOptimize(MedianOf(std::vector<Dec16>(sorted.end() - h, sorted.end())));
         benchmark::DoNotOptimize(*std::min_element(all.begin(), all.end()));
         benchmark::DoNotOptimize(*std::max_element(all.begin(), all.end()));
     }
@@ -213,11 +213,11 @@ void OursLinear(benchmark::State& state, bool integers)
 
 void ReferenceLinear(benchmark::State& state, bool integers)
 {
-    const std::vector<Dec50> x = Decimals(Data(kPoints, 11, integers)), y = Decimals(Data(kPoints, 12, integers));
+    const std::vector<Dec16> x = Decimals(Data(kPoints, 11, integers)), y = Decimals(Data(kPoints, 12, integers));
     for (auto _ : state) {
         namespace st = boost::math::statistics;
-        const Dec50 mx = st::mean(x), my = st::mean(y);
-        const Dec50 a = st::covariance(x, y) / st::variance(x);
+        const Dec16 mx = st::mean(x), my = st::mean(y);
+        const Dec16 a = st::covariance(x, y) / st::variance(x);
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(my - a * mx);
         benchmark::DoNotOptimize(st::correlation_coefficient(x, y));
@@ -239,11 +239,11 @@ void OursQuartic(benchmark::State& state, bool integers)
 
 void ReferenceQuartic(benchmark::State& state, bool integers)
 {
-    const std::vector<Dec50> x = Decimals(Data(kPoints, 21, integers)), y = Decimals(Data(kPoints, 22, integers));
+    const std::vector<Dec16> x = Decimals(Data(kPoints, 21, integers)), y = Decimals(Data(kPoints, 22, integers));
     for (auto _ : state) {
         DecMatrix v(kPoints, 5), b(kPoints, 1);
         for (int i = 0; i < kPoints; ++i) {
-            Dec50 p = 1;
+            Dec16 p = 1;
             for (int j = 4; j >= 0; --j) {
                 v(i, j) = p;
                 p *= x[i];
@@ -291,8 +291,8 @@ void ReferenceHouseholder(benchmark::State& state, bool integers)
     const Texts cells = Data(kRows * kColumns, 31, integers), y = Data(kRows, 32, integers);
     DecMatrix a(kRows, kColumns), b(kRows, 1);
     for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) a(r, c) = c == 0 ? Dec50(1) : Dec50(cells[r * kColumns + c]);
-        b(r, 0) = Dec50(y[r]);
+        for (int c = 0; c < kColumns; ++c) a(r, c) = c == 0 ? Dec16(1) : Dec16(cells[r * kColumns + c]);
+        b(r, 0) = Dec16(y[r]);
     }
     for (auto _ : state) {
         const Eigen::HouseholderQR<DecMatrix> qr(a);
@@ -367,13 +367,13 @@ void ReferenceAnova(benchmark::State& state, Layout layout)
     for (int p = 0; p < m; ++p) models[3].push_back(p);
     std::vector<DecMatrix> designs;
     DecMatrix y(n, 1);
-    for (int t = 0; t < n; ++t) y(t, 0) = Dec50(layout.y[std::size_t(t)]);
+    for (int t = 0; t < n; ++t) y(t, 0) = Dec16(layout.y[std::size_t(t)]);
     std::vector<std::int16_t> row(static_cast<std::size_t>(m));
     for (const auto& columns : models) {
         DecMatrix x(n, int(columns.size()));
         for (int t = 0; t < n; ++t) {
             AnovaDesignRow(layout.a[std::size_t(t)], layout.b[std::size_t(t)], layout.kA, layout.kB, row.data());
-            for (std::size_t c = 0; c < columns.size(); ++c) x(t, int(c)) = Dec50(row[std::size_t(columns[c])]);
+            for (std::size_t c = 0; c < columns.size(); ++c) x(t, int(c)) = Dec16(row[std::size_t(columns[c])]);
         }
         designs.push_back(x);
     }
@@ -443,11 +443,11 @@ void OursLogistic(benchmark::State& state)
     FreeTempValue(&Y.re);
 }
 
-using DecVector = Eigen::Matrix<Dec50, Eigen::Dynamic, 1>;
+using DecVector = Eigen::Matrix<Dec16, Eigen::Dynamic, 1>;
 
-struct CurveFunctor : Eigen::DenseFunctor<Dec50> {
-    CurveFunctor(bool sinusoidal, std::vector<Dec50> x, std::vector<Dec50> y)
-        : Eigen::DenseFunctor<Dec50>(sinusoidal ? 4 : 3, int(x.size())), sin(sinusoidal), xs(std::move(x)),
+struct CurveFunctor : Eigen::DenseFunctor<Dec16> {
+    CurveFunctor(bool sinusoidal, std::vector<Dec16> x, std::vector<Dec16> y)
+        : Eigen::DenseFunctor<Dec16>(sinusoidal ? 4 : 3, int(x.size())), sin(sinusoidal), xs(std::move(x)),
           ys(std::move(y))
     {
     }
@@ -455,7 +455,7 @@ struct CurveFunctor : Eigen::DenseFunctor<Dec50> {
     int operator()(const InputType& p, ValueType& f) const
     {
         for (std::size_t i = 0; i < xs.size(); ++i) {
-            const Dec50& v = xs[i];
+            const Dec16& v = xs[i];
             f(Eigen::Index(i)) = (sin ? p(0) * boost::multiprecision::sin(p(1) * v + p(2)) + p(3)
                                       : p(2) / (1 + p(0) * boost::multiprecision::exp(-p(1) * v))) -
                                  ys[i];
@@ -465,16 +465,16 @@ struct CurveFunctor : Eigen::DenseFunctor<Dec50> {
     int df(const InputType& p, JacobianType& j) const
     {
         for (std::size_t i = 0; i < xs.size(); ++i) {
-            const Dec50& v = xs[i];
+            const Dec16& v = xs[i];
             const Eigen::Index r = Eigen::Index(i);
             if (sin) {
-                const Dec50 t = p(1) * v + p(2), s = boost::multiprecision::sin(t), c = boost::multiprecision::cos(t);
+                const Dec16 t = p(1) * v + p(2), s = boost::multiprecision::sin(t), c = boost::multiprecision::cos(t);
                 j(r, 0) = s;
                 j(r, 1) = p(0) * v * c;
                 j(r, 2) = p(0) * c;
                 j(r, 3) = 1;
             } else {
-                const Dec50 e = boost::multiprecision::exp(-p(1) * v), den = 1 + p(0) * e;
+                const Dec16 e = boost::multiprecision::exp(-p(1) * v), den = 1 + p(0) * e;
                 j(r, 0) = -p(2) * e / (den * den);
                 j(r, 1) = p(2) * p(0) * v * e / (den * den);
                 j(r, 2) = 1 / den;
@@ -483,7 +483,7 @@ struct CurveFunctor : Eigen::DenseFunctor<Dec50> {
         return 0;
     }
     bool sin;
-    std::vector<Dec50> xs, ys;
+    std::vector<Dec16> xs, ys;
 };
 
 // A decimal cell as text: the sign and exponent in its first three digits,
@@ -503,21 +503,21 @@ std::string CellText(const oneside_bcd& c)
 // logistic start: the fit's own starting values.
 DecVector CurveStart(bool sinusoidal, const Texts& x, const Texts& y)
 {
-    const std::vector<Dec50> xs = Decimals(x), ys = Decimals(y);
+    const std::vector<Dec16> xs = Decimals(x), ys = Decimals(y);
     DecVector p(sinusoidal ? 4 : 3);
     if (sinusoidal) {
-        Dec50 mean = 0, square = 0;
-        for (const Dec50& v : ys) mean += v;
-        mean /= Dec50(int(ys.size()));
-        for (const Dec50& v : ys) square += (v - mean) * (v - mean);
+        Dec16 mean = 0, square = 0;
+        for (const Dec16& v : ys) mean += v;
+        mean /= Dec16(int(ys.size()));
+        for (const Dec16& v : ys) square += (v - mean) * (v - mean);
         int crossings = 0, sign = 0;
-        for (const Dec50& v : ys) {
+        for (const Dec16& v : ys) {
             const int s = v > mean ? 1 : (v < mean ? -1 : 0);
             if (s != 0 && sign != 0 && s != sign) ++crossings;
             if (s != 0) sign = s;
         }
-        p(0) = boost::multiprecision::sqrt(2 * square / Dec50(int(ys.size())));
-        p(1) = Dec50(crossings) * boost::math::constants::pi<Dec50>() / (xs.back() - xs.front());
+        p(0) = boost::multiprecision::sqrt(2 * square / Dec16(int(ys.size())));
+        p(1) = Dec16(crossings) * boost::math::constants::pi<Dec16>() / (xs.back() - xs.front());
         p(2) = 0;
         p(3) = mean;
     } else {
@@ -531,7 +531,7 @@ DecVector CurveStart(bool sinusoidal, const Texts& x, const Texts& y)
         oneside_bcd start[3], s0;
         LogisticStart(cx.data(), cy.data(), int(x.size()), start, &s0);
         const int order[3] = {1, 2, 0}; // (a, b, c) from (c, a, b)
-        for (int i = 0; i < 3; ++i) p(i) = Dec50(CellText(start[order[i]]));
+        for (int i = 0; i < 3; ++i) p(i) = Dec16(CellText(start[order[i]]));
     }
     return p;
 }
@@ -580,7 +580,7 @@ void OursGraphPrep(benchmark::State& state, int which)
     DeleteStatGraphWorkLists();
 }
 
-Dec50 HalfMedian(std::vector<Dec50>& v, std::size_t from, std::size_t count)
+Dec16 HalfMedian(std::vector<Dec16>& v, std::size_t from, std::size_t count)
 {
     const auto first = v.begin() + static_cast<std::ptrdiff_t>(from);
     const auto mid = first + static_cast<std::ptrdiff_t>(count / 2);
@@ -591,36 +591,36 @@ Dec50 HalfMedian(std::vector<Dec50>& v, std::size_t from, std::size_t count)
 
 void ReferenceGraphPrep(benchmark::State& state, int which)
 {
-    const std::vector<Dec50> data = Decimals(Data(kPoints, 21, false));
-    const Dec50 start(-100), width(4);
-    const boost::math::normal_distribution<Dec50> normal;
+    const std::vector<Dec16> data = Decimals(Data(kPoints, 21, false));
+    const Dec16 start(-100), width(4);
+    const boost::math::normal_distribution<Dec16> normal;
     for (auto _ : state) {
-        std::vector<Dec50> sorted = data;
+        std::vector<Dec16> sorted = data;
         std::sort(sorted.begin(), sorted.end());
         if (which == 0) {
             std::vector<int> counts;
             auto from = std::lower_bound(sorted.begin(), sorted.end(), start);
-            for (Dec50 lower = start; lower < sorted.back() || counts.empty(); lower += width) {
-                const auto to = std::upper_bound(from, sorted.end(), lower + width - Dec50("1e-40"));
+            for (Dec16 lower = start; lower < sorted.back() || counts.empty(); lower += width) {
+                const auto to = std::lower_bound(from, sorted.end(), lower + width);
                 counts.push_back(static_cast<int>(to - from));
                 from = to;
             }
             benchmark::DoNotOptimize(counts.data());
         } else if (which == 1) {
             const std::size_t h = sorted.size() / 2;
-            std::vector<Dec50> work = data;
-            const Dec50 q1 = HalfMedian(work, 0, h);
-            const Dec50 q3 = HalfMedian(work, work.size() - h, h);
-            const Dec50 iqr = q3 - q1, low = q1 - iqr * 3 / 2, high = q3 + iqr * 3 / 2;
-            std::vector<Dec50> outliers;
-            for (const Dec50& x : sorted)
+            std::vector<Dec16> work = data;
+            const Dec16 q1 = HalfMedian(work, 0, h);
+            const Dec16 q3 = HalfMedian(work, work.size() - h, h);
+            const Dec16 iqr = q3 - q1, low = q1 - iqr * 3 / 2, high = q3 + iqr * 3 / 2;
+            std::vector<Dec16> outliers;
+            for (const Dec16& x : sorted)
                 if (x < low || x > high) outliers.push_back(x);
             benchmark::DoNotOptimize(outliers.data());
         } else {
-            std::vector<Dec50> scores;
-            const Dec50 n2 = 2 * static_cast<int>(sorted.size());
+            std::vector<Dec16> scores;
+            const Dec16 n2 = 2 * static_cast<int>(sorted.size());
             for (int i = 1; i <= static_cast<int>(sorted.size()); ++i)
-                scores.push_back(boost::math::quantile(normal, Dec50(2 * i - 1) / n2));
+                scores.push_back(boost::math::quantile(normal, Dec16(2 * i - 1) / n2));
             benchmark::DoNotOptimize(scores.data());
         }
     }

@@ -1,15 +1,15 @@
 // Times the function table of 255 rows (X from 1 to 255) for three Y=
 // functions with Derivative on, every value and slope evaluated from the
 // functions' token texts, against the same three functions and their slopes
-// computed on boost::multiprecision::cpp_dec_float_50 with native functions
+// computed on 16-digit decimals (ReferenceDecimal.h) with native functions
 // and Boost.Math's finite_difference_derivative. Speed only: the cells are
 // not compared.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "ReferenceDecimal.h"
 
 #include <boost/math/differentiation/finite_difference.hpp>
-#include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <cstring>
 #include <vector>
@@ -26,7 +26,7 @@
 
 namespace {
 
-using Dec50 = boost::multiprecision::cpp_dec_float_50;
+using Dec16 = ReferenceDecimal<>;
 
 constexpr TokByte kTimes = 0xA9, kPlus = 0x89, kMinus = 0x99;
 constexpr int kSetupDerivative = 26;
@@ -78,19 +78,19 @@ void OursTable(benchmark::State& state)
             state.SkipWithError("table not generated");
 }
 
-Dec50 Square(Dec50 x) { return x * x; }
-Dec50 Line(Dec50 x) { return 3 * x + 1; }
-Dec50 Cubic(Dec50 x) { return x * x * x - 2 * x; }
+Dec16 Square(Dec16 x) { return x * x; }
+Dec16 Line(Dec16 x) { return 3 * x + 1; }
+Dec16 Cubic(Dec16 x) { return x * x * x - 2 * x; }
 
 void BoostTable(benchmark::State& state)
 {
-    std::vector<Dec50> cells(static_cast<std::size_t>(kRows) * 7);
+    std::vector<Dec16> cells(static_cast<std::size_t>(kRows) * 7);
     for (auto _ : state) {
         std::size_t k = 0;
         for (int i = 1; i <= kRows; ++i) {
-            const Dec50 x(i);
+            const Dec16 x(i);
             cells[k++] = x;
-            for (Dec50 (*f)(Dec50) : {Square, Line, Cubic}) {
+            for (Dec16 (*f)(Dec16) : {Square, Line, Cubic}) {
                 cells[k++] = f(x);
                 cells[k++] = boost::math::differentiation::finite_difference_derivative(f, x);
             }

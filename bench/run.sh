@@ -5,7 +5,7 @@
 # against Boost.Math, likewise, with the evaluations of each), the probability distributions (ours
 # against Boost.Math's distributions), determinant, inverse, linear systems and the sort with
 # companion lists
-# (ours against Eigen on 50-digit decimals and against decimal128, likewise), the token code
+# (ours against Eigen on 16-digit decimals and against decimal128, likewise), the token code
 # converters (bytes of input per second), a link waiting on a silent calculator (the share of a
 # core it uses, its wake-ups per second), a graph drawing against the evaluations of its points
 # and a counting program against its value work called directly (the ratios), and the statistics

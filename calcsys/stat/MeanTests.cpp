@@ -54,22 +54,21 @@ int PNormalTwo(std::int32_t tail, const Cell& z, oneside_bcd* outP)
     return rc != 0 ? rc : FinishP(p, outP);
 }
 
-// The p of a t beyond the tail side's 1E-5: the rule's p is a difference
-// from 1 (the finite t series ends with 0.5 minus a value near 0.5, the
-// two-sided rule with 1 minus the central area) and has lost the digits of a
-// small tail, down to 0; the tail from the incomplete beta function keeps
-// them. Nothing changes for larger p, for a t on the other side, or from
-// 2E6 degrees of freedom, where the tail is the normal approximation's.
+// The two-sided p of a t beyond 1E-5: 1 minus the central area has lost the
+// digits of a small tail, down to 0; twice the tail from the incomplete beta
+// function keeps them. (A one-sided p is the C.D. of the tail itself, which
+// takes a small tail from the incomplete beta function.) Nothing changes for
+// a larger p, or from 2E6 degrees of freedom, where the tail is the normal
+// approximation's.
 Cell SmallTailP(std::int32_t tail, const Cell& t, const Cell& df, const Cell& p)
 {
     static const Cell kSmall = Text("1E-5");
     static const Cell kTwoMillion = Text("2E6");
-    if (IsError(p) || !Lt(p, kSmall) || !Lt(df, kTwoMillion)) return p;
-    if ((tail == 1 && Gt(t, Zero())) || (tail != 0 && tail != 1 && Lt(t, Zero()))) return p;
+    if (tail != 0 || IsError(p) || !Lt(p, kSmall) || !Lt(df, kTwoMillion)) return p;
     Cell direct{};
     StudentTTailByBeta(&t, &df, &direct);
     if (IsError(direct)) return p;
-    return tail == 0 ? Mul(Two(), direct) : direct;
+    return Mul(Two(), direct);
 }
 
 int PStudentT(std::int32_t tail, const Cell& t, const Cell& df, oneside_bcd* outP)

@@ -93,21 +93,57 @@ int SortedCopy(const ArrayOperand& list, Buffers& buffers)
     return 0;
 }
 
-// Q1 (third false) or Q3 of a plain list.
-int PlainQuartile(const complex_bcd* data, complex_bcd* out, bool third)
+// Q1 (third false) or Q3 of the n values sorted ascending in buffer a.
+int PickQuartile(const Buffers& buffers, int n, bool third, complex_bcd* out)
 {
-    const ArrayOperand list = SnapshotOperand(data);
-    if (third && list.isArray && list.count > kMaxThirdQuartileCount) return Fail(kErrMath, out);
-    BreakEnable();
-    if (const int rc = CheckPlainList(data, list); rc != 0) return Fail(static_cast<unsigned>(rc), out);
-    Buffers buffers;
-    if (const int rc = SortedCopy(list, buffers); rc != 0) return Fail(static_cast<unsigned>(rc), out);
-    const int n = list.count;
     if (n <= 3) return Settle(Real(*Cell(buffers.a, third ? n - 1 : 0)), out);
     const int h = n / 2;
     const int s = third ? n - h : 0; // values before the half
     if (h % 2 == 0) return Settle(MeanOf(*Cell(buffers.a, s + h / 2 - 1), *Cell(buffers.a, s + h / 2)), out);
     return Settle(Real(*Cell(buffers.a, s + (h + 1) / 2 - 1)), out);
+}
+
+// Q3's refusal of a list of more than 999 values.
+bool TooManyForThird(const ArrayOperand& list) { return list.isArray && list.count > kMaxThirdQuartileCount; }
+
+// Q1 (third false) or Q3 of a plain list.
+int PlainQuartile(const complex_bcd* data, complex_bcd* out, bool third)
+{
+    const ArrayOperand list = SnapshotOperand(data);
+    if (third && TooManyForThird(list)) return Fail(kErrMath, out);
+    BreakEnable();
+    if (const int rc = CheckPlainList(data, list); rc != 0) return Fail(static_cast<unsigned>(rc), out);
+    Buffers buffers;
+    if (const int rc = SortedCopy(list, buffers); rc != 0) return Fail(static_cast<unsigned>(rc), out);
+    return PickQuartile(buffers, list.count, third, out);
+}
+
+// Q1, the median and Q3 of a plain list from one sorted copy. The median's
+// sort is the same heap sort of the same values, so the three are the values
+// (bytes and all) of the three routines; a list that Q1 accepts passes the
+// median's checks, and only Q3 refuses more than 999 values.
+int PlainQuartiles(const complex_bcd* data, complex_bcd out[3])
+{
+    const ArrayOperand list = SnapshotOperand(data);
+    BreakEnable();
+    if (const int rc = CheckPlainList(data, list); rc != 0) return Fail(static_cast<unsigned>(rc), &out[0]);
+    Buffers buffers;
+    if (const int rc = SortedCopy(list, buffers); rc != 0) return Fail(static_cast<unsigned>(rc), &out[0]);
+    const int n = list.count;
+    if (PickQuartile(buffers, n, false, &out[0]) == 0) return 0;
+    out[1] = n % 2 == 1 ? Real(*Cell(buffers.a, n / 2)) : MeanOf(*Cell(buffers.a, n / 2 - 1), *Cell(buffers.a, n / 2));
+    ValueCleanNoise(&out[1], &out[1]);
+    if (ValueErrorCode(&out[1]) != 0) {
+        out[0] = out[1];
+        return 0;
+    }
+    if (TooManyForThird(list)) return Fail(kErrMath, &out[0]);
+    BreakEnable();
+    if (PickQuartile(buffers, n, true, &out[2]) == 0) {
+        out[0] = out[2];
+        return 0;
+    }
+    return 1;
 }
 
 // Keeps the data whose frequency is not 0 in buffer a and the frequencies in
@@ -234,6 +270,8 @@ int StatThirdQuartileWeighted(const complex_bcd* data, const complex_bcd* freq, 
 {
     return quartiles::WeightedQuartile(data, freq, out, true);
 }
+
+int StatPlainQuartiles(const complex_bcd* data, complex_bcd out[3]) { return quartiles::PlainQuartiles(data, out); }
 
 int StatMedian(const complex_bcd* data, complex_bcd* out)
 {

@@ -23,4 +23,9 @@ int StatMedian(const complex_bcd* data, complex_bcd* out);
 // lists give Dimension ERROR.
 int StatMedianWeighted(const complex_bcd* data, const complex_bcd* freq, complex_bcd* out);
 int StatThirdQuartile(const complex_bcd* data, complex_bcd* out);
+// Q1, the median and Q3 of a list without frequencies from one sorted copy:
+// what StatFirstQuartile, StatMedian and StatThirdQuartile give called in
+// turn. 1 with the three in out, or 0 with the first failure's error value
+// in out[0].
+int StatPlainQuartiles(const complex_bcd* data, complex_bcd out[3]);
 int StatThirdQuartileWeighted(const complex_bcd* data, const complex_bcd* freq, complex_bcd* out);

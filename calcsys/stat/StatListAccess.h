@@ -34,6 +34,11 @@ int StatListMinValue(int number, complex_bcd* out);
 // freq (0: none): selector 0 smallest, 1 largest (the frequencies unused), 2
 // Q1, 3 median, 4 Q3. 0, the scan's error, or the error held in the value.
 int StatSummaryValue(int selector, int number, int freq, complex_bcd* out);
+// The five numbers of a box plot of a list of the current list file:
+// smallest, Q1, median, Q3, largest. The values and the error number of
+// StatSummaryValue with selectors 0, 2, 3, 4 and 1 called in turn, from one
+// read of the list and, without frequencies, one sort.
+int StatFiveNumbers(int number, int freq, oneside_bcd five[5]);
 int StatSummaryMin(int number, int freq, complex_bcd* out);
 int StatSummaryMax(int number, int freq, complex_bcd* out);
 int StatSummaryQ1(int number, int freq, complex_bcd* out);

@@ -103,6 +103,18 @@ Cell TailByNormal(const Cell& t, const Cell& df)
     return Mul(Half(), *Erfc(&arg, &e));
 }
 
+// The tail for the C.D.: one from the finite series below 1E-5 has lost its
+// digits to 0.5 minus a value near 0.5 (down to 0), and comes from the
+// incomplete beta function instead, as the t tests take a p that small.
+Cell CdTail(const Cell& t, const Cell& df)
+{
+    static const Cell kSmall = NumberCell("1E-5");
+    const Cell tail = Tail(t, df);
+    if (IsError(tail) || !Lt(tail, kSmall) || !Whole(df) || !Lt(df, Int(500))) return tail;
+    const Cell direct = TailByBeta(t, df);
+    return IsError(direct) ? tail : direct;
+}
+
 // The start of the inverse t for small df or a z beyond √(2df): the curve
 // u(df) = (α + β·df)/(γ + df) through the eighth roots of the df = 1 and df = 2
 // values and of z. Sets *done when df is 1 or 2, whose values are exact.
@@ -125,12 +137,16 @@ Cell InverseStart(const Cell& q, const Cell& p, const Cell& df, const Cell& z, b
 }
 
 // The Newton steps of the inverse t; the result or an error value.
-// Far in the tail (levels from about 0.9999 with 4 to 20 degrees of freedom)
-// the start can lie so far above the root that a step crosses 0; the tail and
-// the density follow |t| from there, and the steps would walk away from the
-// root and end at a t that is not it. The root is positive, so such a step
-// ends with Ma ERROR instead of a wrong t; every step that converges is as
-// before.
+// Far in the tail (levels from about 0.9999 with 4 to 30 degrees of freedom)
+// the start can lie far above the root, where the tail is convex and nearly
+// flat: the step from there goes far below the root, or across 0, and the
+// steps back up from below gain little each (13 are not enough). A step that
+// would take t below half its value is taken on ln T against ln t instead,
+// t·e^((ln T - ln q)·T/(f·t)) with the tail T from the incomplete beta
+// function, which keeps the digits of a far tail: the tail falls nearly as a
+// power of t there, so that this step lands close to the root, and it stays
+// above 0. Where that tail is 0 (beyond the numbers' range) t is halved.
+// Every other step is as before.
 Cell InverseNewton(const Cell& q, const Cell& df, Cell t)
 {
     static const Cell kStop = NumberCell("5E-13");
@@ -143,10 +159,21 @@ Cell InverseNewton(const Cell& q, const Cell& df, Cell t)
         if (IsError(k)) return k;
         const Cell l = Sub(k, b);
         if (Ge(l, ExpLimit())) return ErrorCell(kErrMath);
-        const Cell d = Div(Sub(q, tail), Exp(l));
-        t = Sub(t, d);
-        if (!Gt(t, Zero())) return ErrorCell(kErrMath);
-        if (Lt(Abs(d), Mul(kStop, t))) break;
+        const Cell f = Exp(l);
+        const Cell d = Div(Sub(q, tail), f);
+        const Cell next = Sub(t, d);
+        if (IsError(next)) return ErrorCell(kErrMath);
+        const Cell half = Mul(t, Half());
+        if (!Lt(next, half)) {
+            t = next;
+            if (Lt(Abs(d), Mul(kStop, t))) break;
+        } else {
+            const Cell far = TailByBeta(t, df);
+            if (IsError(far)) return far;
+            t = Gt(far, Zero()) ? Mul(t, Exp(Div(Mul(Ln(Div(far, q)), far), Mul(f, t)))) : half;
+            if (IsError(t)) return t;
+            if (!Gt(t, Zero())) return ErrorCell(kErrMath);
+        }
         if (BreakPressed()) return ErrorCell(kErrBreak);
     }
     return t;
@@ -352,14 +379,14 @@ int StudentTCd(std::int32_t, TDistRecord* r)
     r->c7 = lower;
     r->c8 = upper;
     if (Eq(lower, upper)) return Store(&r->c6, Zero());
-    const Cell tb = Tail(upper, df);
+    const Cell tb = CdTail(upper, df);
     if (IsError(tb)) return ErrorOf(tb);
     const Cell one = One();
     if (Eq(Neg(lower), upper)) {
         const Cell p = Sub(one, Mul(Two(), tb));
         return Store(&r->c6, Gt(lower, upper) ? Neg(p) : p);
     }
-    const Cell ta = Tail(lower, df);
+    const Cell ta = CdTail(lower, df);
     if (IsError(ta)) return ErrorOf(ta);
     const bool lowerNotPositive = Le(lower, Zero()), upperNotPositive = Le(upper, Zero());
     Cell p{};
@@ -413,14 +440,27 @@ int ChiSquareCd(std::int32_t, TDistRecord* r)
     const Cell upper = Lt(r->c2, zero) ? zero : r->c2;
     if (Eq(lower, upper)) return Store(&r->c5, zero);
     const Cell h = Mul(r->c3, Half());
-    auto below = [&](const Cell& v) {
-        if (Eq(v, zero)) return zero;
-        const Cell x = Mul(v, Half());
-        Cell p{};
-        return *RegGammaP(&h, &x, &p);
-    };
-    const Cell above = BeyondReach(h, Mul(upper, Half())) ? One() : below(upper);
-    Store(&r->c5, Sub(above, below(lower)));
+    const Cell xl = Mul(lower, Half()), xu = Mul(upper, Half());
+    const Cell fraction = Add(h, One());
+    if (Ge(xl, fraction) && Ge(xu, fraction)) {
+        // Both bounds in the continued fraction's range, where P is 1 - Q: the
+        // difference of the upper tails keeps the digits of a far tail.
+        Cell ql{}, qu{};
+        RegGammaQ(&h, &xl, &ql);
+        if (BeyondReach(h, xu))
+            qu = zero;
+        else
+            RegGammaQ(&h, &xu, &qu);
+        Store(&r->c5, Sub(ql, qu));
+    } else {
+        auto below = [&](const Cell& v, const Cell& x) {
+            if (Eq(v, zero)) return zero;
+            Cell p{};
+            return *RegGammaP(&h, &x, &p);
+        };
+        const Cell above = BeyondReach(h, xu) ? One() : below(upper, xu);
+        Store(&r->c5, Sub(above, below(lower, xl)));
+    }
     if (IsError(r->c5) || Gt(r->c5, One())) return kErrMath;
     return 0;
 }

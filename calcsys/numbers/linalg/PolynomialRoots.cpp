@@ -139,20 +139,26 @@ Cell PolishRoot(const Cell& a, const Cell& b, const Cell& c, const Cell& root)
     return x;
 }
 
-// The pair of complex roots once the newton steps moved the real root r: the formulas' pair shares
-// the cancellation that r lost digits to. Dividing r out leaves x^2 + p x + q with p = a + r and
-// q = -c / r (the product of the three roots is -c), whose roots are -p/2 +- i sqrt(q - p^2/4).
+// The pair of complex roots from the real root r. The formulas' pair shares the cancellation that
+// r lost digits to, and where r is far larger than the pair it loses the pair's digits to r's size;
+// dividing r out leaves x^2 - s x + q, whose roots are s/2 +- i sqrt(q - s^2/4). The product of the
+// three roots is -c, so q = -c / r. The sum of the three is -a, so s = -(a + r), which cancels when r
+// is far larger than the pair; and b = r s + q, so s = (b - q) / r, which cancels when r is far
+// smaller. The first is taken while r^2 < |q| (r smaller than the pair), the second from there on.
 // The formulas' pair stays when the quotient has no complex roots.
-void PairFromQuotient(const Cell& a, const Cell& c, const Cell& r, Cell* re, Cell* im)
+void PairFromQuotient(const Cell& a, const Cell& b, const Cell& c, const Cell& r, Cell* re, Cell* im)
 {
     if (Compare(r, 0, RealIsEqual) == 1)
         return;
-    const Cell p = Add(a, r), q = Neg(Div(c, r));
-    const Cell half = Div(p, Int(2));
+    const Cell q = Neg(Div(c, r));
+    const Cell square = Mul(r, r), size = Abs(q);
+    const bool smaller = !IsError(square) && RealIsLess(&square, &size) == 1;
+    const Cell s = smaller ? Neg(Add(a, r)) : Div(Sub(b, q), r);
+    const Cell half = Div(s, Int(2));
     const Cell d = Sub(q, Mul(half, half));
-    if (IsError(d) || Compare(d, 0, RealIsGreater) != 1)
+    if (IsError(half) || IsError(d) || Compare(d, 0, RealIsGreater) != 1)
         return;
-    *re = Neg(half);
+    *re = half;
     *im = Sqrt(d);
 }
 
@@ -250,8 +256,7 @@ int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
     Cell im = Div(Div(Add(u, v), two), Sqrt(three));
     const Cell formulaRoot = Div(Sub(Sub(u, v), a), three);
     const Cell root = PolishRoot(a, b, c, formulaRoot);
-    if (RealIsEqual(&root, &formulaRoot) != 1)
-        PairFromQuotient(a, c, root, &re, &im);
+    PairFromQuotient(a, b, c, root, &re, &im);
     slots[0] = Pair(re, im);
     slots[1] = Pair(re, Neg(im));
     slots[2] = VReal(root);

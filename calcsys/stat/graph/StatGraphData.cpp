@@ -349,15 +349,8 @@ int List2Extreme(int k, int mode, Cell* out)
 int BoxPlotFiveNumbers(int k, const StatGraphRecord* record)
 {
     using namespace stat_graph_data;
-    // Summary selectors in list order: smallest, Q1, median, Q3, largest.
-    constexpr int kSelectors[5] = {0, 2, 3, 4, 1};
     std::array<Cell, 5> five{};
-    for (int i = 0; i < 5; ++i) {
-        complex_bcd v{};
-        if (const int rc = StatSummaryValue(kSelectors[i], record->xList, record->freqList, &v); rc != 0)
-            return Finish(k, rc);
-        five[static_cast<std::size_t>(i)] = v.re;
-    }
+    if (const int rc = StatFiveNumbers(record->xList, record->freqList, five.data()); rc != 0) return Finish(k, rc);
     return Finish(k, StoreCells(Base(k), five));
 }
 

@@ -99,14 +99,20 @@ TEST(DistributionResults, KnownValuesComeOutToTheirDigits)
     EXPECT_NEAR(Approx(t.c8), 2.57058183563, 1e-10);
     EXPECT_NEAR(Approx(t.c7), -2.57058183563, 1e-10);
 
-    // At level 0.999999 with 8 or 9 degrees of freedom (true t 13.26 and 11.64) the start lies so
-    // far above the root that a Newton step crosses 0: Ma ERROR, never the 3.31 or 2.78 the steps
-    // would walk to from there. 4 degrees of freedom converge (t 49.46).
-    for (const char* df : {"8", "9"}) {
+    // At level 0.999999 with 8 or 9 degrees of freedom the start lies so far above the root that a
+    // Newton step crosses 0 (it gave Ma ERROR, and before that the 3.31 or 2.78 the steps walked to
+    // from there); the step on ln T against ln t lands near the root instead. The quantiles are
+    // mpmath's (gen_far_tail_vectors.py). 4 degrees of freedom converge (t 49.46).
+    const struct {
+        const char* df;
+        double t;
+    } crossing[] = {{"8", 13.257135102228194202}, {"9", 11.63678202732888998}};
+    for (const auto& c : crossing) {
         TDistRecord far{};
         far.c3 = Num("0.999999");
-        far.c4 = Num(df);
-        EXPECT_EQ(InvStudentT(0, &far), 3) << "df " << df;
+        far.c4 = Num(c.df);
+        ASSERT_EQ(InvStudentT(0, &far), 0) << "df " << c.df;
+        EXPECT_NEAR(Approx(far.c8), c.t, 1e-10 * c.t) << "df " << c.df;
     }
     TDistRecord four{};
     four.c3 = Num("0.999999");
@@ -164,8 +170,8 @@ TEST(DistributionResults, InverseTFarInTheTailKeepsTheQuantilesDigits)
 
 // An upper bound past the distribution's reach gives the tail above the
 // lower bound: P(chi-square with 5 df > 60) = Q(2.5, 30), from mpmath's
-// gammainc at 40 digits: 1.21554569777183E-11 (the difference 1 - P(60)
-// keeps its first five digits).
+// gammainc at 40 digits: 1.21545697771830E-11 (the upper tail itself, not
+// the difference 1 - P(60), which kept its first five digits).
 TEST(DistributionResults, ChiSquareUpToAFarBoundGivesTheTail)
 {
     for (const char* upper : {"1E30", "1E51", "1E99", "9.99E99"}) {
@@ -174,7 +180,7 @@ TEST(DistributionResults, ChiSquareUpToAFarBoundGivesTheTail)
         r.c2 = Num(upper);
         r.c3 = Num("5");
         ASSERT_EQ(ChiSquareCd(0, &r), 0) << upper;
-        EXPECT_NEAR(Approx(r.c5) / 1.215545697771830e-11, 1.0, 1e-4) << upper;
+        EXPECT_NEAR(Approx(r.c5) / 1.215456977718304e-11, 1.0, 1e-10) << upper;
     }
 }
 

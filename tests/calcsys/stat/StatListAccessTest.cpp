@@ -111,6 +111,66 @@ TEST_F(StatLists, SummaryValuesGiveTheErrorHeldInTheirValue)
     EXPECT_EQ(StatSummaryValue(5, 1, 0, &out), 23);
 }
 
+// The box plot's five numbers from one read and one sort are the summary
+// values taken one by one (smallest, Q1, median, Q3, largest): the same
+// bytes, or the error number of the first that fails.
+TEST_F(StatLists, FiveNumbersAreTheSummaryValuesInTurn)
+{
+    complex_bcd error{};
+    MakeErrorValue(28, &error.re);
+    struct Case {
+        std::vector<std::string> x, f;
+        int errorAt;  // element index (from 1) that holds error 28, or 0
+    } cases[] = {
+        {{"5", "1", "3", "2"}, {}, 0},
+        {{"4"}, {}, 0},
+        {{"2", "1a2"}, {}, 0},
+        {{"3", "0.5", "1a2"}, {}, 0},
+        {{"0.5", "1a2", "0.25", "1a4", "0.75", "3a4", "1a2", "0.5"}, {}, 0},
+        {{"0.1", "0.2", "0.3", "0.4", "0.7", "1E-20", "-3", "9.99E99", "9.99E99"}, {}, 0},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "100"}, {}, 0},
+        {{"5", "1", "3", "2"}, {"1", "2", "1", "1"}, 0},
+        {{"5", "1", "3", "2"}, {"1", "0.5", "1", "1"}, 0},
+        {{"5", "1", "3", "2"}, {"0", "0", "0", "0"}, 0},
+        {{"4", "2,1", "3"}, {}, 0},
+        {{}, {}, 0},
+        {{"7", "1"}, {}, 2},
+        {{"7", "1"}, {}, 1},
+        {{"7"}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.x) + " " + testing::PrintToString(c.f));
+        Store(1, c.x);
+        Store(2, c.f);
+        if (c.errorAt != 0) ASSERT_EQ(ListSetElement(0, 1, c.errorAt, &error), MCS_OK);
+        const int freq = c.f.empty() ? 0 : 2;
+        int expected = 0;
+        oneside_bcd want[5] = {};
+        const int selectors[5] = {0, 2, 3, 4, 1};
+        for (int i = 0; i < 5 && expected == 0; ++i) {
+            complex_bcd v{};
+            expected = StatSummaryValue(selectors[i], 1, freq, &v);
+            want[i] = v.re;
+        }
+        oneside_bcd got[5] = {};
+        ASSERT_EQ(StatFiveNumbers(1, freq, got), expected);
+        if (expected == 0)
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(std::memcmp(got[i].b, want[i].b, sizeof got[i].b), 0) << i;
+        EXPECT_EQ(HandleHeapBlocksInUse(), 0);
+    }
+    // Q3 refuses more than 999 values after Q1 and the median are found.
+    StoreCount(1, 1000);
+    oneside_bcd got[5] = {};
+    EXPECT_EQ(StatFiveNumbers(1, 0, got), 3);
+    StoreCount(1, 999);
+    ASSERT_EQ(StatFiveNumbers(1, 0, got), 0);
+    EXPECT_EQ(Show(got[0]), Show("1"));
+    EXPECT_EQ(Show(got[1]), Show("250"));
+    EXPECT_EQ(Show(got[2]), Show("500"));
+    EXPECT_EQ(Show(got[3]), Show("750"));
+    EXPECT_EQ(Show(got[4]), Show("999"));
+}
+
 // The workers read a stored list's cells in place: a cell marked as a list or
 // matrix reference (any bytes a file carries) would hand them a count and a
 // handle from its own bytes, and an error value of code 0xB7 (the last error

@@ -504,12 +504,25 @@ def inv_student_t_tail(q, p, df):
             return err(MA)
         f = EXP(L)
         d = D(S(q, T), f)
-        t = S(t, d)
-        # The root is positive: a step that crosses 0 has left it for good.
-        if not gt(t, ZERO):
+        n = S(t, d)
+        if is_err(n):
             return err(MA)
-        if lt(ABS(d), M(stop, t)):
-            break
+        half = M(t, HALF)
+        if not lt(n, half):
+            t = n
+            if lt(ABS(d), M(stop, t)):
+                break
+        else:
+            # A step below half of t: the step on ln T against ln t, with the
+            # tail from the incomplete beta function (t halved where it is 0).
+            far = tail_by_beta(t, df)
+            if is_err(far):
+                return far
+            t = M(t, EXP(D(M(LN(D(far, q)), far), M(f, t)))) if gt(far, ZERO) else half
+            if is_err(t):
+                return t
+            if not gt(t, ZERO):
+                return err(MA)
     return polish_far_tail(q, df, t)
 
 
@@ -728,6 +741,19 @@ def student_t_pd(c):
     return check_non_negative(c[5])
 
 
+T_SMALL = cell('1E-5')
+
+
+def cd_tail(t, df):
+    """The C.D.'s tail: one from the finite series below 1E-5 comes from the
+    incomplete beta function instead."""
+    tail = student_t_tail(t, df)
+    if is_err(tail) or not lt(tail, T_SMALL) or not (eq(df, INTG(df)) and lt(df, num(500))):
+        return tail
+    direct = tail_by_beta(t, df)
+    return tail if is_err(direct) else direct
+
+
 def student_t_cd(c):
     rc = check_positive(c[4])
     if rc:
@@ -737,7 +763,7 @@ def student_t_cd(c):
     if eq(lo, hi):
         c[6] = ZERO
         return 0
-    tb = student_t_tail(hi, df)
+    tb = cd_tail(hi, df)
     if is_err(tb):
         return tb[1]
     if eq(NEG(lo), hi):
@@ -746,7 +772,7 @@ def student_t_cd(c):
             p = NEG(p)
         c[6] = CLEAN(p)
         return 0
-    ta = student_t_tail(lo, df)
+    ta = cd_tail(lo, df)
     if is_err(ta):
         return ta[1]
     alo, bhi = le(lo, ZERO), le(hi, ZERO)
@@ -792,6 +818,18 @@ def chi_square_pd(c):
     return check_non_negative(c[4])
 
 
+FAR = cell('1E40')
+
+
+def beyond_reach(a, x):
+    """BeyondReach: P(a, x) is exactly 1 for x from 1E40 in the fraction's
+    range where e^(-x + a ln x - ln G(a)) is exactly 0."""
+    if lt(x, FAR) or lt(x, A(a, ONE)):
+        return False
+    front = EXP(S(A(NEG(x), M(a, LN(x))), log_gamma(a)))
+    return not is_err(front) and eq(front, ZERO)
+
+
 def chi_square_cd(c):
     rc = check_positive_integer(c[3])
     if rc:
@@ -802,10 +840,17 @@ def chi_square_cd(c):
         c[5] = ZERO
         return 0
     h = M(c[3], HALF)
-
-    def P(v):
-        return ZERO if eq(v, ZERO) else reg_gamma_p(h, M(v, HALF))
-    c[5] = CLEAN(S(P(hi), P(lo)))
+    xl, xu = M(lo, HALF), M(hi, HALF)
+    fraction = A(h, ONE)
+    if ge(xl, fraction) and ge(xu, fraction):
+        # Both in the continued fraction's range: the upper tails' difference.
+        qu = ZERO if beyond_reach(h, xu) else reg_gamma_q(h, xu)
+        c[5] = CLEAN(S(reg_gamma_q(h, xl), qu))
+    else:
+        def P(v, x):
+            return ZERO if eq(v, ZERO) else reg_gamma_p(h, x)
+        above = ONE if beyond_reach(h, xu) else P(hi, xu)
+        c[5] = CLEAN(S(above, P(lo, xl)))
     if is_err(c[5]) or gt(c[5], ONE):
         return MA
     return 0

@@ -467,17 +467,16 @@ SMALL_P = cell('1E-5')
 
 
 def small_tail_p(tail, t, df, p):
-    """SmallTailP: below 1E-5, on the tail side and under 2E6 degrees of
-    freedom, the tail from the incomplete beta function (twice it for the
-    two-sided test) in place of the rule's difference from 1."""
-    if is_err(p) or not lt(p, SMALL_P) or not lt(df, m.TWO_E6):
-        return p
-    if (tail == 1 and gt(t, ZERO)) or (tail not in (0, 1) and lt(t, ZERO)):
+    """SmallTailP: a two-sided p below 1E-5 under 2E6 degrees of freedom is
+    twice the tail from the incomplete beta function, in place of 1 minus the
+    central area (a one-sided p is the C.D.'s tail, small ones from the
+    incomplete beta function already)."""
+    if tail != 0 or is_err(p) or not lt(p, SMALL_P) or not lt(df, m.TWO_E6):
         return p
     direct = m.student_t_tail_by_beta(t, df)
     if is_err(direct):
         return p
-    return M(TWO, direct) if tail == 0 else direct
+    return M(TWO, direct)
 
 
 def p_student(r, t, df):

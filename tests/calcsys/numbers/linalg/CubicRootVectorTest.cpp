@@ -1,8 +1,8 @@
 // Replay of cubic_root_vectors.txt (gen_cubic_root_vectors.py): the real roots
-// of monic cubics with 15-digit coefficients against their exact values. The
-// cubic formulas lose digits where a cube root of a difference cancels; the
-// roots the solver hands on, the complex pair with them, are right to at
-// least 10 significant digits.
+// and the complex pairs of monic cubics with 15-digit coefficients against
+// their exact values. The cubic formulas lose digits where a cube root of a
+// difference cancels, and the pair where the real root is far larger than it;
+// the roots the solver hands on are right to at least 10 significant digits.
 #include "../ListArrays.h"
 #include "../VectorFile.h"
 #include "calcsys/numbers/ValueCell.h"
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cubic_root_vector_test {
@@ -61,6 +62,42 @@ std::vector<long double> RealRoots(const std::vector<std::string>& p, std::strin
         roots.push_back(CellValue(slots[k].re));
     std::sort(roots.begin(), roots.end(), [](long double x, long double y) { return x > y; });
     return roots;
+}
+
+// The complex root with the positive imaginary part CubicRoots finds, or a
+// description of what went wrong.
+std::string PairRoot(const std::vector<std::string>& p, long double* re, long double* im)
+{
+    complex_bcd coefficients = HeapList(p);
+    complex_bcd slots[3] = {};
+    std::uint8_t flag = kRootsReal;
+    const int ok = CubicRoots(RefCellHandle(&coefficients.re), slots, &flag);
+    ValueReleaseTemp(&coefficients);
+    if (!ok) return "no roots";
+    if (flag != kRootsWithPair) return "no complex pair";
+    for (int k = 0; k < 2; ++k) {
+        complex_bcd pair{};
+        ValueToComplexPair(&slots[k], &pair);
+        *re = CellValue(pair.re);
+        *im = CellValue(pair.im);
+        if (*im > 0) return "";
+    }
+    return "no root with a positive imaginary part";
+}
+
+std::string CheckPair(const VectorLine& l)
+{
+    if (!l.Shape(7, 4)) return "malformed line";
+    long double re = 0, im = 0;
+    const std::string problem = PairRoot({std::string(l.t[1]), std::string(l.t[2]), std::string(l.t[3])}, &re, &im);
+    if (!problem.empty()) return problem;
+    const long double wantRe = std::strtold(std::string(l.t[5]).c_str(), nullptr);
+    const long double wantIm = std::strtold(std::string(l.t[6]).c_str(), nullptr);
+    const long double error = std::hypot(re - wantRe, im - wantIm) / std::hypot(wantRe, wantIm);
+    if (error <= 1e-10L) return "";
+    char text[128];
+    std::snprintf(text, sizeof text, "pair %.15Lg +- %.15Lg i, relative error %.2Lg", re, im, error);
+    return text;
 }
 
 std::string Check(const VectorLine& l)
@@ -136,7 +173,20 @@ TEST_F(CubicRootVectors, TheComplexPairIsRightToTenDigitsWhereTheRealRootWasPoli
     }
 }
 
-TEST_F(CubicRootVectors, EveryRealRootOfTheSweepIsRightToTenDigits)
+// The cubic: a real root 742.04 and a pair of size 2.1E-3, which kept
+// the formulas' value 3.03859165666667E-4 +- 2.08092185214761E-3 i.
+TEST_F(CubicRootVectors, ThePairBesideAFarLargerRealRootIsRightToTenDigits)
+{
+    long double re = 0, im = 0;
+    ASSERT_EQ(PairRoot({"-742.037313268982", "0.450953727853779", "-0.0032817064136322"}, &re, &im), "");
+    EXPECT_NEAR(static_cast<double>(re), 3.0385916351199170463e-4, 2.1e-13);
+    EXPECT_NEAR(static_cast<double>(im), 2.0809218523346851558e-3, 2.1e-13);
+}
+
+namespace {
+
+// Every line of one kind ("cubic" or "pair") checked; at least `least` lines.
+void ReplayKind(std::string_view kind, std::string (*check)(const VectorLine&), int least)
 {
     std::ifstream file(NumberVectorPath("linalg/cubic_root_vectors.txt"));
     ASSERT_TRUE(file.is_open());
@@ -145,13 +195,22 @@ TEST_F(CubicRootVectors, EveryRealRootOfTheSweepIsRightToTenDigits)
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#') continue;
         const VectorLine l = SplitVectorLine(line);
-        ASSERT_EQ(l.t[0], "cubic") << line;
+        ASSERT_TRUE(l.t[0] == "cubic" || l.t[0] == "pair") << line;
+        if (l.t[0] != kind) continue;
         ++lines;
-        const std::string mismatch = Check(l);
+        const std::string mismatch = check(l);
         if (!mismatch.empty() && ++wrong <= 20) ADD_FAILURE() << line << ": " << mismatch;
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_GT(lines, 300);
+    EXPECT_GT(lines, least);
 }
+
+} // namespace
+
+TEST_F(CubicRootVectors, EveryRealRootOfTheSweepIsRightToTenDigits) { ReplayKind("cubic", Check, 300); }
+
+// 1,200 cubics of random coefficients, 100 with a real root 1E3 to 1E9 times
+// the pair's size and 100 the other way round.
+TEST_F(CubicRootVectors, EveryComplexPairOfTheSweepIsRightToTenDigits) { ReplayKind("pair", CheckPair, 1300); }
 
 }  // namespace cubic_root_vector_test

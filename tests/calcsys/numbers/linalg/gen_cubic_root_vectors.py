@@ -1,15 +1,24 @@
 #!/usr/bin/env python3
-"""Exact real roots of monic cubics with 15-digit coefficients, for the replay
-in CubicRootVectorTest.cpp.
+"""Exact roots of monic cubics with 15-digit coefficients, for the replay in
+CubicRootVectorTest.cpp.
 
-Each line: cubic A B C -> R1 [R2 R3]
+    cubic A B C -> R1 [R2 R3]
 for x^3 + A x^2 + B x + C, with its real roots in decreasing order to 20
+significant digits, and
+
+    pair A B C -> RE IM
+for a cubic with one real root and a complex pair RE +- IM i (IM > 0), to 20
 significant digits. The coefficients are decimal texts of 15 significant
-digits (a fixed seed), and the roots are found independently of the
+digits (fixed seeds), and the roots are found independently of the
 calculator's formulas: the sign of the discriminant (exact, in fractions)
 says how many roots are real, complex Durand-Kerner iterations in doubles
-find them roughly, and newton steps in 60-digit decimals make them exact to
-far more digits than the replay asks for (10).
+find them roughly, and newton steps in 60-digit decimals (complex ones for
+the pair) make them exact to far more digits than the replay asks for (10).
+
+The pairs are of three kinds: cubics of random coefficients, cubics whose
+real root is 1E3 to 1E9 times the pair's size, and cubics whose pair is 1E3
+to 1E9 times the real root's size (each built from chosen roots, then
+rounded to 15 digits: the roots written are those of the rounded cubic).
 
     python3 gen_cubic_root_vectors.py > cubic_root_vectors.txt
 """
@@ -85,9 +94,94 @@ def text(root):
     return format(root, '.19e')
 
 
+PAIR_SEED = 20270105
+PAIR_RANDOM = 1200
+PAIR_APART = 200
+
+
+def complex_newton(a, b, c, re, im):
+    """Newton steps on the cubic at re + im i, in 60-digit decimals."""
+    a, b, c = Decimal(a), Decimal(b), Decimal(c)
+
+    def mul(x, y):
+        return (x[0] * y[0] - x[1] * y[1], x[0] * y[1] + x[1] * y[0])
+
+    z = (Decimal(re), Decimal(im))
+    for _ in range(200):
+        inner = mul((z[0] + a, z[1]), z)
+        f = mul((inner[0] + b, inner[1]), z)
+        f = (f[0] + c, f[1])
+        slope = mul((3 * z[0] + 2 * a, 3 * z[1]), z)
+        slope = (slope[0] + b, slope[1])
+        size = slope[0] * slope[0] + slope[1] * slope[1]
+        if size == 0:
+            break
+        step = ((f[0] * slope[0] + f[1] * slope[1]) / size, (f[1] * slope[0] - f[0] * slope[1]) / size)
+        z = (z[0] - step[0], z[1] - step[1])
+        if (step[0] * step[0] + step[1] * step[1]).sqrt() <= (z[0] * z[0] + z[1] * z[1]).sqrt() * Decimal(10) ** -55:
+            break
+    return z
+
+
+def pair_root(a, b, c):
+    """(re, im) of the complex pair of a cubic with one real root, or None."""
+    if discriminant(Fraction(a), Fraction(b), Fraction(c)) >= 0:
+        return None
+    rough = sorted(rough_roots(a, b, c), key=lambda z: abs(z.imag))
+    r = refine(a, b, c, rough[0].real)
+    # The start: the quotient by the exact real root, whose roots the newton
+    # steps then make exact on the cubic itself.
+    s = -Decimal(a) - r
+    p = -Decimal(c) / r
+    d = p - s * s / 4
+    if d <= 0:
+        return None
+    re, im = complex_newton(a, b, c, s / 2, d.sqrt())
+    if im < 0:
+        im = -im
+    return re, im
+
+
+def rounded(value):
+    """A 15-significant-digit text of a Decimal."""
+    return format(Decimal(value).normalize(), '.14e').replace('e+', 'E').replace('e-', 'E-')
+
+
+def built_cubic(rng, real_larger):
+    """The coefficients of a cubic from a real root and a pair 1E3 to 1E9 apart in size."""
+    small = Decimal(rng.uniform(1, 10)).scaleb(rng.randint(-4, 2))
+    big = small * Decimal(10) ** Decimal(rng.uniform(3, 9))
+    angle = Decimal(rng.uniform(0.05, 3.09))
+    size = big if not real_larger else small
+    # The pair size * (cos + i sin) by the decimal's own series is not needed:
+    # doubles give the chosen pair, and the cubic is rounded anyway.
+    re = size * Decimal(repr(cmath.cos(float(angle)).real))
+    im = size * Decimal(repr(cmath.sin(float(angle)).real))
+    r = (small if not real_larger else big) * (1 if rng.random() < 0.5 else -1)
+    a = -(r + 2 * re)
+    b = 2 * re * r + re * re + im * im
+    c = -r * (re * re + im * im)
+    return rounded(a), rounded(b), rounded(c)
+
+
+def pair_cases():
+    rng = random.Random(PAIR_SEED)
+    # The cubic whose pair kept the formulas' value and lost 7 digits.
+    cases = [("-742.037313268982", "0.450953727853779", "-0.0032817064136322")]
+    count = 0
+    while count < PAIR_RANDOM:
+        a, b, c = coefficient(rng, -3, 2), coefficient(rng, -3, 2), coefficient(rng, -2, 3)
+        if discriminant(Fraction(a), Fraction(b), Fraction(c)) < 0:
+            cases.append((a, b, c))
+            count += 1
+    for k in range(PAIR_APART):
+        cases.append(built_cubic(rng, k % 2 == 0))
+    return cases
+
+
 def main():
     rng = random.Random(SEED)
-    print("# Real roots of monic cubics, exact to 20 digits: written by gen_cubic_root_vectors.py.")
+    print("# Roots of monic cubics, exact to 20 digits: written by gen_cubic_root_vectors.py.")
     # The cubic whose real root the formulas gave right to 4 digits only.
     cases = [("0.00948", "0.003325", "-86.578")]
     while len(cases) < COUNT:
@@ -97,6 +191,11 @@ def main():
         if roots is None:
             continue
         print("cubic", a, b, c, "->", *(text(r) for r in roots))
+    for a, b, c in pair_cases():
+        pair = pair_root(a, b, c)
+        if pair is None:
+            continue
+        print("pair", a, b, c, "->", text(pair[0]), text(pair[1]))
 
 
 if __name__ == "__main__":

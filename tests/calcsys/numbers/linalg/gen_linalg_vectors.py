@@ -20,7 +20,8 @@ operation in the order the C++ performs it:
   inverses; forward and back substitution with noise cleaning;
 - the row scaling that turns complex constants into real ones;
 - the quadratic formula without cancellation, Cardano's and the
-  trigonometric method with the newton polish of each real root, and the
+  trigonometric method with the newton polish of each real root and the
+  complex pair from the quotient by the real root, and the
   merging of equal roots.
 
 For integer matrices the generator checks determinant, inverse and solution
@@ -441,6 +442,23 @@ def polish_root(a, b, c, root):
     return x
 
 
+def pair_from_quotient(a, b, c, r, re, im):
+    """The pair from the real root r: q = -c / r, the sum s = -(a + r) while r^2 < |q|, else
+    (b - q) / r; re = s / 2, im = sqrt(q - re^2). (re, im) stay where the quotient has no complex
+    roots."""
+    if rv.RealIsEqual(r, ZERO) == 1:
+        return re, im
+    q = rv.real_negate(r_div(c, r))
+    square, size = r_mul(r, r), rv.real_abs(q)
+    smaller = not rv.is_error(square) and rv.RealIsLess(square, size) == 1
+    s = rv.real_negate(r_add(a, r)) if smaller else r_div(r_sub(b, q), r)
+    half = r_div(s, r_num(2))
+    d = r_sub(q, r_mul(half, half))
+    if rv.is_error(half) or rv.is_error(d) or rv.RealIsGreater(d, ZERO) != 1:
+        return re, im
+    return half, rv.real_sqrt(d)
+
+
 def cubic(a, b, c):
     if rv.RealIsEqual(c, ZERO) == 1:
         slots, flag = quadratic(a, b)
@@ -468,6 +486,7 @@ def cubic(a, b, c):
         re = rv.real_negate(r_div(r_add(r_div(r_sub(u, v), r_num(2)), a), three))
         im = r_div(r_div(r_add(u, v), r_num(2)), rv.real_sqrt(three))
         real = polish_root(a, b, c, r_div(r_sub(r_sub(u, v), a), three))
+        re, im = pair_from_quotient(a, b, c, real, re, im)
         return [lv.from_pair(re, im), lv.from_pair(re, rv.real_negate(im)), lv.real_value(real)], 2
     ratio = r_div(s, q)
     theta = cv.atan2(s, q, 1) if rv.is_error(ratio) else cv.kfun('atan', ratio, 1)
