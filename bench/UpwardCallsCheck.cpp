@@ -23,6 +23,7 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/StatCalcKind.h"
 #include "calcsys/shell/AppManager.h"
+#include "calcsys/shell/AppTables.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -150,6 +151,16 @@ bool NotebookRoom()
     return outside && inside;
 }
 
+// shell -> above every folder: the application manager finds the
+// spreadsheet's notebook strip and its main-menu row in the tables that name
+// every application (calcsys/ApplicationTables.cpp).
+bool ApplicationTables()
+{
+    StripKindEntry record{};
+    record.folder = "@SSHEET";
+    return AppLookup(&record) == 1 && record.index == 16 && record.entry != nullptr && AppEntryOf(14) == record.entry;
+}
+
 struct Check {
     const char* name;
     bool (*run)();
@@ -164,6 +175,7 @@ const Check kChecks[] = {
     {"statistics result readers (numbers -> statistics)", StatResultReaders},
     {"storage interface (memory -> shell)", StorageInterface},
     {"notebook room (memory -> shell)", NotebookRoom},
+    {"application tables (shell -> above every folder)", ApplicationTables},
 };
 
 } // namespace

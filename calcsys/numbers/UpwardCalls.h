@@ -1,6 +1,6 @@
 // How a lower folder of the calculator system reaches a function of a higher one. The folders stand
-// numbers, memory, shell, documents, eval, graph, stat, apps, lowest first; a file includes only its
-// own folder and the ones below it.
+// numbers, memory, shell, documents, eval, graph, stat, apps, lowest first; the places where a file
+// still includes a higher folder's header are listed in the README.
 //
 // The lower folder declares the function it needs in its own header, saying which folder defines it,
 // and that folder defines it under that name: the link resolves the call. Every linked form has the

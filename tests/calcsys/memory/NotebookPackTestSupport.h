@@ -33,8 +33,6 @@ inline std::vector<std::uint16_t> Wide(const std::string& text)
     return out;
 }
 
-inline std::vector<std::uint16_t> Fls(const std::string& rest) { return Wide("\\\\fls0\\" + rest); }
-
 inline Bytes Pattern(std::uint32_t size, std::uint8_t seed)
 {
     Bytes out(size);

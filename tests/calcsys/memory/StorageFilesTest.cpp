@@ -28,8 +28,6 @@ std::vector<std::uint16_t> W(const std::string& text)
     return out;
 }
 
-std::vector<std::uint16_t> Fls(const std::string& rest) { return W("\\\\fls0\\" + rest); }
-
 std::vector<std::uint8_t> Pattern(std::uint32_t size, std::uint8_t seed)
 {
     std::vector<std::uint8_t> data(size);

@@ -35,14 +35,6 @@ void LogClose(int size) { gLog += "close" + std::to_string(size) + " "; }
 void LogStep() { gLog += "."; }
 void LogCleared() { gLog += "cleared "; }
 
-std::vector<std::uint16_t> Fls(const std::string& rest)
-{
-    const std::string path = "\\\\fls0\\" + rest;
-    std::vector<std::uint16_t> out(path.begin(), path.end());
-    out.push_back(0);
-    return out;
-}
-
 } // namespace
 
 TEST(StorageInterface, RefusedWriteShowsTheInstalledBox)
@@ -58,10 +50,20 @@ TEST(StorageInterface, RefusedWriteShowsTheInstalledBox)
     EXPECT_EQ(mine.writeRefused, &CountShown);
 }
 
-TEST(StorageInterface, LongOperationsShowTheirPopupThroughTheInstalledInterface)
+// The logging interface installed for a test, and the library's put back
+// after it even when a failed assertion ends the test early.
+class StorageInterfaceLogged : public ::testing::Test {
+protected:
+    void SetUp() override { library_ = SetStorageInterface({&CountShown, &LogOpen, &LogClose, &LogStep, &LogCleared}); }
+    void TearDown() override { SetStorageInterface(library_); }
+
+private:
+    StorageInterface library_;
+};
+
+TEST_F(StorageInterfaceLogged, LongOperationsShowTheirPopupThroughTheInstalledInterface)
 {
     StorageTestImage image;
-    const StorageInterface library = SetStorageInterface({&CountShown, &LogOpen, &LogClose, &LogStep, &LogCleared});
     struct Step {
         const char* what;
         int (*run)();
@@ -93,7 +95,6 @@ TEST(StorageInterface, LongOperationsShowTheirPopupThroughTheInstalledInterface)
         ASSERT_EQ(step.run(), 0) << step.what;
         EXPECT_TRUE(std::regex_match(gLog, std::regex(step.shown))) << step.what << ": " << gLog;
     }
-    SetStorageInterface(library);
 }
 
 } // namespace storage_interface_test

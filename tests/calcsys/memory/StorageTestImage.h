@@ -52,6 +52,16 @@ inline const std::uint16_t* Fls0()
     return name;
 }
 
+// A path on the storage device ("\\fls0\" and rest) as the file interface
+// takes it, NUL-ended.
+inline std::vector<std::uint16_t> Fls(const std::string& rest)
+{
+    const std::string path = "\\\\fls0\\" + rest;
+    std::vector<std::uint16_t> out(path.begin(), path.end());
+    out.push_back(0);
+    return out;
+}
+
 inline std::uint64_t Fnv64(const std::vector<std::uint8_t>& data)
 {
     std::uint64_t h = 0xCBF29CE484222325ull;

@@ -41,12 +41,6 @@ inline std::string Text(const std::uint16_t* path)
     return text;
 }
 
-// "\\fls0\" + rest.
-inline Path Fls(const std::string& rest)
-{
-    return P16("\\\\fls0\\" + rest);
-}
-
 inline std::string EntryName(const FileListState& list, int k)
 {
     const char* name = FileEntryName(&list.entries[k]);

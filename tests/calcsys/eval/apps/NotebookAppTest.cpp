@@ -119,7 +119,7 @@ TEST_F(NotebookApp, SavedNotebookFilesOpenWithTheirDocuments)
         McsDeleteItem("@MIRT", "MIRT1");
         ASSERT_EQ(McsWriteItem("@MIRT", "MIRT1", 0xD4, std::uint32_t(size), screenSeed.data() + 3), MCS_CORE_OK);
         ASSERT_NE(PackBufferReserve(), 0u);
-        const storagetest::Path path = storagetest::Fls("NB.g1e");
+        const storagetest::Path path = Fls("NB.g1e");
         ASSERT_EQ(NotebookSave(NOTEBOOK_STORAGE_FILE, path.data()), NOTEBOOK_OK) << c.name;
         PackBufferRelease();
         const std::string file = ReadFile("NB.g1e");

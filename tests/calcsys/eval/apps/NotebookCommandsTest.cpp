@@ -28,7 +28,6 @@ namespace notebook_commands_test {
 
 namespace {
 
-using storagetest::Fls;
 using storagetest::P16;
 
 constexpr int kMemoryErrorBox = 4;

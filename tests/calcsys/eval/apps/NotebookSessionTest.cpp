@@ -32,7 +32,6 @@ namespace notebook_session_test {
 
 namespace {
 
-using storagetest::Fls;
 
 constexpr int kSystemError = 23;
 
