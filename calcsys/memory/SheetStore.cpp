@@ -4,6 +4,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
 
 #include <cstring>
