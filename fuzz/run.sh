@@ -48,7 +48,9 @@ run_one() {
 }
 
 # Each committed seed of the target run once: named as files, the inputs are run as given and none
-# is written anywhere.
+# is written anywhere. The time limit only guards against a seed that hangs: the replay decides
+# nothing by time, since the unoptimised CI build takes the longest seed 20 s on an idle machine and
+# a busy one any multiple of that (a slow input is a finding of the fuzzing runs above).
 run_seeds() {
     local target="$1" seeds=()
     mkdir -p "$build/crashes/$target" "$build/logs"
@@ -57,7 +59,7 @@ run_seeds() {
         echo "no seeds in fuzz/corpus/$target" > "$build/logs/$target.log"
         return 1
     fi
-    "$build/fuzz/${target}Fuzzer" -rss_limit_mb=2048 -timeout=10 \
+    "$build/fuzz/${target}Fuzzer" -rss_limit_mb=2048 -timeout=600 \
         -artifact_prefix="$build/crashes/$target/" "${seeds[@]}" > "$build/logs/$target.log" 2>&1
 }
 

@@ -11,6 +11,7 @@
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
 
 #include <cstring>

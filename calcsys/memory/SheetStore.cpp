@@ -4,6 +4,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
 
 #include <cstring>
@@ -1027,7 +1028,7 @@ int SheetSetLineValues(char* name, int column, int row, int alongRow, int count,
             col.present = true;
             if (alongRow || i == 0)
                 hint = col.values.lower_bound(r);
-            hint = std::next(col.values.insert_or_assign(hint, r, v.re));
+            hint = std::next(col.values.insert_or_assign(hint, r, sheet_store::StoredValue(v.re)));
         } else if (sheet_store::ValueColumn* col = sheet_store::ValueCol(s, c)) {
             if (alongRow) {
                 col->values.erase(r);

@@ -115,9 +115,10 @@ Cell CdTail(const Cell& t, const Cell& df)
     return IsError(direct) ? tail : direct;
 }
 
-// The start of the inverse t for small df or a z beyond √(2df): the curve
-// u(df) = (α + β·df)/(γ + df) through the eighth roots of the df = 1 and df = 2
-// values and of z. Sets *done when df is 1 or 2, whose values are exact.
+// The start of the inverse t for small df, a z beyond √(2df) or a z where
+// the first start has no value: the curve u(df) = (α + β·df)/(γ + df)
+// through the eighth roots of the df = 1 and df = 2 values and of z. Sets
+// *done when df is 1 or 2, whose values are exact.
 Cell InverseStart(const Cell& q, const Cell& p, const Cell& df, const Cell& z, bool* done)
 {
     const Cell one = One(), half = Half();
@@ -339,14 +340,24 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
     const Cell one = One();
     const Cell s = Mul(Sqrt2(), Sqrt(*df));
     Cell t = z;
+    bool curveStart = Lt(*df, Int(10)) || Ge(z, s);
     if (Lt(z, s)) {
-        // Between (1 - 1/(4df))·s and s the radicand is negative and t an error value.
+        // From (1 - 1/(4df))·s up to s the radicand is not positive and this
+        // start has no value: the curve's start below takes its place, as it
+        // does below 10 degrees of freedom and from s on (without it a t
+        // interval of valid input, such as the level 0.99999 with n 11, would
+        // end with Ma ERROR). From 2E6 degrees of freedom, which return this
+        // start, that range begins past 1999, beyond every z.
         const Cell f = Sub(one, Div(one, Mul(Int(4), *df)));
         const Cell zs = Div(z, s);
-        t = Div(z, Sqrt(Sub(Mul(f, f), Mul(zs, zs))));
+        const Cell radicand = Sub(Mul(f, f), Mul(zs, zs));
+        if (Gt(radicand, Zero()))
+            t = Div(z, Sqrt(radicand));
+        else
+            curveStart = true;
     }
     if (Ge(*df, TwoMillion())) return CopyCell(&t, out);
-    if (Lt(*df, Int(10)) || Ge(z, s)) {
+    if (curveStart) {
         bool done = false;
         t = InverseStart(*q, *p, *df, z, &done);
         if (done) {

@@ -175,14 +175,14 @@ TEST_F(CsvFileTest, ReadsCellsRowByRowWithEmptyCells)
     EXPECT_EQ(cells[2].b[1], 0x03);
     EXPECT_EQ(cells[3].b[0], 0x1A);
     for (int i : {4, 5, 6, 7, 8})
-        EXPECT_EQ(Hex(cells[i].b, 9), "F00000000000000000") << i;
+        EXPECT_EQ(Hex(cells[i].b, 12), "F00000000000000000000000") << i;
 
     std::vector<tagCBCD_EX> cells7;
     ASSERT_EQ(ReadCsvCells7(path, cells7, rows, columns, 26, 999), 1);
     ASSERT_EQ(cells7.size(), 9u);
     EXPECT_EQ(cells7[0].present, 1u);
     EXPECT_EQ(cells7[1].present, 0u);
-    EXPECT_EQ(Hex(cells7[1].value.re.b, 9), "000000000000000000");
+    EXPECT_EQ(Hex(cells7[1].value.re.b, 12), "000000000000000000000000");
     EXPECT_EQ(cells7[3].present, 1u);
     EXPECT_EQ(cells7[3].value.re.b[0], 0x1A);
 }

@@ -520,6 +520,15 @@ TEST_F(SheetStoreTest, CellsThatHoldNoValueReadAsMathError)
     oneside_bcd stored{};
     ASSERT_EQ(SheetReadValue(name_, 1, 5, &stored, 0), 1);
     EXPECT_EQ(std::memcmp(&stored, &mathError.re, sizeof stored), 0);
+    // A line of values (a list put into the sheet) is written the same way.
+    const complex_bcd line[2] = {noValue, w};
+    ASSERT_EQ(SheetSetLineValues(name_, 3, 1, 0, 2, line, 2), 0);
+    for (int row = 1; row <= 2; ++row) {
+        SCOPED_TRACE(row);
+        const oneside_bcd& want = row == 1 ? mathError.re : w.re;
+        ASSERT_EQ(SheetReadValue(name_, 3, row, &stored, 0), 1);
+        EXPECT_EQ(std::memcmp(&stored, &want, sizeof stored), 0);
+    }
 }
 
 // Every operation on a sheet whose decoded form the store kept, and the same

@@ -143,7 +143,10 @@ TEST(DistributionResults, KnownValuesComeOutToTheirDigits)
 
 // Far in the tail t keeps its digits: the finite series (and tan(p·π/2) for
 // df 1) kept only 8 or 9 of them at level 0.999999 (df 4 gave 49.4586367070,
-// df 5 28.4784731641) and 10 to 11 a little nearer. The quantiles solve
+// df 5 28.4784731641) and 10 to 11 a little nearer. At 0.9999999996 with
+// df 20, z ≈ 6.254 lies between 0.9875·√40 and √40, where the first start
+// is the root of a negative number; the curve's start takes its place (it
+// ended with Ma ERROR). The quantiles solve
 // betainc(df/2, 1/2, 0, df/(df + t²), regularized) = 1 - level with mpmath's
 // findroot at 50 digits.
 TEST(DistributionResults, InverseTFarInTheTailKeepsTheQuantilesDigits)
@@ -157,6 +160,7 @@ TEST(DistributionResults, InverseTFarInTheTailKeepsTheQuantilesDigits)
         {"0.999999", "4", 49.458636756934634533}, {"0.999999", "5", 28.478473462984209564},
         {"0.999999", "20", 6.9270313814232956215}, {"0.999999", "100", 5.2137275742300773956},
         {"0.99999", "7", 11.214849796476559191},   {"0.99998", "50", 4.7110081125447467903},
+        {"0.9999999996", "20", 11.283991846331718076},
     };
     for (const Case& c : cases) {
         TDistRecord r{};

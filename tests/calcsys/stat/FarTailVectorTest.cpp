@@ -61,7 +61,6 @@ std::string Interval(const std::vector<std::string>& t)
     r.sx = Num("1");
     r.n = Num(t[2]);
     const int rc = OneSampleTInterval(0, &r);
-    if (t[4] == "edge") return rc == 3 ? "" : "gives " + std::to_string(rc) + " where the start fails";
     if (rc != 0) return "gives error " + std::to_string(rc);
     const long double right = std::strtold(t[4].c_str(), nullptr) / std::sqrt(std::strtold(t[2].c_str(), nullptr));
     const std::string r1 = Off(Value(r.outRight), right);
@@ -84,7 +83,7 @@ std::string Probability(const std::vector<std::string>& t)
 
 } // namespace
 
-// The cases, read as numbers: the interval at 0.9999 with n 11 gave
+// The reported cases, read as numbers: the interval at 0.9999 with n 11 gave
 // Ma ERROR, the two t tails and the chi-square tail 0.
 TEST(FarTailVectors, TheReportedCasesHaveTheirDigits)
 {
@@ -92,6 +91,18 @@ TEST(FarTailVectors, TheReportedCasesHaveTheirDigits)
     EXPECT_EQ(Probability({"tcd", "-1E99", "-10.97", "40", "->", "6.2577778337601283804e-14"}), "");
     EXPECT_EQ(Probability({"tcd", "15", "1E99", "30", "->", "8.7666482787424240046e-16"}), "");
     EXPECT_EQ(Probability({"chicd", "100", "1E99", "1", "->", "1.5239706048321052132e-23"}), "");
+}
+
+// From 10 degrees of freedom on, a normal value z between (1 - 1/(4df))·√(2df)
+// and √(2df) leaves the inverse t's first start without a value (the root of a
+// number not above 0); these intervals ended with Ma ERROR until the curve's
+// start took its place there.
+TEST(FarTailVectors, IntervalsWhoseFirstStartHasNoValue)
+{
+    EXPECT_EQ(Interval({"tinterval", "0.99999", "11", "->", "8.1502865588958069100"}), "");
+    EXPECT_EQ(Interval({"tinterval", "0.999999", "13", "->", "9.0846929341312681746"}), "");
+    EXPECT_EQ(Interval({"tinterval", "0.999999999", "20", "->", "1.1069477097277272729e+1"}), "");
+    EXPECT_EQ(Interval({"tinterval", "0.9999999999", "22", "->", "1.1794921680197318456e+1"}), "");
 }
 
 TEST(FarTailVectors, EveryLineHasTenDigits)

@@ -464,15 +464,21 @@ def inv_student_t_tail(q, p, df):
     if is_err(z):
         return z
     s = M(SQRT2, SQRT(df))
+    t = z
+    curve = lt(df, num(10)) or ge(z, s)
     if lt(z, s):
         f = S(ONE, D(ONE, M(num(4), df)))
         zs = D(z, s)
-        t = D(z, SQRT(S(M(f, f), M(zs, zs))))
-    else:
-        t = z
+        radicand = S(M(f, f), M(zs, zs))
+        # A radicand not above 0 (z from (1 - 1/(4 df)) s up to s) leaves this
+        # start without a value: the curve's start is taken instead.
+        if gt(radicand, ZERO):
+            t = D(z, SQRT(radicand))
+        else:
+            curve = True
     if ge(df, TWO_E6):
         return t
-    if lt(df, num(10)) or ge(z, s):
+    if curve:
         t1 = TAN(M(M(p, PI), HALF))
         if eq(df, ONE):
             return polish_far_tail(q, df, t1)

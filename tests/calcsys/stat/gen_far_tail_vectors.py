@@ -14,12 +14,6 @@ Lines:
     tinterval LEVEL N -> T
         the 1-Sample t interval at C-Level LEVEL with n = N (df = N - 1):
         Right = x-bar + T sx / sqrt(N), for x-bar 0 and sx 1 Right is T / sqrt(N)
-    tinterval LEVEL N -> edge
-        df is 10 or more and the normal value z with the tail (1 - LEVEL)/2
-        lies in the band (1 - 1/(4 df)) sqrt(2 df) <= z < sqrt(2 df), where
-        the inverse t's start takes the root of a negative number and the
-        interval ends with Ma ERROR (below 10 degrees of freedom another start
-        replaces that one)
     tcd LOWER UPPER DF -> P     Student-t probability between the bounds
     chicd LOWER UPPER DF -> P   chi-square probability between the bounds
 
@@ -33,9 +27,6 @@ mpmath.mp.dps = 50
 # The levels and sample sizes of the t interval's sweep.
 LEVELS = ['0.9999', '0.99999', '0.999999', '0.9999999', '0.99999999', '0.999999999', '0.9999999999']
 SIZES = range(5, 32)
-# A z closer than this (relative) to an edge of the band is left out: the
-# calculator's 15-digit z may fall on either side.
-EDGE_MARGIN = mpmath.mpf('1e-9')
 
 
 def t_tail(t, df):
@@ -83,17 +74,8 @@ def text(v):
 def interval_lines():
     for level in LEVELS:
         q = (1 - mpmath.mpf(level)) / 2
-        z = -mpmath.sqrt(2) * mpmath.erfinv(2 * q - 1)
         for n in SIZES:
-            df = n - 1
-            s = mpmath.sqrt(2 * df)
-            low = (1 - mpmath.mpf(1) / (4 * df)) * s
-            if min(abs(z - low), abs(z - s)) < EDGE_MARGIN * s:
-                continue
-            if df >= 10 and low <= z < s:
-                print('tinterval', level, n, '->', 'edge')
-            else:
-                print('tinterval', level, n, '->', text(t_quantile(q, df)))
+            print('tinterval', level, n, '->', text(t_quantile(q, n - 1)))
 
 
 # Student-t bounds: one-sided tails out to 1E-40, a tail between two far
