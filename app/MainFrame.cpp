@@ -31,6 +31,7 @@
 #include "app/ProgramIcons.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Document.h"
+#include "app/shell/HeldMessages.h"
 #include "common/Messages.h"
 #include "common/link/LinkProgress.h"
 #include "csv/CsvImport.h"
@@ -920,9 +921,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // A transfer under way ends first, as its Cancel button ends it (the calculator is told, and
-    // its answer is read); the window closes once the transfer is over. A transfer whose Cancel is
-    // locked runs to its end.
+    // its answer is read); the window closes once the transfer is over, without the message of the
+    // transfer that the user ended by leaving. A transfer whose Cancel is locked runs to its end.
     if (CLinkProgressDlg* transfer = CLinkProgressDlg::Current()) {
+        if (!m_messagesWhileClosing)
+            m_messagesWhileClosing = std::make_unique<CHeldMessages>();
         transfer->OnCancel();
         event->ignore();
         QPointer<CMainFrame> frame(this);
@@ -933,6 +936,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     SetLinkProgressEndHandler(nullptr);
+    m_messagesWhileClosing.reset();
     StoreViewSettings();
 
     // Every document is asked (the standard question) before anything closes.
@@ -966,12 +970,22 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::CloseAfterTransfer()
 {
-    // What the cancelled transfer's command shows after it (a message) is answered first.
+    // What the cancelled transfer's command asks after it (a question) is answered first.
     if (QApplication::activeModalWidget()) {
         QTimer::singleShot(kCloseRetryMs, this, [this] { CloseAfterTransfer(); });
         return;
     }
-    close();
+    std::vector<CHeldMessages::Held> held;
+    if (m_messagesWhileClosing) {
+        held = m_messagesWhileClosing->HeldTexts();
+        m_messagesWhileClosing.reset();
+    }
+    // Closed, or waiting again for a transfer that started meanwhile.
+    if (close() || m_messagesWhileClosing)
+        return;
+    // The user kept the program (Cancel to a document's question): the transfer's failure is told.
+    for (const CHeldMessages::Held& message : held)
+        UserInterface().MessageBox(message.text, message.style, message.helpId);
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

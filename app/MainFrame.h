@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/Commands.h"
@@ -21,6 +22,7 @@
 #include "app/keypad/KeypadDlg.h"
 
 class CDocument;
+class CHeldMessages;
 class CView;
 class QAction;
 class QActionGroup;
@@ -179,7 +181,8 @@ private:
     // The dialog that owned the help window closes: the help window goes back to the main window.
     void HelpOwnerHidden();
     // Closes the window that was asked to close during a transfer, once the transfer is over and
-    // no dialog of its command is open; a transfer that started meanwhile is cancelled first.
+    // no dialog of its command is open; a transfer that started meanwhile is cancelled first. The
+    // messages held back meanwhile are shown when the close does not happen after all.
     void CloseAfterTransfer();
     // How often a close that waits for a dialog of the transfer's command looks again (ms).
     static constexpr int kCloseRetryMs = 100;
@@ -205,6 +208,10 @@ private:
     QPointer<CKeypadDlg> m_keypad;
     QActionGroup* m_modelGroup = nullptr;
     bool m_captionRefreshPending = false;
+    // From a close asked for during a transfer until the window closes: the failure that the
+    // transfer's command reports (it was ended for the close) is held back, not shown to a user who
+    // is leaving.
+    std::unique_ptr<CHeldMessages> m_messagesWhileClosing;
 };
 
 

@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
+#include "app/shell/HeldMessages.h"
 #include "calcsys/memory/McsFile.h"
-#include "platform/StringTable.h"
 #include "platform/HostFiles.h"
+#include "platform/StringTable.h"
 #include "platform/UserInterface.h"
 
 namespace file_problems {
@@ -127,45 +127,6 @@ std::string TextCatalogProblem(const std::vector<unsigned char>& start)
     return {};
 }
 
-// A user interface that keeps the plain messages shown through it and hands everything else on.
-class HeldMessages : public IUserInterface {
-public:
-    explicit HeldMessages(IUserInterface& user) : m_user(user) {}
-    int MessageBox(const CString& text, unsigned style, unsigned helpId) override
-    {
-        if ((style & 0x0F) != MB_OK)
-            return m_user.MessageBox(text, style, helpId);
-        m_held.push_back({text, style, helpId});
-        return IDOK;
-    }
-    int OverwriteQuestion(const CString& text, bool allowAll) override
-    {
-        return m_user.OverwriteQuestion(text, allowAll);
-    }
-    std::unique_ptr<IProgressWindow> CreateProgressWindow(const CString& caption) override
-    {
-        return m_user.CreateProgressWindow(caption);
-    }
-    void EnableMainWindow(bool enable) override { m_user.EnableMainWindow(enable); }
-    bool IsMainWindowEnabled() override { return m_user.IsMainWindowEnabled(); }
-    bool FileDialog(const FileDialogRequest& request, std::vector<CString>& paths) override
-    {
-        return m_user.FileDialog(request, paths);
-    }
-    void PumpEvents() override { m_user.PumpEvents(); }
-    int FileExistsQuestion(CString& name) override { return m_user.FileExistsQuestion(name); }
-
-    struct Held {
-        CString text;
-        unsigned style;
-        unsigned helpId;
-    };
-    const std::vector<Held>& HeldTexts() const { return m_held; }
-
-private:
-    IUserInterface& m_user;
-    std::vector<Held> m_held;
-};
 } // namespace file_problems
 
 std::string FileProblem(const char* path, FileKind kind)
@@ -252,31 +213,29 @@ bool SaysNoReason(const std::string& message, const char* path)
 bool OpenNamingTheProblem(const char* path, FileKind kind, const std::string& fallback,
                           const std::function<bool()>& open)
 {
+    // The messages of a failed open become the one message below; those of a good one are shown.
     IUserInterface& user = UserInterface();
-    file_problems::HeldMessages held(user);
-    SetUserInterface(&held);
     bool opened = false;
-    try {
+    std::vector<CHeldMessages::Held> texts;
+    {
+        CHeldMessages held;
         opened = open();
-    } catch (...) {
-        SetUserInterface(&user);
-        throw;
+        texts = held.HeldTexts();
     }
-    SetUserInterface(&user);
     if (opened) {
-        for (const auto& message : held.HeldTexts())
+        for (const auto& message : texts)
             user.MessageBox(message.text, message.style, message.helpId);
         return true;
     }
     std::string problem = FileProblem(path, kind);
     // A reader's message that names the file with what is wrong below it gives that reason.
-    for (const auto& message : held.HeldTexts()) {
+    for (const auto& message : texts) {
         if (problem.empty())
             problem = file_problems::ReasonNamingTheFile(message.text.str(), path);
     }
     // Else the loader's own messages where they say why, one below the other.
     if (problem.empty()) {
-        for (const auto& message : held.HeldTexts()) {
+        for (const auto& message : texts) {
             const std::string text = message.text.str();
             if (!file_problems::SaysNoReason(text, path))
                 problem += (problem.empty() ? "" : "\n") + text;

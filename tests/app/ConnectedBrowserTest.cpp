@@ -3,6 +3,8 @@
 // Folder, Optimization, Transfer all both ways, Screen Capture and the end of the link.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include "platform/QuitRequest.h"
 #include "platform/StringTable.h"
 #include "tests/app/BrowserTestWindows.h"
+#include "tests/app/CatalogTestWindows.h"
 #include "tests/app/Gen7TestPackets.h"
 #include "tests/support/Gen7Calculator.h"
 #include "tests/support/LinkTestUi.h"
@@ -158,6 +161,25 @@ protected:
         EXPECT_TRUE(Command(ID_EDIT_COPY, pc));
         EXPECT_EQ(w->pcLink.GetClipSource(), 4);
         BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+    }
+
+    // The calculator takes the copied program's command and its first data packet; then the main
+    // window is asked to close as its close button asks (a close event to its window). What the
+    // calculator does after that follows in the script.
+    Gen7Calculator& CloseDuringTheNextPaste()
+    {
+        auto closeNow = std::make_shared<bool>(false);
+        ui.OnPump([this, closeNow] {
+            if (!*closeNow)
+                return;
+            *closeNow = false;
+            QCloseEvent close;
+            QApplication::sendEvent(w->MainFrame()->windowHandle(), &close);
+        });
+        return calc.Connect(kIdentity, "MYCALC")
+            .ExpectCommand("25", MainItem("system", "PCPROG", "PROGRAM", kPcProgram.size())).Ack()
+            .Expect(gen7::DataPackets("25", kPcProgram)[0])
+            .Do([closeNow] { *closeNow = true; });
     }
 
     // Runs the command as the browser's toolbar or context menu does: only when it is enabled.
@@ -462,39 +484,60 @@ TEST_F(ConnectedBrowser, PasteOfPcItemsTransmitsThemAndMergesThemIntoTheMirror)
 
 // The main window's close button while a transfer runs: the transfer ends first as its Cancel button
 // ends it (the calculator is told, and its refusal of the terminate is answered by sending it again),
-// then the program ends.
+// then the program ends, without a message about the transfer the user ended by leaving.
 TEST_F(ConnectedBrowser, ClosingTheMainWindowDuringATransferEndsTheTransferFirst)
 {
     Start(MineImage());
     Connect();
     CopyPcProgramForTheCalculator();
 
-    bool closeNow = false;
     bool openAtTheTerminate = false;
-    ui.OnPump([&] {
-        if (!closeNow)
-            return;
-        closeNow = false;
-        w->MainFrame()->close();
-    });
-    calc.Connect(kIdentity, "MYCALC")
-        .ExpectCommand("25", MainItem("system", "PCPROG", "PROGRAM", kPcProgram.size())).Ack()
-        .Expect(gen7::DataPackets("25", kPcProgram)[0])
-        .Do([&] { closeNow = true; })
+    CloseDuringTheNextPaste()
         .ExpectTerminate("01")
         .Do([&] { openAtTheTerminate = w->MainFrame()->isVisible() && !QuitRequested(); })
         .Nak("01")
         .ExpectTerminate("01").Ack();
-    ui.ExpectMessage();  // the browser's: the paste did not happen
+    const std::size_t shown = ui.MessageTexts().size();
     Command(ID_EDIT_PASTE);
+    BrowserWindows::Flush();
     EXPECT_TRUE(openAtTheTerminate);
-    EXPECT_EQ(ui.MessageTexts().back().str(), "An error occurred during data transmission.");
+    EXPECT_EQ(ui.MessageTexts().size(), shown);
     EXPECT_FALSE(w->MainFrame()->isVisible());
     EXPECT_TRUE(QuitRequested());
     view = nullptr;
     w->Stop();
     ExpectScriptDone();
     EXPECT_EQ(usb.OpenPorts(), 0);
+}
+
+// The user who keeps the program after all (Cancel to a document's question once the transfer has
+// ended) is told that the transfer failed.
+TEST_F(ConnectedBrowser, AProgramKeptAfterItsCloseEndedATransferTellsThatTheTransferFailed)
+{
+    Start(MineImage());
+    PendingHandOver handOver;
+    handOver.nGeneration = 4;
+    handOver.data = ListOf({Programs(4, {"ALPHA"})});
+    w->pcLink.m_pCatalogTemplate->SetPending(std::move(handOver));
+    CDocument* catalog = w->pcLink.m_pCatalogTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(catalog, nullptr);
+    Connect();
+    CopyPcProgramForTheCalculator();
+
+    CloseDuringTheNextPaste().ExpectTerminate("01").Ack();
+    const std::size_t shown = ui.MessageTexts().size();
+    ui.ExpectMessage(IDCANCEL);  // the catalog's question: save it before the program ends?
+    ui.ExpectMessage();          // then the browser's: the paste did not happen
+    Command(ID_EDIT_PASTE);
+    BrowserWindows::Flush();
+    ASSERT_EQ(ui.MessageTexts().size(), shown + 2);
+    EXPECT_EQ(ui.MessageTexts().back().str(), "An error occurred during data transmission.");
+    EXPECT_TRUE(w->MainFrame()->isVisible());
+    EXPECT_FALSE(QuitRequested());
+    EXPECT_EQ(w->pcLink.m_pCatalogTemplate->Documents().size(), 1u);
+    ExpectScriptDone();
+    // The end of the test closes the program without a question.
+    catalog->SetModifiedFlag(false);
 }
 
 TEST_F(ConnectedBrowser, PastesFromTheCalculatorOrFromAnotherMemoryKindAreRefusedBeforeAnythingIsSent)

@@ -19,10 +19,10 @@
 #include "app/ProgramIcons.h"
 #include "app/browser/BrowserProgram.h"
 #include "app/catalog/CatalogCommands.h"
-#include "app/image/ImageAppHost.h"
-#include "app/text/TextMenu.h"
 #include "app/catalog/CatalogDoc.h"
 #include "app/catalog/CatalogView.h"
+#include "app/image/ImageAppHost.h"
+#include "app/text/TextMenu.h"
 #include "tests/app/BrowserTestWindows.h"
 #include "tests/app/CatalogTestWindows.h"
 
