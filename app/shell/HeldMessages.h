@@ -26,8 +26,6 @@ public:
         unsigned helpId;
     };
     const std::vector<Held>& HeldTexts() const { return m_held; }
-    // The user interface it stands in for.
-    IUserInterface& Replaced() const { return m_user; }
 
     int MessageBox(const CString& text, unsigned style, unsigned helpId) override;
     int OverwriteQuestion(const CString& text, bool allowAll) override;
