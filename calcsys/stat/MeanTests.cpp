@@ -12,8 +12,6 @@ namespace {
 
 using namespace dist_cell_math;
 
-Cell Ten11() { Cell one = One(), c = Zero(); return *RealScalePow10(&one, &c, 11); }
-
 // Stores the chosen p and checks it.
 int FinishP(const Cell& p, oneside_bcd* outP)
 {
@@ -21,8 +19,10 @@ int FinishP(const Cell& p, oneside_bcd* outP)
     return CheckProbability(outP);
 }
 
-// The one-sample normal rule: the tail areas straight from the bound.
-int PNormalOne(std::int32_t tail, const Cell& z, oneside_bcd* outP)
+// The normal rule of every Z test: the tail areas straight from the bound, so
+// that a far tail keeps its digits (1 minus a central or lower area near 1
+// would cancel them, down to 0).
+int PNormal(std::int32_t tail, const Cell& z, oneside_bcd* outP)
 {
     Cell p{};
     int rc = 0;
@@ -37,32 +37,15 @@ int PNormalOne(std::int32_t tail, const Cell& z, oneside_bcd* outP)
     return rc != 0 ? rc : FinishP(p, outP);
 }
 
-// The two-sample normal rule: complements of central and lower areas.
-int PNormalTwo(std::int32_t tail, const Cell& z, oneside_bcd* outP)
-{
-    Cell p{};
-    int rc = 0;
-    if (tail == 0) {
-        rc = TestNormalCd(Neg(Abs(z)), Abs(z), &p);
-        p = Sub(One(), p);
-    } else if (tail == 1) {
-        rc = TestNormalCd(Neg(Ten11()), z, &p);
-    } else {
-        rc = TestNormalCd(Neg(Ten11()), z, &p);
-        p = Sub(One(), p);
-    }
-    return rc != 0 ? rc : FinishP(p, outP);
-}
-
-// The two-sided p of a t beyond 1E-5: 1 minus the central area has lost the
-// digits of a small tail, down to 0; twice the tail from the incomplete beta
-// function keeps them. (A one-sided p is the C.D. of the tail itself, which
+// The two-sided p below 6E-3 (a tail below the C.D.'s 3E-3): 1 minus the
+// central area has lost the digits of a small tail, down to 0; twice the tail
+// from the incomplete beta function keeps them. (A one-sided p is the C.D. of the tail itself, which
 // takes a small tail from the incomplete beta function.) Nothing changes for
 // a larger p, or from 2E6 degrees of freedom, where the tail is the normal
 // approximation's.
 Cell SmallTailP(std::int32_t tail, const Cell& t, const Cell& df, const Cell& p)
 {
-    static const Cell kSmall = Text("1E-5");
+    static const Cell kSmall = Text("6E-3");
     static const Cell kTwoMillion = Text("2E6");
     if (tail != 0 || IsError(p) || !Lt(p, kSmall) || !Lt(df, kTwoMillion)) return p;
     Cell direct{};
@@ -116,7 +99,7 @@ int OneSampleZTest(std::int32_t mode, OneSampleZTestRecord* r)
     rc = mean_tests::Standardised(mean, r->mu0, Div(r->sigma, Sqrt(r->n)), &z);
     if (rc != 0) return rc;
     StoreTestResult(&r->outZ, z);
-    return mean_tests::PNormalOne(r->tail, z, &r->outP);
+    return mean_tests::PNormal(r->tail, z, &r->outP);
 }
 
 int TwoSampleZTest(std::int32_t mode, TwoSampleZTestRecord* r)
@@ -146,7 +129,7 @@ int TwoSampleZTest(std::int32_t mode, TwoSampleZTestRecord* r)
     rc = mean_tests::Standardised(mean1, mean2, se, &z);
     if (rc != 0) return rc;
     StoreTestResult(&r->outZ, z);
-    return mean_tests::PNormalTwo(r->tail, z, &r->outP);
+    return mean_tests::PNormal(r->tail, z, &r->outP);
 }
 
 int OnePropZTest(OnePropZTestRecord* r)
@@ -171,7 +154,7 @@ int OnePropZTest(OnePropZTestRecord* r)
     if (Ge(Abs(v), Mul(root1, b))) return kErrMath;
     const Cell z = Div(v, root1);
     StoreTestResult(&r->outZ, z);
-    return mean_tests::PNormalOne(r->tail, z, &r->outP);
+    return mean_tests::PNormal(r->tail, z, &r->outP);
 }
 
 int TwoPropZTest(TwoPropZTestRecord* r)
@@ -201,7 +184,7 @@ int TwoPropZTest(TwoPropZTestRecord* r)
     const Cell z =
         Div(Sub(p1, p2), Sqrt(Mul(Mul(p, Sub(one, p)), Add(Div(one, r->n1), Div(one, r->n2)))));
     StoreTestResult(&r->outZ, z);
-    return mean_tests::PNormalTwo(r->tail, z, &r->outP);
+    return mean_tests::PNormal(r->tail, z, &r->outP);
 }
 
 int OneSampleTTest(std::int32_t mode, OneSampleTTestRecord* r)

@@ -150,7 +150,11 @@ int InvNormalCore(std::int32_t, NormalDistRecord* r, const oneside_bcd* override
         if (central) r->c9 = NegBound();
         return 0;
     }
-    if (!central && Eq(y, Int(-1))) {
+    // A tail area of 0 lies beyond every value; a tiny one that leaves y at
+    // -1 does not, and goes on to the tail of the inverse (a given y has no
+    // area of its own).
+    const bool given = flag == 1 && override != nullptr;
+    if (!central && (given ? Eq(y, Int(-1)) : Eq(area, Zero()))) {
         r->c8 = SignedBound(!left);
         return 0;
     }

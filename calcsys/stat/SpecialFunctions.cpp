@@ -194,18 +194,49 @@ oneside_bcd* InverseErf(const oneside_bcd* y, const oneside_bcd* p, std::int32_t
     using namespace special_functions;
     if (PassFirstError({y}, out)) return out;
     static const Cell kSeven = NumberCell("0.7");
+    static const Cell kFar = NumberCell("2E-3");
+    const Cell k = K(kTwoOverSqrtPi);
     Cell x{};
     if (Lt(Abs(*y), kSeven)) {
         x = InverseCentral(*y);
-    } else if (Ge(*y, kSeven)) {
-        x = InverseTail(Sqrt(Neg(Ln(Div(Sub(One(), *y), Two())))));
-    } else {
-        // The caller's tail probability avoids the cancellation in 1 + y.
-        const Cell u = (mode == -1 || mode == 1) ? *p : Div(Add(One(), *y), Two());
-        x = Neg(InverseTail(Sqrt(Neg(Ln(u)))));
+        for (int step = 0; step < 2; ++step)
+            x = Sub(x, Div(Sub(Erf(x), *y), Mul(k, Exp(Neg(Mul(x, x))))));
+        *out = x;
+        return out;
     }
-    for (int step = 0; step < 2; ++step)
-        x = Sub(x, Div(Sub(Erf(x), *y), Mul(K(kTwoOverSqrtPi), Exp(Neg(Mul(x, x))))));
+    // The tail w = erfc(|x|): 1 - y, or twice the caller's tail probability,
+    // which avoids the cancellation in 1 + y. Neither difference is
+    // noise-cleaned: a level such as 0.9999999999992 leaves 8E-13, not 0.
+    const bool upper = Ge(*y, kSeven);
+    Cell w{}, half{};
+    if (upper) {
+        w = real_cell::Of(RealSubtract, One(), *y);
+        half = Div(w, Two());
+    } else {
+        half = (mode == -1 || mode == 1) ? *p : Div(real_cell::Of(RealAdd, One(), *y), Two());
+        w = Mul(Two(), half);
+    }
+    x = InverseTail(Sqrt(Neg(Ln(half))));
+    if (!upper) x = Neg(x);
+    // The Newton steps on erf(x) = y keep only the digits of w that y holds:
+    // below w = 2E-3 they are taken on erfc(|x|) = w itself instead, which
+    // keeps all of them however far the tail (four steps, as the start keeps
+    // only 3 or 4 digits far out).
+    const bool far = Lt(w, kFar);
+    for (int step = 0; step < (far ? 4 : 2); ++step) {
+        const Cell slope = Mul(k, Exp(Neg(Mul(x, x))));
+        if (far) {
+            const Cell magnitude = upper ? x : Neg(x);
+            Cell e{};
+            // (erfc - w) / slope as (erfc / w - 1) · (w / slope): near 1E-99
+            // the difference itself would leave the number range.
+            const Cell excess = real_cell::Of(RealSubtract, Div(*Erfc(&magnitude, &e), w), One());
+            const Cell delta = Mul(excess, Div(w, slope));
+            x = real_cell::Of(upper ? RealAdd : RealSubtract, x, delta);
+        } else {
+            x = Sub(x, Div(Sub(Erf(x), *y), slope));
+        }
+    }
     *out = x;
     return out;
 }

@@ -103,12 +103,13 @@ Cell TailByNormal(const Cell& t, const Cell& df)
     return Mul(Half(), *Erfc(&arg, &e));
 }
 
-// The tail for the C.D.: one from the finite series below 1E-5 has lost its
-// digits to 0.5 minus a value near 0.5 (down to 0), and comes from the
-// incomplete beta function instead, as the t tests take a p that small.
+// The tail for the C.D.: one from the finite series below 3E-3 has lost
+// digits to 0.5 minus a value near 0.5 (1E-5 keeps 9, and far out none), and
+// comes from the incomplete beta function instead, which keeps 11 or more
+// there; from 3E-3 on the series keeps 11 or more.
 Cell CdTail(const Cell& t, const Cell& df)
 {
-    static const Cell kSmall = NumberCell("1E-5");
+    static const Cell kSmall = NumberCell("3E-3");
     const Cell tail = Tail(t, df);
     if (IsError(tail) || !Lt(tail, kSmall) || !Whole(df) || !Lt(df, Int(500))) return tail;
     const Cell direct = TailByBeta(t, df);
@@ -121,8 +122,12 @@ Cell CdTail(const Cell& t, const Cell& df)
 // *done when df is 1 or 2, whose values are exact.
 Cell InverseStart(const Cell& q, const Cell& p, const Cell& df, const Cell& z, bool* done)
 {
+    static const Cell kFarTail = NumberCell("1E-4");
     const Cell one = One(), half = Half();
-    const Cell t1 = Tan(Mul(Mul(p, Pi()), half));
+    // tan(p·π/2) = 1/tan(q·π): below q = 1E-4 the angle p·π/2 lies within
+    // the last digits of π/2, where the tangent loses its digits (and is
+    // refused from q = 5E-14 on); q·π keeps them.
+    const Cell t1 = Lt(q, kFarTail) ? Div(one, Tan(Mul(q, Pi()))) : Tan(Mul(Mul(p, Pi()), half));
     *done = true;
     if (Eq(df, one)) return t1;
     const Cell t2 = Div(Div(Mul(Sqrt2(), Mul(p, half)), Sqrt(q)), Sqrt(Sub(one, q)));
@@ -188,11 +193,16 @@ Cell InverseNewton(const Cell& q, const Cell& df, Cell t)
 // incomplete beta function, which keeps q's digits, polish t: at most 6, until
 // a step is below 5E-13·t. A step that would end at or below 0, or a density
 // past the exponent limit, keeps the t it started from; an error value of
-// the tail (Break) is the result.
+// the tail (Break) is the result. Where the steps on the series left t far
+// from the root (their tail is 0 from about q = 1E-15 on) a Newton step
+// gains little, as the tail falls nearly as a power of t: a step of more
+// than t/100 is taken on ln T against ln t instead, t·e^((ln T - ln q)·T/(f·t)),
+// which lands close to the root.
 Cell PolishFarTail(const Cell& q, const Cell& df, Cell t)
 {
     static const Cell kFarTail = NumberCell("1E-4");
     static const Cell kStop = NumberCell("5E-13");
+    static const Cell kHundred = Int(100);
     if (IsError(t) || !Lt(q, kFarTail) || !Whole(df) || !Lt(df, Int(500)) || Eq(df, Two())) return t;
     const Cell b = LnBetaHalf(Mul(df, Half()));
     if (IsError(b)) return t;
@@ -201,7 +211,14 @@ Cell PolishFarTail(const Cell& q, const Cell& df, Cell t)
         if (IsError(tail)) return tail;
         const Cell l = Sub(LogDensityCore(t, df), b);
         if (IsError(l) || Ge(l, ExpLimit())) return t;
-        const Cell d = Div(Sub(q, tail), Exp(l));
+        const Cell f = Exp(l);
+        const Cell d = Div(Sub(q, tail), f);
+        if (Gt(Abs(d), Div(t, kHundred)) && Gt(tail, Zero())) {
+            const Cell next = Mul(t, Exp(Div(Mul(Ln(Div(tail, q)), tail), Mul(f, t))));
+            if (IsError(next) || !Gt(next, Zero())) return t;
+            t = next;
+            continue;
+        }
         const Cell next = Sub(t, d);
         if (!Gt(next, Zero())) return t;
         t = next;
@@ -418,7 +435,9 @@ int InvStudentT(std::int32_t, TDistRecord* r)
     using namespace t_distributions;
     if (const int rc = CheckPositive(&r->c4)) return rc;
     if (const int rc = CheckProbability(&r->c3)) return rc;
-    const Cell q = Mul(Half(), Sub(One(), r->c3));
+    // The level is the user's own: 1 - level is not noise-cleaned, so that
+    // only the level 1 has no tail (0.9999999999992 leaves 4E-13).
+    const Cell q = Mul(Half(), real_cell::Of(RealSubtract, One(), r->c3));
     Cell t{};
     InvStudentTTail(&q, &r->c3, &r->c4, &t);
     if (const int rc = CheckNonNegative(&t)) return rc;

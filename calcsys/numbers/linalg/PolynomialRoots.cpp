@@ -9,6 +9,7 @@
 #include "calcsys/numbers/linalg/CellGrid.h"
 #include "calcsys/numbers/BreakCheck.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -162,7 +163,39 @@ void PairFromQuotient(const Cell& a, const Cell& b, const Cell& c, const Cell& r
     *im = Sqrt(d);
 }
 
-// Three distinct real roots: A cos((2 pi k + theta) / 3) shifted by a.
+// The two roots of the quotient by the real root r that is far larger than they are, as the
+// pair's (PairFromQuotient): the product of the other two is p = -c / r, their sum (b - p) / r. The
+// roots of x^2 - sum x + p come without cancellation (the larger one first, the other p over it)
+// and are polished on the cubic. False when the quotient has no real roots.
+bool SmallRootsFromQuotient(const Cell& a, const Cell& b, const Cell& c, const Cell& r, Cell* first, Cell* second)
+{
+    const Cell p = Neg(Div(c, r));
+    const Cell sum = Div(Sub(b, p), r);
+    const Cell half = Div(sum, Int(2));
+    const Cell square = Mul(half, half);
+    Cell d = Sub(square, p);
+    if (IsError(d) || IsError(half)) return false;
+    // At a double root d is 0 but for the rounding of p and the sum, a few units of 1E-15 of the
+    // square either way, whose root would part the two by 1E-8 of their size: within 1E-14 of
+    // the square d is 0. Below 0 up to 1E-12 of the square it is 0 as well; from there on the
+    // quotient has a complex pair.
+    const Cell ten4 = Int(10000);
+    const Cell ten12th = Div(Div(Div(square, ten4), ten4), ten4);
+    const Cell ten14th = Div(ten12th, Int(100)), size = Abs(d);
+    if (Compare(d, 0, RealIsLess) == 1 && RealIsGreater(&size, &ten12th) == 1) return false;
+    if (Compare(d, 0, RealIsLess) == 1 || RealIsLessEqual(&size, &ten14th) == 1) d = Int(0);
+    const Cell root = Sqrt(d);
+    const Cell larger = Compare(half, 0, RealIsLess) == 1 ? Sub(half, root) : Add(half, root);
+    if (IsError(larger)) return false;
+    *first = PolishRoot(a, b, c, larger);
+    *second = Compare(larger, 0, RealIsEqual) == 1 ? larger : PolishRoot(a, b, c, Div(p, larger));
+    return !IsError(*first) && !IsError(*second);
+}
+
+// Three distinct real roots: A cos((2 pi k + theta) / 3) shifted by a. The formulas give every root
+// to about 15 digits of the largest: a root below a thousandth of it has lost digits, all of them
+// from 1E-15 on (and Newton steps from what is left can land on the large root itself), so where
+// one is, the two other roots are taken from the quotient by the largest one.
 void Trigonometric(const Cell& a, const Cell& b, const Cell& c, const Cell& q, const Cell& s, complex_bcd* slots)
 {
     Cell theta{};
@@ -175,12 +208,31 @@ void Trigonometric(const Cell& a, const Cell& b, const Cell& c, const Cell& q, c
     if (Compare(q, 0, RealIsLess) == 1) big = Neg(big);
     Cell twoPi{};
     RealTwoPi(&twoPi);
+    Cell formula[3]{};
+    int largest = 0;
     for (int k = 0; k < 3; ++k) {
         const Cell angle = Div(Add(Mul(Int(k), twoPi), theta), Int(3));
         Cell cosine{};
         RealCos(&angle, &cosine, kRadians);
-        slots[k] = VReal(PolishRoot(a, b, c, Neg(Div(Add(Mul(big, cosine), a), Int(3)))));
+        formula[k] = Neg(Div(Add(Mul(big, cosine), a), Int(3)));
+        const Cell size = Abs(formula[k]), most = Abs(formula[largest]);
+        if (RealIsGreater(&size, &most) == 1) largest = k;
     }
+    const Cell top = PolishRoot(a, b, c, formula[largest]);
+    const Cell thousandth = Div(Abs(top), Int(1000));
+    bool far = false;
+    for (int k = 0; k < 3; ++k) {
+        const Cell size = Abs(formula[k]);
+        if (k != largest && !IsError(top) && RealIsLess(&size, &thousandth) == 1) far = true;
+    }
+    Cell first{}, second{};
+    if (far && SmallRootsFromQuotient(a, b, c, top, &first, &second)) {
+        slots[largest] = VReal(top);
+        slots[(largest + 1) % 3] = VReal(first);
+        slots[(largest + 2) % 3] = VReal(second);
+        return;
+    }
+    for (int k = 0; k < 3; ++k) slots[k] = VReal(k == largest ? top : PolishRoot(a, b, c, formula[k]));
 }
 
 // Ranks of MergeEqualRoots: true when root i goes after root j.
@@ -210,6 +262,49 @@ complex_bcd RealPartOf(const complex_bcd& v)
     return VReal(p.re);
 }
 
+// The power of ten k whose x = 10^k y brings the roots' scale near 1 before the closed formulas:
+// the coefficient of x^(n-i) sets a scale of 10^(e/i) (e its exponent), and the products of the
+// discriminant are of the sixth power of that scale (p^2 and q of a quadratic of the second): a
+// root scale from 1E16 on, or below 1E-15, can take a product out of the number range while
+// the roots are in it (x^2 + 1E60 x + 1, x^3 - 6E-30 x^2 + 1.1E-59 x - 6E-90). k is then the middle
+// of the largest and the smallest scale, rounded; 0 otherwise, where nothing changes.
+int RootScale(const Cell* coefficients, int n)
+{
+    bool wide = false, any = false;
+    int lowest = 0, highest = 0;  // in sixths of a power of ten
+    for (int i = 1; i <= n; ++i) {
+        const Cell& c = coefficients[i - 1];
+        if (Compare(c, 0, RealIsEqual) == 1) continue;
+        const int e = RealExponent(&c);
+        if (e >= 16 * i || e < -15 * i) wide = true;
+        const int sixths = e * (6 / i);
+        lowest = any ? std::min(lowest, sixths) : sixths;
+        highest = any ? std::max(highest, sixths) : sixths;
+        any = true;
+    }
+    if (!wide) return 0;
+    const int twice = lowest + highest;  // twice the middle, in sixths
+    return twice >= 0 ? (twice + 6) / 12 : -((-twice + 6) / 12);
+}
+
+Cell ScalePow10(const Cell& a, int n)
+{
+    Cell r{};
+    return *RealScalePow10(&a, &r, n);
+}
+
+// The roots y of the scaled polynomial made the roots x = 10^k y; the first `pairs` slots hold
+// complex values.
+void ScaleRoots(complex_bcd* slots, int count, int pairs, int k)
+{
+    for (int i = 0; i < count; ++i) {
+        complex_bcd pair{};
+        ValueToComplexPair(&slots[i], &pair);
+        const Cell re = ScalePow10(pair.re, k);
+        slots[i] = i < pairs ? Pair(re, ScalePow10(pair.im, k)) : VReal(re);
+    }
+}
+
 int FailBoth(unsigned code, complex_bcd* roots, complex_bcd* multiplicities)
 {
     FailValue(code, roots);
@@ -218,14 +313,10 @@ int FailBoth(unsigned code, complex_bcd* roots, complex_bcd* multiplicities)
 
 } // namespace
 
-int QuadraticRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
-{
-    return Quadratic(Coefficient(coefficients, 0), Coefficient(coefficients, 1), slots, flag);
-}
+namespace {
 
-int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
+int CubicInScale(const Cell& a, const Cell& b, const Cell& c, complex_bcd* slots, std::uint8_t* flag)
 {
-    const Cell a = Coefficient(coefficients, 0), b = Coefficient(coefficients, 1), c = Coefficient(coefficients, 2);
     if (Compare(c, 0, RealIsEqual) == 1) {
         slots[2] = VInt(0);
         return Quadratic(a, b, slots, flag);
@@ -240,9 +331,19 @@ int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
     if (IsError(r)) return FailSlot(r, slots);
     const Cell three = Int(3), two = Int(2);
     if (Compare(r, 0, RealIsEqual) == 1) {
-        const Cell twice = Div(Sub(CubeRoot(Div(q, two)), a), three);
+        // A double root d and a simple one s. Each formula cancels where its root is the smaller:
+        // the simple root is polished as every other real root, and a double root smaller than
+        // it comes from the quotient by s instead, d = (b - d^2) / 2s with d^2 = -c / s (Newton
+        // steps gain little at a double root).
+        Cell twice = Div(Sub(CubeRoot(Div(q, two)), a), three);
+        const Cell single = PolishRoot(a, b, c, Neg(Div(Add(CubeRoot(Mul(Int(4), q)), a), three)));
+        const Cell singleSize = Abs(single), twiceSize = Abs(twice);
+        if (!IsError(single) && RealIsGreater(&singleSize, &twiceSize) == 1) {
+            const Cell fromQuotient = Div(Add(b, Div(c, single)), Mul(two, single));
+            if (!IsError(fromQuotient)) twice = fromQuotient;
+        }
         slots[0] = slots[1] = VReal(twice);
-        slots[2] = VReal(Neg(Div(Add(CubeRoot(Mul(Int(4), q)), a), three)));
+        slots[2] = VReal(single);
         return 1;
     }
     const Cell s = Sqrt(Abs(Mul(Int(27), r)));
@@ -261,6 +362,30 @@ int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
     slots[1] = Pair(re, Neg(im));
     slots[2] = VReal(root);
     return 1;
+}
+
+// The roots of x^n + ... with coefficients[0..n-1], through the scale RootScale chooses.
+int ScaledRoots(McsHandle coefficients, int n, complex_bcd* slots, std::uint8_t* flag)
+{
+    Cell c[3]{};
+    for (int i = 0; i < n; ++i) c[i] = Coefficient(coefficients, i);
+    const int k = RootScale(c, n);
+    for (int i = 0; i < n; ++i) c[i] = ScalePow10(c[i], -k * (i + 1));
+    const int ok = n == 2 ? Quadratic(c[0], c[1], slots, flag) : CubicInScale(c[0], c[1], c[2], slots, flag);
+    if (ok && k != 0) ScaleRoots(slots, n, *flag == kRootsWithPair ? 2 : 0, k);
+    return ok;
+}
+
+} // namespace
+
+int QuadraticRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
+{
+    return ScaledRoots(coefficients, 2, slots, flag);
+}
+
+int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
+{
+    return ScaledRoots(coefficients, 3, slots, flag);
 }
 
 int MergeEqualRoots(complex_bcd* roots, complex_bcd* second, int count, const oneside_bcd* tolerance)

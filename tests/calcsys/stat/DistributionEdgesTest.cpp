@@ -1,6 +1,7 @@
 // The cases of the distributions that the reference vectors cannot show: the
 // range checks on an exact fraction, Break typed during the long loops, list
 // mode's refusals, and a few results read as numbers.
+#include "../../support/DecimalCellValue.h"
 #include "../../support/ShellRig.h"
 #include "../../support/StackLeftovers.h"
 
@@ -31,25 +32,8 @@ oneside_bcd Num(const char* text)
     return *TextToValue(text, &c);
 }
 
-double Approx(const oneside_bcd& c)
-{
-    char text[64] = {};
-    int k = 0;
-    // Decimal cells only: sign code, exponent and fifteen digits.
-    const int code = c.b[0] >> 4;
-    const int expDigits = (c.b[0] & 0x0F) * 10 + (c.b[1] >> 4);
-    const int e = (code == 1 || code == 6) ? expDigits : expDigits - 100;
-    std::string digits;
-    digits += static_cast<char>('0' + (c.b[1] & 0x0F));
-    for (int i = 2; i <= 8; ++i) {
-        digits += static_cast<char>('0' + (c.b[i] >> 4));
-        digits += static_cast<char>('0' + (c.b[i] & 0x0F));
-    }
-    k = std::snprintf(text, sizeof text, "%s%c.%sE%d", (code == 5 || code == 6) ? "-" : "", digits[0],
-                      digits.c_str() + 1, e);
-    (void)k;
-    return std::strtod(text, nullptr);
-}
+// A result read as a number (NaN for an error or any other form).
+double Approx(const oneside_bcd& c) { return static_cast<double>(DecimalCellValue(c)); }
 
 TEST(DistributionChecks, EachCheckPassesOrRefusesTheTableOfValues)
 {

@@ -1,19 +1,23 @@
 // Replay of far_tail_vectors.txt (gen_far_tail_vectors.py, mpmath at 50
 // digits): the 1-Sample t interval far out in the tail (levels 0.9999 to
-// 0.9999999999, n 5 to 31), and the Student-t and chi-square C.D. of far
-// tails, each right to 10 significant digits.
+// 0.9999999999, n 5 to 31), the Student-t and chi-square C.D. of far tails,
+// the inverse t at levels whose tail is below 5E-13 and the inverse normal
+// of tails down to 1E-99, each right to 10 significant digits.
+#include "../../support/DecimalCellValue.h"
+
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/stat/NormalDistribution.h"
 #include "calcsys/stat/TDistributions.h"
 #include "calcsys/stat/TestIntervals.h"
 #include "calcsys/stat/TestRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,24 +27,13 @@ namespace far_tail_vector_test {
 
 namespace {
 
+using Tokens = std::vector<std::string>;
+
 oneside_bcd Num(const std::string& text)
 {
     oneside_bcd c;
     RealZero(&c);
     return *TextToValue(text.c_str(), &c);
-}
-
-// The value of a decimal cell (sign code, two exponent digits, 15 mantissa
-// digits); NaN for any other form.
-long double Value(const oneside_bcd& c)
-{
-    const int code = c.b[0] >> 4;
-    if (code != 0 && code != 1 && code != 5 && code != 6) return NAN;
-    const int exponent = ((c.b[0] & 0x0F) * 10 + (c.b[1] >> 4)) - ((code == 0 || code == 5) ? 100 : 0);
-    long double mantissa = c.b[1] & 0x0F;
-    for (int i = 2; i <= 8; ++i) mantissa = (mantissa * 10 + (c.b[i] >> 4)) * 10 + (c.b[i] & 0x0F);
-    const long double v = mantissa * std::pow(10.0L, exponent - 14);
-    return code >= 5 ? -v : v;
 }
 
 std::string Off(long double got, long double want)
@@ -52,8 +45,10 @@ std::string Off(long double got, long double want)
     return text;
 }
 
-// x-bar 0 and sx 1: Right is t / sqrt(n), Left its negative.
-std::string Interval(const std::vector<std::string>& t)
+long double Want(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+
+// tinterval LEVEL N -> T. x-bar 0 and sx 1: Right is T / sqrt(N), Left its negative.
+std::string Interval(const Tokens& t)
 {
     OneSampleTIntervalRecord r{};
     r.level = Num(t[1]);
@@ -62,14 +57,15 @@ std::string Interval(const std::vector<std::string>& t)
     r.n = Num(t[2]);
     const int rc = OneSampleTInterval(0, &r);
     if (rc != 0) return "gives error " + std::to_string(rc);
-    const long double right = std::strtold(t[4].c_str(), nullptr) / std::sqrt(std::strtold(t[2].c_str(), nullptr));
-    const std::string r1 = Off(Value(r.outRight), right);
+    const long double right = Want(t[4]) / std::sqrt(Want(t[2]));
+    const std::string r1 = Off(DecimalCellValue(r.outRight), right);
     if (!r1.empty()) return "Right " + r1;
-    const std::string l1 = Off(Value(r.outLeft), -right);
+    const std::string l1 = Off(DecimalCellValue(r.outLeft), -right);
     return l1.empty() ? "" : "Left " + l1;
 }
 
-std::string Probability(const std::vector<std::string>& t)
+// tcd / chicd LOWER UPPER DF -> P
+std::string Probability(const Tokens& t)
 {
     TDistRecord r{};
     r.c1 = Num(t[1]);
@@ -78,58 +74,125 @@ std::string Probability(const std::vector<std::string>& t)
     (student ? r.c4 : r.c3) = Num(t[3]);
     const int rc = student ? StudentTCd(0, &r) : ChiSquareCd(0, &r);
     if (rc != 0) return "gives error " + std::to_string(rc);
-    return Off(Value(student ? r.c6 : r.c5), std::strtold(t[5].c_str(), nullptr));
+    return Off(DecimalCellValue(student ? r.c6 : r.c5), Want(t[5]));
+}
+
+// invt LEVEL DF -> T: the upper end T and the lower -T.
+std::string InverseT(const Tokens& t)
+{
+    TDistRecord r{};
+    r.c3 = Num(t[1]);
+    r.c4 = Num(t[2]);
+    const int rc = InvStudentT(0, &r);
+    if (rc != 0) return "gives error " + std::to_string(rc);
+    const std::string upper = Off(DecimalCellValue(r.c8), Want(t[4]));
+    if (!upper.empty()) return "upper " + upper;
+    const std::string lower = Off(DecimalCellValue(r.c7), -Want(t[4]));
+    return lower.empty() ? "" : "lower " + lower;
+}
+
+// invnorm Left|Right AREA SIGMA MU -> X
+std::string InverseNormal(const Tokens& t)
+{
+    NormalDistRecord r{};
+    r.tail = t[1] == "Left" ? -1 : 1;
+    r.c3 = Num(t[2]);
+    r.c4 = Num(t[3]);
+    r.c5 = Num(t[4]);
+    const int rc = InvNormal(0, &r);
+    if (rc != 0) return "gives error " + std::to_string(rc);
+    return Off(DecimalCellValue(r.c8), Want(t[6]));
+}
+
+struct Kind {
+    const char* name;
+    std::size_t tokens;  // with "->" second to last
+    std::string (*check)(const Tokens&);
+};
+
+const Kind kKinds[] = {{"tinterval", 5, Interval}, {"tcd", 6, Probability},  {"chicd", 6, Probability},
+                       {"invt", 5, InverseT},      {"invnorm", 7, InverseNormal}};
+
+// The lines of the file split into tokens; comments and lines without a
+// token are left out.
+std::vector<Tokens> Lines()
+{
+    std::ifstream in(std::string(KES_SOURCE_DIR) + "/tests/calcsys/stat/far_tail_vectors.txt");
+    EXPECT_TRUE(in.good());
+    std::vector<Tokens> lines;
+    for (std::string line; std::getline(in, line);) {
+        Tokens t;
+        std::istringstream words(line);
+        for (std::string w; words >> w;) t.push_back(w);
+        if (!t.empty() && t[0][0] != '#') lines.push_back(t);
+    }
+    return lines;
+}
+
+const Kind* KindOf(const Tokens& t)
+{
+    for (const Kind& k : kKinds)
+        if (t[0] == k.name && t.size() == k.tokens && t[k.tokens - 2] == "->") return &k;
+    return nullptr;
+}
+
+std::string Joined(const Tokens& t)
+{
+    std::string s;
+    for (const std::string& w : t) s += (s.empty() ? "" : " ") + w;
+    return s;
 }
 
 } // namespace
 
-// The reported cases, read as numbers: the interval at 0.9999 with n 11 gave
-// Ma ERROR, the two t tails and the chi-square tail 0.
-TEST(FarTailVectors, TheReportedCasesHaveTheirDigits)
-{
-    EXPECT_EQ(Interval({"tinterval", "0.9999", "11", "->", "6.2110508912906630134"}), "");
-    EXPECT_EQ(Probability({"tcd", "-1E99", "-10.97", "40", "->", "6.2577778337601283804e-14"}), "");
-    EXPECT_EQ(Probability({"tcd", "15", "1E99", "30", "->", "8.7666482787424240046e-16"}), "");
-    EXPECT_EQ(Probability({"chicd", "100", "1E99", "1", "->", "1.5239706048321052132e-23"}), "");
-}
-
-// From 10 degrees of freedom on, a normal value z between (1 - 1/(4df))·√(2df)
-// and √(2df) leaves the inverse t's first start without a value (the root of a
-// number not above 0); these intervals ended with Ma ERROR until the curve's
-// start took its place there.
-TEST(FarTailVectors, IntervalsWhoseFirstStartHasNoValue)
-{
-    EXPECT_EQ(Interval({"tinterval", "0.99999", "11", "->", "8.1502865588958069100"}), "");
-    EXPECT_EQ(Interval({"tinterval", "0.999999", "13", "->", "9.0846929341312681746"}), "");
-    EXPECT_EQ(Interval({"tinterval", "0.999999999", "20", "->", "1.1069477097277272729e+1"}), "");
-    EXPECT_EQ(Interval({"tinterval", "0.9999999999", "22", "->", "1.1794921680197318456e+1"}), "");
-}
-
 TEST(FarTailVectors, EveryLineHasTenDigits)
 {
-    std::ifstream in(std::string(KES_SOURCE_DIR) + "/tests/calcsys/stat/far_tail_vectors.txt");
-    ASSERT_TRUE(in.good());
-    int intervals = 0, probabilities = 0, wrong = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> t;
-        std::istringstream words(line);
-        for (std::string w; words >> w;) t.push_back(w);
-        std::string problem;
-        if (t[0] == "tinterval" && t.size() == 5 && t[3] == "->") {
-            ++intervals;
-            problem = Interval(t);
-        } else if ((t[0] == "tcd" || t[0] == "chicd") && t.size() == 6 && t[4] == "->") {
-            ++probabilities;
-            problem = Probability(t);
-        } else {
-            problem = "malformed line";
-        }
-        if (!problem.empty() && ++wrong <= 20) ADD_FAILURE() << line << ": " << problem;
+    int wrong = 0;
+    std::vector<int> counts(std::size(kKinds), 0);
+    for (const Tokens& t : Lines()) {
+        const Kind* kind = KindOf(t);
+        const std::string problem = kind == nullptr ? "malformed line" : kind->check(t);
+        if (kind != nullptr) ++counts[static_cast<std::size_t>(kind - kKinds)];
+        if (!problem.empty() && ++wrong <= 20) ADD_FAILURE() << Joined(t) << ": " << problem;
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_GT(intervals, 180);
-    EXPECT_GT(probabilities, 30);
+    const int least[] = {180, 200, 10, 70, 100};
+    for (std::size_t k = 0; k < std::size(kKinds); ++k) EXPECT_GE(counts[k], least[k]) << kKinds[k].name;
+}
+
+// The reported cases are lines of the file, so that the replay above checks
+// each of them: the interval at 0.9999 with n 11 (Ma ERROR), intervals whose
+// first start of the inverse t has no value (Ma ERROR), two t tails and a
+// chi-square tail (0), the t tail 1E-5 of df 1 (9 digits), the inverse t at
+// 0.9999999999992 (Ma ERROR) and the inverse normal of tails below 5E-16
+// (the bound 9.99E99).
+TEST(FarTailVectors, TheReportedCasesAreReplayed)
+{
+    const Tokens reported[] = {
+        {"tinterval", "0.9999", "11"},
+        {"tinterval", "0.99999", "11"},
+        {"tinterval", "0.999999", "13"},
+        {"tinterval", "0.999999999", "20"},
+        {"tinterval", "0.9999999999", "22"},
+        {"tcd", "-1E99", "-10.97", "40"},
+        {"tcd", "15", "1E99", "30"},
+        {"chicd", "100", "1E99", "1"},
+        {"tcd", "3.18309886079071E4", "1E99", "1"},
+        {"invt", "0.9999999999992", "1"},
+        {"invt", "0.9999999999992", "2"},
+        {"invt", "0.9999999999992", "5"},
+        {"invt", "0.9999999999992", "500"},
+        {"invnorm", "Right", "1E-20", "1", "0"},
+        {"invnorm", "Right", "1E-16", "1", "0"},
+        {"invnorm", "Left", "1E-50", "2", "10"},
+    };
+    const std::vector<Tokens> lines = Lines();
+    for (const Tokens& r : reported) {
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const Tokens& t) {
+            return KindOf(t) != nullptr && std::equal(r.begin(), r.end(), t.begin());
+        });
+        EXPECT_TRUE(found) << Joined(r);
+    }
 }
 
 } // namespace far_tail_vector_test

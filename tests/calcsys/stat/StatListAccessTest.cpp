@@ -142,7 +142,9 @@ TEST_F(StatLists, FiveNumbersAreTheSummaryValuesInTurn)
         SCOPED_TRACE(testing::PrintToString(c.x) + " " + testing::PrintToString(c.f));
         Store(1, c.x);
         Store(2, c.f);
-        if (c.errorAt != 0) ASSERT_EQ(ListSetElement(0, 1, c.errorAt, &error), MCS_OK);
+        if (c.errorAt != 0) {
+            ASSERT_EQ(ListSetElement(0, 1, c.errorAt, &error), MCS_OK);
+        }
         const int freq = c.f.empty() ? 0 : 2;
         int expected = 0;
         oneside_bcd want[5] = {};
@@ -154,8 +156,9 @@ TEST_F(StatLists, FiveNumbersAreTheSummaryValuesInTurn)
         }
         oneside_bcd got[5] = {};
         ASSERT_EQ(StatFiveNumbers(1, freq, got), expected);
-        if (expected == 0)
+        if (expected == 0) {
             for (int i = 0; i < 5; ++i) EXPECT_EQ(std::memcmp(got[i].b, want[i].b, sizeof got[i].b), 0) << i;
+        }
         EXPECT_EQ(HandleHeapBlocksInUse(), 0);
     }
     // Q3 refuses more than 999 values after Q1 and the median are found.

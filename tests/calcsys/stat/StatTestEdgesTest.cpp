@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stat_test_edges_test {
@@ -301,6 +302,47 @@ TEST_F(StatTests, ProportionTests)
     EXPECT_TRUE(Same(two.outZ, "0") && Same(two.outP, "1"));
     two.x1 = two.x2 = Num("0");
     EXPECT_EQ(TwoPropZTest(&two), 3);
+}
+
+// The two-sample Z tests far out in a tail: the p of "not equal" and
+// "greater than" is the upper tail itself (twice it), not 1 minus a central
+// or lower area near 1, which was 0 here and kept 3 digits at z = 7. The
+// tails are erfc(z / sqrt 2) / 2 from mpmath at 40 digits.
+TEST_F(StatTests, TwoSampleZTestsFarInATailGiveTheTailsDigits)
+{
+    struct Case {
+        const char* mean1;
+        std::int32_t tail;
+        const char* p;
+    } cases[] = {
+        {"5", 0, "1.52397060483210521E-23"},   // z = 10
+        {"5", -1, "7.61985302416052607E-24"},
+        {"5", 1, "1"},
+        {"3.5", 0, "2.55962508777167001E-12"}, // z = 7
+        {"3.5", -1, "1.279812543885835E-12"},
+    };
+    for (const Case& c : cases) {
+        auto r = Fresh<TwoSampleZTestRecord>();
+        r.tail = c.tail;
+        r.sigma1 = r.sigma2 = Num("1");
+        r.mean1 = Num(c.mean1);
+        r.mean2 = Num("0");
+        r.n1 = r.n2 = Num("8");
+        ASSERT_EQ(TwoSampleZTest(0, &r), 0) << c.mean1 << " tail " << c.tail;
+        EXPECT_TRUE(Near(r.outP, c.p, 12)) << c.mean1 << " tail " << c.tail;
+    }
+    // x1 90 of 100 against x2 10 of 100: z = 0.8 / sqrt 0.005 = 11.3137...
+    for (const auto& [tail, p] : {std::pair<std::int32_t, const char*>{0, "1.12242971729829271E-29"},
+                                  {-1, "5.61214858649146354E-30"}}) {
+        auto two = Fresh<TwoPropZTestRecord>();
+        two.tail = tail;
+        two.x1 = Num("90");
+        two.n1 = Num("100");
+        two.x2 = Num("10");
+        two.n2 = Num("100");
+        ASSERT_EQ(TwoPropZTest(&two), 0) << tail;
+        EXPECT_TRUE(Near(two.outP, p, 12)) << tail;
+    }
 }
 
 // A t far out in a tail: its p is the tail itself, not 0 or the few digits

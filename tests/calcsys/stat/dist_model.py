@@ -181,15 +181,29 @@ def inverse_erf(y, p, mode):
         n = A(M(A(M(A(M(a[3], z), a[2]), z), a[1]), z), a[0])
         m = A(M(A(M(A(M(A(M(b[3], z), b[2]), z), b[1]), z), b[0]), z), ONE)
         x = D(M(y, n), m)
-    elif ge(y, seven):
-        z = SQRT(NEG(LN(D(S(ONE, y), TWO))))
-        x = tail(z)
+        for _ in range(2):
+            x = S(x, D(S(erf_or_erfc(x, 0), y), M(C_TWO_OVER_SQRT_PI, EXP(NEG(M(x, x))))))
+        return x
+    # The tail w = erfc(|x|), its differences not noise-cleaned.
+    upper = ge(y, seven)
+    if upper:
+        w = cv.sub(ONE, y)
+        half = D(w, TWO)
     else:
-        u = p if mode in (-1, 1) else D(A(ONE, y), TWO)
-        z = SQRT(NEG(LN(u)))
-        x = NEG(tail(z))
-    for _ in range(2):
-        x = S(x, D(S(erf_or_erfc(x, 0), y), M(C_TWO_OVER_SQRT_PI, EXP(NEG(M(x, x))))))
+        half = p if mode in (-1, 1) else D(cv.add(ONE, y), TWO)
+        w = M(TWO, half)
+    x = tail(SQRT(NEG(LN(half))))
+    if not upper:
+        x = NEG(x)
+    # Below w = 2E-3 four Newton steps on erfc(|x|) = w, else two on erf(x) = y.
+    far = lt(w, cell('2E-3'))
+    for _ in range(4 if far else 2):
+        slope = M(C_TWO_OVER_SQRT_PI, EXP(NEG(M(x, x))))
+        if far:
+            delta = M(cv.sub(D(erf_or_erfc(x if upper else NEG(x), 1), w), ONE), D(w, slope))
+            x = cv.add(x, delta) if upper else cv.sub(x, delta)
+        else:
+            x = S(x, D(S(erf_or_erfc(x, 0), y), slope))
     return x
 
 
@@ -479,7 +493,7 @@ def inv_student_t_tail(q, p, df):
     if ge(df, TWO_E6):
         return t
     if curve:
-        t1 = TAN(M(M(p, PI), HALF))
+        t1 = D(ONE, TAN(M(q, PI))) if lt(q, FAR_TAIL) else TAN(M(M(p, PI), HALF))
         if eq(df, ONE):
             return polish_far_tail(q, df, t1)
         t2 = D(D(M(SQRT2, M(p, HALF)), SQRT(q)), SQRT(S(ONE, q)))
@@ -554,7 +568,15 @@ def polish_far_tail(q, df, t):
         L = S(log_t_density_core(t, df), B)
         if is_err(L) or ge(L, EXPLIM):
             return t
-        d = D(S(q, T), EXP(L))
+        f = EXP(L)
+        d = D(S(q, T), f)
+        if gt(ABS(d), D(t, num(100))) and gt(T, ZERO):
+            # A step beyond t/100: on ln T against ln t.
+            n = M(t, EXP(D(M(LN(D(T, q)), T), M(f, t))))
+            if is_err(n) or not gt(n, ZERO):
+                return t
+            t = n
+            continue
         n = S(t, d)
         if not gt(n, ZERO):
             return t
@@ -683,7 +705,7 @@ def inv_normal_core(words, c, override=None, flag=0):
         else:
             c[8] = BOUND if left else NBOUND
         return 0
-    if not central and eq(y, NNEG_ONE):
+    if not central and (eq(y, NNEG_ONE) if flag == 1 else eq(area, ZERO)):
         c[8] = NBOUND if left else BOUND
         return 0
     z0 = inverse_erf(y, area, mode)
@@ -747,11 +769,11 @@ def student_t_pd(c):
     return check_non_negative(c[5])
 
 
-T_SMALL = cell('1E-5')
+T_SMALL = cell('3E-3')
 
 
 def cd_tail(t, df):
-    """The C.D.'s tail: one from the finite series below 1E-5 comes from the
+    """The C.D.'s tail: one from the finite series below 3E-3 comes from the
     incomplete beta function instead."""
     tail = student_t_tail(t, df)
     if is_err(tail) or not lt(tail, T_SMALL) or not (eq(df, INTG(df)) and lt(df, num(500))):
@@ -801,7 +823,7 @@ def inv_student_t(c):
     if rc:
         return rc
     lam, df = c[3], c[4]
-    q = M(HALF, S(ONE, lam))
+    q = M(HALF, cv.sub(ONE, lam))
     t = inv_student_t_tail(q, lam, df)
     rc = check_non_negative(t)
     if rc:

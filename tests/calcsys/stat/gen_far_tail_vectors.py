@@ -16,6 +16,14 @@ Lines:
         Right = x-bar + T sx / sqrt(N), for x-bar 0 and sx 1 Right is T / sqrt(N)
     tcd LOWER UPPER DF -> P     Student-t probability between the bounds
     chicd LOWER UPPER DF -> P   chi-square probability between the bounds
+    invt LEVEL DF -> T          the inverse t: P(|T| < T) = LEVEL
+    invnorm TAIL AREA SIGMA MU -> X
+        the inverse normal with TAIL Left or Right: the area below X (Left)
+        or above it (Right) is AREA, for the normal of SIGMA and MU
+
+The inverse normal's quantile is found on ln erfc by a root search; the
+Student-t C.D. sweep types each t to 15 digits and writes the exact tail of
+the typed value.
 
 Run:  python3 gen_far_tail_vectors.py > far_tail_vectors.txt
 """
@@ -25,7 +33,7 @@ import mpmath
 mpmath.mp.dps = 50
 
 # The levels and sample sizes of the t interval's sweep.
-LEVELS = ['0.9999', '0.99999', '0.999999', '0.9999999', '0.99999999', '0.999999999', '0.9999999999']
+LEVELS = ['0.9999', '0.99999', '0.999999', '0.9999999', '0.99999999', '0.999999999', '0.9999999999', '0.9999999999992']
 SIZES = range(5, 32)
 
 
@@ -67,6 +75,25 @@ def chi_upper(x, df):
     return mpmath.gammainc(mpmath.mpf(df) / 2, mpmath.mpf(x) / 2, mpmath.inf, regularized=True)
 
 
+def t_quantile_far(q, df):
+    """As t_quantile, the root searched on ln P(T > t), which keeps the
+    digits of a tail far below 1E-12."""
+    t = t_quantile(q, df) if q > mpmath.mpf('1E-12') else None
+    if t is None:
+        low, high = mpmath.mpf(0), mpmath.mpf(1)
+        while t_tail(high, df) > q:
+            high *= 2
+        t = high
+    return mpmath.findroot(lambda x: mpmath.log(t_tail(x, df)) - mpmath.log(q), t)
+
+
+def normal_upper_quantile(area):
+    """The x > 0 with P(Z > x) = area, on ln erfc."""
+    area = mpmath.mpf(area)
+    start = mpmath.sqrt(-2 * mpmath.log(area))
+    return mpmath.findroot(lambda x: mpmath.log(mpmath.erfc(x / mpmath.sqrt(2)) / 2) - mpmath.log(area), start)
+
+
 def text(v):
     return mpmath.nstr(v, 20, min_fixed=1, max_fixed=0, strip_zeros=False)
 
@@ -94,6 +121,51 @@ CHI_CASES = [('100', '1E99', 1), ('60', '1E99', 5), ('150', '1E99', 30), ('80', 
              ('250', '1E99', 60), ('90', '1E11', 20)]
 
 
+# The inverse t at levels whose tail is below 5E-13 (the last three digits of
+# the level given), where 1 - level was cleaned to 0: the issue's four, and
+# the sweep of degrees of freedom.
+INVT_LEVELS = ['0.9999999999992', '0.99999999999999', '0.999999999999999', '0.9999999999999', '0.999999999995']
+INVT_DFS = [1, 2, 3, 4, 5, 7, 10, 20, 30, 60, 100, 250, 500, 1000, '2.5', '12.5']
+
+# Tails of the inverse normal from 1E-3 down to 1E-99 (below 5E-16 the
+# bound was shown), Left and Right, with a few sigma and mu.
+NORMAL_AREAS = ['1E-3', '4E-4', '1E-5', '3.5E-7', '1E-10', '2E-13', '1E-14', '5E-16', '4E-16', '1E-16', '1E-20',
+                '7.3E-33', '1E-50', '2E-80', '1E-99']
+NORMAL_SHAPES = [('1', '0'), ('2', '10'), ('0.001', '-5'), ('3E40', '1')]
+
+# Student-t tails typed between 1E-5 and 3E-3 (the finite series kept only 9
+# digits below 1E-4), for each df: the t of the tail to 15 digits.
+T_SWEEP_TAILS = ['1.1E-5', '2E-5', '3.7E-5', '5E-5', '8.5E-5', '1E-4', '2.2E-4', '6E-4', '1E-3', '2.9E-3', '5E-3']
+T_SWEEP_DFS = [1, 2, 3, 4, 5, 8, 13, 30, 77, 150, 499]
+
+
+def invt_lines():
+    for level in INVT_LEVELS:
+        q = (1 - mpmath.mpf(level)) / 2
+        for df in INVT_DFS:
+            print('invt', level, df, '->', text(t_quantile_far(q, mpmath.mpf(df))))
+
+
+def invnorm_lines():
+    for area in NORMAL_AREAS:
+        x = normal_upper_quantile(area)
+        for sigma, mu in NORMAL_SHAPES:
+            s, m = mpmath.mpf(sigma), mpmath.mpf(mu)
+            print('invnorm Left', area, sigma, mu, '->', text(m - s * x))
+            print('invnorm Right', area, sigma, mu, '->', text(m + s * x))
+
+
+def t_sweep_lines():
+    # The issue's: the tail 1E-5 of df 1.
+    print('tcd 3.18309886079071E4 1E99 1 ->', text(t_tail(mpmath.mpf('3.18309886079071E4'), 1)))
+    for df in T_SWEEP_DFS:
+        for tail in T_SWEEP_TAILS:
+            t = mpmath.mpf(mpmath.nstr(t_quantile(mpmath.mpf(tail), df), 15))
+            typed = mpmath.nstr(t, 15)
+            print('tcd', typed, '1E99', df, '->', text(t_tail(mpmath.mpf(typed), df)))
+            print('tcd -1E99', '-' + typed, df, '->', text(t_tail(mpmath.mpf(typed), df)))
+
+
 def main():
     print('# Far tails of t and chi-square: written by gen_far_tail_vectors.py.')
     interval_lines()
@@ -102,6 +174,9 @@ def main():
     for lower, upper, df in CHI_CASES:
         p = chi_upper(mpmath.mpf(lower), df) - chi_upper(mpmath.mpf(upper), df)
         print('chicd', lower, upper, df, '->', text(p))
+    t_sweep_lines()
+    invt_lines()
+    invnorm_lines()
 
 
 if __name__ == '__main__':

@@ -31,6 +31,8 @@ import statistics
 import sys
 from fractions import Fraction as F
 
+import mpmath
+
 import stat_test_model as t
 
 rv, m = t.rv, t.m
@@ -236,6 +238,18 @@ def check_z_and_t():
             want = [2 * (1 - nd.cdf(abs(z))), nd.cdf(z), 1 - nd.cdf(z)][[0, 1, -1].index(tail)]
             close(rec['outZ'], z, what='z statistic')
             close(rec['outP'], want, rel=1e-9, what='z p')
+    # The two-sample tests far in the tail: p from erfc in 50 digits.
+    mpmath.mp.dps = 50
+    far = [('ztest2', dict(sigma1='1', sigma2='1', mean1='5', mean2='0', n1='8', n2='8'), mpmath.mpf(10)),
+           ('ztest2', dict(sigma1='1', sigma2='1', mean1='3.5', mean2='0', n1='8', n2='8'), mpmath.mpf(7)),
+           ('ptest2', dict(x1='90', n1='100', x2='10', n2='100'), mpmath.mpf('0.8') / mpmath.sqrt(mpmath.mpf('0.005')))]
+    for kind, given, z in far:
+        for tail in (0, 1, -1):
+            rc, rec, *_ = run(kind, 0, dict(given, tail=tail))
+            upper = mpmath.erfc(z / mpmath.sqrt(2)) / 2
+            want = [2 * upper, 1 - upper, upper][[0, 1, -1].index(tail)]
+            close(rec['outZ'], float(z), what='far z')
+            close(rec['outP'], float(want), rel=1e-10, what='far z p')
 
 
 def t_upper_series(x, nu):
@@ -470,6 +484,12 @@ def gen_tests():
         emit('lrtest', 0, dict(tail=tail, xList=1, yList=2, freqList=0), lists={1: [1, 2, 3], 2: [3, 1, -1]})
         emit('lrtest', 0, dict(tail=tail, xList=1, yList=2, freqList=3),
              lists={1: [1, 2, 3, 4, 6], 2: ['2.1', '3.9', '6.2', '7.8', '12.5'], 3: [1, 2, 1, 1, 3]})
+    # Far tails of the two-sample Z tests (z 7, 10 and 11.31), whose p is
+    # the tail itself.
+    for tail in tails:
+        for mean1 in ('3.5', '5'):
+            emit('ztest2', 0, dict(tail=tail, sigma1='1', sigma2='1', mean1=mean1, mean2='0', n1='8', n2='8'))
+        emit('ptest2', 0, dict(tail=tail, x1='90', n1='100', x2='10', n2='100'))
     for p0 in ('0', '1', '1.5', '-0.2'):
         emit('ptest1', 0, dict(tail=0, p0=p0, x='3', n='5'))
     emit('ptest1', 0, dict(tail=0, p0='0.5', x='5', n='5'))

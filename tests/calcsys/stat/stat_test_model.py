@@ -438,7 +438,8 @@ def finish_p(r, p):
     return m.check_probability(r['outP'])
 
 
-def p_normal_one(r, z):
+def p_normal(r, z):
+    """Every Z test: the tail areas straight from the bound."""
     tail = r['tail']
     if tail == 0:
         rc, p = normal_cd(ABS(z), BOUND)
@@ -450,24 +451,11 @@ def p_normal_one(r, z):
     return rc or finish_p(r, p)
 
 
-def p_normal_two(r, z):
-    tail = r['tail']
-    if tail == 0:
-        rc, p = normal_cd(NEG(ABS(z)), ABS(z))
-        p = S(ONE, p)
-    elif tail == 1:
-        rc, p = normal_cd(NEG(TEN11), z)
-    else:
-        rc, p = normal_cd(NEG(TEN11), z)
-        p = S(ONE, p)
-    return rc or finish_p(r, p)
-
-
-SMALL_P = cell('1E-5')
+SMALL_P = cell('6E-3')
 
 
 def small_tail_p(tail, t, df, p):
-    """SmallTailP: a two-sided p below 1E-5 under 2E6 degrees of freedom is
+    """SmallTailP: a two-sided p below 6E-3 under 2E6 degrees of freedom is
     twice the tail from the incomplete beta function, in place of 1 minus the
     central area (a one-sided p is the C.D.'s tail, small ones from the
     incomplete beta function already)."""
@@ -518,7 +506,7 @@ def one_sample_z_test(st, mode, r):
     store(r, 'outMean', mean)
     z = standardised(mean, r['mu0'], D(r['sigma'], SQRT(r['n'])))
     store(r, 'outZ', z)
-    return p_normal_one(r, z)
+    return p_normal(r, z)
 
 
 @run
@@ -539,7 +527,7 @@ def two_sample_z_test(st, mode, r):
         return MA
     z = standardised(m1, m2, M(big, g))
     store(r, 'outZ', z)
-    return p_normal_two(r, z)
+    return p_normal(r, z)
 
 
 @run
@@ -561,7 +549,7 @@ def one_prop_z_test(st, r):
         return MA
     z = D(v, SQRT(S(ONE, p0)))
     store(r, 'outZ', z)
-    return p_normal_one(r, z)
+    return p_normal(r, z)
 
 
 @run
@@ -583,7 +571,7 @@ def two_prop_z_test(st, r):
     need(m.check_probability(r['outPhat2']))
     z = D(S(p1, p2), SQRT(M(M(p, S(ONE, p)), A(D(ONE, r['n1']), D(ONE, r['n2'])))))
     store(r, 'outZ', z)
-    return p_normal_two(r, z)
+    return p_normal(r, z)
 
 
 @run

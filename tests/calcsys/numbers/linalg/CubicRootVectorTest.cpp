@@ -1,11 +1,13 @@
 // Replay of cubic_root_vectors.txt (gen_cubic_root_vectors.py): the real roots
-// and the complex pairs of monic cubics with 15-digit coefficients against
-// their exact values. The cubic formulas lose digits where a cube root of a
+// and the complex pairs of monic cubics, and the real roots of quadratics,
+// with 15-digit coefficients against their exact values. The cubic formulas lose digits where a cube root of a
 // difference cancels, and the pair where the real root is far larger than it;
 // the roots the solver hands on are right to at least 10 significant digits.
+#include "../../../support/DecimalCellValue.h"
 #include "../ListArrays.h"
 #include "../VectorFile.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
 
 #include <gtest/gtest.h>
@@ -23,43 +25,36 @@ namespace cubic_root_vector_test {
 
 namespace {
 
-// The value of a decimal cell (sign code, two exponent digits, 15 mantissa
-// digits); NaN for any other form.
-long double CellValue(const oneside_bcd& c)
+// The value of a root slot: a decimal, or an exact fraction (an integer
+// quotient) read as its decimal.
+long double SlotValue(const complex_bcd& slot, bool imaginary = false)
 {
-    const std::string hex = BytesToHex(c.b, 9);
-    const int sign = hex[0] - '0';
-    if (sign != 0 && sign != 1 && sign != 5 && sign != 6)
-        return NAN;
-    int exponent = std::stoi(hex.substr(1, 2));
-    if (sign == 0 || sign == 5)
-        exponent -= 100;
-    long double mantissa = 0;
-    for (int k = 3; k < 18; ++k) {
-        if (hex[k] < '0' || hex[k] > '9')
-            return NAN;
-        mantissa = mantissa * 10 + (hex[k] - '0');
-    }
-    const long double value = mantissa * std::pow(10.0L, exponent - 14);
-    return sign >= 5 ? -value : value;
+    complex_bcd decimal{}, pair{};
+    ValueToDecimal(&slot, &decimal);
+    ValueToComplexPair(&decimal, &pair);
+    return DecimalCellValue(imaginary ? pair.im : pair.re);
 }
 
-// The real roots CubicRoots finds, in decreasing order, or a description of
-// what went wrong.
+// The real roots CubicRoots (QuadraticRoots for two coefficients) finds, in
+// decreasing order, or a description of what went wrong.
 std::vector<long double> RealRoots(const std::vector<std::string>& p, std::string& problem)
 {
     complex_bcd coefficients = HeapList(p);
     complex_bcd slots[3] = {};
     std::uint8_t flag = kRootsReal;
-    const int ok = CubicRoots(RefCellHandle(&coefficients.re), slots, &flag);
+    const int degree = static_cast<int>(p.size());
+    const int ok = (degree == 2 ? QuadraticRoots : CubicRoots)(RefCellHandle(&coefficients.re), slots, &flag);
     ValueReleaseTemp(&coefficients);
     std::vector<long double> roots;
     if (!ok) {
         problem = "no roots";
         return roots;
     }
-    for (int k = flag == kRootsWithPair ? 2 : 0; k < 3; ++k)
-        roots.push_back(CellValue(slots[k].re));
+    if (degree == 2 && flag == kRootsWithPair) {
+        problem = "a complex pair";
+        return roots;
+    }
+    for (int k = flag == kRootsWithPair ? 2 : 0; k < degree; ++k) roots.push_back(SlotValue(slots[k]));
     std::sort(roots.begin(), roots.end(), [](long double x, long double y) { return x > y; });
     return roots;
 }
@@ -76,10 +71,8 @@ std::string PairRoot(const std::vector<std::string>& p, long double* re, long do
     if (!ok) return "no roots";
     if (flag != kRootsWithPair) return "no complex pair";
     for (int k = 0; k < 2; ++k) {
-        complex_bcd pair{};
-        ValueToComplexPair(&slots[k], &pair);
-        *re = CellValue(pair.re);
-        *im = CellValue(pair.im);
+        *re = SlotValue(slots[k]);
+        *im = SlotValue(slots[k], true);
         if (*im > 0) return "";
     }
     return "no root with a positive imaginary part";
@@ -104,8 +97,9 @@ std::string Check(const VectorLine& l)
 {
     std::size_t arrow = 0;
     while (arrow < l.count && l.t[arrow] != "->") ++arrow;
-    if (arrow != 4 || l.count < 6) return "malformed line";
-    const std::vector<std::string> p = {std::string(l.t[1]), std::string(l.t[2]), std::string(l.t[3])};
+    if (arrow < 3 || arrow > 4 || l.count < arrow + 2) return "malformed line";
+    std::vector<std::string> p;
+    for (std::size_t k = 1; k < arrow; ++k) p.emplace_back(l.t[k]);
     std::string problem;
     const std::vector<long double> got = RealRoots(p, problem);
     if (!problem.empty()) return problem;
@@ -165,10 +159,9 @@ TEST_F(CubicRootVectors, TheComplexPairIsRightToTenDigitsWhereTheRealRootWasPoli
         ASSERT_EQ(flag, kRootsWithPair);
         const long double size = std::hypot(c.re, c.im);
         for (int k = 0; k < 2; ++k) {
-            complex_bcd pair{};
-            ValueToComplexPair(&slots[k], &pair);
             const long double im = k == 0 ? c.im : -c.im;
-            EXPECT_LE(std::hypot(CellValue(pair.re) - c.re, CellValue(pair.im) - im) / size, 1e-10L) << "root " << k;
+            const long double off = std::hypot(SlotValue(slots[k]) - c.re, SlotValue(slots[k], true) - im);
+            EXPECT_LE(off / size, 1e-10L) << "root " << k;
         }
     }
 }
@@ -185,7 +178,7 @@ TEST_F(CubicRootVectors, ThePairBesideAFarLargerRealRootIsRightToTenDigits)
 
 namespace {
 
-// Every line of one kind ("cubic" or "pair") checked; at least `least` lines.
+// Every line of one kind ("cubic", "quadratic" or "pair") checked; at least `least` lines.
 void ReplayKind(std::string_view kind, std::string (*check)(const VectorLine&), int least)
 {
     std::ifstream file(NumberVectorPath("linalg/cubic_root_vectors.txt"));
@@ -195,7 +188,7 @@ void ReplayKind(std::string_view kind, std::string (*check)(const VectorLine&), 
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#') continue;
         const VectorLine l = SplitVectorLine(line);
-        ASSERT_TRUE(l.t[0] == "cubic" || l.t[0] == "pair") << line;
+        ASSERT_TRUE(l.t[0] == "cubic" || l.t[0] == "pair" || l.t[0] == "quadratic") << line;
         if (l.t[0] != kind) continue;
         ++lines;
         const std::string mismatch = check(l);
@@ -207,7 +200,16 @@ void ReplayKind(std::string_view kind, std::string (*check)(const VectorLine&), 
 
 } // namespace
 
-TEST_F(CubicRootVectors, EveryRealRootOfTheSweepIsRightToTenDigits) { ReplayKind("cubic", Check, 300); }
+// The random cubics, then the extremes: a root 1E3 to 1E20 times the two
+// others (x^3 - 1E13 x^2 - x + 1E13 gave 1E13 three times), exact double roots
+// beside a simple root (the simple root kept two digits), two roots 1E-3
+// apart, and roots beyond 1E16 or below 1E-15 (x^3 + 1E40 x^2 + x + 1 gave
+// Ma ERROR, x^3 - 6E-30 x^2 + 1.1E-59 x - 6E-90 the root 2E-30 three times).
+TEST_F(CubicRootVectors, EveryRealRootOfTheSweepIsRightToTenDigits) { ReplayKind("cubic", Check, 700); }
+
+// Quadratics whose roots are beyond 1E16 or below 1E-15, or far apart
+// (x^2 + 1E60 x + 1 gave Ma ERROR for -1E60 and -1E-60).
+TEST_F(CubicRootVectors, EveryRealRootOfTheQuadraticsIsRightToTenDigits) { ReplayKind("quadratic", Check, 100); }
 
 // 1,200 cubics of random coefficients, 100 with a real root 1E3 to 1E9 times
 // the pair's size and 100 the other way round.

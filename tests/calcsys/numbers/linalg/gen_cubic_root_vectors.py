@@ -20,10 +20,23 @@ real root is 1E3 to 1E9 times the pair's size, and cubics whose pair is 1E3
 to 1E9 times the real root's size (each built from chosen roots, then
 rounded to 15 digits: the roots written are those of the rounded cubic).
 
+    quadratic A B -> R1 R2
+for x^2 + A x + B with two real roots, in decreasing order.
+
+The extremes come last, their roots from mpmath's polyroots at 60 digits
+(with Newton steps in Decimal after them): cubics with a root 1E3 to 1E20
+times the two others; exact double roots beside a simple root (the double
+root written twice) and pairs of roots 1E-3 apart; cubics and quadratics
+whose roots are 1E16 to 1E33 or 1E-16 to 1E-33 (their products leave the
+number range unless the solver scales them first); and the cubics and
+quadratics of the issue that gave wrong roots with no error.
+
     python3 gen_cubic_root_vectors.py > cubic_root_vectors.txt
 """
 import cmath
 import random
+
+import mpmath
 from decimal import Decimal, getcontext
 from fractions import Fraction
 
@@ -179,6 +192,83 @@ def pair_cases():
     return cases
 
 
+EXTREME_SEED = 20270311
+
+
+def exact_roots(coefficients):
+    """The real roots of x^n + ... (coefficient texts), decreasing, and the count of complex ones,
+    from mpmath at 60 digits."""
+    mpmath.mp.dps = 60
+    roots = mpmath.polyroots([1] + [mpmath.mpf(c) for c in coefficients], maxsteps=400, extraprec=400)
+    real = sorted((r.real if isinstance(r, mpmath.mpc) else r for r in roots
+                   if not isinstance(r, mpmath.mpc) or abs(r.imag) <= abs(r) * mpmath.mpf(10) ** -40),
+                  reverse=True)
+    return real, len(roots) - len(real)
+
+
+def mtext(root):
+    return mpmath.nstr(root, 20, min_fixed=1, max_fixed=0, strip_zeros=False)
+
+
+def from_roots(roots):
+    """The coefficient texts, rounded to 15 digits, of the monic polynomial with these roots."""
+    r = [Decimal(x) for x in roots]
+    if len(r) == 2:
+        return rounded(-(r[0] + r[1])), rounded(r[0] * r[1])
+    return (rounded(-(r[0] + r[1] + r[2])), rounded(r[0] * r[1] + r[0] * r[2] + r[1] * r[2]),
+            rounded(-r[0] * r[1] * r[2]))
+
+
+def some_root(rng, exponent):
+    """A 6-digit root of the given exponent and either sign."""
+    value = Decimal(rng.randrange(100000, 1000000)).scaleb(exponent - 5)
+    return value if rng.random() < 0.5 else -value
+
+
+def extreme_cases():
+    """(kind, coefficient texts, exact distinct-or-double real roots) of the sweep of extremes."""
+    rng = random.Random(EXTREME_SEED)
+    cubics = [("-1E13", "-1", "1E13"), ("-2.87049812702544E12", "-1.10907767840945E10", "5.96969015403828E9"),
+              ("-1E40", "-1", "1E40"), ("-6E-30", "1.1E-59", "-6E-90"), ("-6E30", "1.1E61", "-6E90"), ("1E40", "1", "1")]
+    quadratics = [("1E60", "1"), ("-1E60", "1"), ("1E-40", "-1E-80"), ("3E45", "2E90"), ("-3E-45", "2E-90")]
+    # A root 1E3 to 1E20 times the two others.
+    for _ in range(150):
+        big = rng.randint(-20, 30)
+        apart = rng.randint(3, 20)
+        small = [some_root(rng, big - apart - rng.randint(0, 3)) for _ in range(2)]
+        cubics.append(from_roots([some_root(rng, big)] + small))
+    # Roots whose scale is beyond 1E16 or below 1E-15: closed formulas of sixth powers leave the range.
+    for _ in range(100):
+        scale = rng.choice([1, -1]) * rng.randint(16, 32)
+        cubics.append(from_roots([some_root(rng, scale + rng.randint(-1, 1)) for _ in range(3)]))
+        quadratics.append(from_roots([some_root(rng, scale + rng.randint(-3, 3)) for _ in range(2)]))
+    # Two roots 1E-3 apart beside a third.
+    for _ in range(60):
+        e = rng.randint(-10, 10)
+        d = some_root(rng, e)
+        cubics.append(from_roots([d, d * (1 + Decimal(rng.choice([1, -1])) / 1000), some_root(rng, rng.randint(-12, 12))]))
+    lines = []
+    for a, b, c in cubics:
+        real, complex_count = exact_roots([a, b, c])
+        if complex_count == 0 and len(real) == 3:
+            lines.append(("cubic", (a, b, c), real))
+        elif complex_count == 2:
+            lines.append(("cubic", (a, b, c), real))
+    for a, b in quadratics:
+        real, complex_count = exact_roots([a, b])
+        if complex_count == 0:
+            lines.append(("quadratic", (a, b), real))
+    # Exact double roots: (x - d)^2 (x - s), exactly 15-digit coefficients.
+    doubles = [("1E9", "0.001"), ("1000", "0.001"), ("3", "-7"), ("-2.5", "1E6"), ("12345", "0.0067"), ("7E-5", "4E3")]
+    for d, s in doubles:
+        dd, ss = Fraction(d), Fraction(s)
+        coefficients = [-(2 * dd + ss), dd * dd + 2 * dd * ss, -dd * dd * ss]
+        texts = [format(Decimal(x.numerator) / Decimal(x.denominator), 'f') for x in coefficients]
+        if all(len(Decimal(t).normalize().as_tuple().digits) <= 15 for t in texts):
+            lines.append(("cubic", tuple(texts), sorted([mpmath.mpf(d)] * 2 + [mpmath.mpf(s)], reverse=True)))
+    return lines
+
+
 def main():
     rng = random.Random(SEED)
     print("# Roots of monic cubics, exact to 20 digits: written by gen_cubic_root_vectors.py.")
@@ -196,6 +286,8 @@ def main():
         if pair is None:
             continue
         print("pair", a, b, c, "->", text(pair[0]), text(pair[1]))
+    for kind, coefficients, roots in extreme_cases():
+        print(kind, *coefficients, "->", *(mtext(r) for r in roots))
 
 
 if __name__ == "__main__":

@@ -459,6 +459,68 @@ def pair_from_quotient(a, b, c, r, re, im):
     return half, rv.real_sqrt(d)
 
 
+def small_roots_from_quotient(a, b, c, r):
+    """The two roots of the quotient by the far larger real root r: product p = -c / r, sum
+    (b - p) / r, the larger root first without cancellation, the other p over it, each polished;
+    d within 1E-14 of the square (or below 0 up to 1E-12 of it) is 0; None where the quotient has
+    no real roots (d below -1E-12 of the square)."""
+    p = rv.real_negate(r_div(c, r))
+    half = r_div(r_div(r_sub(b, p), r), r_num(2))
+    square = r_mul(half, half)
+    d = r_sub(square, p)
+    if rv.is_error(d) or rv.is_error(half):
+        return None
+    ten4 = r_num(10000)
+    ten12th = r_div(r_div(r_div(square, ten4), ten4), ten4)
+    ten14th, size = r_div(ten12th, r_num(100)), rv.real_abs(d)
+    if rv.RealIsLess(d, ZERO) == 1 and rv.RealIsGreater(size, ten12th) == 1:
+        return None
+    if rv.RealIsLess(d, ZERO) == 1 or rv.RealIsLessEqual(size, ten14th) == 1:
+        d = r_num(0)
+    root = rv.real_sqrt(d)
+    larger = r_sub(half, root) if rv.RealIsLess(half, ZERO) == 1 else r_add(half, root)
+    if rv.is_error(larger):
+        return None
+    first = polish_root(a, b, c, larger)
+    second = larger if rv.RealIsEqual(larger, ZERO) == 1 else polish_root(a, b, c, r_div(p, larger))
+    if rv.is_error(first) or rv.is_error(second):
+        return None
+    return first, second
+
+
+def root_scale(coeffs):
+    """RootScale: the power of ten k for x = 10^k y, 0 unless a coefficient of x^(n-i) has an
+    exponent from 16 i on or below -15 i; then the middle of the largest and smallest e/i."""
+    wide, scales = False, []
+    for i, c in enumerate(coeffs, 1):
+        if rv.RealIsEqual(c, ZERO) == 1:
+            continue
+        e = rv.real_exponent(c)
+        if e >= 16 * i or e < -15 * i:
+            wide = True
+        scales.append(e * (6 // i))
+    if not wide:
+        return 0
+    twice = min(scales) + max(scales)
+    return (twice + 6) // 12 if twice >= 0 else -((-twice + 6) // 12)
+
+
+def scaled_roots(coeffs):
+    """(slots, flag) of the scaled polynomial, its roots scaled back; or a Failure."""
+    n = len(coeffs)
+    k = root_scale(coeffs)
+    scaled = [rv.scale_pow10(c, -k * (i + 1)) for i, c in enumerate(coeffs)]
+    slots, flag = quadratic(*scaled) if n == 2 else cubic(*scaled)
+    if k:
+        out = []
+        for i, v in enumerate(slots):
+            re, im = lv.pair(v)
+            re = rv.scale_pow10(re, k)
+            out.append(lv.from_pair(re, rv.scale_pow10(im, k)) if flag == 2 and i < 2 else lv.real_value(re))
+        slots = out
+    return slots, flag
+
+
 def cubic(a, b, c):
     if rv.RealIsEqual(c, ZERO) == 1:
         slots, flag = quadratic(a, b)
@@ -477,7 +539,12 @@ def cubic(a, b, c):
     three = r_num(3)
     if rv.RealIsEqual(rr, ZERO) == 1:
         double = r_div(r_sub(cube_root(r_div(q, r_num(2))), a), three)
-        single = rv.real_negate(r_div(r_add(cube_root(r_mul(r_num(4), q)), a), three))
+        single = polish_root(a, b, c, rv.real_negate(r_div(r_add(cube_root(r_mul(r_num(4), q)), a), three)))
+        # a double root smaller than the simple one: from the quotient by it, (b + c / s) / 2s
+        if not rv.is_error(single) and rv.RealIsGreater(rv.real_abs(single), rv.real_abs(double)) == 1:
+            quotient = r_div(r_add(b, r_div(c, single)), r_mul(r_num(2), single))
+            if not rv.is_error(quotient):
+                double = quotient
         return [lv.real_value(double)] * 2 + [lv.real_value(single)], 1
     s = rv.real_sqrt(rv.real_abs(r_mul(r_num(27), rr)))
     if rv.RealIsGreater(rr, ZERO) == 1:
@@ -494,12 +561,23 @@ def cubic(a, b, c):
     if rv.RealIsLess(q, ZERO) == 1:
         big = rv.real_negate(big)
     two_pi = rv.real_cell(F(628318530717960, 10 ** 14))  # RealTwoPi
-    slots = []
+    formula, largest = [], 0
     for k in range(3):
         angle = r_div(r_add(r_mul(r_num(k), two_pi), theta), three)
-        root = rv.real_negate(r_div(r_add(r_mul(big, cv.kfun('cos', angle, 1)), a), three))
-        slots.append(lv.real_value(polish_root(a, b, c, root)))
-    return slots, 1
+        formula.append(rv.real_negate(r_div(r_add(r_mul(big, cv.kfun('cos', angle, 1)), a), three)))
+        if rv.RealIsGreater(rv.real_abs(formula[k]), rv.real_abs(formula[largest])) == 1:
+            largest = k
+    top = polish_root(a, b, c, formula[largest])
+    thousandth = r_div(rv.real_abs(top), r_num(1000))
+    far = any(k != largest and not rv.is_error(top) and rv.RealIsLess(rv.real_abs(formula[k]), thousandth) == 1
+              for k in range(3))
+    small = small_roots_from_quotient(a, b, c, top) if far else None
+    if small is not None:
+        slots = [None] * 3
+        slots[largest] = top
+        slots[(largest + 1) % 3], slots[(largest + 2) % 3] = small
+        return [lv.real_value(s) for s in slots], 1
+    return [lv.real_value(top if k == largest else polish_root(a, b, c, formula[k])) for k in range(3)], 1
 
 
 def merge(roots):
@@ -545,7 +623,7 @@ def merge(roots):
 def polynomial_roots(coeffs, complex_mode):
     degree = len(coeffs)
     try:
-        slots, flag = quadratic(*coeffs) if degree == 2 else cubic(*coeffs)
+        slots, flag = scaled_roots(coeffs)
     except Failure as f:
         return f.value
     count = degree
@@ -787,6 +865,14 @@ def gen_roots():
              ["1.5", "-2.25", "0.5"], [-4, 4], [3, -2], [0, 0, 8]]
     for _ in range(6):
         cases.append([R.randint(-20, 20) for _ in range(R.choice((2, 3)))])
+    # A root 1E13 times the others, a double root beside a far smaller simple one, and polynomials
+    # whose closed formulas leave the number range unless scaled first (x^3 + 1E40 x^2 + x + 1,
+    # whose cube roots are of negative numbers, the power routine's model does not reach: it is
+    # in cubic_root_vectors.txt).
+    cases += [["-1E13", -1, "1E13"], ["-2.87049812702544E12", "-1.10907767840945E10", "5.96969015403828E9"],
+              ["-2000000000.001", "1.000000000002E18", "-1E15"], ["-2000.001", 1000002, -1000],
+              ["1E60", 1], ["-6E-30", "1.1E-59", "-6E-90"], ["1E-40", "-1E-80"],
+              ["3.22600518981220E12", "-1.12299056661998E20", "5.12396295806152E24"]]
     for cs in cases:
         coeffs = [rv.real_cell(F(c)) for c in cs]
         for mode in (0, 1):
