@@ -359,39 +359,51 @@ TEST_F(McsFileTest, InconsistentItemIsRefused)
     EXPECT_EQ(Arena(), before);
 }
 
-// A sheet's value cell that holds no value (here a sign code that is none)
-// comes in as Math ERROR, as the store reads it; the file's other cells and
-// items come in as they are.
+// A sheet's value cell that holds no value (a sign code that is none, an
+// error cell with stray bytes past its number) comes in as Math ERROR, as the
+// store reads it; the file's other cells and items come in as they are.
 TEST_F(McsFileTest, SheetCellsThatHoldNoValueComeInAsMathError)
 {
-    char sheet[9] = "S1";
-    complex_bcd five{}, seven{};
-    IntToValue(5, &five.re);
-    IntToValue(7, &seven.re);
-    ASSERT_EQ(SheetSetValue(sheet, 1, 1, &five), 0);
-    ASSERT_EQ(SheetSetValue(sheet, 1, 2, &seven), 0);
-    const std::string path = scratch.File("sheet.g1r").GetString();
-    ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
-    std::string bytes = ReadWholeFile(path.c_str());
-    const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(seven.re.b), 12));
-    ASSERT_NE(at, std::string::npos);
-    const char noSignCode[12] = {0x41, 0x12, static_cast<char>(0x89), 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F};
-    bytes.replace(at, 12, noSignCode, 12);
-    ASSERT_TRUE(WriteWholeFile(path.c_str(), bytes.data(), bytes.size()));
+    const struct {
+        const char* what;
+        std::uint8_t cell[12];
+    } cases[] = {
+        {"no sign code", {0x41, 0x12, 0x89, 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F}},
+        {"Ma ERROR with stray bytes", {0xF0, 0x03, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        acc.Initialize();
+        char sheet[9] = "S1";
+        complex_bcd five{}, seven{};
+        IntToValue(5, &five.re);
+        IntToValue(7, &seven.re);
+        ASSERT_EQ(SheetSetValue(sheet, 1, 1, &five), 0);
+        ASSERT_EQ(SheetSetValue(sheet, 1, 2, &seven), 0);
+        const std::string path = scratch.File("sheet.g1r").GetString();
+        ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
+        std::string bytes = ReadWholeFile(path.c_str());
+        const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(seven.re.b), 12));
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 12, reinterpret_cast<const char*>(c.cell), 12);
+        ASSERT_TRUE(WriteWholeFile(path.c_str(), bytes.data(), bytes.size()));
 
-    acc.Initialize();
-    ASSERT_EQ(McsRestoreFromFile(P16(path).data(), 0), 0);
-    std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-    ASSERT_EQ(McsPointerByName("@SSHEET", "S1", &size, &data), MCS_OK);
-    oneside_bcd mathError{};
-    MakeErrorValue(kErrMath, &mathError);
-    const std::string item(reinterpret_cast<const char*>(data), size);
-    EXPECT_NE(item.find(std::string(reinterpret_cast<const char*>(mathError.b), 12)), std::string::npos);
-    EXPECT_EQ(item.find(std::string(noSignCode, 3)), std::string::npos);
-    oneside_bcd cell{};
-    ASSERT_EQ(SheetReadValue(sheet, 1, 1, &cell, 0), 1);
-    EXPECT_EQ(std::memcmp(&cell, &five.re, sizeof cell), 0);
+        acc.Initialize();
+        ASSERT_EQ(McsRestoreFromFile(P16(path).data(), 0), 0);
+        std::uint8_t* data = nullptr;
+        std::uint32_t size = 0;
+        ASSERT_EQ(McsPointerByName("@SSHEET", "S1", &size, &data), MCS_OK);
+        oneside_bcd mathError{};
+        MakeErrorValue(kErrMath, &mathError);
+        const std::string item(reinterpret_cast<const char*>(data), size);
+        EXPECT_NE(item.find(std::string(reinterpret_cast<const char*>(mathError.b), 12)), std::string::npos);
+        EXPECT_EQ(item.find(std::string(reinterpret_cast<const char*>(c.cell), 12)), std::string::npos);
+        oneside_bcd cell{};
+        ASSERT_EQ(SheetReadValue(sheet, 1, 2, &cell, 0), 1);
+        EXPECT_EQ(std::memcmp(&cell, &mathError, sizeof cell), 0);
+        ASSERT_EQ(SheetReadValue(sheet, 1, 1, &cell, 0), 1);
+        EXPECT_EQ(std::memcmp(&cell, &five.re, sizeof cell), 0);
+    }
 }
 
 // An item of main memory that does not fit its layout would make the whole
