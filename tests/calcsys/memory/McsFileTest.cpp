@@ -371,6 +371,7 @@ TEST_F(McsFileTest, SheetCellsThatHoldNoValueComeInAsMathError)
         {"no sign code", {0x41, 0x12, 0x89, 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F}},
         {"Ma ERROR with stray bytes", {0xF0, 0x03, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA}},
     };
+    int k = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         acc.Initialize();
@@ -380,7 +381,7 @@ TEST_F(McsFileTest, SheetCellsThatHoldNoValueComeInAsMathError)
         IntToValue(7, &seven.re);
         ASSERT_EQ(SheetSetValue(sheet, 1, 1, &five), 0);
         ASSERT_EQ(SheetSetValue(sheet, 1, 2, &seven), 0);
-        const std::string path = scratch.File("sheet.g1r").GetString();
+        const std::string path = scratch.File(("sheet" + std::to_string(++k) + ".g1r").c_str()).GetString();
         ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
         std::string bytes = ReadWholeFile(path.c_str());
         const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(seven.re.b), 12));
