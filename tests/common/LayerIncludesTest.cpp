@@ -220,6 +220,14 @@ TEST(LayerIncludes, PlatformIncludesNoHigherLayer)
               std::vector<std::string>());
 }
 
+// The libraries' precompiled header holds standard headers only: a project header in it would
+// reach every file of the test and fuzz builds, and a file could compile on a higher layer's
+// header without including it, past the checks above.
+TEST(LayerIncludes, ThePrecompiledHeaderHoldsNoProjectHeader)
+{
+    EXPECT_EQ(IncludesOf("platform/pch", {""}), std::vector<std::string>());
+}
+
 TEST(LayerIncludes, CalculatorSystemIncludesNoHigherLibrary)
 {
     EXPECT_EQ(IncludesOf("calcsys", {"data/", "csv/", "app/"}), std::vector<std::string>());
@@ -231,6 +239,19 @@ TEST(LayerIncludes, MemoryIncludesNothingAboveIt)
                          {"calcsys/shell/", "calcsys/documents/", "calcsys/eval/", "calcsys/graph/",
                           "calcsys/stat/", "calcsys/apps/", "calcsys/ApplicationTables", "calcsys/LibraryStartup"}),
               std::vector<std::string>());
+}
+
+// A folder of the calculator system outside the order would stand above all of them, and its
+// upward includes would go unseen: each has its place.
+TEST(LayerIncludes, EveryFolderOfTheCalculatorSystemHasItsPlace)
+{
+    std::vector<std::string> unplaced;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(KES_SOURCE_DIR) / "calcsys")) {
+        const std::string folder = entry.path().filename().string();
+        if (entry.is_directory() && Rank(folder) == FolderOrder().size())
+            unplaced.push_back(folder);
+    }
+    EXPECT_EQ(unplaced, std::vector<std::string>());
 }
 
 // Numbers and memory include nothing of shell to stat or the applications, shell to stat nothing
