@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "calcsys/memory/FileInterface.h"
+#include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsFile.h"
-#include "calcsys/memory/McsImage.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageVolume.h"
@@ -45,12 +45,6 @@ std::int64_t FileDataSize(const char* name)
     return FileGetInfo(Fls(name).data(), &info) == 0 ? std::int64_t(info.dataSize) : -1;
 }
 
-std::vector<std::uint8_t> MainMemory()
-{
-    const std::uint8_t* base = McsArenaBase();
-    return {base, base + kMcsArenaSize};
-}
-
 } // namespace
 
 TEST(StorageInterface, RefusedWriteShowsTheInstalledBox)
@@ -80,7 +74,6 @@ private:
 TEST_F(StorageInterfaceLogged, LongOperationsShowTheirPopupThroughTheInstalledInterface)
 {
     StorageTestImage image;
-    std::vector<std::uint8_t> backedUp;
     struct Step {
         const char* what;
         std::function<int()> run;
@@ -112,15 +105,20 @@ TEST_F(StorageInterfaceLogged, LongOperationsShowTheirPopupThroughTheInstalledIn
         {"optimise", [] { return FsOptimizeDevice(Fls("").data()); }, "open5 close5 ",
          [] { EXPECT_EQ(FileDataSize("K.bin"), 0x40); }},
         // A main-memory backup opens no popup of its own; its restore closes
-        // the cleared popup its caller opened, with main memory as it was.
+        // the cleared popup its caller opened, with the item deleted since
+        // the backup back.
         {"backup",
-         [&] {
-             backedUp = MainMemory();
-             return McsBackupToFile(Fls("B.g1m").data());
+         [] {
+             if (ListCreate(1, 1, 3) != 0) return -1;
+             const int written = McsBackupToFile(Fls("B.g1m").data());
+             return written != 0 ? written : ListDelete(1, 1);
          },
-         "", [] { EXPECT_GT(FileDataSize("B.g1m"), 0); }},
+         "", [] {
+             EXPECT_GT(FileDataSize("B.g1m"), 0);
+             EXPECT_EQ(ListGetSize(1, 1), 0);
+         }},
         {"restore", [] { return McsRestoreFromFile(Fls("B.g1m").data(), 0); }, "cleared ",
-         [&] { EXPECT_TRUE(MainMemory() == backedUp); }},
+         [] { EXPECT_EQ(ListGetSize(1, 1), 3); }},
     };
     gSteps = 0;
     for (const Step& step : steps) {
