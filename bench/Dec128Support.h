@@ -16,6 +16,7 @@ extern "C" {
 #include <bid_functions.h>
 }
 
+#include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsImage.h"
 
 inline BID_UINT128 FromText(const std::string& text)
@@ -26,15 +27,18 @@ inline BID_UINT128 FromText(const std::string& text)
 }
 
 // The handle heap tells handles into main memory by this base; the benchmarks
-// keep no main memory, so one empty image stands in for it. Included by one
-// source of each benchmark program; one linked with the whole library
-// (KesComnBench) defines KES_BENCH_MAIN_MEMORY first and takes the library's
-// own, so that its program holds one definition however the library's files
-// are shared out to compiler runs.
+// keep no main memory, so one empty image stands in for it, and with no line
+// documents no resolved handle designates anything. Included by one source of
+// each benchmark program; one linked with the whole library (KesComnBench)
+// defines KES_BENCH_MAIN_MEMORY first and takes the library's own, so that its
+// program holds one definition however the library's files are shared out to
+// compiler runs.
 #ifndef KES_BENCH_MAIN_MEMORY
 std::uint8_t* McsArenaBase()
 {
     static std::uint8_t image[kMcsImageSize];
     return image;
 }
+
+std::uint8_t* ResolveLineDocHandle(McsHandle) { return nullptr; }
 #endif

@@ -2,7 +2,8 @@
 // integral of sin X on [0, π] (radians) and of X² on [0, 3] at tolerance
 // 1E-10, and Solve( of X³ - 2X - 5 from 2. Ours runs the integrand through the
 // evaluator on token text; Boost.Math's adaptive gauss_kronrod<..., 15> and
-// newton_raphson_iterate run native integrands on 16-digit decimals. Speed
+// newton_raphson_iterate run native integrands on 16-digit decimals, Newton's
+// slope a difference quotient as ours takes it (no exact derivative). Speed
 // only: the two compute in different number formats to different
 // precisions. After the timings the evaluations of each case are printed.
 #include <benchmark/benchmark.h>
@@ -151,11 +152,22 @@ void BoostSquare(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(BoostIntegral(Square, Dec16(0), Dec16(3)));
 }
 
+Dec16 Cubic(const Dec16& x)
+{
+    ++gBoostEvaluations;
+    return x * x * x - 2 * x - 5;
+}
+
+// Newton's method with the slope taken as the calculator takes it from typed
+// text, which has no derivative: the difference quotient over X ± h with
+// h = 1E-7·|X| (1E-7 at 0), two more evaluations per step.
 Dec16 BoostRoot()
 {
+    static const Dec16 step("1E-7");
     const auto f = [](const Dec16& x) {
-        ++gBoostEvaluations;
-        return std::make_pair(x * x * x - 2 * x - 5, 3 * x * x - 2);
+        const Dec16 h = x == 0 ? step : step * abs(x);
+        const Dec16 slope = (Cubic(x + h) - Cubic(x - h)) / (2 * h);
+        return std::make_pair(Cubic(x), slope);
     };
     std::uintmax_t iterations = 50;
     return boost::math::tools::newton_raphson_iterate(f, Dec16(2), Dec16(1), Dec16(3), 47, iterations);

@@ -64,6 +64,7 @@ void OursRecursion(benchmark::State& state)
 void BoostRecursion(benchmark::State& state)
 {
     std::vector<Dec16> cells(static_cast<std::size_t>(kRows) * 7);
+    const Dec16 half("0.5"); // a constant of the loop, made once
     for (auto _ : state) {
         Dec16 a0 = 1, b0 = 2, c0 = 3, a1 = 4, b1 = 5, c1 = 6;
         Dec16 sa = a0 + a1, sb = b0 + b1, sc = c0 + c1;
@@ -79,7 +80,7 @@ void BoostRecursion(benchmark::State& state)
             } else {
                 a = a1 + a0;
                 b = b1 - a0 / 2;
-                c = c1 * Dec16("0.5") + b0;
+                c = c1 * half + b0;
                 sa += a, sb += b, sc += c;
                 a0 = a1, a1 = a, b0 = b1, b1 = b, c0 = c1, c1 = c;
             }

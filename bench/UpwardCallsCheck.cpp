@@ -6,9 +6,11 @@
 // call that finds nothing stops the program; a wrong answer fails it.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "calcsys/apps/spreadsheet/SheetEvalState.h"
+#include "calcsys/documents/LineDocument.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -151,6 +153,30 @@ bool NotebookRoom()
     return outside && inside;
 }
 
+// memory -> documents: the handle of a list value prepared from a line
+// document resolves, through the handle heap, to the cells where the
+// document holds them.
+bool ResolvedHandle()
+{
+    constexpr std::uint8_t kCellByte = 0x5A;
+    if (LineDocSelect("RUN2D1") == KEY_CTRL_EXIT) return false;
+    const McsHandle cells = HandleHeapAlloc(24);
+    if (cells == kNullHandle) return false;
+    std::memset(HandleHeapBlock(cells), kCellByte, 24);
+    complex_bcd list{};
+    list.re.b[0] = 0x20; // a real list of two elements
+    list.re.b[2] = 2;
+    for (int k = 0; k < 4; ++k) list.re.b[8 + k] = static_cast<std::uint8_t>(cells >> (8 * k));
+    const LineInfo result{LINE_RESULT, 0, 0};
+    const std::uint32_t line = LineDocCount();
+    if (LineDocInsert(line, &result, &list) != 1) return false;
+    const complex_bcd* stored = LineDocResultValue(line);
+    if (stored == nullptr) return false;
+    const std::uint8_t* resolved = HandleHeapBlock(RefCellHandle(&stored->re));
+    return resolved != nullptr && resolved[0] == kCellByte && resolved[23] == kCellByte &&
+           resolved == LineDocBody(line) + kResultHeadSize;
+}
+
 // shell -> above every folder: the application manager finds the
 // spreadsheet's notebook strip and its main-menu row in the tables that name
 // every application (calcsys/ApplicationTables.cpp).
@@ -175,6 +201,7 @@ const Check kChecks[] = {
     {"statistics result readers (numbers -> statistics)", StatResultReaders},
     {"storage interface (memory -> shell)", StorageInterface},
     {"notebook room (memory -> shell)", NotebookRoom},
+    {"resolved handle (memory -> documents)", ResolvedHandle},
     {"application tables (shell -> above every folder)", ApplicationTables},
 };
 

@@ -34,7 +34,12 @@ bool ResultFits(const std::uint8_t* body, std::uint32_t size)
            kResultHeadSize + LineValueCellBytes(reinterpret_cast<const oneside_bcd*>(body)) <= size;
 }
 
-std::uint8_t* ResolvePrepared(McsHandle handle)
+} // namespace
+
+// The handle heap's way to the cells of a prepared value
+// (calcsys/memory/HandleHeap.h). Before the first value is prepared, every
+// handle resolves to nothing.
+std::uint8_t* ResolveLineDocHandle(McsHandle handle)
 {
     if (handle == kNullHandle || handle != g_prepared.handle)
         return nullptr;
@@ -47,8 +52,6 @@ std::uint8_t* ResolvePrepared(McsHandle handle)
         return nullptr;
     return body + kResultHeadSize;
 }
-
-} // namespace
 
 complex_bcd* LineDocResultValue(std::uint32_t index)
 {
@@ -65,7 +68,6 @@ complex_bcd* LineDocResultValue(std::uint32_t index)
         g_prepared.line = index;
         std::memcpy(g_prepared.head, body, kHandleAt);
         StoreLE32(body + kHandleAt, g_prepared.handle);
-        HandleHeapSetResolver(&ResolvePrepared);
     }
     return value;
 }

@@ -7,7 +7,6 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/numbers/ErrorNumbers.h"
-#include "calcsys/numbers/UpwardCalls.h"
 
 #include <cstring>
 #include <vector>
@@ -23,8 +22,6 @@ const char kTangent[] = "TANGENT";
 constexpr std::uint32_t kPlotSize = 17;
 constexpr std::uint16_t kTypeTwoExpressions = 0x401;
 constexpr TokByte kExprJoin = 0xF6;
-
-GraphMenuReset gGraphMenuReset = &SelectFolderShiftMenus;
 
 int Fail() { return kErrMemory; }
 
@@ -62,15 +59,9 @@ char* SlotName(int slot, char* buffer)
 
 // ---- dropping the graph state
 
-void InstallGraphMenuReset(GraphMenuReset reset) { gGraphMenuReset = reset; }
-
 void GraphResetState()
 {
-    // Without a menu reset the state would be dropped with the old SHIFT menus
-    // left selected: stop instead of going on with them.
-    if (gGraphMenuReset == nullptr)
-        StopWithoutInstalled("menu reset");
-    gGraphMenuReset();
+    SelectFolderShiftMenus();
     GrpModeDelete();
     GraphCmdClearAll();
 }

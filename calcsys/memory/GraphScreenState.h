@@ -22,16 +22,12 @@ constexpr int kComObcdCount = 6;
 int CheckExprSyntax(const TokByte** position, int* listLength);
 // The shell's selection of the SHIFT menu set of the run-matrix (1) or
 // program (14) application when its folder is current; other folders keep
-// theirs (defined in calcsys/shell/AppManager.cpp). Dropping the state runs
-// it through the menu reset, which a test may replace (null: dropping the
-// state stops with a message).
+// theirs (defined in calcsys/shell/AppManager.cpp).
 void SelectFolderShiftMenus();
-using GraphMenuReset = void (*)();
-void InstallGraphMenuReset(GraphMenuReset reset);
 
 // Drops the graph state: selects the SHIFT menu set of the run-matrix (1) or
-// program (14) application (GraphMenuReset), deletes "GRPMODE" and clears
-// the drawn commands.
+// program (14) application (SelectFolderShiftMenus), deletes "GRPMODE" and
+// clears the drawn commands.
 void GraphResetState();
 // Deletes the graph table (matrix 35) and drops the graph state.
 void GraphTableDelete();

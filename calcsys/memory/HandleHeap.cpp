@@ -17,7 +17,6 @@ struct HandleSlot {
 };
 
 HandleSlot g_slots[kHandleHeapSlots];
-ResolvedHandleFn g_resolver = nullptr;
 
 // Slot index of a handle-heap handle, or -1 for any other handle.
 int SlotOfHandle(McsHandle handle)
@@ -118,18 +117,13 @@ int HandleHeapBlocksInUse()
     return used;
 }
 
-void HandleHeapSetResolver(ResolvedHandleFn resolve)
-{
-    g_resolver = resolve;
-}
-
 std::uint8_t* HandleHeapBlock(McsHandle handle)
 {
     const int slot = SlotOfHandle(handle);
     if (slot >= 0)
         return g_slots[slot].block;
     if ((handle & kResolvedHandleMask) == kResolvedHandleTag)
-        return g_resolver != nullptr ? g_resolver(handle) : nullptr;
+        return ResolveLineDocHandle(handle);
     if (handle == kNullHandle || handle > kMcsArenaSize - 4)
         return nullptr;
     std::uint32_t target;

@@ -10,11 +10,10 @@
 //    holds the arena offset of the data, as the last header word of a stored
 //    list or matrix item does;
 //  - a resolved handle: kResolvedHandleTag plus a 16-bit number, handed out
-//    by another part of the system for data that lies in main memory but
-//    moves with it (the result values of the line documents). The resolver
-//    that part registers finds the data afresh on every use; such a handle
-//    reads as main memory while it resolves, so no worker frees, resizes or
-//    reuses its data.
+//    by the line documents for the element cells of a result value, which lie
+//    in main memory but move with it. ResolveLineDocHandle finds the data
+//    afresh on every use; such a handle reads as main memory while it
+//    resolves, so no worker frees, resizes or reuses its data.
 // 0 is the null handle.
 #pragma once
 
@@ -30,11 +29,11 @@ constexpr std::uint32_t kHandleHeapMaxBlock = 65535;
 constexpr McsHandle kResolvedHandleTag = 0x4C440000u;
 constexpr McsHandle kResolvedHandleMask = 0xFFFF0000u;
 
-// The resolver of resolved handles: the data's current host address, or null
-// when the handle no longer designates anything. Null (the start) resolves
-// nothing.
-using ResolvedHandleFn = std::uint8_t* (*)(McsHandle handle);
-void HandleHeapSetResolver(ResolvedHandleFn resolve);
+// The current host address of a resolved handle's data, or null when the
+// handle designates nothing (yet or any more). Defined by calcsys/documents
+// (LineDocResult.cpp), the folder that hands such handles out
+// (calcsys/numbers/UpwardCalls.h).
+std::uint8_t* ResolveLineDocHandle(McsHandle handle);
 
 // Sets all 256 slots to free. Blocks still held are released first, since no
 // handle can reach them once their slots are cleared.

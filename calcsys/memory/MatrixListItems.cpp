@@ -25,24 +25,26 @@ std::uint32_t FreeBytes()
 
 std::uint32_t CellOffset(std::uint32_t index) { return kMatListHeaderSize + kCellSize * index; }
 
+// Whether a complex element's imaginary cell holds a number: no error value
+// and none of the cells IsSoundValueCell refuses.
+bool IsImaginaryNumber(const oneside_bcd* cell) { return ValueErrorCode(cell) == 0 && IsSoundValueCell(cell); }
+
 // Element index of an array of cells real cells (imaginary: with its
-// imaginary block) into value. A stored cell is a number or an error value:
-// one marked as a list or matrix reference holds no count, columns or handle
-// that anything could use, and an error code above the last error number
-// names no error; both read as Math ERROR.
+// imaginary block) into value. A stored cell is a number or an error value
+// (IsSoundValueCell): one marked as a list or matrix reference holds no
+// count, columns or handle that anything could use, an error code above the
+// last error number names no error, and an error cell with bytes past its
+// number would pass them on to every copy; all read as Math ERROR, as does a
+// complex element whose imaginary cell holds no number.
 void ReadElement(const std::uint8_t* data, std::uint32_t cells, bool imaginary, std::uint32_t index,
                  complex_bcd* value)
 {
     std::memcpy(&value->re, data + CellOffset(index), kCellSize);
-    if (ValueKind(&value->re) >= 2 || ValueErrorCode(&value->re) > kErrLastNumber) {
-        MakeErrorValue(kErrMath, &value->re);
-        RealZero(&value->im);
-        return;
-    }
-    if (imaginary)
+    RealZero(&value->im);
+    if (IsSoundValueCell(&value->re) && imaginary)
         std::memcpy(&value->im, data + CellOffset(cells + index), kCellSize);
-    else
-        RealZero(&value->im);
+    if (!IsSoundValueCell(&value->re) || (IsComplexCell(&value->re) && !IsImaginaryNumber(&value->im)))
+        MakeErrorResult(kErrMath, value);
 }
 
 // A matrix item, made current, with its header checked against its size.
@@ -208,6 +210,37 @@ void MatHeaderDims(const MatrixItem* header, int* rows, int* columns)
 {
     *rows = GetU16(header->rows);
     *columns = GetU16(header->columns);
+}
+
+int ArrayItemMendValues(std::uint8_t* data, std::uint32_t size, bool matrix)
+{
+    if (size < kMatListHeaderSize)
+        return 0;
+    std::uint32_t cells = 0;
+    if (matrix) {
+        int rows = 0, columns = 0;
+        MatHeaderDims(reinterpret_cast<const MatrixItem*>(data), &rows, &columns);
+        cells = std::uint32_t(rows) * std::uint32_t(columns);
+    } else {
+        cells = ListHeaderCount(reinterpret_cast<const ListItem*>(data));
+    }
+    bool imaginary = false;
+    if (!CellsFit(size, cells, &imaginary))
+        return 0;
+    int mended = 0;
+    for (std::uint32_t k = 0; k < cells; ++k) {
+        auto* re = reinterpret_cast<oneside_bcd*>(data + CellOffset(k));
+        auto* im = imaginary ? reinterpret_cast<oneside_bcd*>(data + CellOffset(cells + k)) : nullptr;
+        complex_bcd element{};
+        ReadElement(data, cells, imaginary, k, &element);
+        if (std::memcmp(re, &element.re, kCellSize) == 0 && (im == nullptr || IsImaginaryNumber(im)))
+            continue;
+        *re = element.re;
+        if (im != nullptr && !IsComplexCell(re))
+            RealZero(im);
+        ++mended;
+    }
+    return mended;
 }
 
 int McsWriteResult(int code) { return code == MCS_WRITE_TO_END || code == MCS_WRITE_GREW ? MCS_OK : code; }

@@ -6,9 +6,11 @@
 // same order. A list item (kind 5) is a 16-byte header with the sub-name,
 // count real cells and, only while some element is complex, count imaginary
 // cells. An element is complex exactly when its real cell is (IsComplexCell).
-// The element reads give numbers and error values only: a stored cell marked
-// as a list or matrix reference, or an error value of no error number, reads
-// as Math ERROR.
+// The element reads give numbers and error values only: a stored cell that
+// holds no value (IsSoundValueCell: a list or matrix reference, another sign
+// code that is none, an error value of no error number or with bytes past
+// its number) reads as Math ERROR, as does a complex element whose imaginary
+// cell holds no number.
 //
 // Every header is checked against the item's size before its cells are
 // touched: an item too small for its header's counts is refused with
@@ -75,6 +77,14 @@ void MatHeaderDims(const MatrixItem* header, int* rows, int* columns);
 int McsWriteResult(int code);
 // Inserts zero bytes into the current item; 0 or the insertion's code.
 int McsCurItemReserve(std::uint32_t offset, std::uint32_t bytes);
+
+// Sets each cell of a list or matrix item (PC order, size bytes) that holds
+// no value (IsSoundValueCell) to Math ERROR, as the element reads give it,
+// and an element whose imaginary cell holds no number to Math ERROR with that
+// cell zero; how many elements changed. An item from a file or another
+// program may hold any bytes, and a list value reads the item's cells
+// directly. An item whose header does not fit it is left as it is.
+int ArrayItemMendValues(std::uint8_t* data, std::uint32_t size, bool matrix);
 
 // ---- matrices (n the matrix number)
 int MatGetSize(int n, int* rows, int* columns);

@@ -539,20 +539,9 @@ bool Walk::Item(std::uint16_t swapClass, int depth)
         return false;
     if ((swapClass & kMcsSwapNothing) || swapClass == 0 || swapClass > 60)
         return true;
+    if (const int array = McsSwapClassArray(swapClass))
+        return Array(array == 2);
     switch (swapClass) {
-    case 10:
-    case 11:
-    case 12:
-        return Array(false);
-    case 19:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 59:
-    case 60:
-        return Array(true);
     case 37:
     case 54:
         return LineDocument(depth);
@@ -590,6 +579,27 @@ bool Walk::Item(std::uint16_t swapClass, int depth)
 }
 
 } // namespace
+
+int McsSwapClassArray(std::uint16_t swapClass)
+{
+    switch (swapClass) {
+    case 10:
+    case 11:
+    case 12:
+        return 1;
+    case 19:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 59:
+    case 60:
+        return 2;
+    default:
+        return 0;
+    }
+}
 
 std::uint16_t McsItemSwapClass(const char* dir, const char* item, std::uint8_t type)
 {

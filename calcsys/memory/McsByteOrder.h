@@ -43,6 +43,11 @@ constexpr int kMcsSwapMaxDepth = 16;
 // up to its terminator or its eighth byte) and its type byte.
 std::uint16_t McsItemSwapClass(const char* dir, const char* item, std::uint8_t type);
 
+// Whether items of the class are lists (1) or matrices (2) of value cells: a
+// 16-byte header (the count at byte 8, or rows at 8 and columns at 10) and
+// the cells. 0 for every other class.
+int McsSwapClassArray(std::uint16_t swapClass);
+
 // Converts the size bytes of an item's data in place by its class, in the
 // given direction. MCS_SWAP_OK when converted (or when the class converts
 // nothing); MCS_SWAP_INCONSISTENT when the item does not fit its layout, and

@@ -8,6 +8,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/HostHooks.h"
+#include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -72,6 +73,10 @@ bool ToPcOrder(const FileItem& it, std::vector<std::uint8_t>& data)
     const std::uint16_t swapClass = McsItemSwapClass(it.folder, it.item, TypeOf(it.kind));
     if (McsSwapItemData(data.data(), it.size, swapClass, MCS_SWAP_TO_PC) != MCS_SWAP_OK)
         return false;
+    // A list or matrix comes in with its cells as the element reads give them:
+    // one that holds no value comes in as Math ERROR.
+    if (const int array = McsSwapClassArray(swapClass))
+        ArrayItemMendValues(data.data(), it.size, array == 2);
     // A sheet is taken only when every table, record and slot of it fits, and
     // with its value cells as the store reads them: one that holds no value
     // comes in as Math ERROR.

@@ -1,6 +1,7 @@
 // Value cells: constructors, predicates and the built-in constants.
 #include "calcsys/numbers/ValueCell.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "calcsys/memory/HandleHeap.h"
@@ -141,7 +142,10 @@ complex_bcd* MakeErrorResult(unsigned code, complex_bcd* value)
 
 bool IsSoundValueCell(const oneside_bcd* cell)
 {
-    if (const unsigned code = ValueErrorCode(cell); code != 0) return code <= kErrLastNumber;
+    // An error value is its whole cell: F0, the error number, ten zero bytes.
+    if (const unsigned code = ValueErrorCode(cell); code != 0)
+        return code <= kErrLastNumber && cell->b[0] == 0xF0 &&
+               std::all_of(cell->b + 2, cell->b + 12, [](std::uint8_t b) { return b == 0; });
     switch ((cell->b[0] >> 4) & 0x7) {
     case 0: case 1: case 5: case 6: return true;
     default: return false;

@@ -78,11 +78,13 @@ oneside_bcd* MakeErrorValue(unsigned code, oneside_bcd* cell);
 complex_bcd* MakeErrorResult(unsigned code, complex_bcd* value);
 
 // Whether a cell read from storage or a file holds what a stored number cell
-// may hold: an error value of a calculator error number, or a decimal real or
-// exact fraction whose sign code (the high nibble, complex flag aside) is 0,
-// 1, 5 or 6. A list or matrix reference, or any other sign code, is no value:
-// the exponent digits and sign code are one BCD number to the arithmetic, so
-// another code could come out of it as a reference.
+// may hold: an error value of a calculator error number, whole as
+// MakeErrorValue writes it (F0, the number, bytes 2-11 zero), or a decimal
+// real or exact fraction whose sign code (the high nibble, complex flag
+// aside) is 0, 1, 5 or 6. A list or matrix reference, or any other sign code,
+// is no value: the exponent digits and sign code are one BCD number to the
+// arithmetic, so another code could come out of it as a reference. An error
+// cell with stray bytes is none either: every later copy would carry them.
 bool IsSoundValueCell(const oneside_bcd* cell);
 
 // Byte 1 when the high nibble of byte 0 is 0xF, else 0 (non-zero: an error value).

@@ -31,8 +31,6 @@ std::uint8_t NotebookStripState;
 std::uint8_t MainMenuOpen;
 std::uint16_t MainMenuTopRow;
 AppEntryFunction AppEntryToStart;
-void (*AppExitHook)();
-void (*AppChildEndHook)();
 std::uint8_t GraphPointerFlag;
 std::uint8_t NotebookScreenCopy[1024];
 std::uint32_t NotebookPackBlock;
@@ -124,8 +122,6 @@ int AppSwitchTo(int index)
         AppSwitchState = AppSwitchStateSaved;
         return started;
     }
-    if (AppExitHook != nullptr)
-        AppExitHook();
     if (AppIsNotebook())
         NotebookLeave();
     JumpToStartSlot();
@@ -168,8 +164,6 @@ void AppManagerReset()
     MainMenuOpen = 0;
     MainMenuTopRow = 0;
     AppEntryToStart = nullptr;
-    AppExitHook = nullptr;
-    AppChildEndHook = nullptr;
     GraphPointerFlag = 0;
     std::memset(NotebookScreenCopy, 0, sizeof NotebookScreenCopy);
     NotebookPackBlock = 0;

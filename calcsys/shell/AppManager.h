@@ -64,10 +64,6 @@ extern std::uint8_t MainMenuOpen;
 extern std::uint16_t MainMenuTopRow;
 // The entry the run step calls.
 extern AppEntryFunction AppEntryToStart;
-// Hooks run when an application is left and when a child ends; the system
-// sets neither.
-extern void (*AppExitHook)();
-extern void (*AppChildEndHook)();
 // Cleared by every application start.
 extern std::uint8_t GraphPointerFlag;
 // The notebook's copy of the screen, taken whenever a child starts.

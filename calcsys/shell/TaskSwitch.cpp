@@ -150,8 +150,6 @@ int DispatchStep(int code)
         RepostShift();
         return 0;
     case TASK_CHILD_END:
-        if (void (*hook)() = std::exchange(AppChildEndHook, nullptr))
-            hook();
         return JumpTo(MainContext(), TASK_CHILD_END_BACK);
     default: // 5, 7 and 11 only select the slot, which is the context in use
         return 0;

@@ -244,18 +244,6 @@ TEST_F(GraphScreenStateTest, ResetDropsTheStateAndSelectsTheShiftMenu)
     }
 }
 
-TEST_F(GraphScreenStateTest, ResetWithoutTheShellsMenuResetStops)
-{
-    // A program that reaches the graph state without the shell's menu reset
-    // must not drop the state with the old menus left selected.
-    EXPECT_DEATH(
-        {
-            InstallGraphMenuReset(nullptr);
-            GraphResetState();
-        },
-        "no menu reset installed");
-}
-
 TEST_F(GraphScreenStateTest, TableModesDropTheState)
 {
     for (int mode = 0; mode <= 15; ++mode) {

@@ -359,39 +359,130 @@ TEST_F(McsFileTest, InconsistentItemIsRefused)
     EXPECT_EQ(Arena(), before);
 }
 
-// A sheet's value cell that holds no value (here a sign code that is none)
-// comes in as Math ERROR, as the store reads it; the file's other cells and
-// items come in as they are.
+// A sheet's value cell that holds no value (a sign code that is none, an
+// error cell with stray bytes past its number) comes in as Math ERROR, as the
+// store reads it; the file's other cells and items come in as they are.
 TEST_F(McsFileTest, SheetCellsThatHoldNoValueComeInAsMathError)
 {
-    char sheet[9] = "S1";
-    complex_bcd five{}, seven{};
-    IntToValue(5, &five.re);
-    IntToValue(7, &seven.re);
-    ASSERT_EQ(SheetSetValue(sheet, 1, 1, &five), 0);
-    ASSERT_EQ(SheetSetValue(sheet, 1, 2, &seven), 0);
-    const std::string path = scratch.File("sheet.g1r").GetString();
+    const struct {
+        const char* what;
+        std::uint8_t cell[12];
+    } cases[] = {
+        {"no sign code", {0x41, 0x12, 0x89, 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F}},
+        {"Ma ERROR with stray bytes", {0xF0, 0x03, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA}},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        acc.Initialize();
+        char sheet[9] = "S1";
+        complex_bcd five{}, seven{};
+        IntToValue(5, &five.re);
+        IntToValue(7, &seven.re);
+        ASSERT_EQ(SheetSetValue(sheet, 1, 1, &five), 0);
+        ASSERT_EQ(SheetSetValue(sheet, 1, 2, &seven), 0);
+        const std::string path = scratch.File(("sheet" + std::to_string(++k) + ".g1r").c_str()).GetString();
+        ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
+        std::string bytes = ReadWholeFile(path.c_str());
+        const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(seven.re.b), 12));
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 12, reinterpret_cast<const char*>(c.cell), 12);
+        ASSERT_TRUE(WriteWholeFile(path.c_str(), bytes.data(), bytes.size()));
+
+        acc.Initialize();
+        ASSERT_EQ(McsRestoreFromFile(P16(path).data(), 0), 0);
+        std::uint8_t* data = nullptr;
+        std::uint32_t size = 0;
+        ASSERT_EQ(McsPointerByName("@SSHEET", "S1", &size, &data), MCS_OK);
+        oneside_bcd mathError{};
+        MakeErrorValue(kErrMath, &mathError);
+        const std::string item(reinterpret_cast<const char*>(data), size);
+        EXPECT_NE(item.find(std::string(reinterpret_cast<const char*>(mathError.b), 12)), std::string::npos);
+        EXPECT_EQ(item.find(std::string(reinterpret_cast<const char*>(c.cell), 12)), std::string::npos);
+        oneside_bcd cell{};
+        ASSERT_EQ(SheetReadValue(sheet, 1, 2, &cell, 0), 1);
+        EXPECT_EQ(std::memcmp(&cell, &mathError, sizeof cell), 0);
+        ASSERT_EQ(SheetReadValue(sheet, 1, 1, &cell, 0), 1);
+        EXPECT_EQ(std::memcmp(&cell, &five.re, sizeof cell), 0);
+    }
+}
+
+// A list's or a matrix's cell that holds no value (a sign code that is none)
+// and a complex element whose imaginary cell holds none (an error cell, here
+// with stray bytes past its number) come in as Math ERROR: a list value reads
+// the item's cells directly, and every later copy of the element would carry
+// its bytes. The other cells come in as they are.
+TEST_F(McsFileTest, ListAndMatrixCellsThatHoldNoValueComeInAsMathError)
+{
+    const std::uint8_t noSignCode[12] = {0x41, 0x12, 0x89, 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F};
+    const std::uint8_t signCodeSeven[12] = {0x71, 0x02, 0x50};
+    const std::uint8_t strayError[12] = {0xF0, 0x03, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA};
+    const auto value = [](int n) {
+        complex_bcd v{};
+        IntToValue(n, &v.re);
+        return v;
+    };
+    const auto cellOf = [](const complex_bcd& v) { return std::string(reinterpret_cast<const char*>(v.re.b), 12); };
+    ASSERT_EQ(ListCreate(1, 1, 4), 0);
+    for (int i = 1; i <= 4; ++i) {
+        const complex_bcd v = value(10 + i);
+        ASSERT_EQ(ListSetElement(1, 1, i, &v), 0);
+    }
+    ASSERT_EQ(MatCreate(1, 2, 2), 0);
+    for (int k = 0; k < 4; ++k) {
+        const complex_bcd v = value(20 + k);
+        ASSERT_EQ(MatSetElement(1, 1 + k / 2, 1 + k % 2, &v), 0);
+    }
+    complex_bcd complexValue = value(31);
+    complexValue.re.b[0] |= kValueComplexFlag;
+    IntToValue(39, &complexValue.im);
+    ASSERT_EQ(ListCreate(1, 2, 2), 0);
+    ASSERT_EQ(ListSetElement(1, 2, 1, &complexValue), 0);
+    const complex_bcd thirtyTwo = value(32);
+    ASSERT_EQ(ListSetElement(1, 2, 2, &thirtyTwo), 0);
+
+    const std::string path = scratch.File("arrays.g1r").GetString();
     ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
     std::string bytes = ReadWholeFile(path.c_str());
-    const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(seven.re.b), 12));
-    ASSERT_NE(at, std::string::npos);
-    const char noSignCode[12] = {0x41, 0x12, static_cast<char>(0x89), 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F};
-    bytes.replace(at, 12, noSignCode, 12);
+    const auto replace = [&](const complex_bcd& v, const std::uint8_t* cell, bool imaginary) {
+        const std::string old =
+            imaginary ? std::string(reinterpret_cast<const char*>(v.im.b), 12) : cellOf(v);
+        const std::size_t at = bytes.find(old);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes.find(old, at + 1), std::string::npos);
+        bytes.replace(at, 12, reinterpret_cast<const char*>(cell), 12);
+    };
+    replace(value(12), signCodeSeven, false);
+    replace(value(13), noSignCode, false);
+    replace(value(23), noSignCode, false);
+    replace(complexValue, strayError, true);
     ASSERT_TRUE(WriteWholeFile(path.c_str(), bytes.data(), bytes.size()));
 
     acc.Initialize();
     ASSERT_EQ(McsRestoreFromFile(P16(path).data(), 0), 0);
-    std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-    ASSERT_EQ(McsPointerByName("@SSHEET", "S1", &size, &data), MCS_OK);
-    oneside_bcd mathError{};
-    MakeErrorValue(kErrMath, &mathError);
-    const std::string item(reinterpret_cast<const char*>(data), size);
-    EXPECT_NE(item.find(std::string(reinterpret_cast<const char*>(mathError.b), 12)), std::string::npos);
-    EXPECT_EQ(item.find(std::string(noSignCode, 3)), std::string::npos);
-    oneside_bcd cell{};
-    ASSERT_EQ(SheetReadValue(sheet, 1, 1, &cell, 0), 1);
-    EXPECT_EQ(std::memcmp(&cell, &five.re, sizeof cell), 0);
+    complex_bcd mathError{};
+    MakeErrorResult(kErrMath, &mathError);
+    const auto same = [](const complex_bcd& a, const complex_bcd& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    complex_bcd got{};
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(ListGetElement(1, 1, i, &got), 0);
+        EXPECT_TRUE(same(got, i == 2 || i == 3 ? mathError : value(10 + i)));
+    }
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(20 + k);
+        ASSERT_EQ(MatGetElement(1, 1 + k / 2, 1 + k % 2, &got), 0);
+        EXPECT_TRUE(same(got, k == 3 ? mathError : value(20 + k)));
+    }
+    ASSERT_EQ(ListGetElement(1, 2, 1, &got), 0);
+    EXPECT_TRUE(same(got, mathError));
+    ASSERT_EQ(ListGetElement(1, 2, 2, &got), 0);
+    EXPECT_TRUE(same(got, thirtyTwo));
+    // The items themselves hold whole cells: a list value reads them directly.
+    const std::string memory = Arena();
+    EXPECT_EQ(memory.find(std::string(reinterpret_cast<const char*>(strayError), 12)), std::string::npos);
+    EXPECT_EQ(memory.find(std::string(reinterpret_cast<const char*>(noSignCode), 12)), std::string::npos);
+    EXPECT_EQ(memory.find(std::string(reinterpret_cast<const char*>(signCodeSeven), 12)), std::string::npos);
 }
 
 // An item of main memory that does not fit its layout would make the whole

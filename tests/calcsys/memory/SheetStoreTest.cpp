@@ -468,22 +468,24 @@ TEST_F(SheetStoreTest, SheetsThatDoNotFitTheirItemAreRefused)
 
 // A value cell of the item that holds no value (a file or another program may
 // leave any bytes: a sign code that is none, a matrix reference, an error of
-// no error number) reads as Math ERROR wherever it is read; a whole write of
-// the sheet writes it so, the store never writes such a cell, and the item's
-// bytes mended on their own are the bytes that write gives.
+// no error number, an error cell with bytes past its number) reads as Math
+// ERROR wherever it is read; a whole write of the sheet writes it so, the
+// store never writes such a cell, and the item's bytes mended on their own are
+// the bytes that write gives.
 TEST_F(SheetStoreTest, CellsThatHoldNoValueReadAsMathError)
 {
     complex_bcd v = Num(5);
-    for (int row = 1; row <= 4; ++row)
+    for (int row = 1; row <= 5; ++row)
         ASSERT_EQ(SheetSetValue(name_, 1, row, &v), 0);
     Bytes bad = Item("S1");
     const std::size_t first = 16 + 4 + 128; // header, value table, bitmap
-    const std::uint8_t cells[3][12] = {
+    const std::uint8_t cells[4][12] = {
         {0x41, 0x12, 0x89, 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x00},
         {0x30, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x00},
         {0xF0, 0x99},
+        {0xF0, 0x03, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA},
     };
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 4; ++k)
         std::memcpy(bad.data() + first + 12 * (k + 1), cells[k], 12);
     ASSERT_TRUE(SheetItemIsSound(bad.data(), std::uint32_t(bad.size())));
     McsDeleteByName("@SSHEET", "S1");
@@ -493,7 +495,7 @@ TEST_F(SheetStoreTest, CellsThatHoldNoValueReadAsMathError)
     MakeErrorResult(kErrMath, &mathError);
     SheetWindow window{};
     SheetGetWindow(name_, 1, 1, &window);
-    for (int row = 1; row <= 4; ++row) {
+    for (int row = 1; row <= 5; ++row) {
         SCOPED_TRACE(row);
         const complex_bcd& want = row == 1 ? v : mathError;
         complex_bcd got{};
@@ -506,7 +508,7 @@ TEST_F(SheetStoreTest, CellsThatHoldNoValueReadAsMathError)
     }
 
     Bytes mended = bad;
-    EXPECT_EQ(SheetItemMendValues(mended.data(), std::uint32_t(mended.size())), 3);
+    EXPECT_EQ(SheetItemMendValues(mended.data(), std::uint32_t(mended.size())), 4);
     complex_bcd w = Num(6);
     ASSERT_EQ(SheetSetValue(name_, 2, 1, &w), 0); // a new column: the sheet written whole
     const Bytes written = Item("S1");

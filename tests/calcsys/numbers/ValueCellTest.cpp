@@ -85,8 +85,8 @@ TEST(ValueKinds, FormsAreToldByBytesZeroAndOne)
 }
 
 // A cell from storage or a file is a value when it is an error value of an
-// error number, or a number (decimal or fraction) of sign code 0, 1, 5 or 6,
-// with or without the complex flag.
+// error number, whole (F0, the number, ten zero bytes), or a number (decimal
+// or fraction) of sign code 0, 1, 5 or 6, with or without the complex flag.
 TEST(ValueKinds, StoredCellsAreValuesOnlyWithASignCodeOrAnErrorNumber)
 {
     const struct {
@@ -100,6 +100,8 @@ TEST(ValueKinds, StoredCellsAreValuesOnlyWithASignCodeOrAnErrorNumber)
         {Cell({0x41, 0x12, 0x89}), false},   {Cell({0x20}), false},        {Cell({0xB0}), false},
         {Cell({0x31, 0x12}), false},         {Cell({0x7A, 0x21}), false},  {Cell({0xF5, 0x00}), false},
         {Cell({0xF0, kErrTooManyData + 1}), false},                        {Cell({0xF0, 0xFF}), false},
+        {Cell({0xF0, 0x03, 0x11, 0x22}), false},                           {Cell({0xF0, 0x03}, 0x77), false},
+        {Cell({0xF0, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}), false},      {Cell({0xF5, 0x03}), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsSoundValueCell(&c.cell), c.value) << Hex9(c.cell);

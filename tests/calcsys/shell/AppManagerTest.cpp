@@ -415,19 +415,12 @@ TEST_F(AppManagerTest, GraphAndTableRowsAreToldApartByTheFolder)
     EXPECT_EQ(IsCurrentFolder("@TABLE"), 1);
 }
 
-// Main memory when the first application is left.
-std::vector<std::uint8_t> g_leftMemory;
-void RecordMemoryOnce()
-{
-    if (g_leftMemory.empty())
-        g_leftMemory = Arena();
-}
-
+// The notebook is entered from the first application, which leaves main
+// memory as its start made it: that memory (taken from a run that stops at
+// the application's first key) is what the notebook must give back.
 TEST_F(AppManagerTest, TheNotebookPacksMainMemoryAndGivesItBack)
 {
     ASSERT_EQ(McsCreateByName("@RUNMAT", "KEEP", 4, "data"), MCS_OK);
-    g_leftMemory.clear();
-    AppExitHook = RecordMemoryOnce;
     RunSystem(0, KeyScript().Keys("MENU 3"));
     EXPECT_EQ(AppRunningIndex, kNotebookApplication);
     EXPECT_EQ(IsCurrentFolder("@MIRT"), 1);
@@ -437,16 +430,16 @@ TEST_F(AppManagerTest, TheNotebookPacksMainMemoryAndGivesItBack)
     // The packed folders are empty while the notebook runs.
     EXPECT_NE(McsSelectByName("@RUNMAT", "KEEP", nullptr), MCS_OK);
 
-    g_leftMemory.clear();
     PackBufferRelease();
     NotebookPackBlock = 0;
     McsInitialize();
     ASSERT_EQ(McsCreateByName("@RUNMAT", "KEEP", 4, "data"), MCS_OK);
+    RunSystem(0, KeyScript());
+    const std::vector<std::uint8_t> left = Arena();
     RunSystem(0, KeyScript().Keys("MENU 3 MENU 1"));
     EXPECT_EQ(AppRunningIndex, 0);
     EXPECT_EQ(NotebookPackBlock, 0u);
-    ASSERT_FALSE(g_leftMemory.empty());
-    EXPECT_TRUE(Arena() == g_leftMemory) << "main memory differs from before the notebook";
+    EXPECT_TRUE(Arena() == left) << "main memory differs from before the notebook";
     EXPECT_EQ(McsSelectByName("@RUNMAT", "KEEP", nullptr), MCS_OK);
 }
 
@@ -472,20 +465,18 @@ TEST_F(AppManagerTest, NoRoomForThePackBlockIsMemoryErrorAndMemoryAsItWas)
     // "@REV2" is never packed: what it holds stays and leaves no room.
     const std::vector<std::uint8_t> big(40000, 0x11);
     ASSERT_EQ(McsCreateByName("@REV2", "BIG", std::uint32_t(big.size()), big.data()), MCS_OK);
-    g_leftMemory.clear();
-    AppExitHook = RecordMemoryOnce;
     RunSystem(0, KeyScript().Keys("MENU 3"));
     EXPECT_EQ(ErrorBoxLastError(), kMemoryError);
     EXPECT_NE(ReadTextGrid().find("Memory ERROR"), std::string::npos);
 
-    g_leftMemory.clear();
+    RunSystem(0, KeyScript());
+    const std::vector<std::uint8_t> left = Arena();
     const ShellRig::Run run = RunSystem(0, KeyScript().Keys("MENU 3 EXIT"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(NotebookPackBlock, 0u);
     EXPECT_EQ(AppRunningSubMode, kSubModeNotStarted);
     EXPECT_EQ(MainMenuOpen, 1); // the main menu waits for another choice
-    ASSERT_FALSE(g_leftMemory.empty());
-    EXPECT_TRUE(Arena() == g_leftMemory) << "main memory differs from before the notebook";
+    EXPECT_TRUE(Arena() == left) << "main memory differs from before the notebook";
 }
 
 // A notebook that opens a child strip at once and counts its returns.
