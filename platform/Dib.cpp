@@ -1,9 +1,122 @@
 #include "platform/Dib.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/Endian.h"
 
 namespace dib {
 namespace {
+
+// Channel value `value` of `bits` bits scaled to 0..255.
+BYTE ScaleChannel(std::uint32_t value, int bits)
+{
+    if (bits <= 0)
+        return 0;
+    if (bits >= 8)
+        return BYTE(value >> (bits - 8));
+    return BYTE(value * 255 / ((1u << bits) - 1));
+}
+
+int BitsSet(std::uint32_t mask)
+{
+    int bits = 0;
+    for (; mask != 0; mask &= mask - 1)
+        ++bits;
+    return bits;
+}
+
+int LowestBit(std::uint32_t mask)
+{
+    int shift = 0;
+    for (; mask != 0 && (mask & 1) == 0; mask >>= 1)
+        ++shift;
+    return shift;
+}
+
+BYTE MaskedChannel(std::uint32_t mask, std::uint32_t value)
+{
+    return ScaleChannel((value & mask) >> LowestBit(mask), BitsSet(mask));
+}
+
+// Expands the runs of an RLE8 or RLE4 DIB into `out` (width x height indexes, top row first).
+class RleExpander {
+public:
+    RleExpander(const CByteBlock& dib, const KesDibInfo& info, std::vector<BYTE>& out)
+        : m_in(dib.data() + info.bitsOffset), m_end(m_in + info.pixelBytes), m_info(info), m_out(out),
+          m_four(info.compression == KES_BI_RLE4)
+    {
+    }
+
+    void Run()
+    {
+        while (m_y < m_info.height && m_end - m_in >= 2) {
+            const BYTE count = m_in[0];
+            const BYTE value = m_in[1];
+            m_in += 2;
+            if (count != 0)
+                Repeat(count, value);
+            else if (value == 0)
+                NextLine();
+            else if (value == 1)
+                return;
+            else if (value == 2)
+                Jump();
+            else
+                Absolute(value);
+        }
+    }
+
+private:
+    void Put(BYTE index)
+    {
+        if (m_x < m_info.width)
+            m_out[std::size_t(m_info.height - 1 - m_y) * std::size_t(m_info.width) + std::size_t(m_x++)] = index;
+    }
+
+    void Repeat(int count, BYTE value)
+    {
+        for (int i = 0; i < count; ++i)
+            Put(m_four ? BYTE(i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+    }
+
+    void NextLine()
+    {
+        m_x = 0;
+        ++m_y;
+    }
+
+    void Jump()
+    {
+        if (m_end - m_in < 2) {
+            m_in = m_end;
+            return;
+        }
+        // Columns past the row's end are all alike: x stops there.
+        m_x = std::min(m_x + int(m_in[0]), m_info.width);
+        m_y += m_in[1];
+        m_in += 2;
+    }
+
+    // `count` pixels stored as they are, padded to a whole number of 16-bit words.
+    void Absolute(int count)
+    {
+        const std::ptrdiff_t bytes = m_four ? (count + 1) / 2 : count;
+        const std::ptrdiff_t padded = (bytes + 1) / 2 * 2;
+        const std::ptrdiff_t available = std::min(bytes, m_end - m_in);
+        for (int i = 0; i < count && (m_four ? i / 2 : i) < available; ++i)
+            Put(m_four ? BYTE(i % 2 == 0 ? m_in[i / 2] >> 4 : m_in[i / 2] & 0x0F) : m_in[i]);
+        m_in += std::min(padded, m_end - m_in);
+    }
+
+    const BYTE* m_in;
+    const BYTE* const m_end;
+    const KesDibInfo& m_info;
+    std::vector<BYTE>& m_out;
+    const bool m_four;
+    int m_x = 0;
+    int m_y = 0;
+};
 
 int ColorsByBitCount(int bitCount)
 {
@@ -82,7 +195,15 @@ bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
         if (info.topDown)
             return false; // compressed DIBs are always bottom-up
         pixelBytes = LoadLE32(p + 20);
+        if (info.bitCount != (info.compression == KES_BI_RLE8 ? 8 : 4)
+            || std::uint64_t(width) * std::uint64_t(height) > KES_DIB_MAX_RLE_PIXELS)
+            return false;
     }
+    // Bit fields need 16 or 32 bits a pixel, and their three masks whole: after the 40-byte header or
+    // inside a larger one that has room for them.
+    if (info.compression == KES_BI_BITFIELDS
+        && ((info.bitCount != 16 && info.bitCount != 32) || (headerSize > KES_DIB_INFO_HEADER && headerSize < 52)))
+        return false;
     if (pixelBytes > size - tableEnd)
         return false;
     info.pixelBytes = std::size_t(pixelBytes);
@@ -128,4 +249,35 @@ const BYTE* KesDibRowFromTop(const CByteBlock& dib, const KesDibInfo& info, int 
 {
     const int stored = info.topDown ? row : info.height - 1 - row;
     return dib.data() + info.bitsOffset + std::size_t(stored) * info.rowLength;
+}
+
+std::vector<BYTE> KesExpandRleDib(const CByteBlock& dib, const KesDibInfo& info)
+{
+    std::vector<BYTE> out;
+    if (info.compression != KES_BI_RLE8 && info.compression != KES_BI_RLE4)
+        return out;
+    out.assign(std::size_t(info.width) * std::size_t(info.height), 0);
+    dib::RleExpander(dib, info, out).Run();
+    return out;
+}
+
+KesDibMasks KesDibColorMasks(const CByteBlock& dib, const KesDibInfo& info)
+{
+    if (info.compression == KES_BI_BITFIELDS) {
+        // The masks follow the 40-byte header, or stand at the same place inside a larger one.
+        const BYTE* masks = dib.data() + KES_DIB_INFO_HEADER;
+        return KesDibMasks{LoadLE32(masks), LoadLE32(masks + 4), LoadLE32(masks + 8)};
+    }
+    if (info.bitCount == 16)
+        return KesDibMasks{0x7C00, 0x03E0, 0x001F};
+    return KesDibMasks{0x00FF0000, 0x0000FF00, 0x000000FF};
+}
+
+KesRgb KesDibMaskedColor(const KesDibMasks& masks, std::uint32_t value)
+{
+    KesRgb rgb;
+    rgb.red = dib::MaskedChannel(masks.red, value);
+    rgb.green = dib::MaskedChannel(masks.green, value);
+    rgb.blue = dib::MaskedChannel(masks.blue, value);
+    return rgb;
 }

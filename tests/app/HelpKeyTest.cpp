@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -221,6 +222,47 @@ TEST(HelpKey, F1InAModalDialogOpensTheOwnHelpWindowInFrontAndItScrollsWhileTheDi
     // The dialog has closed: the manual stays open, with the main window.
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->parentWidget(), frame);
+    help->close();
+}
+
+// The program's own manual window, asked for in a modal dialog while the main window stands low at
+// the right of the screen, opens wholly on the screen; when the dialog closes and it goes back to
+// the main window, it stays where it is.
+TEST(HelpKey, TheOwnHelpWindowOpensOnTheScreenAndStaysWhereItIsWhenTheDialogCloses)
+{
+    CatalogWindows w;
+    CMainFrame* frame = w.MainFrame();
+    const QRect area = frame->screen()->availableGeometry();
+    frame->setGeometry(QRect(area.right() - 420, area.bottom() - 260, 400, 240));
+    frame->show();
+    CatalogWindows::Flush();
+    std::vector<QUrl> asked;
+    bool desktopShows = false;
+    RecordHelpRequests(frame, w.folder, asked, &desktopShows);
+    CAppDialogs dialogs([frame]() -> QWidget* { return frame; });
+    QRect whileOpen;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CCommDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QApplication::setActiveWindow(dialog);
+        dialog->BaudRateCombo()->setFocus();
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
+        CatalogWindows::Flush();
+        if (QTextBrowser* help = frame->HelpWindow())
+            whileOpen = help->geometry();
+        dialog->reject();
+    });
+    CommDialogFields fields;
+    EXPECT_FALSE(dialogs.RunCommDialog(fields));
+    CatalogWindows::Flush();
+    QTextBrowser* help = frame->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), frame);
+    EXPECT_TRUE(area.contains(whileOpen)) << whileOpen.x() << "," << whileOpen.y() << " " << whileOpen.width()
+                                          << "x" << whileOpen.height();
+    EXPECT_EQ(help->geometry(), whileOpen) << help->x() << "," << help->y();
     help->close();
 }
 
