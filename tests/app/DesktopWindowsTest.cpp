@@ -263,9 +263,14 @@ TEST(DesktopWindows, AnotherProgramInFrontOfAModalDialogLeavesTheTitleAndTheMenu
     QTimer::singleShot(0, [&] {
         QApplication::setActiveWindow(&dialog);
         look();
-        // Another program takes the focus: no window of this one is active.
+        // Another program takes the focus: no window of this one is active, and the application
+        // is told it is no longer the active one; then the user comes back to the dialog.
         QApplication::setActiveWindow(nullptr);
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &deactivate);
         look();
+        QEvent activate(QEvent::ApplicationActivate);
+        QCoreApplication::sendEvent(qApp, &activate);
         QApplication::setActiveWindow(&dialog);
         look();
         dialog.reject();

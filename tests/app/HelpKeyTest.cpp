@@ -241,6 +241,8 @@ TEST(HelpKey, TheOwnHelpWindowOpensOnTheScreenAndStaysWhereItIsWhenTheDialogClos
     RecordHelpRequests(frame, w.folder, asked, &desktopShows);
     CAppDialogs dialogs([frame]() -> QWidget* { return frame; });
     QRect whileOpen;
+    QPoint dialogCentre;
+    bool placedWhileOpen = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<CCommDlg*>(QApplication::activeModalWidget());
         if (!dialog)
@@ -249,8 +251,11 @@ TEST(HelpKey, TheOwnHelpWindowOpensOnTheScreenAndStaysWhereItIsWhenTheDialogClos
         dialog->BaudRateCombo()->setFocus();
         QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
         CatalogWindows::Flush();
-        if (QTextBrowser* help = frame->HelpWindow())
+        if (QTextBrowser* help = frame->HelpWindow()) {
             whileOpen = help->geometry();
+            placedWhileOpen = help->testAttribute(Qt::WA_Moved);
+        }
+        dialogCentre = dialog->frameGeometry().center();
         dialog->reject();
     });
     CommDialogFields fields;
@@ -260,9 +265,15 @@ TEST(HelpKey, TheOwnHelpWindowOpensOnTheScreenAndStaysWhereItIsWhenTheDialogClos
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(help->isVisible());
     EXPECT_EQ(help->parentWidget(), frame);
+    // Over the dialog, as far as the screen lets it, and placed by the program rather than left to
+    // the window system.
     EXPECT_TRUE(area.contains(whileOpen)) << whileOpen.x() << "," << whileOpen.y() << " " << whileOpen.width()
                                           << "x" << whileOpen.height();
+    EXPECT_TRUE(whileOpen.contains(dialogCentre)) << whileOpen.x() << "," << whileOpen.y();
+    EXPECT_TRUE(placedWhileOpen);
+    // Back with the main window, where it was.
     EXPECT_EQ(help->geometry(), whileOpen) << help->x() << "," << help->y();
+    EXPECT_TRUE(help->testAttribute(Qt::WA_Moved));
     help->close();
 }
 
