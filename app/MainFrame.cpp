@@ -925,6 +925,13 @@ void CMainFrame::HelpOwnerHidden()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // Another program takes the focus or gives it back: the workspace drops its active window
+    // meanwhile, and the title and menus stay with the current one (CurrentWindow).
+    if (watched == qApp && (event->type() == QEvent::ApplicationDeactivate || event->type() == QEvent::ApplicationActivate)) {
+        m_applicationInactive = event->type() == QEvent::ApplicationDeactivate;
+        RefreshCaptions();
+        UpdateCommands();
+    }
     // The frame sees every event of the program: a dialog that owns the help window hides.
     if (event->type() == QEvent::Hide && watched != this && m_helpWindow && watched == m_helpWindow->parentWidget())
         HelpOwnerHidden();

@@ -50,9 +50,11 @@ void CMainFrame::CreateWindowSwitching()
 
 QMdiSubWindow* CMainFrame::CurrentWindow() const
 {
-    // The workspace has no active window while another program or a dialog has the focus, but its
-    // current one stays: the document the user works on, whose title and menus stay with it.
-    return m_mdiArea->currentSubWindow();
+    // The workspace has no active window while another program has the focus, but its current one
+    // stays: the document the user works on, whose title and menus stay with it.
+    if (QMdiSubWindow* active = m_mdiArea->activeSubWindow())
+        return active;
+    return m_applicationInactive ? m_mdiArea->currentSubWindow() : nullptr;
 }
 
 void CMainFrame::OnSubWindowActivated()

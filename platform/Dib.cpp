@@ -199,10 +199,10 @@ bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
             || std::uint64_t(width) * std::uint64_t(height) > KES_DIB_MAX_RLE_PIXELS)
             return false;
     }
-    // Bit fields need 16 or 32 bits a pixel, and their three masks whole: after the 40-byte header or
-    // inside a larger one that has room for them.
-    if (info.compression == KES_BI_BITFIELDS
-        && ((info.bitCount != 16 && info.bitCount != 32) || (headerSize > KES_DIB_INFO_HEADER && headerSize < 52)))
+    // The three masks of bit fields at 16 or 32 bits a pixel stand whole after the 40-byte header or
+    // inside a larger one that has room for them (at other bit counts they play no part).
+    if (info.compression == KES_BI_BITFIELDS && (info.bitCount == 16 || info.bitCount == 32)
+        && headerSize > KES_DIB_INFO_HEADER && headerSize < 52)
         return false;
     if (pixelBytes > size - tableEnd)
         return false;
