@@ -129,6 +129,9 @@ CLinkCom* OpenReceiveLink(int stringId, tagCONNECT_DEVICE* device, int showBar)
     const bool waitForCalculator = generation7 && mode == LINK_SCREEN;
     return OpenLink(device, stringId, showBar, mode, waitForCalculator ? LINK_OPEN_NO_DEVICE : 0u,
                     [&](CLinkCom* link) {
+                        // A serial port has no calculator to wait for: it opens, or says why not.
+                        if (waitForCalculator && device->nLinkKind == LINK_SERIAL)
+                            return static_cast<CLinkCom7*>(link)->OpenEx(LINK_SCREEN);
                         if (waitForCalculator)
                             return WaitForCalculator(static_cast<CLinkCom7*>(link), showBar);
                         if (mode == LINK_CONNECT_TEST)

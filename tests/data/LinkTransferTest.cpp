@@ -626,6 +626,26 @@ TEST_P(Gen7TransferTest, ACaptureThatWaitsForTheCalculatorSaysSo)
     EXPECT_EQ(cd.pDevice, nullptr);
 }
 
+// A screen capture on a serial port that is not there fails at once with the port's own message:
+// nothing is waited for, and the progress window never asks for a calculator on USB.
+TEST_P(Gen7TransferTest, ACaptureOnAnAbsentSerialPortSaysSoAtOnce)
+{
+    if (Usb())
+        GTEST_SKIP() << "the USB capture waits for its calculator";
+    cd.nRequest = REQUEST_SCREEN;
+    std::strcpy(cd.comm.szComName, "COM7");
+    ui.ExpectMessage();
+    const std::uint32_t start = Now();
+    EXPECT_EQ(CaptureScreenImage(cd), nullptr);
+    EXPECT_LT(Now() - start, 1000u);
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts().back().Left(24), "Failed to open COM port\n");
+    ASSERT_FALSE(ui.Progress().empty());
+    for (const CString& text : ui.Progress().back()->texts)
+        EXPECT_EQ(text.Find("Waiting"), -1) << text.GetString();
+    EXPECT_EQ(cd.pDevice, nullptr);
+}
+
 // A failed generation-7 send says why: refusals of the item's command or of its data.
 TEST_P(Gen7TransferTest, FailedSendsSayWhy)
 {
