@@ -224,8 +224,6 @@ TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
     w.Stop();
 }
 
-// File › Save As of a catalog renames its open item windows: their captions and the Window menu
-// show the new file's name with the item's.
 // The titles of the menu bar's menus, in order.
 std::vector<std::string> MenuTitles(CMainFrame* frame)
 {
@@ -286,6 +284,8 @@ TEST(DesktopWindows, AnotherProgramInFrontOfAModalDialogLeavesTheTitleAndTheMenu
     }
 }
 
+// File › Save As of a catalog renames its open item windows: their captions and the Window menu
+// show the new file's name with the item's.
 TEST(DesktopWindows, SaveAsOfACatalogRenamesItsItemWindows)
 {
     BrowserWindows w([](BrowserWindows& b) { b.store.values[{"View", "Calculator"}] = "2,0,-1,-1"; });
