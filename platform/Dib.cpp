@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "platform/Endian.h"
 
@@ -131,11 +133,17 @@ int ColorsByBitCount(int bitCount)
 } // namespace
 } // namespace dib
 
-bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
+bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info, std::string* problem)
 {
     info = KesDibInfo();
-    if (!dib || dib->size() < 4)
+    const auto refuse = [&](std::string why) {
+        if (problem)
+            *problem = std::move(why);
         return false;
+    };
+    const std::string endsIn = "The file ends inside the picture's ";
+    if (!dib || dib->size() < 4)
+        return refuse(endsIn + "header.");
     const BYTE* p = dib->data();
     const std::uint64_t size = dib->size();
     const std::uint32_t headerSize = LoadLE32(p);
@@ -143,7 +151,7 @@ bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
     std::int64_t height = 0;
     if (headerSize == KES_DIB_CORE_HEADER) {
         if (size < KES_DIB_CORE_HEADER)
-            return false;
+            return refuse(endsIn + "header.");
         width = LoadLE16(p + 4);
         height = LoadLE16(p + 6);
         info.bitCount = LoadLE16(p + 10);
@@ -155,26 +163,33 @@ bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
         info.bitCount = LoadLE16(p + 14);
         info.compression = LoadLE32(p + 16);
         // 4 and 5 carry a JPEG or PNG picture instead of rows, which nothing here can read.
+        if (info.compression == 4 || info.compression == 5)
+            return refuse("The picture is a JPEG or PNG image inside the bitmap, which this program does not read.");
         if (info.compression > KES_BI_BITFIELDS)
-            return false;
+            return refuse("The picture is stored in an unknown way (compression " + std::to_string(info.compression) + ").");
         const std::uint32_t colorsUsed = LoadLE32(p + 32);
         if (colorsUsed > (1u << 16))
-            return false;
+            return refuse("The picture claims " + std::to_string(colorsUsed) + " colours in its colour table.");
         info.colors = colorsUsed != 0 ? int(colorsUsed) : dib::ColorsByBitCount(info.bitCount);
         info.colorEntrySize = 4;
+    } else if (headerSize >= KES_DIB_INFO_HEADER) {
+        return refuse(endsIn + "header.");
     } else {
-        return false;
+        return refuse("The picture's header is of an unknown kind (" + std::to_string(headerSize) + " bytes).");
     }
     switch (info.bitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
+    default:
+        return refuse("The picture has " + std::to_string(info.bitCount) +
+                      " bits per pixel; 1, 4, 8, 16, 24 or 32 are read.");
     }
     if (height < 0) {
         info.topDown = true;
         height = -height;
     }
     if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-        return false;
+        return refuse("The picture's size, " + std::to_string(width) + " by " + std::to_string(height) +
+                      " dots, is no size a picture has.");
     info.headerSize = headerSize;
     info.width = int(width);
     info.height = int(height);
@@ -186,26 +201,33 @@ bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
         info.colorTableOffset += 12;
     const std::uint64_t tableEnd = std::uint64_t(info.colorTableOffset) + std::uint64_t(info.colors) * std::uint64_t(info.colorEntrySize);
     if (tableEnd > size)
-        return false;
+        return refuse(endsIn + "colour table.");
     info.bitsOffset = std::size_t(tableEnd);
     const std::uint64_t rowLength = (std::uint64_t(width) * std::uint64_t(info.bitCount) + 31) / 32 * 4;
     info.rowLength = std::size_t(rowLength);
     std::uint64_t pixelBytes = rowLength * std::uint64_t(height);
     if (info.IsInfoHeader() && info.compression != KES_BI_RGB && info.compression != KES_BI_BITFIELDS) {
+        const int runBits = info.compression == KES_BI_RLE8 ? 8 : 4;
         if (info.topDown)
-            return false; // compressed DIBs are always bottom-up
+            return refuse("The picture is run-length compressed and stored top row first, which such "
+                          "pictures never are.");
         pixelBytes = LoadLE32(p + 20);
-        if (info.bitCount != (info.compression == KES_BI_RLE8 ? 8 : 4)
-            || std::uint64_t(width) * std::uint64_t(height) > KES_DIB_MAX_RLE_PIXELS)
-            return false;
+        if (info.bitCount != runBits)
+            return refuse("The picture has " + std::to_string(info.bitCount) + " bits per pixel, compressed in " +
+                          std::to_string(runBits) + "-bit runs.");
+        if (std::uint64_t(width) * std::uint64_t(height) > KES_DIB_MAX_RLE_PIXELS)
+            return refuse("The picture is " + std::to_string(width) + " by " + std::to_string(height) +
+                          " dots: a run-length compressed picture is read up to " +
+                          std::to_string(KES_DIB_MAX_RLE_PIXELS) + " dots.");
     }
     // The three masks of bit fields at 16 or 32 bits a pixel stand whole after the 40-byte header or
     // inside a larger one that has room for them (at other bit counts they play no part).
     if (info.compression == KES_BI_BITFIELDS && (info.bitCount == 16 || info.bitCount == 32)
         && headerSize > KES_DIB_INFO_HEADER && headerSize < 52)
-        return false;
+        return refuse("The picture's colour masks do not fit in its header.");
     if (pixelBytes > size - tableEnd)
-        return false;
+        return refuse("The file ends before the picture's pixels do: they take " + std::to_string(pixelBytes) +
+                      " bytes, and " + std::to_string(size - tableEnd) + " are there.");
     info.pixelBytes = std::size_t(pixelBytes);
     return true;
 }

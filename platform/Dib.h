@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/ByteBlock.h"
@@ -45,7 +46,8 @@ constexpr std::uint64_t KES_DIB_MAX_RLE_PIXELS = std::uint64_t(1) << 26;
 // do not fit in it, or it is not a DIB whose pixels are rows: compression other than none,
 // RLE8, RLE4 or bit fields (4 and 5 carry a JPEG or PNG picture), RLE8 at other than 8 bits a
 // pixel, RLE4 at other than 4, or a run-length DIB of more than KES_DIB_MAX_RLE_PIXELS pixels.
-bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info);
+// When `problem` is given, a refusal puts there what is wrong, in a sentence for the user.
+bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info, std::string* problem = nullptr);
 // Reads the layout of a DIB that the PCX and TIFF writers take: uncompressed, 1 or 4 bits a pixel,
 // the 40-byte information header, at most 65,535 pixels wide and high. False for any other.
 bool KesReadScreenDibInfo(const CByteBlock* dib, KesDibInfo& info);
