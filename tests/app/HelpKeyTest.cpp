@@ -73,6 +73,20 @@ std::string PressF1(CMainFrame* frame, QWidget* widget, std::vector<QUrl>& asked
     (void)frame;
     return asked.size() == 1 ? asked[0].fragment().toStdString() : "asked " + std::to_string(asked.size()) + " times";
 }
+
+// With the communications dialog open (modal): F1 as the keyboard gives it to the dialog's window,
+// the baud rate list having the focus. The dialog, or null when none is open.
+CCommDlg* PressF1InTheOpenDialog()
+{
+    auto* dialog = qobject_cast<CCommDlg*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return nullptr;
+    QApplication::setActiveWindow(dialog);
+    dialog->BaudRateCombo()->setFocus();
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
+    CatalogWindows::Flush();
+    return dialog;
+}
 } // namespace
 
 TEST(HelpKey, F1InTheBrowsersAndATextWindowOpensTheirSections)
@@ -186,15 +200,10 @@ TEST(HelpKey, F1InAModalDialogOpensTheOwnHelpWindowInFrontAndItScrollsWhileTheDi
     int before = -1;
     int after = -1;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CCommDlg*>(QApplication::activeModalWidget());
+        CCommDlg* dialog = PressF1InTheOpenDialog();
         if (!dialog)
             return;
         seen = true;
-        // F1 as the keyboard gives it to the dialog's window, the baud rate list having the focus.
-        QApplication::setActiveWindow(dialog);
-        dialog->BaudRateCombo()->setFocus();
-        QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
-        CatalogWindows::Flush();
         if (QTextBrowser* help = frame->HelpWindow()) {
             owner = help->parentWidget();
             focused = QGuiApplication::focusWindow() == help->windowHandle();
@@ -244,13 +253,9 @@ TEST(HelpKey, TheOwnHelpWindowOpensOnTheScreenAndStaysWhereItIsWhenTheDialogClos
     QPoint dialogCentre;
     bool placedWhileOpen = false;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CCommDlg*>(QApplication::activeModalWidget());
+        CCommDlg* dialog = PressF1InTheOpenDialog();
         if (!dialog)
             return;
-        QApplication::setActiveWindow(dialog);
-        dialog->BaudRateCombo()->setFocus();
-        QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
-        CatalogWindows::Flush();
         if (QTextBrowser* help = frame->HelpWindow()) {
             whileOpen = help->geometry();
             placedWhileOpen = help->testAttribute(Qt::WA_Moved);
