@@ -19,11 +19,15 @@
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QRect>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/HelpManual.h"
@@ -43,6 +47,23 @@
 #include "platform/UserInterface.h"
 
 namespace {
+// `window` (not shown yet) centred over `owner`, then moved to lie wholly in the available area of
+// the owner's screen (and made smaller where it is larger than that), with room above it for the
+// title bar the window system adds.
+void PlaceOnScreen(QWidget& window, const QWidget& owner)
+{
+    const QScreen* screen = owner.screen();
+    if (!screen)
+        return;
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect area = screen->availableGeometry().adjusted(0, titleBar, 0, 0);
+    QRect placed(QPoint(), window.size().boundedTo(area.size()));
+    placed.moveCenter(owner.frameGeometry().center());
+    placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() + 1 - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() + 1 - placed.height()));
+    window.setGeometry(placed);
+}
+
 CMainFrame* theMainFrame = nullptr;
 
 // Frees what a new document did not take of what the frame handed it.
@@ -245,7 +266,7 @@ void CMainFrame::RegisterWindowMenu(int resourceId, std::vector<MenuNode> menu)
 
 CView* CMainFrame::ActiveView() const
 {
-    QMdiSubWindow* window = m_mdiArea->activeSubWindow();
+    QMdiSubWindow* window = CurrentWindow();
     if (!window || !window->widget())
         return nullptr;
     return dynamic_cast<CView*>(window->widget());
@@ -848,8 +869,9 @@ void CMainFrame::OnHelpFile(const char* anchor)
         m_helpWindow->setOpenLinks(true);
         m_helpWindow->setOpenExternalLinks(false);
         m_helpWindow->resize(720, 560);
+        PlaceOnScreen(*m_helpWindow, *owner);
     } else if (m_helpWindow->parentWidget() != owner) {
-        m_helpWindow->setParent(owner, Qt::Window);
+        SetHelpOwner(owner);
     }
     m_helpWindow->show();
     m_helpWindow->raise();
@@ -882,18 +904,34 @@ void CMainFrame::StoreViewSettings()
     settings.nMainFrameType = isMinimized() ? 1 : isMaximized() ? 2 : 0;
 }
 
+void CMainFrame::SetHelpOwner(QWidget* owner)
+{
+    // A new parent makes a new window of it, which the window system would place anew: it keeps
+    // its place and size.
+    const QRect geometry = m_helpWindow->geometry();
+    m_helpWindow->setParent(owner, Qt::Window);
+    m_helpWindow->setGeometry(geometry);
+}
+
 void CMainFrame::HelpOwnerHidden()
 {
     // The dialog closes: its manual window stays open as the main window's (a new parent hides
     // it, so it shows again unless the user had closed it).
     const bool open = !m_helpWindow->isHidden();
-    m_helpWindow->setParent(this, Qt::Window);
+    SetHelpOwner(this);
     if (open)
         m_helpWindow->show();
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // Another program takes the focus or gives it back: the workspace drops its active window
+    // meanwhile, and the title and menus stay with the current one (CurrentWindow).
+    if (watched == qApp && (event->type() == QEvent::ApplicationDeactivate || event->type() == QEvent::ApplicationActivate)) {
+        m_applicationInactive = event->type() == QEvent::ApplicationDeactivate;
+        RefreshCaptions();
+        UpdateCommands();
+    }
     // The frame sees every event of the program: a dialog that owns the help window hides.
     if (event->type() == QEvent::Hide && watched != this && m_helpWindow && watched == m_helpWindow->parentWidget())
         HelpOwnerHidden();

@@ -71,7 +71,8 @@ public:
     // The menu bar's menu id now shown.
     int ShownMenuId() const { return m_shownMenuId; }
 
-    // The active document window's view, its document (or null).
+    // The active document window's view, its document (or null). While another program has the
+    // focus, the window that was active last.
     CView* ActiveView() const;
     // The targets asked for a command, in order: active view, its document, the frame, the app.
     std::vector<CCommandTarget*> CommandTargets() const;
@@ -176,10 +177,15 @@ private:
     // Ctrl+F6 / Ctrl+Tab and Ctrl+Shift+F6 / Ctrl+Shift+Tab move between the document windows.
     void CreateWindowSwitching();
     void OnSubWindowActivated();
+    // The workspace's current document window: the active one, or while another program has the
+    // focus (the workspace then has no active window), the one that was active last.
+    QMdiSubWindow* CurrentWindow() const;
     // A caption refresh once the current event is done (documents change in bursts).
     void ScheduleCaptionRefresh();
     // The dialog that owned the help window closes: the help window goes back to the main window.
     void HelpOwnerHidden();
+    // Gives the manual window to `owner`, keeping its place and size on the screen.
+    void SetHelpOwner(QWidget* owner);
     // Closes the window that was asked to close during a transfer, once the transfer is over and
     // no dialog of its command is open; a transfer that started meanwhile is cancelled first. The
     // messages held back meanwhile are shown when the close does not happen after all.
@@ -208,6 +214,8 @@ private:
     QPointer<CKeypadDlg> m_keypad;
     QActionGroup* m_modelGroup = nullptr;
     bool m_captionRefreshPending = false;
+    // Another program has the focus (between the application's deactivation and its activation).
+    bool m_applicationInactive = false;
     // From a close asked for during a transfer until the window closes: the failure that the
     // transfer's command reports (it was ended for the close) is held back, not shown to a user who
     // is leaving.

@@ -48,6 +48,15 @@ void CMainFrame::CreateWindowSwitching()
     addSwitch("Ctrl+Shift+F6", "Ctrl+Shift+Tab", &QMdiArea::activatePreviousSubWindow);
 }
 
+QMdiSubWindow* CMainFrame::CurrentWindow() const
+{
+    // The workspace has no active window while another program has the focus, but its current one
+    // stays: the document the user works on, whose title and menus stay with it.
+    if (QMdiSubWindow* active = m_mdiArea->activeSubWindow())
+        return active;
+    return m_applicationInactive ? m_mdiArea->currentSubWindow() : nullptr;
+}
+
 void CMainFrame::OnSubWindowActivated()
 {
     // The activated window's view tells the model pane its model at once, a window just opened
@@ -76,7 +85,7 @@ void CMainFrame::RefreshCaptions()
             window->setWindowTitle(LocalText(document->GetCaption()));
     }
     QString title = LocalText(LoadResString(IDS_FRAME_TITLE));
-    if (const CDocument* document = DocumentOf(m_mdiArea->activeSubWindow()))
+    if (const CDocument* document = DocumentOf(CurrentWindow()))
         title += QStringLiteral(" - [%1]").arg(LocalText(document->GetCaption()));
     setWindowTitle(title);
 }
@@ -93,7 +102,7 @@ std::vector<QMdiSubWindow*> CMainFrame::DocumentWindows() const
 
 DocTemplateKind CMainFrame::ActiveWindowKind() const
 {
-    const CDocument* document = DocumentOf(m_mdiArea->activeSubWindow());
+    const CDocument* document = DocumentOf(CurrentWindow());
     for (int kind = 0; document && kind < TEMPLATE_COUNT; ++kind) {
         if (document->GetDocTemplate() == m_app.Template(DocTemplateKind(kind)))
             return DocTemplateKind(kind);
@@ -123,7 +132,7 @@ void CMainFrame::FillWindowList(QMenu* menu)
         return;
     QAction* separator = menu->addSeparator();
     separator->setProperty(kWindowListProperty, true);
-    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    QMdiSubWindow* active = CurrentWindow();
     for (std::size_t i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
         // The first nine are reached by their digit; a '&' of a title shows as itself.

@@ -33,6 +33,29 @@ void PrepareProgress(CLinkCom* link, int stringId, int showBar)
     }
 }
 
+// The second line of the progress window while a screen capture waits for a calculator on USB.
+const char* const kWaitingForCalculatorText = "Waiting for the calculator: connect it by USB, or Cancel.";
+
+// A screen capture over USB waits for the calculator to be plugged in, and only Cancel ends that
+// wait: the progress window says what it waits for, without the bar, which has nothing to count
+// yet. Once the calculator is there, the window is as it was.
+int WaitForCalculator(CLinkCom7* link, int showBar)
+{
+    CLinkProgressDlg* progress = link->GetProgressDlg();
+    CString text;
+    if (progress) {
+        progress->GetText(text);
+        progress->ShowBar(0);
+        progress->SetText(text + "\r\n" + kWaitingForCalculatorText);
+    }
+    const int opened = link->OpenEx(LINK_SCREEN);
+    if (progress && opened) {
+        progress->SetText(text);
+        progress->ShowBar(showBar == 1 ? 1 : 0);
+    }
+    return opened;
+}
+
 CLinkCom* Failed(CLinkCom* link)
 {
     link->Close(1);
@@ -106,8 +129,11 @@ CLinkCom* OpenReceiveLink(int stringId, tagCONNECT_DEVICE* device, int showBar)
     const bool waitForCalculator = generation7 && mode == LINK_SCREEN;
     return OpenLink(device, stringId, showBar, mode, waitForCalculator ? LINK_OPEN_NO_DEVICE : 0u,
                     [&](CLinkCom* link) {
-                        if (waitForCalculator)
+                        // A serial port has no calculator to wait for: it opens, or says why not.
+                        if (waitForCalculator && device->nLinkKind == LINK_SERIAL)
                             return static_cast<CLinkCom7*>(link)->OpenEx(LINK_SCREEN);
+                        if (waitForCalculator)
+                            return WaitForCalculator(static_cast<CLinkCom7*>(link), showBar);
                         if (mode == LINK_CONNECT_TEST)
                             return 1;
                         return link->StartReception();

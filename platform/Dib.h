@@ -5,6 +5,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/ByteBlock.h"
 #include "platform/Types.h"
@@ -36,10 +38,16 @@ struct KesDibInfo {
     bool IsInfoHeader() const { return headerSize != KES_DIB_CORE_HEADER; }
 };
 
+// The most pixels a run-length compressed DIB may have: a few bytes of runs can claim any size, and
+// its rows are expanded for painting.
+constexpr std::uint64_t KES_DIB_MAX_RLE_PIXELS = std::uint64_t(1) << 26;
+
 // Reads the layout of a DIB; false when the block is null or its header, colour table or pixels
 // do not fit in it, or it is not a DIB whose pixels are rows: compression other than none,
-// RLE8, RLE4 or bit fields (4 and 5 carry a JPEG or PNG picture).
-bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info);
+// RLE8, RLE4 or bit fields (4 and 5 carry a JPEG or PNG picture), RLE8 at other than 8 bits a
+// pixel, RLE4 at other than 4, or a run-length DIB of more than KES_DIB_MAX_RLE_PIXELS pixels.
+// When `problem` is given, a refusal puts there what is wrong, in a sentence for the user.
+bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info, std::string* problem = nullptr);
 // Reads the layout of a DIB that the PCX and TIFF writers take: uncompressed, 1 or 4 bits a pixel,
 // the 40-byte information header, at most 65,535 pixels wide and high. False for any other.
 bool KesReadScreenDibInfo(const CByteBlock* dib, KesDibInfo& info);
@@ -59,3 +67,19 @@ bool KesDibZeroIsLighter(const CByteBlock& dib, const KesDibInfo& info);
 const BYTE* KesInvertBits(const BYTE* bits, std::size_t count, BYTE* scratch);
 // The bytes of pixel row `row` counted from the top of the picture (uncompressed DIBs).
 const BYTE* KesDibRowFromTop(const CByteBlock& dib, const KesDibInfo& info, int row);
+// The colour indexes of a run-length DIB (RLE8 or RLE4), one byte a pixel, width x height, top row
+// first. Runs and absolute pieces that reach past a row's end are cut at it, a jump (delta) or an
+// end of line or bitmap leaves the pixels it passes at index 0, and pixels after the data ends stay
+// 0 too. Empty for a DIB that is not run-length compressed.
+std::vector<BYTE> KesExpandRleDib(const CByteBlock& dib, const KesDibInfo& info);
+// The channel masks of a 16- or 32-bit DIB: its bit fields (after the 40-byte header, or inside a
+// larger one) or, without them, 5-5-5 for 16 bits and 8-8-8 for 32.
+struct KesDibMasks {
+    std::uint32_t red = 0;
+    std::uint32_t green = 0;
+    std::uint32_t blue = 0;
+};
+KesDibMasks KesDibColorMasks(const CByteBlock& dib, const KesDibInfo& info);
+// The colour of a 16- or 32-bit pixel `value` by its masks, each channel scaled to 0..255 (a
+// channel whose mask is empty is 0).
+KesRgb KesDibMaskedColor(const KesDibMasks& masks, std::uint32_t value);

@@ -414,6 +414,16 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
     return edit;
 }
 
+int InsertionIndex(const std::string& text, int index, int generation)
+{
+    const DisplayMarks marks = MarksOfGeneration(generation);
+    const int size = int(text.size());
+    if (index > 0 && index < size && text[std::size_t(index)] == '\n' &&
+        IsMark((unsigned char)text[std::size_t(index - 1)], marks))
+        return index + 1;
+    return index;
+}
+
 std::u16string DisplayTextOf(unsigned char b, int generation)
 {
     if (const TwoCharacters* pair = PairOf(b, generation))

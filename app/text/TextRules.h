@@ -71,6 +71,11 @@ struct TypingEdit {
 TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, int generation,
                          bool readOnly);
 
+// Where text typed, pasted or inserted at byte `index` of `text` goes: a line-end mark and the line
+// break after it are one program line end, so a caret between them types at the start of the next
+// line (after the break), where the window shows it; any other index as it is.
+int InsertionIndex(const std::string& text, int index, int generation);
+
 // The text that shows display-font byte `b` of a generation's font in the editor and the grid
 // ('\n' never: the line break is the editor's own): one character, or two for the glyphs Unicode has
 // only as two (the inverse mark shows as a superscript minus one). Every byte has its own text.

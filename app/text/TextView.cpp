@@ -203,6 +203,16 @@ bool CTextView::RemoveWholeGlyph(bool back)
 bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
 {
     QTextCursor cursor = WholeGlyphCursor();
+    if (!cursor.hasSelection() && !m_bFilling) {
+        // A caret between a line-end mark and its line break types on the next line.
+        const QString shown = toPlainText();
+        std::vector<ShownSpan> spans;
+        const std::string held = DisplayBytesOf(shown.toStdU16String(), GetGeneration(), &spans);
+        const int index = ByteIndexAt(spans, cursor.position());
+        const int insertAt = InsertionIndex(held, index, GetGeneration());
+        if (insertAt != index)
+            cursor.setPosition(ShownIndexOf(spans, insertAt, int(shown.size())));
+    }
     const int room = kTextLimit - (SinkLengthNow() - SinkLength(FromTypedText(cursor.selectedText())));
     std::string insert = bytes;
     if (SinkLength(insert) > room) {

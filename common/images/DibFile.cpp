@@ -76,11 +76,15 @@ int CDibFile::Load(const char* path)
         file.Abort();
         dib.reset();
     }
+    // What is wrong with a DIB that was read but is refused, for the message's second line.
+    std::string problem;
+    if (KesDibInfo info; dib)
+        KesReadDibInfo(dib.get(), info, &problem);
     ReplaceHDIB(std::move(dib));
     InitDIBData();
     if (m_dib)
         return 1;
-    ErrorMessage(IDS_FAILED_LOAD, path);
+    FileErrorMessage(IDS_FAILED_LOAD, path, problem.c_str());
     return 0;
 }
 

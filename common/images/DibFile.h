@@ -20,7 +20,8 @@ public:
     const CDibPalette* GetPalette() const override { return m_palette.get(); }
     const CByteBlock* GetDibHandle() const override { return m_dib.get(); }
     // Reads a BMP file; 1 on success. A file that cannot be opened gives 0 silently; a file that
-    // is not a BMP, is short or whose header claims more than it holds gives "Failed to load %s ".
+    // is not a BMP, is short or whose header claims more than it holds gives "Failed to load %s ",
+    // with what is wrong with the picture on a second line when the file holds one that is refused.
     // The DIB held before is freed.
     int Load(const char* path) override;
     // Writes a BMP file (DIBs with the 40-byte header only); 1 on success.

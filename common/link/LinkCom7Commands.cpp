@@ -13,6 +13,8 @@ bool SubtypeIs(const unsigned char* packet, const char* subtype)
 {
     return std::memcmp(packet + 1, subtype, 2) == 0;
 }
+// The progress window's second line while a capture waits for the screen after a damaged one.
+constexpr const char* kWaitingForNextScreenText = "The screen came damaged: waiting for the next one.";
 } // namespace
 
 // --- Commands ---
@@ -308,8 +310,11 @@ int CLinkCom7::ReadRealTime(unsigned char** packet, unsigned& length)
         if (m_nDeviceStatus != KES7_DEVICE_SUM_ERROR)
             break;
         // A damaged screen: the next one is read. It is a failure only when none comes: a good
-        // screen after it is the capture's picture, and nothing needs saying.
+        // screen after it is the capture's picture, and nothing needs saying. Meanwhile the
+        // progress window says what the wait is for, its bar back at the start.
         damaged = true;
+        m_dwByteCount = 0;
+        SetBarRangeEx(0, 1, kWaitingForNextScreenText, 1);
     }
     if (!done) {
         // One failure, one message: a damaged screen that no good one followed is what failed,

@@ -1,26 +1,46 @@
 #include "platform/qt/DibImage.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/Dib.h"
 #include "platform/Endian.h"
 
-QImage DIBToImage(const CByteBlock* dib)
+namespace {
+
+// The colour table turned into RGB once (black beyond its end).
+void ReadTable(const CByteBlock& dib, const KesDibInfo& info, QRgb (&table)[256])
 {
-    KesDibInfo info;
-    if (!KesReadDibInfo(dib, info) || info.compression != KES_BI_RGB)
-        return QImage();
-    QImage image(info.width, info.height, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    // The colour table turned into RGB once, for the indexed bit counts.
-    QRgb table[256] = {};
-    if (info.bitCount <= 8) {
-        for (int i = 0; i < 256; ++i) {
-            const KesRgb c = KesDibColor(*dib, info, i);
-            table[i] = qRgb(c.red, c.green, c.blue);
-        }
+    for (int i = 0; i < 256; ++i) {
+        const KesRgb c = KesDibColor(dib, info, i);
+        table[i] = qRgb(c.red, c.green, c.blue);
     }
+}
+
+// A run-length DIB: its runs expanded to indexes, each painted in its palette colour.
+void ExpandRuns(const CByteBlock& dib, const KesDibInfo& info, QImage& image)
+{
+    QRgb table[256];
+    ReadTable(dib, info, table);
+    const std::vector<BYTE> indexes = KesExpandRleDib(dib, info);
     for (int y = 0; y < info.height; ++y) {
-        const BYTE* row = KesDibRowFromTop(*dib, info, y);
+        const BYTE* row = indexes.data() + std::size_t(y) * std::size_t(info.width);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < info.width; ++x)
+            out[x] = table[row[x]];
+    }
+}
+
+QRgb ToQRgb(const KesRgb& c) { return qRgb(c.red, c.green, c.blue); }
+
+void ConvertRows(const CByteBlock& dib, const KesDibInfo& info, QImage& image)
+{
+    QRgb table[256] = {};
+    if (info.bitCount <= 8)
+        ReadTable(dib, info, table);
+    const KesDibMasks masks = KesDibColorMasks(dib, info);
+    for (int y = 0; y < info.height; ++y) {
+        const BYTE* row = KesDibRowFromTop(dib, info, y);
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < info.width; ++x) {
             switch (info.bitCount) {
@@ -33,20 +53,34 @@ QImage DIBToImage(const CByteBlock* dib)
             case 8:
                 out[x] = table[row[x]];
                 break;
-            case 16: {
-                const unsigned v = LoadLE16(row + 2 * x); // 5-5-5
-                out[x] = qRgb(int((v >> 10) & 31) * 255 / 31, int((v >> 5) & 31) * 255 / 31, int(v & 31) * 255 / 31);
+            case 16:
+                out[x] = ToQRgb(KesDibMaskedColor(masks, LoadLE16(row + 2 * x)));
                 break;
-            }
             case 24:
                 out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
                 break;
             default: // 32
-                out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+                out[x] = ToQRgb(KesDibMaskedColor(masks, LoadLE32(row + 4 * x)));
                 break;
             }
         }
     }
+}
+
+} // namespace
+
+QImage DIBToImage(const CByteBlock* dib)
+{
+    KesDibInfo info;
+    if (!KesReadDibInfo(dib, info))
+        return QImage();
+    QImage image(info.width, info.height, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    if (info.compression == KES_BI_RLE8 || info.compression == KES_BI_RLE4)
+        ExpandRuns(*dib, info, image);
+    else
+        ConvertRows(*dib, info, image);
     return image;
 }
 

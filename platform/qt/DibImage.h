@@ -7,8 +7,9 @@
 
 #include "platform/ByteBlock.h"
 
-// The DIB as an image (top row first); a null image for a null DIB, a DIB whose layout does not
-// fit its block, or a compressed DIB.
+// The DIB as an image (top row first), for every DIB that KesReadDibInfo reads: uncompressed, run-
+// length (RLE8, RLE4) and bit-field DIBs, indexed ones in their own colour table; a null image for
+// a null DIB or one whose layout does not fit its block.
 QImage DIBToImage(const CByteBlock* dib);
 
 // Paints the whole DIB into `rect`: copied as it is when `rect` has the image's size, otherwise

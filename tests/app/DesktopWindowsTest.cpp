@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,6 +222,66 @@ TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
 
     catalogs[0]->SetModifiedFlag(false);
     w.Stop();
+}
+
+// The titles of the menu bar's menus, in order.
+std::vector<std::string> MenuTitles(CMainFrame* frame)
+{
+    std::vector<std::string> titles;
+    for (QAction* action : frame->menuBar()->actions())
+        titles.push_back(action->text().toStdString());
+    return titles;
+}
+
+// With a modal dialog open, the user switches to another program and back: the main window keeps
+// its active document's name in its title and that document's menus all the while.
+TEST(DesktopWindows, AnotherProgramInFrontOfAModalDialogLeavesTheTitleAndTheMenus)
+{
+    BrowserWindows w([](BrowserWindows& b) { b.store.values[{"View", "Calculator"}] = "2,0,-1,-1"; });
+    CMainFrame* frame = w.MainFrame();
+    frame->ExecuteCommand(ID_FILE_NEW_GEN4);
+    BrowserWindows::Flush();
+    const std::string title = frame->windowTitle().toStdString();
+    const std::vector<std::string> menus = MenuTitles(frame);
+    ASSERT_EQ(title, "ZQ-731 - [Catlg1]");
+    ASSERT_NE(std::find(menus.begin(), menus.end(), "&Item"), menus.end());
+
+    struct Seen {
+        std::string title;
+        std::vector<std::string> menus;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&] {
+        BrowserWindows::Flush();
+        frame->UpdateCommands();
+        seen.push_back({frame->windowTitle().toStdString(), MenuTitles(frame)});
+    };
+    QDialog dialog(frame);
+    dialog.setModal(true);
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(&dialog);
+        look();
+        // Another program takes the focus: no window of this one is active, and the application
+        // is told it is no longer the active one; then the user comes back to the dialog.
+        QApplication::setActiveWindow(nullptr);
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &deactivate);
+        look();
+        QEvent activate(QEvent::ApplicationActivate);
+        QCoreApplication::sendEvent(qApp, &activate);
+        QApplication::setActiveWindow(&dialog);
+        look();
+        dialog.reject();
+    });
+    dialog.exec();
+    QApplication::setActiveWindow(frame);
+    look();
+    ASSERT_EQ(seen.size(), 4u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].title, title);
+        EXPECT_EQ(seen[i].menus, menus);
+    }
 }
 
 // File › Save As of a catalog renames its open item windows: their captions and the Window menu

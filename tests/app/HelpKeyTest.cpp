@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -71,6 +72,20 @@ std::string PressF1(CMainFrame* frame, QWidget* widget, std::vector<QUrl>& asked
     CatalogWindows::Flush();
     (void)frame;
     return asked.size() == 1 ? asked[0].fragment().toStdString() : "asked " + std::to_string(asked.size()) + " times";
+}
+
+// With the communications dialog open (modal): F1 as the keyboard gives it to the dialog's window,
+// the baud rate list having the focus. The dialog, or null when none is open.
+CCommDlg* PressF1InTheOpenDialog()
+{
+    auto* dialog = qobject_cast<CCommDlg*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return nullptr;
+    QApplication::setActiveWindow(dialog);
+    dialog->BaudRateCombo()->setFocus();
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
+    CatalogWindows::Flush();
+    return dialog;
 }
 } // namespace
 
@@ -185,15 +200,10 @@ TEST(HelpKey, F1InAModalDialogOpensTheOwnHelpWindowInFrontAndItScrollsWhileTheDi
     int before = -1;
     int after = -1;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CCommDlg*>(QApplication::activeModalWidget());
+        CCommDlg* dialog = PressF1InTheOpenDialog();
         if (!dialog)
             return;
         seen = true;
-        // F1 as the keyboard gives it to the dialog's window, the baud rate list having the focus.
-        QApplication::setActiveWindow(dialog);
-        dialog->BaudRateCombo()->setFocus();
-        QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
-        CatalogWindows::Flush();
         if (QTextBrowser* help = frame->HelpWindow()) {
             owner = help->parentWidget();
             focused = QGuiApplication::focusWindow() == help->windowHandle();
@@ -221,6 +231,54 @@ TEST(HelpKey, F1InAModalDialogOpensTheOwnHelpWindowInFrontAndItScrollsWhileTheDi
     // The dialog has closed: the manual stays open, with the main window.
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->parentWidget(), frame);
+    help->close();
+}
+
+// The program's own manual window, asked for in a modal dialog while the main window stands low at
+// the right of the screen, opens wholly on the screen; when the dialog closes and it goes back to
+// the main window, it stays where it is.
+TEST(HelpKey, TheOwnHelpWindowOpensOnTheScreenAndStaysWhereItIsWhenTheDialogCloses)
+{
+    CatalogWindows w;
+    CMainFrame* frame = w.MainFrame();
+    const QRect area = frame->screen()->availableGeometry();
+    frame->setGeometry(QRect(area.right() - 420, area.bottom() - 260, 400, 240));
+    frame->show();
+    CatalogWindows::Flush();
+    std::vector<QUrl> asked;
+    bool desktopShows = false;
+    RecordHelpRequests(frame, w.folder, asked, &desktopShows);
+    CAppDialogs dialogs([frame]() -> QWidget* { return frame; });
+    QRect whileOpen;
+    QPoint dialogCentre;
+    bool placedWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        CCommDlg* dialog = PressF1InTheOpenDialog();
+        if (!dialog)
+            return;
+        if (QTextBrowser* help = frame->HelpWindow()) {
+            whileOpen = help->geometry();
+            placedWhileOpen = help->testAttribute(Qt::WA_Moved);
+        }
+        dialogCentre = dialog->frameGeometry().center();
+        dialog->reject();
+    });
+    CommDialogFields fields;
+    EXPECT_FALSE(dialogs.RunCommDialog(fields));
+    CatalogWindows::Flush();
+    QTextBrowser* help = frame->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), frame);
+    // Over the dialog, as far as the screen lets it, and placed by the program rather than left to
+    // the window system.
+    EXPECT_TRUE(area.contains(whileOpen)) << whileOpen.x() << "," << whileOpen.y() << " " << whileOpen.width()
+                                          << "x" << whileOpen.height();
+    EXPECT_TRUE(whileOpen.contains(dialogCentre)) << whileOpen.x() << "," << whileOpen.y();
+    EXPECT_TRUE(placedWhileOpen);
+    // Back with the main window, where it was.
+    EXPECT_EQ(help->geometry(), whileOpen) << help->x() << "," << help->y();
+    EXPECT_TRUE(help->testAttribute(Qt::WA_Moved));
     help->close();
 }
 

@@ -301,6 +301,105 @@ TEST_F(ImageWindow, SavedBmpReopensUnchangedAndOtherFilesOpenNothing)
     EXPECT_EQ(images->Documents().size(), before);
 }
 
+// Run-length and bit-field bitmaps, written here by a small encoder of their own, open showing
+// their pixels in their own colours (a palette of 200 greys, black at entry 0).
+namespace coded {
+using Pixels = std::function<int(int x, int y)>; // colour index (or 16-bit value) at x, y from the top
+
+void PutLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+// A BMP file: file header, 40-byte header, colour table or masks, then `bits`.
+std::vector<std::uint8_t> Bmp(int width, int height, int bitCount, std::uint32_t compression,
+                              const std::vector<std::uint32_t>& table, const std::vector<std::uint8_t>& bits)
+{
+    const std::uint32_t offset = 14 + 40 + 4 * std::uint32_t(table.size());
+    std::vector<std::uint8_t> out{'B', 'M'};
+    PutLE(out, offset + std::uint32_t(bits.size()), 4);
+    PutLE(out, 0, 4);
+    PutLE(out, offset, 4);
+    for (std::uint32_t v : {40u, std::uint32_t(width), std::uint32_t(height)})
+        PutLE(out, v, 4);
+    PutLE(out, 1, 2);
+    PutLE(out, std::uint32_t(bitCount), 2);
+    for (std::uint32_t v : {compression, std::uint32_t(bits.size()), 2835u, 2835u,
+                            compression == 3 ? 0u : std::uint32_t(table.size()), 0u})
+        PutLE(out, v, 4);
+    for (std::uint32_t v : table)
+        PutLE(out, v, 4);
+    out.insert(out.end(), bits.begin(), bits.end());
+    return out;
+}
+
+// Rows bottom first: runs of two or more equal pixels as (count, value), other stretches of three
+// or more as absolute pieces padded to 16 bits, single pixels as runs of one; each row ended, the
+// last by the end of the bitmap. `four`: two pixels a byte.
+std::vector<std::uint8_t> EncodeRle(int width, int height, bool four, const Pixels& pixel)
+{
+    std::vector<std::uint8_t> out;
+    for (int y = height - 1; y >= 0; --y) {
+        int x = 0;
+        while (x < width) {
+            int run = 1;
+            while (x + run < width && run < 255 && pixel(x + run, y) == pixel(x, y))
+                ++run;
+            if (run >= 2) {
+                out.push_back(std::uint8_t(run));
+                out.push_back(std::uint8_t(four ? pixel(x, y) * 17 : pixel(x, y)));
+                x += run;
+                continue;
+            }
+            int literal = 1;
+            while (x + literal < width && literal < 255
+                   && !(x + literal + 1 < width && pixel(x + literal, y) == pixel(x + literal + 1, y)))
+                ++literal;
+            if (literal < 3) {
+                for (int i = 0; i < literal; ++i) {
+                    out.push_back(1);
+                    out.push_back(std::uint8_t(four ? pixel(x + i, y) << 4 : pixel(x + i, y)));
+                }
+            } else {
+                out.push_back(0);
+                out.push_back(std::uint8_t(literal));
+                std::vector<std::uint8_t> piece;
+                for (int i = 0; i < literal; ++i) {
+                    if (!four)
+                        piece.push_back(std::uint8_t(pixel(x + i, y)));
+                    else if (i % 2 == 0)
+                        piece.push_back(std::uint8_t(pixel(x + i, y) << 4));
+                    else
+                        piece.back() = std::uint8_t(piece.back() | pixel(x + i, y));
+                }
+                if (piece.size() % 2 != 0)
+                    piece.push_back(0);
+                out.insert(out.end(), piece.begin(), piece.end());
+            }
+            x += literal;
+        }
+        out.push_back(0);
+        out.push_back(y == 0 ? 1 : 0);
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> Greys(int count)
+{
+    std::vector<std::uint32_t> table;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t grey = std::uint32_t(i * 255 / (count - 1));
+        table.push_back(grey << 16 | grey << 8 | grey);
+    }
+    return table;
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+QRgb Grey(const std::vector<std::uint32_t>& table, int index) { return QRgb(0xFF000000u | table[std::size_t(index)]); }
+} // namespace coded
+
 // A bitmap that does not open says so in the one form of every file: its name, then what is wrong.
 TEST_F(ImageWindow, ABitmapThatDoesNotOpenIsNamedWithWhatIsWrong)
 {
@@ -311,6 +410,13 @@ TEST_F(ImageWindow, ABitmapThatDoesNotOpenIsNamedWithWhatIsWrong)
     } cases[] = {
         {"picture.bmp", "\x89PNG\r\n", "'picture.bmp'\nThis is not a bitmap file: it does not begin with \"BM\"."},
         {"cut.bmp", "BM\x40\x00\x00\x00\x00\x00", "'cut.bmp'\nThe file could not be read as a bitmap."},
+        // Pictures that are refused once read say why.
+        {"huge.bmp", coded::Text(coded::Bmp(9000, 9000, 8, 1, coded::Greys(2), {0, 1})),
+         "'huge.bmp'\nThe picture is 9000 by 9000 dots: a run-length compressed picture is read up to 67108864 dots."},
+        {"runs.bmp", coded::Text(coded::Bmp(8, 8, 4, 1, coded::Greys(16), {0, 1})),
+         "'runs.bmp'\nThe picture has 4 bits per pixel, compressed in 8-bit runs."},
+        {"short.bmp", coded::Text(coded::Bmp(8, 8, 8, 0, coded::Greys(16), {0, 0, 0, 0})),
+         "'short.bmp'\nThe file ends before the picture's pixels do: they take 64 bytes, and 4 are there."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -517,6 +623,55 @@ TEST_F(ImageWindow, PrintsAtTheChosenRatioFramed)
     for (std::size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1))
         ++pages;
     EXPECT_EQ(pages, 1);
+}
+
+TEST_F(ImageWindow, RunLengthAndBitFieldBitmapsShowTheirPixelsInTheirOwnColours)
+{
+    using namespace coded;
+    const std::vector<std::uint32_t> greys = Greys(200), sixteen = Greys(16);
+    // A gradient down the rows, with a few columns at the left that change at every dot.
+    const Pixels gradient = [](int x, int y) { return x < 7 ? (x * 29 + y * 3) % 200 : y * 199 / 63; };
+    const Pixels stripes = [](int x, int y) { return x < 5 ? (x * 3 + y) % 16 : (x / 4 + y) % 16; };
+    const Pixels rgb565 = [](int x, int y) { return (x % 32) << 11 | (y % 64) << 5 | ((x + y) % 32); };
+    const struct Case {
+        const char* name;
+        int width, height;
+        std::vector<std::uint8_t> bytes;
+        std::function<QRgb(int x, int y)> colour;
+    } cases[] = {
+        {"rle8.bmp", 96, 64, Bmp(96, 64, 8, 1, greys, EncodeRle(96, 64, false, gradient)),
+         [&](int x, int y) { return Grey(greys, gradient(x, y)); }},
+        {"rle4.bmp", 37, 21, Bmp(37, 21, 4, 2, sixteen, EncodeRle(37, 21, true, stripes)),
+         [&](int x, int y) { return Grey(sixteen, stripes(x, y)); }},
+        {"fields565.bmp", 40, 64,
+         [&] {
+             std::vector<std::uint8_t> bits;
+             for (int y = 63; y >= 0; --y)
+                 for (int x = 0; x < 40; ++x)
+                     PutLE(bits, std::uint32_t(rgb565(x, y)), 2);
+             return Bmp(40, 64, 16, 3, {0xF800, 0x07E0, 0x001F}, bits);
+         }(),
+         [&](int x, int y) {
+             const int v = rgb565(x, y);
+             return qRgb((v >> 11) * 255 / 31, ((v >> 5) & 63) * 255 / 63, (v & 31) * 255 / 31);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = folder.File(c.name);
+        ASSERT_TRUE(WriteWholeFile(path, c.bytes.data(), c.bytes.size()));
+        auto* document = static_cast<CImageDoc*>(images->OpenDocumentFile(path));
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->GetImageSize(), CSize(c.width, c.height));
+        QCoreApplication::processEvents();
+        const QImage shown = ViewOf(document)->Canvas()->grab().toImage();
+        int wrongDots = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                wrongDots += shown.pixel(6 + x, 6 + y) != c.colour(x, y);
+        EXPECT_EQ(wrongDots, 0);
+        document->OnCloseDocument();
+    }
 }
 
 TEST_F(ImageWindow, AHandOverThatIsNoPictureOpensNothing)

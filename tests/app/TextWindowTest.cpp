@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 #include <filesystem>
 #include <QTest>
 
@@ -287,6 +290,69 @@ TEST(TextWindow, EnterAndBackspaceKeepMarksWithTheirLineBreaks)
     // Enter puts them back.
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(view->EditorBytes(), before);
+}
+
+// A received program that ends in a line break, typed on at the end of its last line (after the
+// line's end mark): what is typed shows as the editor holds it, one program line a row, and reads
+// back the same once saved, closed and opened again.
+TEST(TextWindow, LinesTypedAfterAFinalLineBreakShowAsTheyAreHeld)
+{
+    for (int generation : {4, 5}) {
+        SCOPED_TRACE(generation);
+        CatalogWindows w;
+        CCatalogDoc* catalog = CatalogWithProgram(w, generation, {'1', 0x0E, 'A', 0x0D, 'A', 0x0D});
+        CTextDoc* document = OpenProgram(w, catalog);
+        CTextView* view = ViewOf(document);
+        ASSERT_TRUE(view);
+        // The caret at the end of the last program line, after its mark, as End puts it there.
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyClicks(view, "A+1");
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClicks(view, "Xy=2");
+        CatalogWindows::Flush();
+
+        // Each line the editor holds is one row of the window, in order, showing that line's text.
+        const std::string held = view->EditorBytes();
+        std::vector<std::string> lines;
+        for (std::size_t from = 0;;) {
+            const std::size_t end = held.find('\n', from);
+            lines.push_back(held.substr(from, end - from));
+            if (end == std::string::npos)
+                break;
+            from = end + 1;
+        }
+        // A program line's end mark ends its row.
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        for (const std::string& line : lines)
+            EXPECT_TRUE(line.find(mark) == std::string::npos || line.find(mark) == line.size() - 1) << Hex(held);
+        ASSERT_EQ(lines.size(), 5u) << Hex(held);
+        EXPECT_EQ(lines[2], std::string("A") + char(generation == 4 ? 0xB7 : 0xD9)) << Hex(held);
+        EXPECT_EQ(lines[3], "A+1" + std::string(1, char(generation == 4 ? 0xB7 : 0xD9))) << Hex(held);
+        EXPECT_EQ(lines[4], "Xy=2") << Hex(held);
+        QTextDocument* text = view->document();
+        ASSERT_EQ(text->blockCount(), int(lines.size()));
+        // Each row painted where the one above it ends, one line high.
+        for (int i = 0; i < text->blockCount(); ++i) {
+            SCOPED_TRACE(i);
+            const QTextBlock block = text->findBlockByNumber(i);
+            EXPECT_EQ(view->BytesOf(block.text()), lines[std::size_t(i)]);
+            ASSERT_TRUE(block.isVisible());
+            ASSERT_TRUE(block.layout());
+            EXPECT_EQ(block.layout()->lineCount(), 1);
+            EXPECT_EQ(block.layout()->lineAt(0).textLength(), block.length() - 1);
+            EXPECT_GT(text->documentLayout()->blockBoundingRect(block).height(), 0);
+        }
+
+        // Saved, closed and opened again: the same lines.
+        ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+        view->FrameWidget()->close();
+        CatalogWindows::Flush();
+        CTextView* again = ViewOf(OpenProgram(w, catalog));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(Hex(again->EditorBytes()), Hex(held));
+    }
 }
 
 TEST(TextWindow, CloseAllWithAModifiedTextWindowAsksWithTheSavePrompt)

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -560,12 +561,89 @@ TEST_P(Gen7TransferTest, ACaptureWhoseScreenFailsItsChecksumReportsItOnceOrTakes
     Calc().Send(damaged).ExpectCheck("01");
     ui.ExpectMessage();
     const std::uint32_t start = Now();
+    // What the progress window shows ten seconds into the wait.
+    CString textWaiting;
+    std::pair<long, bool> barWaiting{-1, false};
+    ui.PressCancelWhen([&] {
+        const LinkProgressRecord& progress = *ui.Progress().back();
+        if (textWaiting.IsEmpty() && Now() - start >= 10000 && !progress.texts.empty() && !progress.shown.empty()) {
+            textWaiting = progress.texts.back();
+            barWaiting = progress.shown.back();
+        }
+        return false;
+    });
     EXPECT_EQ(CaptureScreenImage(cd), nullptr);
     EXPECT_LT(Now() - start, 21000u);
     ExpectScriptDone();
     EXPECT_EQ(cd.pDevice, nullptr);
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(ui.MessageTexts().back(), AdviceWith(IDS_RECEIVE_ERROR, CLinkCom7::kChecksumText));
+    // While it waits, the progress window says what for, its bar back at the start.
+    EXPECT_EQ(textWaiting, "Screen Capturing ...\r\nThe screen came damaged: waiting for the next one.");
+    EXPECT_EQ(barWaiting, std::make_pair(0L, false));
+}
+
+// A screen capture over USB waits for the calculator to be plugged in for as long as the user lets
+// it: the progress window says so at once, without a bar standing at 0%; Cancel ends the wait
+// without a message. Once the calculator is there the window is as before and the screen comes.
+TEST_P(Gen7TransferTest, ACaptureThatWaitsForTheCalculatorSaysSo)
+{
+    if (!Usb())
+        GTEST_SKIP() << "a serial port has no calculator to wait for";
+    cd.nRequest = REQUEST_SCREEN;
+    const CString waiting = "Screen Capturing ...\r\nWaiting for the calculator: connect it by USB, or Cancel.";
+    // Plugged in while the capture waits: then the screen is read under the window's own text and
+    // bar.
+    usb->AppearAfterPolls(5);
+    Calc().SendScreen(Pattern(1024, 12));
+    {
+        std::unique_ptr<CKesmoObject> screen(CaptureScreenImage(cd));
+        ASSERT_NE(screen, nullptr) << Script().Report();
+        const LinkProgressRecord& progress = *ui.Progress().back();
+        const auto shown = std::find(progress.texts.begin(), progress.texts.end(), waiting);
+        ASSERT_NE(shown, progress.texts.end());
+        EXPECT_NE(std::find(shown, progress.texts.end(), "Screen Capturing ..."), progress.texts.end());
+        EXPECT_EQ(progress.style, ProgressStyle::Percent);
+    }
+
+    // Never plugged in: Cancel ends the wait, without a message.
+    usb->Unplug();
+    const std::uint32_t start = Now();
+    CString textAtOnce;
+    ProgressStyle styleAtOnce = ProgressStyle::Percent;
+    ui.PressCancelWhen([&] {
+        const LinkProgressRecord& progress = *ui.Progress().back();
+        if (textAtOnce.IsEmpty() && !progress.texts.empty()) {
+            textAtOnce = progress.texts.back();
+            styleAtOnce = progress.style;
+        }
+        return Now() - start >= 30000;
+    });
+    EXPECT_EQ(CaptureScreenImage(cd), nullptr);
+    EXPECT_EQ(textAtOnce, waiting);
+    EXPECT_EQ(styleAtOnce, ProgressStyle::None);
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    EXPECT_EQ(cd.pDevice, nullptr);
+}
+
+// A screen capture on a serial port that is not there fails at once with the port's own message:
+// nothing is waited for, and the progress window never asks for a calculator on USB.
+TEST_P(Gen7TransferTest, ACaptureOnAnAbsentSerialPortSaysSoAtOnce)
+{
+    if (Usb())
+        GTEST_SKIP() << "the USB capture waits for its calculator";
+    cd.nRequest = REQUEST_SCREEN;
+    std::strcpy(cd.comm.szComName, "COM7");
+    ui.ExpectMessage();
+    const std::uint32_t start = Now();
+    EXPECT_EQ(CaptureScreenImage(cd), nullptr);
+    EXPECT_LT(Now() - start, 1000u);
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts().back().Left(24), "Failed to open COM port\n");
+    ASSERT_FALSE(ui.Progress().empty());
+    for (const CString& text : ui.Progress().back()->texts)
+        EXPECT_EQ(text.Find("Waiting"), -1) << text.GetString();
+    EXPECT_EQ(cd.pDevice, nullptr);
 }
 
 // A failed generation-7 send says why: refusals of the item's command or of its data.

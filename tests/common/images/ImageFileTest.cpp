@@ -198,19 +198,31 @@ TEST(DibFile, BadFilesFailWithTheLoadMessage)
     const Bytes tiny = {'B', 'M', 0, 0};
     const Bytes whole = MakeTestBmp(Screen());
     const Bytes headerOnly(whole.begin(), whole.begin() + 14);
-    const std::pair<const char*, Bytes> files[] = {
-        {"notbm.bmp", notBm},         {"truncated.bmp", truncated}, {"rows.bmp", moreRows},
-        {"table.bmp", hugeTable},     {"header.bmp", badHeader},    {"bits.bmp", badBits},
-        {"tiny.bmp", tiny},           {"headeronly.bmp", headerOnly}, {"empty.bmp", {}},
+    // What is wrong is said below the file's name where the file holds a picture that is refused.
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* problem;
+    } files[] = {
+        {"notbm.bmp", notBm, ""},
+        {"truncated.bmp", truncated, "The file ends before the picture's pixels do: they take 1024 bytes, and 924 are there."},
+        {"rows.bmp", moreRows, "The file ends before the picture's pixels do: they take 1040 bytes, and 1024 are there."},
+        {"table.bmp", hugeTable, "The file ends inside the picture's colour table."},
+        {"header.bmp", badHeader, "The file ends inside the picture's header."},
+        {"bits.bmp", badBits, "The picture has 3 bits per pixel; 1, 4, 8, 16, 24 or 32 are read."},
+        {"tiny.bmp", tiny, ""},
+        {"headeronly.bmp", headerOnly, "The file ends inside the picture's header."},
+        {"empty.bmp", {}, ""},
     };
-    for (const auto& [name, bytes] : files) {
-        SCOPED_TRACE(name);
-        const CString path = folder.File(name);
-        ASSERT_TRUE(WriteWholeFile(path.GetString(), bytes.data(), bytes.size()));
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const CString path = folder.File(file.name);
+        ASSERT_TRUE(WriteWholeFile(path.GetString(), file.bytes.data(), file.bytes.size()));
         CDibFile image(MakeTestDib(Screen()));
         TestUi().ExpectMessage();
         EXPECT_EQ(image.Load(path.GetString()), 0);
-        EXPECT_EQ(TestUi().MessageTexts().back(), CString("Failed to load ") + path + " ");
+        EXPECT_EQ(TestUi().MessageTexts().back(),
+                  CString("Failed to load ") + path + " " + (*file.problem ? "\n" : "") + file.problem);
         EXPECT_EQ(image.GetDibHandle(), nullptr);
         EXPECT_EQ(image.GetDataSize(), CSize(1, 1));
     }
@@ -485,7 +497,12 @@ TEST(DibFile, JpegAndPngBmpsAndOtherCompressionsAreRefused)
         TestUi().ExpectMessage();
         ASSERT_EQ(image.Load(path.GetString()), 0);
         ASSERT_FALSE(TestUi().MessageTexts().empty());
-        EXPECT_EQ(TestUi().MessageTexts().back(), CString("Failed to load ") + path + " ");
+        EXPECT_EQ(TestUi().MessageTexts().back(),
+                  CString("Failed to load ") + path + " \n" +
+                      (compression == 4 || compression == 5
+                           ? CString("The picture is a JPEG or PNG image inside the bitmap, which this program does not read.")
+                           : CString("The picture is stored in an unknown way (compression ") +
+                                 std::to_string(compression).c_str() + ")."));
         EXPECT_EQ(image.GetDibHandle(), nullptr);
     }
 }
