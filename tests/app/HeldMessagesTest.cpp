@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "app/shell/HeldMessages.h"
+#include "platform/Types.h"
+#include "platform/UserInterface.h"
+#include "tests/support/ScriptedUserInterface.h"
+
+namespace held_messages_test {
+
+namespace {
+// Shows a plain message and asks a question through the installed interface; the question must
+// reach the test's own interface through whatever holders stand in between.
+void MessageAndQuestion(const char* text)
+{
+    TestUi().ExpectMessage(IDYES);
+    EXPECT_EQ(UserInterface().MessageBox(text, MB_OK, 0), IDOK);
+    EXPECT_EQ(UserInterface().MessageBox("Go on?", MB_YESNO, 0), IDYES);
+    TestUi().VerifyAndClear();
+}
+} // namespace
+
+TEST(HeldMessages, HoldsPlainMessagesAndPassesQuestionsOn)
+{
+    {
+        CHeldMessages held;
+        EXPECT_EQ(&UserInterface(), &held);
+        MessageAndQuestion("Kept back");
+        ASSERT_EQ(held.HeldTexts().size(), 1u);
+        EXPECT_EQ(held.HeldTexts()[0].text, "Kept back");
+    }
+    EXPECT_EQ(&UserInterface(), &TestUi());
+    ASSERT_EQ(TestUi().MessageTexts().size(), 1u);
+    EXPECT_EQ(TestUi().MessageTexts()[0], "Go on?");
+}
+
+// Three holders made one after the other end in each of the six orders. After every end the newest
+// live holder is installed (the test's interface once none is left), it holds the next plain
+// message, and questions still reach the test's interface.
+TEST(HeldMessages, HoldersEndingInAnyOrderLeaveTheNewestLiveOneInstalled)
+{
+    std::array<int, 3> order = {0, 1, 2};
+    do {
+        std::array<std::unique_ptr<CHeldMessages>, 3> holders;
+        for (auto& holder : holders)
+            holder = std::make_unique<CHeldMessages>();
+        std::array<size_t, 3> heldBefore = {};
+        for (int ending : order) {
+            holders[size_t(ending)].reset();
+            int newest = 2;
+            while (newest >= 0 && !holders[size_t(newest)])
+                --newest;
+            if (newest < 0) {
+                EXPECT_EQ(&UserInterface(), &TestUi());
+                continue;
+            }
+            CHeldMessages& installed = *holders[size_t(newest)];
+            ASSERT_EQ(&UserInterface(), &installed)
+                << "order " << order[0] << order[1] << order[2] << ", after " << ending;
+            heldBefore[size_t(newest)] = installed.HeldTexts().size();
+            MessageAndQuestion("Held");
+            EXPECT_EQ(installed.HeldTexts().size(), heldBefore[size_t(newest)] + 1);
+        }
+        EXPECT_EQ(&UserInterface(), &TestUi());
+    } while (std::next_permutation(order.begin(), order.end()));
+    // Every question reached the test's interface and no plain message did.
+    for (const CString& text : TestUi().MessageTexts())
+        EXPECT_EQ(text, "Go on?");
+}
+
+} // namespace held_messages_test
