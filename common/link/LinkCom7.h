@@ -83,6 +83,7 @@ public:
     // CLinkCom's messages; statuses 1 and 9 caused by the calculator's packets, a time-out (7), the
     // link's own status 5 (two time-outs, another calculator, an identity answer too short) and its
     // status 8 (a packet that failed its checksum, bytes that are no packet) say so in a second line.
+    // An unexpected packet (status 1) while sending comes under the transmit error.
     int ShowCommError(int code) override;
     static constexpr const char* kUnexpectedPacketText = "the calculator sent a packet that was not expected here";
     static constexpr const char* kPacketTooLargeText = "the calculator sent a packet larger than the buffer";

@@ -533,7 +533,8 @@ TEST_P(Gen7TransferTest, AnItemOrItsDataAnsweredByAnotherPacketIsNoSend)
     const Bytes data = Pattern(300, 13);
     const Bytes command = ItemBody(0x01, data.size(), "PROGA", "PG");
     const std::vector<Bytes> packets = gen7::DataPackets("25", data);
-    const CString unexpected = LoadResString(IDS_FAILED_OPEN_COM) + "\n" + CLinkCom7::kUnexpectedPacketText;
+    // The transfer failed, not the port: the transmit error says what came.
+    const CString unexpected = AdviceWith(IDS_TRANSMIT_ERROR, CLinkCom7::kUnexpectedPacketText);
     const struct Case {
         const char* what;
         std::function<void(Gen7Calculator&)> script;
@@ -555,6 +556,14 @@ TEST_P(Gen7TransferTest, AnItemOrItsDataAnsweredByAnotherPacketIsNoSend)
         ScriptEnd();
         ExpectFailureSaying(unexpected, [&] { EXPECT_EQ(SendProgram(data), 0); });
     }
+
+    // The item exists and the user overwrites it: the answer "01" taken with another packet in
+    // place of the acknowledgement sends no data.
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("25", command).Nak("02").ExpectAck("01").Change();
+    ScriptEnd();
+    ui.ExpectOverwrite(0);
+    ExpectFailureSaying(unexpected, [&] { EXPECT_EQ(SendProgram(data), 0); });
 }
 
 // A packet of the calculator's that fails its checksum, and an answer that is no packet at all,

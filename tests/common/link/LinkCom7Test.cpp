@@ -629,7 +629,7 @@ TEST_P(LinkCom7SendTest, CalculatorRefusalsBecomeStatusCodes)
 }
 
 // A command or a data packet is taken only when the calculator acknowledges it (or refuses it);
-// any other answer fails it with the unexpected-packet message. The identity request and the
+// any other answer fails it under the transmit error, whose second line names the unexpected packet. The identity request and the
 // requests that item packets answer read on in any answer.
 TEST_P(LinkCom7SendTest, AnswersOtherThanAnAcknowledgementAreUnexpected)
 {
@@ -663,7 +663,7 @@ TEST_P(LinkCom7SendTest, AnswersOtherThanAnAcknowledgementAreUnexpected)
         else
             EXPECT_EQ(link->SendData("31", data.data(), unsigned(data.size())), 0);
         EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_UNEXPECTED);
-        ExpectMessagesSince(shown, {kUnexpectedPacketMessage}, c.what);
+        ExpectMessagesSince(shown, {{IDS_TRANSMIT_ERROR, CLinkCom7::kUnexpectedPacketText}}, c.what);
         ExpectScriptDone();
         link->Close(1);
     }
