@@ -2,22 +2,25 @@
 
 #include "platform/Types.h"
 
-CHeldMessages::CHeldMessages() : m_user(&UserInterface())
+CHeldMessages::CHeldMessages() : m_user(&UserInterface()), m_below(dynamic_cast<CHeldMessages*>(m_user))
 {
-    if (auto* below = dynamic_cast<CHeldMessages*>(m_user))
-        below->m_above = this;
+    if (m_below)
+        m_below->m_above = this;
     SetUserInterface(this);
 }
 
 CHeldMessages::~CHeldMessages()
 {
-    auto* below = dynamic_cast<CHeldMessages*>(m_user);
-    if (below)
-        below->m_above = m_above;
-    if (m_above)
+    // The links were set while both ends lived: what it stands in for is not looked at here, as it
+    // may have ended already when it is no holder.
+    if (m_below)
+        m_below->m_above = m_above;
+    if (m_above) {
         m_above->m_user = m_user;
-    else if (&UserInterface() == this)
+        m_above->m_below = m_below;
+    } else if (&UserInterface() == this) {
         SetUserInterface(m_user);
+    }
 }
 
 int CHeldMessages::MessageBox(const CString& text, unsigned style, unsigned helpId)

@@ -47,8 +47,10 @@ public:
                        const std::function<bool(CsvOpenAnswer&)>& accept) override;
 
 private:
-    // What it stands in for; the holder made on top of it while it lives (nullptr: none).
+    // What it stands in for; that one when it is a holder (nullptr: none); the holder made on top
+    // of it while it lives (nullptr: none).
     IUserInterface* m_user;
+    CHeldMessages* m_below;
     CHeldMessages* m_above = nullptr;
     std::vector<Held> m_held;
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/shell/HeldMessages.h"
 #include "platform/Types.h"
@@ -69,6 +72,61 @@ TEST(HeldMessages, HoldersEndingInAnyOrderLeaveTheNewestLiveOneInstalled)
     // Every question reached the test's interface and no plain message did.
     for (const CString& text : TestUi().MessageTexts())
         EXPECT_EQ(text, "Go on?");
+}
+
+namespace {
+// The test's interface, doing `during` while its next question is open.
+class ActingUi : public ScriptedUserInterface {
+public:
+    std::function<void()> during;
+    int MessageBox(const CString& text, unsigned style, unsigned helpId) override
+    {
+        if (during)
+            std::exchange(during, nullptr)();
+        return ScriptedUserInterface::MessageBox(text, style, helpId);
+    }
+};
+
+// Puts the test's own interface back however the test ends.
+struct RestoreTestUi {
+    ~RestoreTestUi() { SetUserInterface(&TestUi()); }
+};
+} // namespace
+
+// The older holder ends while the newer one's question is open: the answer comes back, the newer
+// holder then passes on to the test's interface, and puts it back when it ends.
+TEST(HeldMessages, AHolderEndingWhileAQuestionIsOpenLeavesTheChainWhole)
+{
+    RestoreTestUi restore;
+    ActingUi ui;
+    SetUserInterface(&ui);
+    auto older = std::make_unique<CHeldMessages>();
+    auto newer = std::make_unique<CHeldMessages>();
+    ui.during = [&] { older.reset(); };
+    ui.ExpectMessage(IDYES);
+    EXPECT_EQ(UserInterface().MessageBox("Go on?", MB_YESNO, 0), IDYES);
+    EXPECT_EQ(&UserInterface(), newer.get());
+    ui.ExpectMessage(IDNO);
+    EXPECT_EQ(UserInterface().MessageBox("Again?", MB_YESNO, 0), IDNO);
+    EXPECT_EQ(UserInterface().MessageBox("Held", MB_OK, 0), IDOK);
+    EXPECT_EQ(newer->HeldTexts().size(), 1u);
+    newer.reset();
+    EXPECT_EQ(&UserInterface(), &ui);
+    EXPECT_EQ(ui.MessageTexts(), (std::vector<CString>{"Go on?", "Again?"}));
+}
+
+// The interface a holder stood in for may end first, once another has taken its place: the holder
+// ends without looking at it and leaves the newer interface installed.
+TEST(HeldMessages, AHolderOutlivingWhatItStoodInForEndsWithoutTouchingIt)
+{
+    RestoreTestUi restore;
+    auto gone = std::make_unique<ScriptedUserInterface>();
+    SetUserInterface(gone.get());
+    auto held = std::make_unique<CHeldMessages>();
+    SetUserInterface(&TestUi());
+    gone.reset();
+    held.reset();
+    EXPECT_EQ(&UserInterface(), &TestUi());
 }
 
 } // namespace held_messages_test
