@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "app/shell/FileProblems.h"
 #include "app/shell/HeldMessages.h"
 #include "platform/Types.h"
 #include "platform/UserInterface.h"
@@ -127,6 +130,33 @@ TEST(HeldMessages, AHolderOutlivingWhatItStoodInForEndsWithoutTouchingIt)
     gone.reset();
     held.reset();
     EXPECT_EQ(&UserInterface(), &TestUi());
+}
+
+// A file opener's holder made over the close-time holder, which ends while the file opens: the
+// opener's one message, or the messages of a good open, reach what is installed then.
+TEST(HeldMessages, AFileOpenerTellsThroughWhatIsInstalledWhenItsOpenEnds)
+{
+    for (const bool opens : {false, true}) {
+        SCOPED_TRACE(opens ? "opened" : "failed");
+        const std::size_t shown = TestUi().MessageTexts().size();
+        auto closing = std::make_unique<CHeldMessages>();
+        TestUi().ExpectMessage();
+        const bool opened = OpenNamingTheProblem("/nonexistent/NOFILE.g1r", FileKind::MainImage, "no reason",
+                                                 [&] {
+                                                     closing.reset();
+                                                     UserInterface().MessageBox("Read so far", MB_OK, 0);
+                                                     return opens;
+                                                 });
+        EXPECT_EQ(opened, opens);
+        EXPECT_EQ(&UserInterface(), &TestUi());
+        ASSERT_EQ(TestUi().MessageTexts().size(), shown + 1);
+        const std::string text = TestUi().MessageTexts().back().str();
+        if (opens)
+            EXPECT_EQ(text, "Read so far");
+        else
+            EXPECT_NE(text.find("NOFILE.g1r"), std::string::npos) << text;
+        TestUi().VerifyAndClear();
+    }
 }
 
 } // namespace held_messages_test
