@@ -213,8 +213,8 @@ bool SaysNoReason(const std::string& message, const char* path)
 bool OpenNamingTheProblem(const char* path, FileKind kind, const std::string& fallback,
                           const std::function<bool()>& open)
 {
-    // The messages of a failed open become the one message below; those of a good one are shown.
-    IUserInterface& user = UserInterface();
+    // The messages of a failed open become the one message below; those of a good one are shown,
+    // through the interface installed when the holder has ended (an older holder may end meanwhile).
     bool opened = false;
     std::vector<CHeldMessages::Held> texts;
     {
@@ -224,7 +224,7 @@ bool OpenNamingTheProblem(const char* path, FileKind kind, const std::string& fa
     }
     if (opened) {
         for (const auto& message : texts)
-            user.MessageBox(message.text, message.style, message.helpId);
+            UserInterface().MessageBox(message.text, message.style, message.helpId);
         return true;
     }
     std::string problem = FileProblem(path, kind);
@@ -243,6 +243,7 @@ bool OpenNamingTheProblem(const char* path, FileKind kind, const std::string& fa
     }
     if (problem.empty())
         problem = fallback;
-    user.MessageBox(CString(FileProblemMessage(path, problem).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+    UserInterface().MessageBox(CString(FileProblemMessage(path, problem).c_str()),
+                               MB_OK | MB_ICONEXCLAMATION, 0);
     return false;
 }

@@ -3,6 +3,10 @@
 // stands in for. It is installed for as long as it lives, so that the code run meanwhile shows its
 // failures to whoever installed it: a file opener that turns them into one message naming the
 // file, the main window that closes while a transfer ends.
+//
+// Holders stack: each stands in for the one below it (a holder or the interface installed before
+// the first), and the newest live one is installed. They may end in any order: a holder that ends
+// while a newer one lives unlinks itself, and the newer one stands in for what it stood in for.
 #pragma once
 #include <functional>
 #include <memory>
@@ -15,7 +19,8 @@ class CHeldMessages : public IUserInterface {
 public:
     // Takes the place of the installed user interface.
     CHeldMessages();
-    // Puts back the one it stood in for.
+    // Leaves the stack: puts back the one it stood in for when it is the installed one, else hands
+    // that one to the newer holder above it.
     ~CHeldMessages() override;
     CHeldMessages(const CHeldMessages&) = delete;
     CHeldMessages& operator=(const CHeldMessages&) = delete;
@@ -42,6 +47,10 @@ public:
                        const std::function<bool(CsvOpenAnswer&)>& accept) override;
 
 private:
-    IUserInterface& m_user;
+    // What it stands in for; that one when it is a holder (nullptr: none); the holder made on top
+    // of it while it lives (nullptr: none).
+    IUserInterface* m_user;
+    CHeldMessages* m_below;
+    CHeldMessages* m_above = nullptr;
     std::vector<Held> m_held;
 };

@@ -91,7 +91,9 @@ CString CLinkCom::GetCommOption(int direction)
     case PARITY_CODE_EVEN: option += ":EVEN"; break;
     case PARITY_CODE_ODD: option += ":ODD"; break;
     case PARITY_CODE_NONE: option += ":NONE"; break;
-    default: break;
+    // A code outside the table names itself, a word the device refuses as it refuses a speed
+    // outside its table: no port opens with a parity that nobody chose.
+    default: option.AppendFormat(":PARITY%d", int(m_pConnect->comm.byParity)); break;
     }
     option += ":BIT8";
     option += direction == LINK_RECEIVE ? ":STOP1" : ":STOP2";

@@ -502,7 +502,12 @@ int CLinkCom7::ShowCommError(int code)
     const CBaseDevice* device = GetDevCtrl();
     const bool open = device && device->GetHandle();
     if (code == KES7_DEVICE_UNEXPECTED && open) {
-        ErrorMessageWithDetail(IDS_FAILED_OPEN_COM, kUnexpectedPacketText);
+        // A send whose item or data the calculator answered with another packet failed in the
+        // transfer, not at the port: it says so under the transmit error.
+        if (m_nDirection == LINK_TRANSMIT)
+            ShowTransferFailure(kUnexpectedPacketText);
+        else
+            ErrorMessageWithDetail(IDS_FAILED_OPEN_COM, kUnexpectedPacketText);
         return 0;
     }
     if (code == KES7_DEVICE_TOO_LARGE && !m_bOutgoingTooLarge) {

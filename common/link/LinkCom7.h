@@ -83,6 +83,7 @@ public:
     // CLinkCom's messages; statuses 1 and 9 caused by the calculator's packets, a time-out (7), the
     // link's own status 5 (two time-outs, another calculator, an identity answer too short) and its
     // status 8 (a packet that failed its checksum, bytes that are no packet) say so in a second line.
+    // An unexpected packet (status 1) while sending comes under the transmit error.
     int ShowCommError(int code) override;
     static constexpr const char* kUnexpectedPacketText = "the calculator sent a packet that was not expected here";
     static constexpr const char* kPacketTooLargeText = "the calculator sent a packet larger than the buffer";
@@ -117,14 +118,20 @@ public:
     // WriteData; shows the device status's message on failure.
     virtual int SendData(const char* code, const unsigned char* data, unsigned size);
     // Answers the overwrite question: "01" overwrite (acknowledge), another code keeps (refusal).
+    // The calculator's reply must be an acknowledgement; another packet fails as unexpected
+    // (device status 1).
     virtual int AnserOverWrite(const char* answer);
     // WriteCommandEx (code, 0, null, 1).
     virtual int WriteCommand(const char* code);
     // Sends a command packet and waits for its answer, resending on refusal "01". copy 1 takes the
     // body from `block`; copy 0 means the body has been built in place in the send buffer. A body
-    // whose escaped form does not fit the packet buffer is refused (device status 9).
+    // whose escaped form does not fit the packet buffer is refused (device status 9). The identity
+    // request "01" and the requests "29", "49", "33" take any answer but a refusal; every other
+    // command (an item, a folder, the optimisation) only an acknowledgement, and another packet
+    // fails it as unexpected (device status 1).
     virtual int WriteCommandEx(const char* code, unsigned length, const unsigned char* block, int copy);
-    // Sends `size` bytes as numbered data packets of at most 256 bytes, each acknowledged.
+    // Sends `size` bytes as numbered data packets of at most 256 bytes, each acknowledged; a packet
+    // answered by anything but an acknowledgement or a refusal fails as unexpected (device status 1).
     virtual int WriteData(const char* code, const unsigned char* data, unsigned size);
     // 0 when the packet could not be sent.
     virtual int WriteChange();

@@ -13,8 +13,16 @@ bool SubtypeIs(const unsigned char* packet, const char* subtype)
 {
     return std::memcmp(packet + 1, subtype, 2) == 0;
 }
+
 // The progress window's second line while a capture waits for the screen after a damaged one.
 constexpr const char* kWaitingForNextScreenText = "The screen came damaged: waiting for the next one.";
+
+// The identity request ("01") and the requests of the command-answer table take any answer but a
+// refusal; every other command counts as done only when acknowledged.
+bool AnswerMayBeAnyPacket(const char* code)
+{
+    return std::memcmp(code, "01", 2) == 0 || FindKes7CommandAnswer(code) >= 0;
+}
 } // namespace
 
 // --- Commands ---
@@ -61,6 +69,12 @@ int CLinkCom7::WriteCommandEx(const char* code, unsigned length, const unsigned 
     if (answered != 1)
         return 0;
     if (m_recvBuffer[0] != KES7_TYPE_NAK) {
+        // An item, a folder or the optimisation is done only when the calculator acknowledged it;
+        // the identity request and the requests that item packets answer read on in any answer.
+        if (m_recvBuffer[0] != KES7_TYPE_ACK && !AnswerMayBeAnyPacket(code)) {
+            m_nDeviceStatus = KES7_DEVICE_UNEXPECTED;
+            return 0;
+        }
         m_nPendingRequest = FindKes7CommandAnswer(code);
         return 1;
     }
@@ -178,6 +192,11 @@ int CLinkCom7::WriteData(const char* code, const unsigned char* data, unsigned s
                 m_nStatus = KES7_STATUS_MEMORY_FULL;
             return 0;
         }
+        // A packet is taken only when acknowledged: any other answer leaves its data unsent.
+        if (m_recvBuffer[0] != KES7_TYPE_ACK) {
+            m_nDeviceStatus = KES7_DEVICE_UNEXPECTED;
+            return 0;
+        }
     }
     return 1;
 }
@@ -199,7 +218,14 @@ int CLinkCom7::AnserOverWrite(const char* answer)
         m_pszStatusDetail = kRefusedThreeTimesText;
         m_nStatus = KES7_STATUS_RETRIES;
     }
-    return answered == 1 && m_recvBuffer[0] != KES7_TYPE_NAK ? 1 : 0;
+    if (answered != 1 || m_recvBuffer[0] == KES7_TYPE_NAK)
+        return 0;
+    // The answer is taken only when acknowledged, as a command's is.
+    if (m_recvBuffer[0] != KES7_TYPE_ACK) {
+        m_nDeviceStatus = KES7_DEVICE_UNEXPECTED;
+        return 0;
+    }
+    return 1;
 }
 
 // --- Reading what the calculator sends ---

@@ -271,37 +271,46 @@ int CKesmoObject7::ReadDataRecord(CLinkCom7* link, unsigned char* buffer, long c
 {
     received = 0;
     std::array<unsigned char, KES7_PACKET_BUFFER_SIZE> packet{};
-    for (;;) {
+    // The packets of one item come numbered 1, 2, 3 ... out of a total that the first one sets: a
+    // packet again, a packet skipped or a total that changes would leave the record with bytes
+    // twice, missing or never sent.
+    unsigned expected = 1;
+    unsigned total = 0;
+    for (;; ++expected) {
         packet.fill(0);
         unsigned length = 0;
         if (!link->ReadDataPacket(packet.data(), unsigned(packet.size()), length))
             return 0;
         const long n = long(CLinkCom7::GetPacketBodySize(packet.data())) - long(KES7_DATA_PACKET_HEAD);
-        if (n < 0 || received + n > capacity || kDataOffset + unsigned(n) > length) {
-            link->WriteNak("00");
-            return 0;
-        }
+        if (n < 0 || kDataOffset + unsigned(n) > length)
+            return RefuseData(link, kDataNoPacketText);
+        const unsigned number = CLinkCom7::GetDataPacketNo(packet.data());
+        if (expected == 1)
+            total = CLinkCom7::GetDataPacketTotal(packet.data());
+        if (number != expected || CLinkCom7::GetDataPacketTotal(packet.data()) != total || number > total)
+            return RefuseData(link, kDataOutOfTurnText);
+        if (received + n > capacity)
+            return RefuseData(link, kDataTooLongText);
         if (buffer)
             std::memcpy(buffer + received, packet.data() + kDataOffset, std::size_t(n));
         received += n;
-        const unsigned number = CLinkCom7::GetDataPacketNo(packet.data());
-        const unsigned total = CLinkCom7::GetDataPacketTotal(packet.data());
         if (number == total) {
             // Data that ends short of the announced size is refused like an overflow: the rest of
             // the record would otherwise be zero fill that the calculator never sent.
-            if (received != capacity) {
-                link->WriteNak("00");
-                return 0;
-            }
+            if (received != capacity)
+                return RefuseData(link, kDataTooShortText);
             return 1;  // the caller acknowledges the last packet
-        }
-        if (number > total) {
-            link->WriteNak("00");
-            return 0;
         }
         if (!link->WriteAck("00"))
             return 0;
     }
+}
+
+int CKesmoObject7::RefuseData(CLinkCom7* link, const char* reason)
+{
+    link->WriteNak("00");
+    link->ShowTransferFailure(reason);
+    return 0;
 }
 
 int CKesmoObject7::WriteDataLoop(CKesmoTextFile*)

@@ -25,6 +25,13 @@ public:
     static constexpr const char* kSubtypeMcs = "25";
     static constexpr const char* kSubtypeFls = "45";
     static constexpr const char* kSubtypeSetup = "32";
+    // Why the data packets of an item were refused: the second line of the receive error.
+    static constexpr const char* kDataOutOfTurnText = "the calculator sent a data packet out of turn";
+    static constexpr const char* kDataTooShortText =
+        "the calculator's data ended short of the size its item announced";
+    static constexpr const char* kDataTooLongText =
+        "the calculator sent more data than its item announced";
+    static constexpr const char* kDataNoPacketText = "the calculator sent a data packet without its data";
 
     CKesmoObject7() = default;
     // Clears the parent; the parent list owns the object, not the other way round.
@@ -152,9 +159,13 @@ public:
 protected:
     // The data packets of the last item into `buffer` (at most `capacity` bytes; a null buffer
     // checks and counts them without keeping them). The last packet is left for the caller to
-    // acknowledge; an overflow, a negative body or a packet number beyond the total is refused with
-    // "00". `received` gets the bytes taken.
+    // acknowledge; an overflow, data that ends short, a negative body, a packet number out of turn
+    // or a total that changes is refused with "00" and its reason is shown. `received` gets the
+    // bytes taken.
     int ReadDataRecord(CLinkCom7* link, unsigned char* buffer, long capacity, long& received);
+    // Refuses the item's data packet just read ("00") and shows the receive error with `reason`.
+    // Always 0.
+    static int RefuseData(CLinkCom7* link, const char* reason);
     // Refuses the item just announced, before its data comes, as the calculator's memory full does
     // ("05"): the receive fails with link error word 2 (memory full). Always 0.
     static int RefuseAsMemoryFull(CLinkCom7* link);

@@ -25,6 +25,7 @@
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Fls.h"
+#include "data/gen7/KesmoObject7.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
@@ -479,6 +480,91 @@ TEST_P(Gen7TransferTest, ALineThatClosesDuringASendSaysTheCalculatorClosedIt)
         .Expect(packets[0]).Ack()
         .HangUp();
     ExpectFailureSaying(AdviceWith(IDS_TRANSMIT_ERROR, kLineClosedText), [&] { EXPECT_EQ(SendProgram(data), 0); });
+}
+
+// A data packet numbered `number` of `total`, carrying `data`.
+Bytes DataPacket(unsigned total, unsigned number, const Bytes& data)
+{
+    return gen7::Packet(gen7::kData, "25", B(gen7::Hex(total, 4) + gen7::Hex(number, 4)) + data);
+}
+
+// The data packets of an item come numbered 1, 2, 3 ... of one total and carry what the item
+// announced: a packet again, one skipped, a total that changes or data that ends short is refused
+// (the calculator is told), the reception keeps nothing of it, and the message says why.
+TEST_P(Gen7TransferTest, DataPacketsOutOfTurnOrShortAreRefusedAndSayWhy)
+{
+    const Bytes list = Pattern(616, 12);
+    const Bytes first(list.begin(), list.begin() + 256);
+    const Bytes second(list.begin() + 256, list.begin() + 512);
+    const Bytes rest(list.begin() + 512, list.end());
+    const CString outOfTurn = AdviceWith(IDS_RECEIVE_ERROR, CKesmoObject7::kDataOutOfTurnText);
+    const struct Case {
+        const char* what;
+        std::vector<Bytes> acknowledged;  // the packets the PC takes before the one it refuses
+        Bytes refused;
+        CString message;
+    } cases[] = {
+        {"packet 1 again", {DataPacket(3, 1, first)}, DataPacket(3, 1, first), outOfTurn},
+        {"packet 2 skipped", {DataPacket(3, 1, first)}, DataPacket(3, 3, rest), outOfTurn},
+        {"packet 0 first", {}, DataPacket(3, 0, first), outOfTurn},
+        {"the total changed", {DataPacket(3, 1, first)}, DataPacket(2, 2, second), outOfTurn},
+        {"2 of 2 holding 300 of the 616 bytes", {DataPacket(2, 1, first)},
+         DataPacket(2, 2, Bytes(rest.begin(), rest.begin() + 44)),
+         AdviceWith(IDS_RECEIVE_ERROR, CKesmoObject7::kDataTooShortText)},
+        {"more than announced", {DataPacket(4, 1, first), DataPacket(4, 2, second)},
+         DataPacket(4, 3, first), AdviceWith(IDS_RECEIVE_ERROR, CKesmoObject7::kDataTooLongText)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Calc().Connect(kIdentity, "MYCALC");
+        Answer("33").Change();
+        Answer("29").SendCommand("25", ItemBody(0x05, list.size(), "1LIST1", "LISTFILE1")).Expect(kAck00);
+        for (const Bytes& packet : c.acknowledged)
+            Calc().Send(packet).Expect(kAck00);
+        Calc().Send(c.refused).ExpectNak("00");
+        ScriptEnd();
+        ExpectFailureSaying(c.message, [&] { EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr); });
+    }
+}
+
+// An item counts as sent only when the calculator acknowledged its command and each of its data
+// packets: a role change or another packet in their place fails the send, which says so.
+TEST_P(Gen7TransferTest, AnItemOrItsDataAnsweredByAnotherPacketIsNoSend)
+{
+    const Bytes data = Pattern(300, 13);
+    const Bytes command = ItemBody(0x01, data.size(), "PROGA", "PG");
+    const std::vector<Bytes> packets = gen7::DataPackets("25", data);
+    // The transfer failed, not the port: the transmit error says what came.
+    const CString unexpected = AdviceWith(IDS_TRANSMIT_ERROR, CLinkCom7::kUnexpectedPacketText);
+    const struct Case {
+        const char* what;
+        std::function<void(Gen7Calculator&)> script;
+    } cases[] = {
+        {"the item answered with a role change", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Change(); }},
+        {"the item answered with an item packet",
+         [&](Gen7Calculator& c) { c.ExpectCommand("25", command).SendCommand("25", command); }},
+        {"a data packet answered with a role change",
+         [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Ack().Expect(packets[0]).Change(); }},
+        {"the last data packet answered with a data packet",
+         [&](Gen7Calculator& c) {
+             c.ExpectCommand("25", command).Ack().Expect(packets[0]).Ack().Expect(packets[1]).Send(packets[1]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Calc().Connect(kIdentity, "MYCALC");
+        c.script(Calc());
+        ScriptEnd();
+        ExpectFailureSaying(unexpected, [&] { EXPECT_EQ(SendProgram(data), 0); });
+    }
+
+    // The item exists and the user overwrites it: the answer "01" taken with another packet in
+    // place of the acknowledgement sends no data.
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("25", command).Nak("02").ExpectAck("01").Change();
+    ScriptEnd();
+    ui.ExpectOverwrite(0);
+    ExpectFailureSaying(unexpected, [&] { EXPECT_EQ(SendProgram(data), 0); });
 }
 
 // A packet of the calculator's that fails its checksum, and an answer that is no packet at all,

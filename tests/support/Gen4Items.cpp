@@ -28,7 +28,7 @@ Bytes BigEndian(unsigned value, int bytes)
 Bytes MemoryHeader(std::string_view code, unsigned length, const Bytes& name)
 {
     return Filled(B("MEM") + Bytes{0} + B(code.substr(0, 2)) + BigEndian(length + 2, 4) + Filled(name, 8) +
-                      Filled({}, 8) + Filled(B("CFX9850"), 7),
+                      Filled({}, 8) + Filled(B("WQZ3370"), 7),
                   48);
 }
 

@@ -39,7 +39,7 @@ older::Item Program(const Bytes& name, const Bytes& text);
 // The bytes padded with 0xFF to `size`; a number as `bytes` big-endian bytes.
 Bytes Filled(Bytes bytes, std::size_t size);
 Bytes BigEndian(unsigned value, int bytes);
-// A memory header (48 bytes) of the data-type code for `length` data bytes, model "CFX9850".
+// A memory header (48 bytes) of the data-type code for `length` data bytes, model "WQZ3370".
 Bytes MemoryHeader(std::string_view code, unsigned length, const Bytes& name);
 // A memory item as it travels: the header and one data record of `length` patterned bytes.
 older::Item Memory(std::string_view code, unsigned length, const Bytes& name);

@@ -628,6 +628,70 @@ TEST_P(LinkCom7SendTest, CalculatorRefusalsBecomeStatusCodes)
     link->Close(1);
 }
 
+// A command or a data packet is taken only when the calculator acknowledges it (or refuses it);
+// any other answer fails it under the transmit error, whose second line names the unexpected packet. The identity request and the
+// requests that item packets answer read on in any answer.
+TEST_P(LinkCom7SendTest, AnswersOtherThanAnAcknowledgementAreUnexpected)
+{
+    const Bytes item = gen7::DataCommon("00", 0x05, 300, {"main", "LIST1", "", "", "", ""});
+    const Bytes data = Printable(300);
+    const std::vector<Bytes> packets = gen7::DataPackets("31", data);
+    const struct Case {
+        const char* what;
+        bool command;  // the item's command, else its data
+        std::function<void(Gen7Calculator&)> script;
+    } cases[] = {
+        {"a command answered with a role change", true, [&](Gen7Calculator& c) { c.ExpectCommand("31", item).Change(); }},
+        {"a command answered with a command", true,
+         [&](Gen7Calculator& c) { c.ExpectCommand("31", item).SendCommand("31", item); }},
+        {"a command answered with a data packet", true,
+         [&](Gen7Calculator& c) { c.ExpectCommand("31", item).Send(packets[0]); }},
+        {"a data packet answered with a role change", false,
+         [&](Gen7Calculator& c) { c.Expect(packets[0]).Change(); }},
+        {"the last data packet answered with a command", false,
+         [&](Gen7Calculator& c) { c.Expect(packets[0]).Ack().Expect(packets[1]).SendCommand("31", item); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t shown = ui.MessageTexts().size();
+        Calc().Connect(kIdentity, "MYCALC");
+        c.script(Calc());
+        auto link = Connected(LINK_TRANSMIT);
+        ui.ExpectMessage();
+        if (c.command)
+            EXPECT_EQ(link->CommandDataSend("31", unsigned(item.size()), item.data()), 0);
+        else
+            EXPECT_EQ(link->SendData("31", data.data(), unsigned(data.size())), 0);
+        EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_UNEXPECTED);
+        ExpectMessagesSince(shown, {{IDS_TRANSMIT_ERROR, CLinkCom7::kUnexpectedPacketText}}, c.what);
+        ExpectScriptDone();
+        link->Close(1);
+    }
+
+    // The answer to the overwrite question, both ways: a role change in place of the
+    // acknowledgement takes neither (the caller shows the device status).
+    for (const Bytes& answer : {kAck01, kNak03}) {
+        Calc().Connect(kIdentity, "MYCALC");
+        Calc().ExpectCommand("31", item).Nak("02").Expect(answer).Change();
+        auto link = Connected(LINK_TRANSMIT);
+        ASSERT_EQ(link->CommandDataSend("31", unsigned(item.size()), item.data()), 1);
+        EXPECT_EQ(link->GetStatus(), KES7_STATUS_EXISTS);
+        EXPECT_EQ(link->AnserOverWrite(answer == kAck01 ? "01" : "03"), 0);
+        EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_UNEXPECTED);
+        ExpectScriptDone();
+        link->Close(1);
+    }
+
+    // The requests take the calculator's answer as it comes: their item packets follow it.
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().Expect(kCommand29).Change();
+    auto link = Connected(LINK_TRANSMIT);
+    EXPECT_EQ(link->WriteCommand("29"), 1);
+    EXPECT_EQ(link->GetPendingRequest(), 0);
+    ExpectScriptDone();
+    link->Close(1);
+}
+
 TEST_P(LinkCom7SendTest, OverwriteAnswers)
 {
     Calc().Connect(kIdentity, "MYCALC");

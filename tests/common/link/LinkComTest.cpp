@@ -232,8 +232,9 @@ TEST(LinkComOption, OptionStringFromTheDescription)
     EXPECT_EQ(link.GetCommOption(LINK_RECEIVE), "COM4:9600:EVEN:BIT8:STOP1");
     cd.comm.byParity = PARITY_CODE_ODD;
     EXPECT_EQ(link.GetCommOption(LINK_RECEIVE), "COM4:9600:ODD:BIT8:STOP1");
+    // A code outside the table names itself, a word that no port takes.
     cd.comm.byParity = 7;
-    EXPECT_EQ(link.GetCommOption(LINK_RECEIVE), "COM4:9600:BIT8:STOP1");
+    EXPECT_EQ(link.GetCommOption(LINK_RECEIVE), "COM4:9600:PARITY7:BIT8:STOP1");
     EXPECT_EQ(link.GetDeviceName(), "COM4");
     EXPECT_EQ(link.GetType(), unsigned(MODEL_GEN4));
 
@@ -746,6 +747,33 @@ TEST_F(LinkComTest, OpenFailureIsShownWithItsReasonAndTheDeviceStays)
         EXPECT_EQ(cd.pDevice, nullptr);
     }
     ::close(other);
+}
+
+// A speed or a parity code outside their tables (settings written by hand) opens no port: the
+// failed-open message names the option string, and nothing reaches the calculator.
+TEST_F(LinkComTest, ASpeedOrParityOutsideItsTableIsRefusedWithItsOptionString)
+{
+    const struct Case {
+        DWORD baud;
+        BYTE parity;
+        const char* reason;
+    } cases[] = {
+        {12345, PARITY_CODE_NONE, "the option string \"COM1:12345:NONE:BIT8:STOP1\" is not valid"},
+        {38400, 7, "the option string \"COM1:38400:PARITY7:BIT8:STOP1\" is not valid"},
+    };
+    for (const Case& c : cases) {
+        cd.comm.dwBaudRate = c.baud;
+        cd.comm.byParity = c.parity;
+        CLinkCom link(&cd);
+        ui.ExpectMessage();
+        EXPECT_EQ(link.Open(LINK_RECEIVE, 0), 0) << c.reason;
+        EXPECT_EQ(link.GetDeviceStatus(), DEVICE_BAD_OPTION) << c.reason;
+        ASSERT_FALSE(ui.MessageTexts().empty());
+        EXPECT_EQ(ui.MessageTexts().back(), LoadResString(IDS_FAILED_OPEN_COM) + "\n" + c.reason);
+        link.Close(1);
+        EXPECT_EQ(cd.pDevice, nullptr);
+    }
+    EXPECT_TRUE(Script().Received().empty()) << HexBytes(Script().Received());
 }
 
 TEST_F(LinkComTest, ReopenKeepsProgressAndCancel)

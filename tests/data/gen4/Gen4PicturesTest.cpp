@@ -50,7 +50,7 @@ std::string MemoryBlock(const char* code, const char* capacity, const std::strin
                         const char* option = "Option1:\r\nOption2:\r\nOption3:\r\nOption4:\r\n")
 {
     return std::string("%Header Record\r\nFormat:MEM\r\nCommunication SW:0\r\nData Type:") + code +
-           "\r\nCapacity:" + capacity + "\r\nData Name:" + name + "\r\nGroup Name:\r\nModel:CFX9850\r\n" + option +
+           "\r\nCapacity:" + capacity + "\r\nData Name:" + name + "\r\nGroup Name:\r\nModel:WQZ3370\r\n" + option +
            "%Data Record\r\n" + data;
 }
 struct ParseErrorCase {

@@ -25,6 +25,7 @@
 #include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Setup.h"
+#include "data/gen7/KesmoObject7.h"
 #include "tests/data/gen7/Gen7Items.h"
 #include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/ScratchFolder.h"
@@ -230,15 +231,20 @@ TEST_P(Gen7LinkTest, ListsOfListFilesAndGraphFunctionsGoIntoCollections)
     DestroyKesObjList(list);
 }
 
-TEST_P(Gen7LinkTest, DataShorterThanAnnouncedIsRefused)
+TEST_P(Gen7LinkTest, DataShorterThanAnnouncedIsRefusedAndSaysWhy)
 {
     Calc().Connect(kIdentity, "MYCALC");
     Answer("29")
         .SendCommand("25", ItemBody("00", 0x01, 10, "main", "PROG1")).Expect(kAck00)
         .Send(gen7::DataPackets("25", Pattern(6))[0]).Expect(kNak00);
     auto link = Connected(LINK_RECEIVE);
+    ui.ExpectMessage();
     EXPECT_EQ(Request(*link, "29", new CObListEx), nullptr);
     ExpectScriptDone();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    const std::string text(ui.MessageTexts().back());
+    EXPECT_EQ(text.substr(0, 14), "Receive error\n");
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), CKesmoObject7::kDataTooShortText);
     link->Close(0);
 }
 
@@ -559,6 +565,7 @@ TEST_P(Gen7LinkTest, KindThatKeepsNoDataReadsItWithoutAllocatingTheAnnouncedSize
     CKesmoObject7 object;
     ASSERT_GE(object.AddItem(packet, int(length), 0), 0);
     const long peak = PeakResidentBytes();
+    ui.ExpectMessage();
     EXPECT_EQ(object.ReadDataLoop(static_cast<CLinkCom*>(link.get())), 0);
     EXPECT_LT(PeakResidentBytes() - peak, 256L << 20);
     ExpectScriptDone();

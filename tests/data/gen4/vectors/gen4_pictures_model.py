@@ -108,8 +108,8 @@ items = [
     function_item(b"GF", b"Y1", b"=", b"G1", b"2X" + bytes([PLUS]) + b"1"),
     function_item(b"RF", b"an", b"A", b"G1", b"3a"),
     image_item(b"PC", 8, 20, b"PICT1", [bytes(range(20)), bytes([0xA5] * 20)]),
-    memory_item(b"GM", b"GMEM1", b"CFX9850", bytes(range(100, 120))),
-    memory_item(b"BU", b"BACKUP", b"CFX9850", bytes(range(40)), option=bytes(range(14))),
+    memory_item(b"GM", b"GMEM1", b"WQZ3370", bytes(range(100, 120))),
+    memory_item(b"BU", b"BACKUP", b"WQZ3370", bytes(range(40)), option=bytes(range(14))),
 ]
 
 
