@@ -2,6 +2,7 @@
 // every layout.
 #include "calcsys/memory/McsByteOrder.h"
 
+#include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/TokenString.h"
 #include "platform/Endian.h"
@@ -226,7 +227,9 @@ private:
 };
 
 // A list (count at 8) or a matrix (rows at 8, columns at 10): a 16-byte
-// header and the cells, twice as many when one of the first half is complex.
+// header and the cells, twice as many when one of the first half is complex
+// by the store's own rule (IsComplexCell): an error value's first byte has
+// bit 7 set too, and a real item holding one has no imaginary cells.
 bool Walk::Array(bool matrix)
 {
     std::uint64_t count = 0;
@@ -243,7 +246,7 @@ bool Walk::Array(bool matrix)
         return false;
     bool complex = false;
     for (std::uint64_t i = 0; i < count && !complex; ++i)
-        complex = (b_[16 + kCell * i] & kComplexBit) != 0;
+        complex = IsComplexCell(reinterpret_cast<const oneside_bcd*>(b_ + 16 + kCell * i)) != 0;
     return Cells(16, complex ? 2 * count : count);
 }
 

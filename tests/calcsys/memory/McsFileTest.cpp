@@ -407,11 +407,11 @@ TEST_F(McsFileTest, SheetCellsThatHoldNoValueComeInAsMathError)
     }
 }
 
-// A list's or a matrix's cell that holds no value (a sign code that is none)
-// and a complex element whose imaginary cell holds none (an error cell, here
-// with stray bytes past its number) come in as Math ERROR: a list value reads
-// the item's cells directly, and every later copy of the element would carry
-// its bytes. The other cells come in as they are.
+// A list's or a matrix's cell that holds no value (a sign code that is none,
+// an error cell with stray bytes past its number) and a complex element whose
+// imaginary cell holds none (the same error cell) come in as Math ERROR: a
+// list value reads the item's cells directly, and every later copy of the
+// element would carry its bytes. The other cells come in as they are.
 TEST_F(McsFileTest, ListAndMatrixCellsThatHoldNoValueComeInAsMathError)
 {
     const std::uint8_t noSignCode[12] = {0x41, 0x12, 0x89, 0x30, 0x00, 0x6D, 0x00, 0x00, 0x7F};
@@ -454,6 +454,7 @@ TEST_F(McsFileTest, ListAndMatrixCellsThatHoldNoValueComeInAsMathError)
     };
     replace(value(12), signCodeSeven, false);
     replace(value(13), noSignCode, false);
+    replace(value(14), strayError, false);
     replace(value(23), noSignCode, false);
     replace(complexValue, strayError, true);
     ASSERT_TRUE(WriteWholeFile(path.c_str(), bytes.data(), bytes.size()));
@@ -467,7 +468,7 @@ TEST_F(McsFileTest, ListAndMatrixCellsThatHoldNoValueComeInAsMathError)
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(ListGetElement(1, 1, i, &got), 0);
-        EXPECT_TRUE(same(got, i == 2 || i == 3 ? mathError : value(10 + i)));
+        EXPECT_TRUE(same(got, i == 1 ? value(11) : mathError));
     }
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(20 + k);
@@ -483,6 +484,79 @@ TEST_F(McsFileTest, ListAndMatrixCellsThatHoldNoValueComeInAsMathError)
     EXPECT_EQ(memory.find(std::string(reinterpret_cast<const char*>(strayError), 12)), std::string::npos);
     EXPECT_EQ(memory.find(std::string(reinterpret_cast<const char*>(noSignCode), 12)), std::string::npos);
     EXPECT_EQ(memory.find(std::string(reinterpret_cast<const char*>(signCodeSeven), 12)), std::string::npos);
+}
+
+// An error value is a sound element of a real list or matrix: its first byte
+// (F0) has bit 7 set, but it asks for no imaginary cells, so the backup and
+// the export take the item as it is and the import brings the error cell back
+// whole (F0, its number, ten zero bytes), real items without imaginary cells.
+TEST_F(McsFileTest, ErrorValuesInListsAndMatricesAreBackedUpWhole)
+{
+    const auto value = [](int n) {
+        complex_bcd v{};
+        IntToValue(n, &v.re);
+        return v;
+    };
+    const auto error = [](unsigned code) {
+        complex_bcd v{};
+        MakeErrorResult(code, &v);
+        return v;
+    };
+    const complex_bcd list[] = {value(11), error(kErrMath), value(13)};
+    const complex_bcd matrix[] = {error(kErrDimension), value(21), value(22), error(kErrOverflow)};
+    complex_bcd complexValue = value(31);
+    complexValue.re.b[0] |= kValueComplexFlag;
+    IntToValue(39, &complexValue.im);
+    const complex_bcd complexList[] = {complexValue, error(kErrArgument)};
+    ASSERT_EQ(ListCreate(1, 1, 3), 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(ListSetElement(1, 1, i + 1, &list[i]), 0);
+    ASSERT_EQ(MatCreate(1, 2, 2), 0);
+    for (int k = 0; k < 4; ++k)
+        ASSERT_EQ(MatSetElement(1, 1 + k / 2, 1 + k % 2, &matrix[k]), 0);
+    ASSERT_EQ(ListCreate(1, 2, 2), 0);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(ListSetElement(1, 2, i + 1, &complexList[i]), 0);
+
+    const std::string path = scratch.File("errors.g1r").GetString();
+    ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
+    const std::string exported = scratch.File("export.g1r").GetString();
+    ASSERT_EQ(acc.McsExport(exported.c_str(), 0), 0);
+    const std::string first = ReadWholeFile(path.c_str());
+
+    for (const std::string& file : {path, exported}) {
+        SCOPED_TRACE(file);
+        acc.Initialize();
+        ASSERT_EQ(McsRestoreFromFile(P16(file).data(), 0), 0);
+        const auto same = [](const complex_bcd& a, const complex_bcd& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        complex_bcd got{};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(ListGetElement(1, 1, i + 1, &got), 0);
+            EXPECT_TRUE(same(got, list[i])) << "list element " << i + 1;
+        }
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(MatGetElement(1, 1 + k / 2, 1 + k % 2, &got), 0);
+            EXPECT_TRUE(same(got, matrix[k])) << "matrix element " << k;
+        }
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(ListGetElement(1, 2, i + 1, &got), 0);
+            EXPECT_TRUE(same(got, complexList[i])) << "complex list element " << i + 1;
+        }
+        // The items hold the error cells whole, the real ones no imaginary cells.
+        const std::uint8_t mathError[12] = {0xF0, kErrMath};
+        std::uint8_t* data = nullptr;
+        std::uint32_t size = 0;
+        ASSERT_EQ(McsPointerByKind(MCS_KIND_LIST, "1LIST1", &size, &data), MCS_OK);
+        ASSERT_EQ(size, 16u + 3 * 12);
+        EXPECT_EQ(std::memcmp(data + 16 + 12, mathError, 12), 0);
+        ASSERT_EQ(McsPointerByKind(MCS_KIND_MATRIX, "MAT_A", &size, &data), MCS_OK);
+        EXPECT_EQ(size, 16u + 4 * 12);
+    }
+    const std::string second = scratch.File("again.g1r").GetString();
+    acc.Initialize();
+    ASSERT_EQ(McsRestoreFromFile(P16(path).data(), 0), 0);
+    ASSERT_EQ(McsBackupToFile(P16(second).data()), 0);
+    EXPECT_EQ(ReadWholeFile(second.c_str()), first);
 }
 
 // An item of main memory that does not fit its layout would make the whole
