@@ -130,21 +130,38 @@ bool BetaArgumentsRefused(const Cell& a, const Cell& b, const Cell& x, const Cel
 }
 
 // The even/odd continued fraction of I_x(a, b); false with the error in *fault.
-bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, Cell* az, Cell* fault)
+// Given y = 1 - x (y not null, for b <= 1), the first denominator
+// 1 - (a + b)x/(a + 1) and each 1 + d of the odd step, which for a large a
+// and x near 1 are small differences of values near 1, are formed from y
+// without a difference:
+// ((1 - b) + (a + b)y)/(a + 1) and y + x(a(1 - b + 2m) + m(2 - b + 3m))/((a + 2m)(a + 1 + 2m)).
+// The steps then stop at 1E-13 rather than 7.5E-12.
+bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, const Cell* y, Cell* az, Cell* fault)
 {
     static const Cell kTolerance = NumberCell("7.5E-12");
+    static const Cell kFineTolerance = NumberCell("1E-13");
     const Cell one = One();
     const Cell qab = Add(a, b), qap = Add(a, one), qam = Sub(a, one);
-    Cell am = one, bm = one, bz = Sub(one, Div(Mul(qab, x), qap)), aold = Zero();
+    const Cell& tolerance = y ? kFineTolerance : kTolerance;
+    Cell am = one, bm = one, aold = Zero();
+    Cell bz = y ? Div(Add(Sub(one, b), Mul(qab, *y)), qap) : Sub(one, Div(Mul(qab, x), qap));
     *az = one;
-    for (int m = 1; m <= 500 && Gt(Abs(Sub(*az, aold)), Mul(kTolerance, Abs(*az))); ++m) {
+    for (int m = 1; m <= 500 && Gt(Abs(Sub(*az, aold)), Mul(tolerance, Abs(*az))); ++m) {
         const Cell em = Int(static_cast<std::int16_t>(m)), tem = Int(static_cast<std::int16_t>(2 * m));
         Cell d = Mul(Div(Div(Mul(em, Sub(b, em)), Add(qam, tem)), Add(a, tem)), x);
         const Cell ap = Add(*az, Mul(d, am));
         const Cell bp = Add(bz, Mul(d, bm));
-        d = Mul(Div(Mul(Neg(Div(Add(a, em), Add(a, tem))), Add(qab, em)), Add(qap, tem)), x);
-        const Cell app = Add(ap, Mul(d, *az));
-        const Cell bpp = Add(bp, Mul(d, bz));
+        Cell app{}, bpp{};
+        if (y) {
+            const Cell top = Add(Mul(a, Add(Sub(one, b), tem)), Mul(em, Add(Sub(Two(), b), Mul(Int(3), em))));
+            const Cell e = Add(*y, Mul(x, Div(top, Mul(Add(a, tem), Add(qap, tem)))));
+            app = Add(Mul(e, *az), Mul(d, am));
+            bpp = Add(Mul(e, bz), Mul(d, bm));
+        } else {
+            d = Mul(Div(Mul(Neg(Div(Add(a, em), Add(a, tem))), Add(qab, em)), Add(qap, tem)), x);
+            app = Add(ap, Mul(d, *az));
+            bpp = Add(bp, Mul(d, bz));
+        }
         aold = *az;
         // The next quotients would leave the number range.
         Cell bound{};
@@ -352,42 +369,73 @@ oneside_bcd* LogBetaHalf(const oneside_bcd* a, oneside_bcd* out)
     return out;
 }
 
-oneside_bcd* RegIncompleteBeta(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* x,
-                               const oneside_bcd* y, oneside_bcd* w, oneside_bcd* w1)
+namespace special_functions {
+
+namespace {
+
+// I_x(a, b) into *w and 1 - I_x(a, b) into *w1; lnX and lnY are ln x and
+// ln y from the caller (both null: formed here from x and y).
+oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const Cell* lnX,
+                            const Cell* lnY, oneside_bcd* w, oneside_bcd* w1)
 {
-    using namespace special_functions;
-    if (PassFirstError({a, b, x, y}, w)) return w;
-    if (BetaArgumentsRefused(*a, *b, *x, *y)) {
+    if (BetaArgumentsRefused(a, b, x, y)) {
         *w = ErrorCell(kErrMath);
         return w;
     }
     const Cell zero = Zero(), one = One();
-    if (Eq(*x, zero) || Eq(*b, zero)) {
+    if (Eq(x, zero) || Eq(b, zero)) {
         *w = zero;
         *w1 = one;
         return w;
     }
-    if (Eq(*y, zero) || Eq(*a, zero)) {
+    if (Eq(y, zero) || Eq(a, zero)) {
         *w = one;
         *w1 = zero;
         return w;
     }
-    const bool swapped = !Lt(*x, Div(Add(*a, one), Add(Add(*a, *b), Two())));
-    const Cell& wa = swapped ? *b : *a;
-    const Cell& wb = swapped ? *a : *b;
-    const Cell& wx = swapped ? *y : *x;
-    const Cell& wy = swapped ? *x : *y;
+    const bool swapped = !Lt(x, Div(Add(a, one), Add(Add(a, b), Two())));
+    const Cell& wa = swapped ? b : a;
+    const Cell& wb = swapped ? a : b;
+    const Cell& wx = swapped ? y : x;
+    const Cell& wy = swapped ? x : y;
+    const bool given = lnX && lnY;
+    // From b = 1 up the forms on y would themselves subtract (1 - b is
+    // negative); there 1 - (a + b)x/(a + 1) does not cancel.
+    const bool fine = given && !Gt(wb, one);
     Cell az{}, fault{};
-    if (!BetaFraction(wa, wb, wx, &az, &fault)) {
+    if (!BetaFraction(wa, wb, wx, fine ? &wy : nullptr, &az, &fault)) {
         *w = fault;
         return w;
     }
     Cell lb{};
     LogBeta(&wa, &wb, &lb);
-    const Cell bt = Exp(Sub(Sub(Add(Mul(wa, Ln(wx)), Mul(wb, Ln(wy))), Ln(wa)), lb));
+    const Cell lx = given ? (swapped ? *lnY : *lnX) : Ln(wx);
+    const Cell ly = given ? (swapped ? *lnX : *lnY) : Ln(wy);
+    const Cell bt = Exp(Sub(Sub(Add(Mul(wa, lx), Mul(wb, ly)), Ln(wa)), lb));
     const Cell v = Mul(bt, az);
     const Cell rest = Sub(one, v);
     *w = swapped ? rest : v;
     *w1 = swapped ? v : rest;
     return w;
+}
+
+} // namespace
+
+} // namespace special_functions
+
+oneside_bcd* RegIncompleteBeta(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* x,
+                               const oneside_bcd* y, oneside_bcd* w, oneside_bcd* w1)
+{
+    using namespace special_functions;
+    if (PassFirstError({a, b, x, y}, w)) return w;
+    return IncompleteBeta(*a, *b, *x, *y, nullptr, nullptr, w, w1);
+}
+
+oneside_bcd* RegIncompleteBetaWithLogs(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* x,
+                                       const oneside_bcd* y, const oneside_bcd* lnX, const oneside_bcd* lnY,
+                                       oneside_bcd* w, oneside_bcd* w1)
+{
+    using namespace special_functions;
+    if (PassFirstError({a, b, x, y}, w)) return w;
+    return IncompleteBeta(*a, *b, *x, *y, lnX, lnY, w, w1);
 }

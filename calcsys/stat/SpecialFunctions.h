@@ -31,3 +31,11 @@ oneside_bcd* LogBetaHalf(const oneside_bcd* a, oneside_bcd* out);
 // goes into w and leaves w1 unwritten. Returns w.
 oneside_bcd* RegIncompleteBeta(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* x,
                                const oneside_bcd* y, oneside_bcd* w, oneside_bcd* w1);
+// As RegIncompleteBeta, with ln x and ln y from the caller, which can form them
+// without the rounding of x and y (ln x = -ln(1 + v) for x = 1/(1 + v)): for
+// a large a the factor x^a multiplies that rounding by a. Where b is at most
+// 1 (after the exchange of a and b for x past the mean) the continued
+// fraction is formed on y as well, and to 1E-13.
+oneside_bcd* RegIncompleteBetaWithLogs(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* x,
+                                       const oneside_bcd* y, const oneside_bcd* lnX, const oneside_bcd* lnY,
+                                       oneside_bcd* w, oneside_bcd* w1);

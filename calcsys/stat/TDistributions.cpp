@@ -5,6 +5,7 @@
 // the tail on the incomplete beta function.
 #include "calcsys/stat/TDistributions.h"
 
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/SpecialFunctionTable.h"
@@ -62,23 +63,41 @@ bool TailSeries(const Cell& t, const Cell& df, Cell* out)
     return true;
 }
 
+Cell LnOnePlus(const Cell& v)
+{
+    Cell r{};
+    return *RealLnOnePlus(&v, &r);
+}
+
+// I_x(df/2, 1/2)/2 for x = 1/(1 + v), v = t²/df. Neither x nor y = 1 - x is
+// formed by a difference, and their logs come from ln(1 + v): the rounding
+// of x itself, multiplied by df/2 in x^(df/2), left only 9 or 10 digits from
+// 1E5 degrees of freedom on.
 Cell TailByBeta(const Cell& t, const Cell& df)
 {
     const Cell one = One();
     const Cell sd = Sqrt(df), at = Abs(t);
-    Cell x{};
+    Cell x{}, y{}, lx{}, ly{};
     if (Le(sd, at)) {
-        Cell v = Div(sd, at);
-        v = Mul(v, v);
-        x = Div(v, Add(one, v));
+        Cell u = Div(sd, at);
+        u = Mul(u, u);
+        const Cell u1 = Add(one, u), l1 = LnOnePlus(u);
+        x = Div(u, u1);
+        y = Div(one, u1);
+        lx = Sub(Ln(u), l1);
+        ly = Neg(l1);
     } else {
         Cell v = Div(at, sd);
         v = Mul(v, v);
-        x = Div(one, Add(one, v));
+        const Cell v1 = Add(one, v), l1 = LnOnePlus(v);
+        x = Div(one, v1);
+        y = Div(v, v1);
+        lx = Neg(l1);
+        ly = Sub(Ln(v), l1);
     }
-    const Cell a = Mul(df, Half()), b = Half(), y = Sub(one, x);
+    const Cell a = Mul(df, Half()), b = Half();
     Cell w{}, w1 = Zero();
-    RegIncompleteBeta(&a, &b, &x, &y, &w, &w1);
+    RegIncompleteBetaWithLogs(&a, &b, &x, &y, &lx, &ly, &w, &w1);
     return Mul(Half(), w);
 }
 

@@ -1,8 +1,10 @@
 // Replay of far_tail_vectors.txt (gen_far_tail_vectors.py, mpmath at 50
 // digits): the 1-Sample t interval far out in the tail (levels 0.9999 to
 // 0.9999999999, n 5 to 31), the Student-t and chi-square C.D. of far tails,
-// the inverse t at levels whose tail is below 5E-13 and the inverse normal
-// of tails down to 1E-99, each right to 10 significant digits.
+// the inverse t at levels whose tail is below 5E-13, the t C.D. and the
+// inverse t of tails 1E-2 to 1E-15 at 500 to 1999999 degrees of freedom and
+// the inverse normal of tails down to 1E-99, each right to 10 significant
+// digits.
 #include "../../support/DecimalCellValue.h"
 
 #include "calcsys/numbers/NumberText.h"
@@ -156,14 +158,15 @@ TEST(FarTailVectors, EveryLineHasTenDigits)
         if (!problem.empty() && ++wrong <= 20) ADD_FAILURE() << Joined(t) << ": " << problem;
     }
     EXPECT_EQ(wrong, 0);
-    const int least[] = {180, 200, 10, 70, 100};
+    const int least[] = {180, 300, 10, 140, 100};
     for (std::size_t k = 0; k < std::size(kKinds); ++k) EXPECT_GE(counts[k], least[k]) << kKinds[k].name;
 }
 
 // The reported cases are lines of the file, so that the replay above checks
 // each of them: the interval at 0.9999 with n 11 (Ma ERROR), intervals whose
 // first start of the inverse t has no value (Ma ERROR), two t tails and a
-// chi-square tail (0), the t tail 1E-5 of df 1 (9 digits), the inverse t at
+// chi-square tail (0), the t tail 1E-5 of df 1 (9 digits), a t tail of df
+// 1E5 (9 digits: the rounding of 1/(1 + t²/df) raised to df/2), the inverse t at
 // 0.9999999999992 (Ma ERROR) and the inverse normal of tails below 5E-16
 // (the bound 9.99E99).
 TEST(FarTailVectors, TheReportedCasesAreReplayed)
@@ -178,6 +181,7 @@ TEST(FarTailVectors, TheReportedCasesAreReplayed)
         {"tcd", "15", "1E99", "30"},
         {"chicd", "100", "1E99", "1"},
         {"tcd", "3.18309886079071E4", "1E99", "1"},
+        {"tcd", "2.24824883129514", "1E99", "1E5"},
         {"invt", "0.9999999999992", "1"},
         {"invt", "0.9999999999992", "2"},
         {"invt", "0.9999999999992", "5"},

@@ -58,6 +58,7 @@ CLEAN = rv.real_clean_noise
 
 def EXP(a): return cv.kfun('exp', a)
 def LN(a): return cv.kfun('ln', a)
+def LN1P(a): return cv.kfun('ln1p', a)
 def ATAN(a): return cv.kfun('atan', a, 1)
 def SIN(a): return cv.kfun('sin', a, 1)
 def COS(a): return cv.kfun('cos', a, 1)
@@ -327,9 +328,13 @@ class Break(Exception):
     pass
 
 
-def reg_incomplete_beta(a, b, x, y, polls=None):
+def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
     """(w, w1); w1 is None where it stays unwritten. polls: a list of break
-    answers consumed one per completed fraction step (None: never)."""
+    answers consumed one per completed fraction step (None: never). logs:
+    (ln x, ln y) from the caller (None: formed here as ln x and ln y); with
+    them and b <= 1 (after the swap) the fraction's first denominator and
+    each 1 + d2 are formed from y, which keeps the digits for a large a with x
+    near 1, and it stops at 1E-13."""
     e = first_error(a, b, x, y)
     if e:
         return e, None
@@ -345,23 +350,35 @@ def reg_incomplete_beta(a, b, x, y, polls=None):
         return ZERO, ONE
     if eq(y, ZERO) or eq(a, ZERO):
         return ONE, ZERO
+    lx, ly = logs if logs is not None else (None, None)
     swapped = not lt(x, D(A(a, ONE), A(A(a, b), TWO)))
     if swapped:
-        a, b, x, y = b, a, y, x
+        a, b, x, y, lx, ly = b, a, y, x, ly, lx
+    fine = logs is not None and not gt(b, ONE)
     qab, qap, qam = A(a, b), A(a, ONE), S(a, ONE)
     am = bm = az = ONE
-    bz = S(ONE, D(M(qab, x), qap))
+    if not fine:
+        bz = S(ONE, D(M(qab, x), qap))
+    else:
+        bz = D(A(S(ONE, b), M(qab, y)), qap)
     aold = ZERO
-    tol = cell('7.5E-12')
+    tol = cell('1E-13') if fine else cell('7.5E-12')
     m = 1
     while m <= 500 and gt(ABS(S(az, aold)), M(tol, ABS(az))):
         em, tem = num(m), num(2 * m)
         d = M(D(D(M(em, S(b, em)), A(qam, tem)), A(a, tem)), x)
         ap = A(az, M(d, am))
         bp = A(bz, M(d, bm))
-        d = M(D(M(NEG(D(A(a, em), A(a, tem))), A(qab, em)), A(qap, tem)), x)
-        app = A(ap, M(d, az))
-        bpp = A(bp, M(d, bz))
+        if not fine:
+            d = M(D(M(NEG(D(A(a, em), A(a, tem))), A(qab, em)), A(qap, tem)), x)
+            app = A(ap, M(d, az))
+            bpp = A(bp, M(d, bz))
+        else:
+            # 1 + d2 = y + x·(a(1 - b + 2m) + m(2 - b + 3m))/((a + 2m)(a + 1 + 2m))
+            e = A(y, M(x, D(A(M(a, A(S(ONE, b), tem)), M(em, A(S(TWO, b), M(num(3), em)))),
+                           M(A(a, tem), A(qap, tem)))))
+            app = A(M(e, az), M(d, am))
+            bpp = A(M(e, bz), M(d, bm))
         aold = az
         if lt(bpp, ONE) and gt(ABS(app), M(BOUND, bpp)):
             return maerr, None
@@ -369,7 +386,9 @@ def reg_incomplete_beta(a, b, x, y, polls=None):
         if polls is not None and polls and polls.pop(0):
             return err(BREAK), None
         m += 1
-    bt = EXP(S(S(A(M(a, LN(x)), M(b, LN(y))), LN(a)), log_beta(a, b)))
+    if lx is None:
+        lx, ly = LN(x), LN(y)
+    bt = EXP(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)))
     if swapped:
         w1 = M(bt, az)
         return S(ONE, w1), w1
@@ -383,16 +402,24 @@ TWO_E6 = cell('2E6')
 
 
 def tail_by_beta(t, df):
+    """TailByBeta: x = 1/(1 + v), y = v/(1 + v) for v = t²/df, their logs
+    from ln(1 + v)."""
     sd, at = SQRT(df), ABS(t)
     if le(sd, at):
-        v = D(sd, at)
-        v = M(v, v)
-        x = D(v, A(ONE, v))
+        u = D(sd, at)
+        u = M(u, u)
+        u1 = A(ONE, u)
+        l1 = LN1P(u)
+        x, y = D(u, u1), D(ONE, u1)
+        lx, ly = S(LN(u), l1), NEG(l1)
     else:
         v = D(at, sd)
         v = M(v, v)
-        x = D(ONE, A(ONE, v))
-    w, _ = reg_incomplete_beta(M(df, HALF), HALF, x, S(ONE, x))
+        v1 = A(ONE, v)
+        l1 = LN1P(v)
+        x, y = D(ONE, v1), D(v, v1)
+        lx, ly = NEG(l1), S(LN(v), l1)
+    w, _ = reg_incomplete_beta(M(df, HALF), HALF, x, y, logs=(lx, ly))
     return M(HALF, w)
 
 

@@ -139,6 +139,27 @@ T_SWEEP_TAILS = ['1.1E-5', '2E-5', '3.7E-5', '5E-5', '8.5E-5', '1E-4', '2.2E-4',
 T_SWEEP_DFS = [1, 2, 3, 4, 5, 8, 13, 30, 77, 150, 499]
 
 
+# Large degrees of freedom, up to just below 2E6 (from there the tail is the
+# normal approximation): the t C.D. at the typed t of each tail 1E-2 .. 1E-15
+# and the inverse t at the level 1 - 2·tail. The issue's: (2.24824883129514,
+# 1E99, 1E5).
+LARGE_DFS = ['500', '1E4', '1E5', '1E6', '1999999']
+LARGE_TAILS = ['1E-%d' % k for k in range(2, 16)]
+
+
+def large_df_lines():
+    print('tcd 2.24824883129514 1E99 1E5 ->', text(t_tail(mpmath.mpf('2.24824883129514'), mpmath.mpf('1E5'))))
+    for df in LARGE_DFS:
+        f = mpmath.mpf(df)
+        for tail in LARGE_TAILS:
+            q = mpmath.mpf(tail)
+            typed = mpmath.nstr(t_quantile_far(q, f), 15)
+            print('tcd', typed, '1E99', df, '->', text(t_tail(mpmath.mpf(typed), f)))
+            level = mpmath.nstr(1 - 2 * q, 15)
+            lq = (1 - mpmath.mpf(level)) / 2
+            print('invt', level, df, '->', text(t_quantile_far(lq, f)))
+
+
 def invt_lines():
     for level in INVT_LEVELS:
         q = (1 - mpmath.mpf(level)) / 2
@@ -176,6 +197,7 @@ def main():
         print('chicd', lower, upper, df, '->', text(p))
     t_sweep_lines()
     invt_lines()
+    large_df_lines()
     invnorm_lines()
 
 
