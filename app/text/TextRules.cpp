@@ -400,18 +400,44 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
         edit.insert = std::string{char(marks.lineEnd), '\n'};
         break;
     case '\b':
+    case '\x7F':
         // A line break and the mark in front of it go together, whichever side the caret is on.
-        if (start != end || start <= 0)
-            break;
-        if (at(start - 1) == '\n' && start >= 2 && IsMark(at(start - 2), marks))
-            edit = {true, start - 2, start, {}};
-        else if (IsMark(at(start - 1), marks) && at(start) == '\n')
-            edit = {true, start - 1, start + 1, {}};
+        if (start != end) {
+            const TextSpan whole = WholeLineEnds(text, start, end, generation);
+            if (whole.from != start || whole.to != end)
+                edit = {true, whole.from, whole.to, {}};
+        } else if (key == '\b') {
+            if (at(start - 1) == '\n' && start >= 2 && IsMark(at(start - 2), marks))
+                edit = {true, start - 2, start, {}};
+            else if (IsMark(at(start - 1), marks) && at(start) == '\n')
+                edit = {true, start - 1, start + 1, {}};
+        } else {
+            if (IsMark(at(start), marks) && at(start + 1) == '\n')
+                edit = {true, start, start + 2, {}};
+            else if (at(start) == '\n' && IsMark(at(start - 1), marks))
+                edit = {true, start - 1, start + 1, {}};
+        }
         break;
     default:
         break;
     }
     return edit;
+}
+
+TextSpan WholeLineEnds(const std::string& text, int start, int end, int generation)
+{
+    if (start >= end)
+        return {start, end};
+    const DisplayMarks marks = MarksOfGeneration(generation);
+    const int size = int(text.size());
+    const auto at = [&](int i) { return i >= 0 && i < size ? (unsigned char)text[std::size_t(i)] : 0; };
+    // A selection starting at a line break takes the mark before it; one ending at a mark, the
+    // break after it.
+    if (at(start) == '\n' && IsMark(at(start - 1), marks))
+        --start;
+    if (IsMark(at(end - 1), marks) && at(end) == '\n')
+        ++end;
+    return {start, end};
 }
 
 int InsertionIndex(const std::string& text, int index, int generation)

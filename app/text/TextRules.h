@@ -67,9 +67,18 @@ struct TypingEdit {
     int to = 0;
     std::string insert;
 };
-// Keys as characters: '\r' Enter, '\b' Backspace. `start`..`end` is the selection.
+// Keys as characters: '\r' Enter, '\b' Backspace, '\x7F' Delete. `start`..`end` is the selection.
 TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, int generation,
                          bool readOnly);
+
+// The part of `text` an edit of the selection [start, end) replaces: a line-end mark and the line
+// break after it are one program line end, so a selection that takes one of them takes both. A caret
+// (start == end) stays as it is.
+struct TextSpan {
+    int from;
+    int to;
+};
+TextSpan WholeLineEnds(const std::string& text, int start, int end, int generation);
 
 // Where text typed, pasted or inserted at byte `index` of `text` goes: a line-end mark and the line
 // break after it are one program line end, so a caret between them types at the start of the next

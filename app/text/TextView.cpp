@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QPrinter>
 #include <QTextBlock>
@@ -180,6 +181,24 @@ QTextCursor CTextView::WholeGlyphCursor() const
     return cursor;
 }
 
+QTextCursor CTextView::WholeEditCursor() const
+{
+    QTextCursor cursor = WholeGlyphCursor();
+    if (!cursor.hasSelection())
+        return cursor;
+    const QString shown = toPlainText();
+    std::vector<ShownSpan> spans;
+    const std::string bytes = DisplayBytesOf(shown.toStdU16String(), GetGeneration(), &spans);
+    const int start = ByteIndexAt(spans, cursor.selectionStart());
+    const int end = ByteIndexAt(spans, cursor.selectionEnd());
+    const TextSpan whole = WholeLineEnds(bytes, start, end, GetGeneration());
+    if (whole.from != start || whole.to != end) {
+        cursor.setPosition(ShownIndexOf(spans, whole.from, int(shown.size())));
+        cursor.setPosition(ShownIndexOf(spans, whole.to, int(shown.size())), QTextCursor::KeepAnchor);
+    }
+    return cursor;
+}
+
 bool CTextView::RemoveWholeGlyph(bool back)
 {
     QTextCursor cursor = WholeGlyphCursor();
@@ -202,7 +221,7 @@ bool CTextView::RemoveWholeGlyph(bool back)
 
 bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
 {
-    QTextCursor cursor = WholeGlyphCursor();
+    QTextCursor cursor = WholeEditCursor();
     if (!cursor.hasSelection() && !m_bFilling) {
         // A caret between a line-end mark and its line break types on the next line.
         const QString shown = toPlainText();
@@ -244,6 +263,9 @@ bool CTextView::InsertToken(unsigned id)
 
 void CTextView::keyPressEvent(QKeyEvent* event)
 {
+    // A cut takes a line-end mark and its line break together.
+    if (!m_bReadOnly && event->matches(QKeySequence::Cut))
+        setTextCursor(WholeEditCursor());
     if (m_bReadOnly || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QPlainTextEdit::keyPressEvent(event);
         return;
@@ -253,10 +275,12 @@ void CTextView::keyPressEvent(QKeyEvent* event)
         key = '\r';
     else if (event->key() == Qt::Key_Backspace)
         key = '\b';
+    else if (event->key() == Qt::Key_Delete)
+        key = '\x7F';
     else if (event->text() == "*" || event->text() == "/")
         key = event->text()[0].toLatin1();
     if (key) {
-        const QTextCursor cursor = textCursor();
+        const QTextCursor cursor = WholeGlyphCursor();
         const QString shown = toPlainText();
         std::vector<ShownSpan> spans;
         const std::string bytes = DisplayBytesOf(shown.toStdU16String(), GetGeneration(), &spans);
@@ -339,6 +363,8 @@ bool CTextView::OnCommand(unsigned id)
         undo();
         return true;
     case ID_EDIT_CUT:
+        if (!m_bReadOnly)
+            setTextCursor(WholeEditCursor());
         cut();
         return true;
     case ID_EDIT_COPY:

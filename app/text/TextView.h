@@ -62,6 +62,9 @@ private:
     // The editor's cursor with no end inside a glyph shown as two characters: a caret there moves
     // to the glyph's start, a selection widens over the whole glyph.
     QTextCursor WholeGlyphCursor() const;
+    // WholeGlyphCursor with a selection that takes a line-end mark or its line break taking both:
+    // what an edit of the selection replaces.
+    QTextCursor WholeEditCursor() const;
     // Backspace (`back`) or Delete next to a glyph shown as two characters removes the whole glyph;
     // false when the key is left to the editor.
     bool RemoveWholeGlyph(bool back);

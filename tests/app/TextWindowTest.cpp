@@ -10,6 +10,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <QTest>
 
 #include "app/catalog/CatalogCommands.h"
@@ -352,6 +354,77 @@ TEST(TextWindow, LinesTypedAfterAFinalLineBreakShowAsTheyAreHeld)
         CTextView* again = ViewOf(OpenProgram(w, catalog));
         ASSERT_TRUE(again);
         EXPECT_EQ(Hex(again->EditorBytes()), Hex(held));
+    }
+}
+
+// Delete, Backspace, a cut and typing over a selection, with real keys next to the first program
+// line's end: the line-end mark and its line break go together, as the calculator removes a line
+// end, so each row still ends at its mark and the saved program reopens showing the same rows.
+TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
+{
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        const char* typed;  // typed after the keys
+        bool replacesLine;  // the first program line replaced by the typed text, else joined to the next
+    };
+    const Case cases[] = {
+        {"Delete after the mark", {{Qt::Key_End}, {Qt::Key_Delete}}, "", false},
+        {"Delete before the mark", {{Qt::Key_End}, {Qt::Key_Left}, {Qt::Key_Delete}}, "", false},
+        {"Backspace after the mark", {{Qt::Key_End}, {Qt::Key_Backspace}}, "", false},
+        {"Backspace at the next row's start", {{Qt::Key_Down}, {Qt::Key_Backspace}}, "", false},
+        {"Delete on the break selected", {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Delete}}, "",
+         false},
+        {"Backspace on the mark selected", {{Qt::Key_End}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Backspace}},
+         "", false},
+        {"Delete on the break selected from the left",
+         {{Qt::Key_Down}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Delete}}, "", false},
+        {"Cut of the break", {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}},
+         "", false},
+        {"Typing over the row up to its mark", {{Qt::Key_End, Qt::ShiftModifier}}, "Z", true},
+    };
+    for (int generation : {4, 5}) {
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + c.name);
+            CatalogWindows w;
+            CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+            CTextView* view = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(view);
+            // The caret starts on the first program line: "1->A<mark>", "A+2->B<mark>", "B".
+            const std::string before = view->EditorBytes();
+            const std::size_t lineStart = before.find('\n') + 1;
+            const std::size_t markAt = before.find('\n', lineStart) - 1;
+            ASSERT_EQ(before[markAt], mark) << Hex(before);
+            const std::string expected = c.replacesLine
+                                             ? before.substr(0, lineStart) + c.typed + before.substr(markAt + 2)
+                                             : before.substr(0, markAt) + before.substr(markAt + 2);
+            for (const Key& key : c.keys)
+                QTest::keyClick(view, key.key, key.modifiers);
+            QTest::keyClicks(view, c.typed);
+            CatalogWindows::Flush();
+
+            const std::string held = view->EditorBytes();
+            EXPECT_EQ(Hex(held), Hex(expected));
+            // Every row but the last ends in its mark and holds no other.
+            QTextDocument* text = view->document();
+            for (int i = 1; i < text->blockCount(); ++i) {
+                const std::string row = view->BytesOf(text->findBlockByNumber(i).text());
+                const bool last = i + 1 == text->blockCount();
+                EXPECT_EQ(row.find(mark), last ? std::string::npos : row.size() - 1) << i << ": " << Hex(held);
+            }
+            // Saved, closed and opened again: the same rows.
+            ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            view->FrameWidget()->close();
+            CatalogWindows::Flush();
+            CTextView* again = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(again);
+            EXPECT_EQ(Hex(again->EditorBytes()), Hex(held));
+        }
     }
 }
 
