@@ -377,6 +377,23 @@ bool SplitItemWindowPath(const char* text, CString& path, CString& title)
     return true;
 }
 
+namespace {
+// The line break that ends the header row (the text's first row, naming the item); -1 without one.
+// Saving reads the program from the row after it, so it is never removed.
+int HeaderBreak(const std::string& text)
+{
+    const std::size_t at = text.find('\n');
+    return at == std::string::npos ? -1 : int(at);
+}
+
+// A selection reaching over the header's break keeps the header row: only its program part is taken.
+int ProgramStart(const std::string& text, int start, int end)
+{
+    const int header = HeaderBreak(text);
+    return header >= 0 && start <= header && end > header ? header + 1 : start;
+}
+} // namespace
+
 TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, int generation,
                          bool readOnly)
 {
@@ -396,7 +413,7 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
         if (at(start) == '\n')
             edit = {true, start + 1, start + 1, {}};
         else
-            edit = {true, start, end, {}};
+            edit = {true, ProgramStart(text, start, end), end, {}};
         edit.insert = std::string{char(marks.lineEnd), '\n'};
         break;
     case '\b':
@@ -406,6 +423,8 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
             const TextSpan whole = WholeLineEnds(text, start, end, generation);
             if (whole.from != start || whole.to != end)
                 edit = {true, whole.from, whole.to, {}};
+        } else if (HeaderBreak(text) >= 0 && HeaderBreak(text) == (key == '\b' ? start - 1 : start)) {
+            edit = {true, start, start, {}};  // the header's break stays
         } else if (key == '\b') {
             if (at(start - 1) == '\n' && start >= 2 && IsMark(at(start - 2), marks))
                 edit = {true, start - 2, start, {}};
@@ -437,7 +456,7 @@ TextSpan WholeLineEnds(const std::string& text, int start, int end, int generati
         --start;
     if (IsMark(at(end - 1), marks) && at(end) == '\n')
         ++end;
-    return {start, end};
+    return {ProgramStart(text, start, end), end};
 }
 
 int InsertionIndex(const std::string& text, int index, int generation)

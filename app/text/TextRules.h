@@ -68,12 +68,14 @@ struct TypingEdit {
     std::string insert;
 };
 // Keys as characters: '\r' Enter, '\b' Backspace, '\x7F' Delete. `start`..`end` is the selection.
+// The text's first row is the header naming the item: its line break is never removed, and a
+// selection reaching over it takes only the rows after it.
 TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, int generation,
                          bool readOnly);
 
 // The part of `text` an edit of the selection [start, end) replaces: a line-end mark and the line
-// break after it are one program line end, so a selection that takes one of them takes both. A caret
-// (start == end) stays as it is.
+// break after it are one program line end, so a selection that takes one of them takes both, and a
+// selection reaching over the header row's break starts after it. A caret (start == end) stays as it is.
 struct TextSpan {
     int from;
     int to;

@@ -360,32 +360,63 @@ TEST(TextWindow, LinesTypedAfterAFinalLineBreakShowAsTheyAreHeld)
 // Delete, Backspace, a cut and typing over a selection, with real keys next to the first program
 // line's end: the line-end mark and its line break go together, as the calculator removes a line
 // end, so each row still ends at its mark and the saved program reopens showing the same rows.
+// Next to the header row (the item's name, above the program) the header's line break stays: a
+// selection reaching into the program takes only its program part, and no program line is lost.
 TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
 {
     struct Key {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     };
+    // What becomes of the first program line.
+    enum Result {
+        kJoined,       // its end removed: joined to the next line
+        kReplaced,     // replaced whole, end and all, by the typed text
+        kKept,         // left as it was
+        kFirstTwoCut,  // its first two bytes replaced by the typed text
+    };
     struct Case {
         const char* name;
         std::vector<Key> keys;
         const char* typed;  // typed after the keys
-        bool replacesLine;  // the first program line replaced by the typed text, else joined to the next
+        Result result;
+    };
+    // From inside the header row to after the first program line's first two characters.
+    const std::vector<Key> headerIntoProgram = {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_End},
+                                                {Qt::Key_Left},
+                                                {Qt::Key_Down, Qt::ShiftModifier},
+                                                {Qt::Key_Home, Qt::ShiftModifier},
+                                                {Qt::Key_Right, Qt::ShiftModifier},
+                                                {Qt::Key_Right, Qt::ShiftModifier}};
+    const auto then = [](std::vector<Key> keys, Key key) {
+        keys.push_back(key);
+        return keys;
     };
     const Case cases[] = {
-        {"Delete after the mark", {{Qt::Key_End}, {Qt::Key_Delete}}, "", false},
-        {"Delete before the mark", {{Qt::Key_End}, {Qt::Key_Left}, {Qt::Key_Delete}}, "", false},
-        {"Backspace after the mark", {{Qt::Key_End}, {Qt::Key_Backspace}}, "", false},
-        {"Backspace at the next row's start", {{Qt::Key_Down}, {Qt::Key_Backspace}}, "", false},
+        {"Delete after the mark", {{Qt::Key_End}, {Qt::Key_Delete}}, "", kJoined},
+        {"Delete before the mark", {{Qt::Key_End}, {Qt::Key_Left}, {Qt::Key_Delete}}, "", kJoined},
+        {"Backspace after the mark", {{Qt::Key_End}, {Qt::Key_Backspace}}, "", kJoined},
+        {"Backspace at the next row's start", {{Qt::Key_Down}, {Qt::Key_Backspace}}, "", kJoined},
         {"Delete on the break selected", {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Delete}}, "",
-         false},
+         kJoined},
         {"Backspace on the mark selected", {{Qt::Key_End}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Backspace}},
-         "", false},
+         "", kJoined},
         {"Delete on the break selected from the left",
-         {{Qt::Key_Down}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Delete}}, "", false},
+         {{Qt::Key_Down}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Delete}}, "", kJoined},
         {"Cut of the break", {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}},
-         "", false},
-        {"Typing over the row up to its mark", {{Qt::Key_End, Qt::ShiftModifier}}, "Z", true},
+         "", kJoined},
+        {"Typing over the row up to its mark", {{Qt::Key_End, Qt::ShiftModifier}}, "Z", kReplaced},
+        {"Delete at the header's end", {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_End}, {Qt::Key_Delete}}, "",
+         kKept},
+        {"Backspace at the first program line's start",
+         {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Down}, {Qt::Key_Home}, {Qt::Key_Backspace}}, "", kKept},
+        {"Delete on the header's break selected",
+         {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Delete}},
+         "", kKept},
+        {"Delete from the header into the program", then(headerIntoProgram, {Qt::Key_Delete}), "", kFirstTwoCut},
+        {"Cut from the header into the program", then(headerIntoProgram, {Qt::Key_X, Qt::ControlModifier}), "",
+         kFirstTwoCut},
+        {"Typing over the header into the program", headerIntoProgram, "Z", kFirstTwoCut},
     };
     for (int generation : {4, 5}) {
         const char mark = char(generation == 4 ? 0xB7 : 0xD9);
@@ -400,9 +431,21 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
             const std::size_t lineStart = before.find('\n') + 1;
             const std::size_t markAt = before.find('\n', lineStart) - 1;
             ASSERT_EQ(before[markAt], mark) << Hex(before);
-            const std::string expected = c.replacesLine
-                                             ? before.substr(0, lineStart) + c.typed + before.substr(markAt + 2)
-                                             : before.substr(0, markAt) + before.substr(markAt + 2);
+            std::string expected;
+            switch (c.result) {
+            case kJoined:
+                expected = before.substr(0, markAt) + before.substr(markAt + 2);
+                break;
+            case kReplaced:
+                expected = before.substr(0, lineStart) + c.typed + before.substr(markAt + 2);
+                break;
+            case kKept:
+                expected = before;
+                break;
+            case kFirstTwoCut:
+                expected = before.substr(0, lineStart) + c.typed + before.substr(lineStart + 2);
+                break;
+            }
             for (const Key& key : c.keys)
                 QTest::keyClick(view, key.key, key.modifiers);
             QTest::keyClicks(view, c.typed);
@@ -417,8 +460,9 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
                 const bool last = i + 1 == text->blockCount();
                 EXPECT_EQ(row.find(mark), last ? std::string::npos : row.size() - 1) << i << ": " << Hex(held);
             }
-            // Saved, closed and opened again: the same rows.
-            ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            // Saved, closed and opened again: the same rows. A key that changed nothing leaves the
+            // window unmodified, with nothing to save.
+            EXPECT_EQ(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE), c.result != kKept);
             view->FrameWidget()->close();
             CatalogWindows::Flush();
             CTextView* again = ViewOf(OpenProgram(w, catalog));
