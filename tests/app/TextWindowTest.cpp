@@ -89,6 +89,16 @@ CTextView* ViewOf(CTextDoc* document)
 {
     return document ? document->GetTextView() : nullptr;
 }
+
+// Closes the program's window and opens the program again from its catalog: the bytes the new
+// window holds, or "(not opened)".
+std::string BytesReopened(CatalogWindows& w, CCatalogDoc* catalog, CTextView* view)
+{
+    view->FrameWidget()->close();
+    CatalogWindows::Flush();
+    CTextView* again = ViewOf(OpenProgram(w, catalog));
+    return again ? again->EditorBytes() : std::string("(not opened)");
+}
 } // namespace
 
 TEST(TextWindow, OpensProgramsOfBothOlderGenerationsFromTheirCatalogs)
@@ -349,11 +359,7 @@ TEST(TextWindow, LinesTypedAfterAFinalLineBreakShowAsTheyAreHeld)
 
         // Saved, closed and opened again: the same lines.
         ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
-        view->FrameWidget()->close();
-        CatalogWindows::Flush();
-        CTextView* again = ViewOf(OpenProgram(w, catalog));
-        ASSERT_TRUE(again);
-        EXPECT_EQ(Hex(again->EditorBytes()), Hex(held));
+        EXPECT_EQ(Hex(BytesReopened(w, catalog, view)), Hex(held));
     }
 }
 
@@ -463,11 +469,7 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
             // Saved, closed and opened again: the same rows. A key that changed nothing leaves the
             // window unmodified, with nothing to save.
             EXPECT_EQ(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE), c.result != kKept);
-            view->FrameWidget()->close();
-            CatalogWindows::Flush();
-            CTextView* again = ViewOf(OpenProgram(w, catalog));
-            ASSERT_TRUE(again);
-            EXPECT_EQ(Hex(again->EditorBytes()), Hex(held));
+            EXPECT_EQ(Hex(BytesReopened(w, catalog, view)), Hex(held));
         }
     }
 }
