@@ -267,6 +267,24 @@ CString CKes7Mcs::GetMcsGroupName(unsigned char* packet)
     return FieldBytes(packet, kGroup);
 }
 
+namespace {
+// Whether the field holds at most `longest` bytes, none of them NUL, and at least one when `needed`.
+bool NameFieldFits(unsigned char* packet, int field, bool needed)
+{
+    constexpr unsigned kLongest = 8;  // a main-memory item's or folder's name field
+    unsigned length = 0;
+    const unsigned char* bytes = CLinkCom7::GetDataPointer(packet, field, length);
+    if (!bytes || length > kLongest || (needed && length == 0))
+        return false;
+    return std::memchr(bytes, 0, length) == nullptr;
+}
+} // namespace
+
+bool CKes7Mcs::HasHoldableNames(unsigned char* packet)
+{
+    return packet && NameFieldFits(packet, kName, true) && NameFieldFits(packet, kFolder, false);
+}
+
 int CKes7Mcs::MakePacket(unsigned char* buffer, BYTE dataType, const char* folder, const char* name,
                          const char* group, unsigned size)
 {

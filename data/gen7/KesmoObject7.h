@@ -32,6 +32,12 @@ public:
     static constexpr const char* kDataTooLongText =
         "the calculator sent more data than its item announced";
     static constexpr const char* kDataNoPacketText = "the calculator sent a data packet without its data";
+    // Why an item packet was refused: the second line of the receive error.
+    static constexpr const char* kItemTooShortText =
+        "the calculator sent an item packet too short for its own description";
+    static constexpr const char* kItemNamesPastBodyText = "the calculator sent an item whose names run past its packet";
+    static constexpr const char* kItemNameUnholdableText =
+        "the calculator sent an item whose name main memory cannot hold (empty, with a NUL byte or longer than 8 bytes)";
 
     CKesmoObject7() = default;
     // Clears the parent; the parent list owns the object, not the other way round.

@@ -9,8 +9,41 @@
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
 #include "data/ObjectFiling.h"
+#include "data/RecordFileMessages.h"
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/Kes7Setup.h"
+
+namespace {
+constexpr const char* kEmptyItemText = "main memory holds no item of size 0";
+constexpr const char* kUnholdableNameText =
+    "an item's name is empty, holds a NUL byte or is longer than the 8 bytes main memory keeps";
+
+// Why the main-memory items of the list cannot all be written into a main-memory file, or null.
+const char* UnsavableItemReason(CObList* list)
+{
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (object && object->GetChildCount() != 0) {
+            if (const char* reason = UnsavableItemReason(object->GetChildList()))
+                return reason;
+            continue;
+        }
+        auto* items = dynamic_cast<CKes7Mcs*>(object);
+        for (int i = 0; items && i < items->GetItemCount(); ++i) {
+            int length = 0;
+            BYTE* packet = items->GetItem(i, length);
+            if (!packet)
+                continue;  // the upload refuses it
+            if (!CKes7Mcs::HasHoldableNames(packet))
+                return kUnholdableNameText;
+            int dataLength = 0;
+            if (i < items->GetRecordCount() && (items->GetRecord(i, dataLength, nullptr), dataLength == 0))
+                return kEmptyItemText;
+        }
+    }
+    return nullptr;
+}
+} // namespace
 
 // ---- statics of the object base ----------------------------------------------------------------
 
@@ -207,7 +240,16 @@ int CKesmoObject7::SaveKesmoMcsFile(const char* path, CObList* list, int)
 {
     if (!list)
         return 1;
-    if (!path || !UpLoadMcsImageEx(list, 0))
+    if (!path)
+        return 0;
+    // A save writes every item or nothing: an item main memory cannot hold fails it before the file
+    // is touched.
+    if (const char* reason = UnsavableItemReason(list)) {
+        ShowCatalogFileSaveFailed(path, reason);
+        SetPcLinkError(PCLINK_REPORTED);
+        return 0;
+    }
+    if (!UpLoadMcsImageEx(list, 0))
         return 0;
     return McsImageAccess()->McsExport(path, 0) == 0 ? 1 : 0;
 }
