@@ -1,0 +1,260 @@
+// A scripted generation-7 calculator sends items with one field changed at a time (sizes, name
+// lengths and bytes, data type, the data-common block) and every kind of item a transfer may hold;
+// each goes through receive, save over an existing main-memory file, and reload. The rule every case
+// holds: a failure that names its reason and keeps nothing nor writes over the file, or a success
+// whose reload holds every item as it was received.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/link/LinkCom7.h"
+#include "data/KesObjList.h"
+#include "data/ObListEx.h"
+#include "data/gen7/Kes7Classes.h"
+#include "data/gen7/KesmoObject7.h"
+#include "data/gen7/McsImageFiles.h"
+#include "tests/data/gen7/Gen7Items.h"
+#include "tests/support/Gen7CalculatorTest.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace gen7_receive_save_test {
+
+using gen7data::ItemBody;
+using gen7data::Pattern;
+using gen7data::RecordOf;
+
+namespace {
+const Bytes kAck00 = B({0x06, 0x30, 0x30, 0x30, 0x37, 0x30});
+const Bytes kNak00 = B("\x15" "000" "70");
+const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
+                           0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
+
+// One item packet the calculator sends: its body (as it travels, before escaping) and the data that
+// follows when the PC takes it.
+struct SentItem {
+    Bytes body;
+    Bytes data;
+};
+
+// A program item of the given name with `size` bytes of data.
+SentItem Program(const std::string& name, std::size_t size, int seed = 1)
+{
+    return {gen7::DataCommon("00", 0x01, std::uint32_t(size), {"system", name, "PROGRAM", "", "", ""}),
+            Pattern(size, seed)};
+}
+
+// The program body with its name length digits (field 1) set to `digits`, the rest unchanged.
+SentItem NameLengthSays(unsigned digits)
+{
+    SentItem item = Program("PROG1", 8);
+    const std::string text = gen7::Hex(digits, 2);
+    item.body[12 + 2] = static_cast<unsigned char>(text[0]);
+    item.body[12 + 3] = static_cast<unsigned char>(text[1]);
+    return item;
+}
+
+// The first `n` bytes of a program body.
+SentItem BodyCutTo(std::size_t n)
+{
+    SentItem item = Program("PROG1", 8);
+    item.body.resize(n);
+    return item;
+}
+
+struct Case {
+    const char* name;
+    std::vector<SentItem> items;
+    // The second line of the receive error, or null when the receive succeeds.
+    const char* receiveRefusal;
+    // The second line of the save error, or null when the save succeeds and the reload holds every
+    // item as received.
+    const char* saveRefusal;
+};
+
+const char* const kEmptyItem = "main memory holds no item of size 0";
+
+std::vector<Case> Cases()
+{
+    SentItem other = Program("OTHER", 12, 5);
+    other.body = gen7::DataCommon("00", 0x08, 12, {"system", "ODD", "", "", "", ""});
+    return {
+        {"PlainProgram", {Program("PROG1", 8)}, nullptr, nullptr},
+        {"LongestName", {Program("ABCDEFGH", 16)}, nullptr, nullptr},
+        {"NameOfNineBytes", {Program("PROG1", 8), Program("ABCDEFGHI", 8)},
+         CKesmoObject7::kItemNameUnholdableText, nullptr},
+        {"EmptyName", {Program("", 8)}, CKesmoObject7::kItemNameUnholdableText, nullptr},
+        {"NulInsideTheName", {Program(std::string("1L\0ST1", 6), 8)}, CKesmoObject7::kItemNameUnholdableText,
+         nullptr},
+        {"FolderOfNineBytes",
+         {{gen7::DataCommon("00", 0x01, 8, {"systemabc", "PROG1", "PROGRAM", "", "", ""}), Pattern(8)}},
+         CKesmoObject7::kItemNameUnholdableText, nullptr},
+        {"OddButHoldableNames", {Program("1L/..\\x", 8), Program("A\nB", 4, 3), Program("\x7F\xE6\x01", 4, 9)},
+         nullptr, nullptr},
+        {"TwoOfOneName", {Program("TWICE", 8, 1), Program("TWICE", 12, 2)}, nullptr, nullptr},
+        {"SizeZero", {Program("PROG1", 8), Program("EMPTY", 0)}, nullptr, kEmptyItem},
+        {"OnlySizeZero", {Program("EMPTY", 0)}, nullptr, kEmptyItem},
+        {"NameRunsPastTheBody", {NameLengthSays(0x14)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
+        {"FieldLengthsPastTheBody", {NameLengthSays(0xFF)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
+        {"BodyShorterThanTheDataCommonBlock", {BodyCutTo(0x10)}, CKesmoObject7::kItemTooShortText, nullptr},
+        {"NamesCutAtTheBodyEnd", {BodyCutTo(24 + 8)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
+        {"NamedFolderItem",
+         {{gen7::DataCommon("00", 0xFE, 8, {"MYFOLD", "ITEM1", "", "", "", ""}), Pattern(8, 4)}}, nullptr,
+         "an item stands in a folder that a main-memory file does not hold"},
+        // No class takes data type 0x08: the item is skipped (its data acknowledged) and the rest kept.
+        {"DataTypeNoClassTakes", {Program("PROG1", 8), other}, nullptr, nullptr},
+    };
+}
+
+// Whether both item packets name the same item (folder and name bytes).
+bool SameNames(Bytes a, Bytes b)
+{
+    return CKes7Mcs::GetMcsFolderName(a.data()) == CKes7Mcs::GetMcsFolderName(b.data()) &&
+           CKes7Mcs::GetMcsFileName(a.data()) == CKes7Mcs::GetMcsFileName(b.data());
+}
+
+// Every main-memory item of the list (collections opened) as (object, index).
+void CollectItems(CObList* list, std::vector<std::pair<CKes7Mcs*, int>>& items)
+{
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (object->GetChildCount() != 0) {
+            CollectItems(object->GetChildList(), items);
+            continue;
+        }
+        if (auto* mcs = dynamic_cast<CKes7Mcs*>(object))
+            for (int i = 0; i < mcs->GetItemCount(); ++i)
+                items.emplace_back(mcs, i);
+    }
+}
+
+Bytes ItemPacket(CKes7Mcs* object, int index)
+{
+    int length = 0;
+    BYTE* packet = object->GetItem(index, length);
+    return Bytes(packet, packet + length);
+}
+
+class Gen7ReceiveSave : public Gen7CalculatorTest {
+protected:
+    // Scripts the calculator's answer to request "29": every item, the PC's answer to each.
+    void ScriptItems(const Case& c)
+    {
+        Calc().Connect(kIdentity, "MYCALC");
+        Calc().ExpectCommand("29").Ack().ExpectChange();
+        for (const SentItem& item : c.items) {
+            Calc().SendCommand("25", item.body);
+            if (c.receiveRefusal && &item == &c.items.back()) {
+                Calc().Expect(kNak00);
+                return;
+            }
+            Calc().Expect(kAck00);
+            if (!item.data.empty())
+                Calc().SendData("25", item.data);
+        }
+        Calc().Change();
+        ScriptEnd();
+    }
+    CObListEx* Receive(CLinkCom7& link)
+    {
+        unsigned char packet[KES7_PACKET_BUFFER_SIZE];
+        unsigned length = 0;
+        if (!link.WriteCommand("29") || !link.WriteChange() || !ReceiveNextPacket(&link, packet, length, 0))
+            return nullptr;
+        return CKesmoObject7::ReceiveLinkData(&link, packet, length, new CObListEx);
+    }
+    std::string LastMessageLine()
+    {
+        if (ui.MessageTexts().empty())
+            return "(no message)";
+        const std::string text(ui.MessageTexts().back());
+        return text.substr(text.rfind('\n') + 1);
+    }
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Transports, Gen7ReceiveSave, ::testing::Values(Gen7Transport::Serial, Gen7Transport::Usb),
+                         Gen7TransportName);
+
+TEST_P(Gen7ReceiveSave, EveryScenarioFailsWithItsReasonOrReloadsAsReceived)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const CString path = folder.File("kept.g1m");
+        // The file a save would replace: one program of its own.
+        {
+            auto* old = new CObListEx;
+            SentItem item = Program("OLD1", 8);
+            auto* object = new CKes7ProgramFile;
+            object->SetParent(old);
+            const Bytes wire = B("\x01" "251") + B(gen7::Hex(unsigned(item.body.size()), 4)) + item.body;
+            object->AddItem(wire.data(), int(wire.size()), 0);
+            object->AddRecord(item.data.data(), int(item.data.size()));
+            old->AddTail(object);
+            ASSERT_EQ(SaveKesmoMcsFile(path.GetString(), old), 1);
+            DestroyKesObjList(old);
+        }
+        const std::string before = ReadWholeFile(path.GetString());
+        ASSERT_FALSE(before.empty());
+
+        ScriptItems(c);
+        auto link = Connected(LINK_RECEIVE);
+        if (c.receiveRefusal)
+            ui.ExpectMessage();
+        CObListEx* list = Receive(*link);
+        if (list)
+            EXPECT_EQ(link->EndReception(), 1);
+        ExpectScriptDone();
+        link->Close(list ? 1 : 0);
+        link.reset();
+
+        if (c.receiveRefusal) {
+            EXPECT_EQ(list, nullptr);
+            EXPECT_EQ(LastMessageLine(), c.receiveRefusal);
+            ui.VerifyAndClear();
+            if (list)
+                DestroyKesObjList(list);
+            continue;
+        }
+        ASSERT_NE(list, nullptr) << LastMessageLine();
+        std::vector<std::pair<CKes7Mcs*, int>> received;
+        CollectItems(list, received);
+
+        if (c.saveRefusal)
+            ui.ExpectMessage();
+        const int saved = SaveKesmoMcsFile(path.GetString(), list);
+        if (c.saveRefusal) {
+            EXPECT_EQ(saved, 0);
+            EXPECT_EQ(LastMessageLine(), c.saveRefusal);
+            EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+        } else {
+            ASSERT_EQ(saved, 1) << LastMessageLine();
+            CObList* reloaded = LoadKesmoMcsFile(path.GetString(), nullptr);
+            ASSERT_NE(reloaded, nullptr);
+            std::vector<std::pair<CKes7Mcs*, int>> back;
+            CollectItems(reloaded, back);
+            // Every received item is there with its names and data; nothing of the old file is.
+            for (const auto& [object, index] : received) {
+                Bytes packet = ItemPacket(object, index);
+                int found = 0;
+                for (const auto& [other, at] : back) {
+                    if (SameNames(ItemPacket(other, at), packet)) {
+                        ++found;
+                        EXPECT_EQ(RecordOf(other, at), RecordOf(object, index));
+                    }
+                }
+                EXPECT_EQ(found, 1) << CKes7Mcs::GetMcsFileName(packet.data()).GetString();
+            }
+            for (const auto& [other, at] : back) {
+                EXPECT_NE(CKes7Mcs::GetMcsFileName(ItemPacket(other, at).data()), "OLD1");
+            }
+            DestroyKesObjList(reloaded);
+        }
+        ui.VerifyAndClear();
+        DestroyKesObjList(list);
+    }
+}
+
+}  // namespace gen7_receive_save_test
