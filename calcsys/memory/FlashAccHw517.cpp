@@ -12,6 +12,7 @@
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
 #include "common/KesComnStrings.h"
@@ -475,4 +476,10 @@ int CFlashAccHw517::FlashGarbageCollection()
     const int reopened = ActiveFile();
     DownFlash();
     return reopened;
+}
+
+bool CFlashAccHw517::HoldsFileName(const char* name)
+{
+    constexpr std::size_t kLongest = sizeof(FsSlotEntry::name) / sizeof(FsSlotEntry::name[0]) - 1;
+    return name != nullptr && name[0] != '\0' && std::strlen(name) <= kLongest;
 }

@@ -79,6 +79,9 @@ public:
     // must not be larger than info->usedSize.
     static int McsIntoFlsImport(const char* path, tagFLASHFINDINFO* info);
     static const char* GetFlashDeviceName();
+    // Whether the storage file system can hold a file of this name: one to twelve characters, as
+    // much as an entry's name field keeps (eight before a dot and three after it fill it).
+    static bool HoldsFileName(const char* name);
     // Lower-cases every character after the first '.'.
     static void GetFileExtLower(char* name);
 

@@ -534,6 +534,13 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
         DeleteItem(item, 1);
         return 1;
     }
+    // A name the storage image cannot hold would fail the file only after all its data came: it is
+    // refused as one that does not fit, before the data, and the user is told the real cause.
+    if (!CFlashAccHw517::HoldsFileName(PacketFile(packet).GetString())) {
+        link->WriteNak("05");
+        link->ShowTransferFailure(kFileNameTooLongText);
+        return 0;
+    }
     // The size comes from the wire: a file larger than the image's free room could never be
     // stored, so it is refused before anything is allocated for it.
     const int room = FreeRoom(image);

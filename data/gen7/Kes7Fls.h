@@ -17,6 +17,10 @@ public:
 
     // The entry area, and the buffer size for packets built with MakeFlsPacket.
     static constexpr int kEntrySize = 256;
+    // Why a storage file was refused at receive: the second line of the receive error.
+    static constexpr const char* kFileNameTooLongText =
+        "the calculator sent a storage file whose name is longer than the storage image keeps "
+        "(12 characters, 8 before the dot)";
 
     CKes7Fls();
     ~CKes7Fls() override = default;

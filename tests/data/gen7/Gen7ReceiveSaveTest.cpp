@@ -5,7 +5,9 @@
 // whose reload holds every item as it was received.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/link/LinkCom7.h"
@@ -13,6 +15,8 @@
 #include "data/ObListEx.h"
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/KesmoObject7.h"
+#include "data/gen7/FlsImageFiles.h"
+#include "data/gen7/Kes7Fls.h"
 #include "data/gen7/McsImageFiles.h"
 #include "tests/data/gen7/Gen7Items.h"
 #include "tests/support/Gen7CalculatorTest.h"
@@ -27,6 +31,7 @@ using gen7data::RecordOf;
 namespace {
 const Bytes kAck00 = B({0x06, 0x30, 0x30, 0x30, 0x37, 0x30});
 const Bytes kNak00 = B("\x15" "000" "70");
+const Bytes kNak05 = B("\x15" "050" "6B");
 const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
                            0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
 
@@ -133,6 +138,53 @@ Bytes ItemPacket(CKes7Mcs* object, int index)
     int length = 0;
     BYTE* packet = object->GetItem(index, length);
     return Bytes(packet, packet + length);
+}
+
+// A storage file (or, with an empty file name, a folder) the calculator sends, with its data.
+struct SentFile {
+    std::string folder;
+    std::string file;
+    Bytes data;
+};
+
+struct StorageCase {
+    const char* name;
+    std::vector<SentFile> files;
+    // The second line of the receive error, or null when the receive succeeds.
+    const char* receiveRefusal;
+};
+
+std::vector<StorageCase> StorageCases()
+{
+    return {
+        {"RootAndFolderFiles", {{"DIR", "", {}}, {"DIR", "a.txt", Pattern(40)}, {"", "b.g1m", Pattern(20, 3)}}, nullptr},
+        {"LongestName", {{"", "ABCDEFGH.txt", Pattern(12)}}, nullptr},
+        {"NineCharactersBeforeTheDot", {{"", "a.txt", Pattern(12)}, {"", "ABCDEFGHI.txt", Pattern(12)}},
+         CKes7Fls::kFileNameTooLongText},
+        {"NameOfThirteenCharacters", {{"", "ABCDEFGHIJKLM", Pattern(12)}}, CKes7Fls::kFileNameTooLongText},
+        // The storage file system keeps no file without data: it is skipped and the rest kept.
+        {"FileWithNoData", {{"", "e.txt", {}}, {"", "a.txt", Pattern(8)}}, nullptr},
+        {"TwoOfOneName", {{"", "a.txt", Pattern(8, 1)}, {"", "a.txt", Pattern(16, 2)}}, nullptr},
+    };
+}
+
+Bytes FlsBody(std::uint32_t size, const std::string& folder, const std::string& file)
+{
+    return gen7::DataCommon("00", 0x80, size, {folder, file, "", "", "fls0", ""});
+}
+
+// Every storage file of the list as (folder, file) -> data, read back from its image.
+std::map<std::pair<std::string, std::string>, Bytes> StoredFiles(CObList* list)
+{
+    std::map<std::pair<std::string, std::string>, Bytes> files;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* entry = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetNext(pos)));
+        for (int i = 0; entry && i < entry->GetItemCount(); ++i) {
+            const std::string folder = entry->IsFolder() == 1 ? entry->GetGroupName().GetString() : "";
+            files[{folder, entry->GetItemName(i).GetString()}] = RecordOf(entry, i);
+        }
+    }
+    return files;
 }
 
 class Gen7ReceiveSave : public Gen7CalculatorTest {
@@ -254,6 +306,72 @@ TEST_P(Gen7ReceiveSave, EveryScenarioFailsWithItsReasonOrReloadsAsReceived)
         }
         ui.VerifyAndClear();
         DestroyKesObjList(list);
+    }
+}
+
+TEST_P(Gen7ReceiveSave, EveryStorageScenarioFailsWithItsReasonOrReloadsAsReceived)
+{
+    for (const StorageCase& c : StorageCases()) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const CString received = folder.File("received.g1s");
+        const CString saved = folder.File("saved.g1s");
+        auto* list = new CObListEx;
+        ASSERT_EQ(list->GetFlashObject()->Initialize(received.GetString(), 2), 1);
+        list->GetFlashObject()->QuitFile();
+
+        Calc().Connect(kIdentity, "MYCALC");
+        Calc().ExpectCommand("49").Ack().ExpectChange();
+        std::map<std::pair<std::string, std::string>, Bytes> expected;
+        for (const SentFile& file : c.files) {
+            Calc().SendCommand("45", FlsBody(std::uint32_t(file.data.size()), file.folder, file.file));
+            if (c.receiveRefusal && &file == &c.files.back()) {
+                Calc().Expect(kNak05);
+                break;
+            }
+            Calc().Expect(kAck00);
+            if (!file.data.empty()) {
+                Calc().SendData("45", file.data);
+                expected[{file.folder, file.file}] = file.data;
+            }
+        }
+        if (!c.receiveRefusal) {
+            Calc().Change();
+            ScriptEnd();
+        }
+        auto link = Connected(LINK_RECEIVE);
+        if (c.receiveRefusal)
+            ui.ExpectMessage();
+        CObListEx* got = nullptr;
+        {
+            unsigned char packet[KES7_PACKET_BUFFER_SIZE];
+            unsigned length = 0;
+            if (link->WriteCommand("49") && link->WriteChange() && ReceiveNextPacket(link.get(), packet, length, 0))
+                got = CKesmoObject7::ReceiveLinkData(link.get(), packet, length, list);
+        }
+        if (got)
+            EXPECT_EQ(link->EndReception(), 1);
+        ExpectScriptDone();
+        link->Close(got ? 1 : 0);
+        link.reset();
+        if (c.receiveRefusal) {
+            EXPECT_EQ(got, nullptr);
+            EXPECT_EQ(LastMessageLine(), c.receiveRefusal);
+            ui.VerifyAndClear();
+            if (got)
+                DestroyKesObjList(got);
+            continue;
+        }
+        ASSERT_NE(got, nullptr) << LastMessageLine();
+        EXPECT_EQ(StoredFiles(got), expected);
+        ASSERT_TRUE(WriteWholeFile(saved.GetString(), "an older file", 13));
+        ASSERT_EQ(SaveKesmoFlsFile(saved.GetString(), got), 1) << LastMessageLine();
+        CObListEx* reloaded = LoadKesmoFlsFile(saved.GetString(), nullptr);
+        ASSERT_NE(reloaded, nullptr);
+        EXPECT_EQ(StoredFiles(reloaded), expected);
+        DestroyKesObjList(reloaded);
+        DestroyKesObjList(got);
+        ui.VerifyAndClear();
     }
 }
 
