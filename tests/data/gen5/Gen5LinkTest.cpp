@@ -2,6 +2,8 @@
 // pseudo-terminal: the model exchange that opens each transfer (with the calculator's line settings),
 // what the PC answers while receiving, and what it sends.
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <cstring>
 
 #include "common/link/LinkCom.h"
@@ -579,6 +581,52 @@ TEST_F(Gen5Link, EveryClassIsReceivedAndSentBackUnchanged)
     expect.ExpectEnd(EndRecord());
     EXPECT_EQ(Transmit(received.get()), 1);
     ExpectCalculatorDone();
+}
+
+// Every way the calculator fails a transfer names its reason under the error, as generation 7
+// does: an answer code with no message of its own, and each silence.
+TEST_F(Gen5Link, EveryFailureOfTheCalculatorNamesItsReason)
+{
+    const std::string noAnswer = CLinkCom::kNoAnswerText;
+    struct Case {
+        const char* what;
+        bool send;
+        std::function<void()> script;
+        int replaceQuestions;
+        std::string reason;
+    } cases[] = {
+        {"unknown status after the replace answer", true,
+         [&] { AnswerModel().ExpectHeader(kMatrix.header, older::kExists).ExpectStatus(older::kOk).Status(0x41); },
+         1, "the calculator answered with a code not known here (0x41)"},
+        {"no answer to a header", true,
+         [&] { AnswerModel(); pty.Script().Expect(older::Record(kMatrix.header), OlderCalculator::kPatience); }, 0,
+         noAnswer},
+        {"silent header", false, [&] { SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk); },
+         0, noAnswer},
+        {"silent record", false,
+         [&] { SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk).SendHeader(kMatrix.header); },
+         0, noAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.script();
+        for (int i = 0; i < c.replaceQuestions; ++i)
+            ui.ExpectMessage(IDYES);
+        ui.ExpectMessage();
+        if (c.send) {
+            OwnedList list(Gen5ListOf({kMatrix}));
+            EXPECT_EQ(Transmit(list.get()), 0);
+        } else {
+            OwnedList list(Receive());
+            EXPECT_EQ(list.get(), nullptr);
+        }
+        ExpectCalculatorDone();
+        ASSERT_FALSE(ui.MessageTexts().empty());
+        const std::string text = ui.MessageTexts().back().str();
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.reason) << text;
+        ui.VerifyAndClear();
+        device.pDevice.reset();
+    }
 }
 
 }  // namespace gen5_link_test
