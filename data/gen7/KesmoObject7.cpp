@@ -648,9 +648,16 @@ CObListEx* CKesmoObject7::ReceiveLinkData(CLinkCom7* link, unsigned char* packet
                 return fail();
             continue;
         }
-        // A storage folder's packet is refused as an item: it lives in the object's entry area.
-        if (object->AddItem(packet, int(length), 0) < 0 && object->IsFolder() != 1)
+        // A storage folder's packet is refused as an item: it lives in the object's entry area. A
+        // storage entry that is neither file nor folder (no name, or a backslash in one) is refused
+        // to the calculator as one the image cannot take.
+        if (object->AddItem(packet, int(length), 0) < 0 && object->IsFolder() != 1) {
+            if (dynamic_cast<CKes7Fls*>(object)) {
+                link->WriteNak("05");
+                link->ShowTransferFailure(CKes7Fls::kFileNameUnholdableText);
+            }
             return fail();
+        }
         link->m_nNoRecordCount = 0;
         object->SetBarRange(link);
         if (!object->ReadDataLoop(link))

@@ -152,6 +152,8 @@ struct StorageCase {
     std::vector<SentFile> files;
     // The second line of the receive error, or null when the receive succeeds.
     const char* receiveRefusal;
+    // Whether the last file is refused only once its data has come (else before its data).
+    bool refusedAfterData = false;
 };
 
 std::vector<StorageCase> StorageCases()
@@ -159,9 +161,22 @@ std::vector<StorageCase> StorageCases()
     return {
         {"RootAndFolderFiles", {{"DIR", "", {}}, {"DIR", "a.txt", Pattern(40)}, {"", "b.g1m", Pattern(20, 3)}}, nullptr},
         {"LongestName", {{"", "ABCDEFGH.txt", Pattern(12)}}, nullptr},
+        {"TwelveCharactersTenBeforeTheDot", {{"", "ABCDEFGHIJ.t", Pattern(12)}}, nullptr},
+        {"NameWithAByteFF", {{"", "a\xFF.txt", Pattern(12)}}, nullptr},
         {"NineCharactersBeforeTheDot", {{"", "a.txt", Pattern(12)}, {"", "ABCDEFGHI.txt", Pattern(12)}},
-         CKes7Fls::kFileNameTooLongText},
-        {"NameOfThirteenCharacters", {{"", "ABCDEFGHIJKLM", Pattern(12)}}, CKes7Fls::kFileNameTooLongText},
+         CKes7Fls::kFileNameUnholdableText},
+        {"NameOfThirteenCharacters", {{"", "ABCDEFGHIJKLM", Pattern(12)}}, CKes7Fls::kFileNameUnholdableText},
+        {"NameWithASpace", {{"", "a b.txt", Pattern(12)}}, CKes7Fls::kFileNameUnholdableText},
+        {"NameWithABackslash", {{"", "a\\b.txt", Pattern(12)}}, CKes7Fls::kFileNameUnholdableText},
+        {"EntryWithoutAName", {{"", "", Pattern(12)}}, CKes7Fls::kFileNameUnholdableText},
+        {"FileInAFolderOfNineCharacters", {{"", "a.txt", Pattern(12)}, {"ABCDEFGHI", "b.txt", Pattern(12)}},
+         CKes7Fls::kFileNameUnholdableText},
+        {"FileNamedAsAFolder", {{"DIR", "", {}}, {"", "DIR", Pattern(12)}}, CKes7Fls::kFileNameUnholdableText},
+        {"FolderOfNineCharacters", {{"ABCDEFGHI", "", {}}}, CKes7Fls::kFolderNameUnholdableText},
+        {"FolderWithASpace", {{"MY DIR", "", {}}}, CKes7Fls::kFolderNameUnholdableText},
+        // The storage image keeps its work file at one size only: a file of that name and another
+        // size is refused once the image has tried to take it.
+        {"WorkFileOfAnotherSize", {{"", "MIRTWORK.tmp", Pattern(12)}}, CKes7Fls::kFileNotTakenText, true},
         // The storage file system keeps no file without data: it is skipped and the rest kept.
         {"FileWithNoData", {{"", "e.txt", {}}, {"", "a.txt", Pattern(8)}}, nullptr},
         {"TwoOfOneName", {{"", "a.txt", Pattern(8, 1)}, {"", "a.txt", Pattern(16, 2)}}, nullptr},
@@ -326,6 +341,15 @@ TEST_P(Gen7ReceiveSave, EveryStorageScenarioFailsWithItsReasonOrReloadsAsReceive
         for (const SentFile& file : c.files) {
             Calc().SendCommand("45", FlsBody(std::uint32_t(file.data.size()), file.folder, file.file));
             if (c.receiveRefusal && &file == &c.files.back()) {
+                // The calculator is told in every case: before the data, or in answer to its last
+                // data packet.
+                if (c.refusedAfterData) {
+                    Calc().Expect(kAck00);
+                    const std::vector<Bytes> packets = gen7::DataPackets("45", file.data);
+                    for (std::size_t i = 0; i + 1 < packets.size(); ++i)
+                        Calc().Send(packets[i]).ExpectAck("00");
+                    Calc().Send(packets.back());
+                }
                 Calc().Expect(kNak05);
                 break;
             }
