@@ -56,10 +56,20 @@ bool FitsNameField(const char* s)
     return !Empty(s) && std::strlen(s) <= sizeof(McsItemEntry::name);
 }
 
+// Whether the name stands for the letter variables as main memory keeps them: empty for all of
+// them, or one letter variable's one-byte code. Any other name would be stored under its first byte
+// or not at all.
+bool IsLetterName(const char* s)
+{
+    return Empty(s) || (s[1] == '\0' && AlphaIndex(static_cast<std::uint8_t>(s[0])) < kAlphaCount);
+}
+
 // Whether an item of `kind` under these names can be put into main memory as named.
 bool HoldableNames(int kind, const char* folder, const char* item)
 {
-    return kind == kMcsAccLetters || (FitsNameField(item) && (kind != kMcsAccByName || FitsNameField(folder)));
+    if (kind == kMcsAccLetters)
+        return IsLetterName(item);
+    return FitsNameField(item) && (kind != kMcsAccByName || FitsNameField(folder));
 }
 
 // Decimal number at the start of s (0 when none).

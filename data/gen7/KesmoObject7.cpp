@@ -97,7 +97,8 @@ const char* ItemPacketDamage(unsigned char* packet)
             return CKesmoObject7::kItemNamesPastBodyText;
     }
     if (std::memcmp(packet + 1, CKesmoObject7::kSubtypeMcs, 2) == 0 && !CKes7Mcs::HasHoldableNames(packet))
-        return CKesmoObject7::kItemNameUnholdableText;
+        return CKes7Mcs::GetMcsImageKind(packet) == kMcsAccLetters ? CKesmoObject7::kLetterNameUnholdableText
+                                                                   : CKesmoObject7::kItemNameUnholdableText;
     return nullptr;
 }
 } // namespace

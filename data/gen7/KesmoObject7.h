@@ -38,6 +38,8 @@ public:
     static constexpr const char* kItemNamesPastBodyText = "the calculator sent an item whose names run past its packet";
     static constexpr const char* kItemNameUnholdableText =
         "the calculator sent an item whose name main memory cannot hold (empty, with a NUL byte or longer than 8 bytes)";
+    static constexpr const char* kLetterNameUnholdableText =
+        "the calculator sent a letter variable whose name is no letter variable's";
 
     CKesmoObject7() = default;
     // Clears the parent; the parent list owns the object, not the other way round.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "common/Messages.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
@@ -18,11 +19,18 @@
 
 namespace {
 constexpr const char* kEmptyItemText = "main memory holds no item of size 0";
+constexpr const char* kUnalignedItemText = "main memory holds items only in whole multiples of 4 bytes";
+constexpr const char* kLetterSizeText =
+    "a letter variable holds one value of 24 bytes, and all of them together 696 bytes";
 constexpr const char* kUnholdableNameText =
-    "an item's name is empty, holds a NUL byte or is longer than the 8 bytes main memory keeps";
+    "an item's name is one main memory cannot hold (empty, with a NUL byte, longer than 8 bytes, "
+    "or no letter variable's)";
 
 constexpr const char* kUnlistedText = "an item stands in a folder that a main-memory file does not hold";
 constexpr const char* kNotPutText = "an item could not be put into main memory (it is full, or refuses the item)";
+
+constexpr int kLetterSize = int(sizeof(complex_bcd));   // one letter variable: a complex value
+constexpr int kAlphaBlockSize = kLetterSize * kAlphaCount;  // all of them
 
 // Why the export of the image failed, from its result.
 const char* ExportFailureText(int result)
@@ -67,7 +75,19 @@ const char* UnsavableItemReason(CObList* list)
     return FirstItemReason(list, [](unsigned char* packet, int dataLength) -> const char* {
         if (!CKes7Mcs::HasHoldableNames(packet))
             return kUnholdableNameText;
-        return dataLength == 0 ? kEmptyItemText : nullptr;
+        if (dataLength == 0)
+            return kEmptyItemText;
+        // Main memory rounds an item up to whole words: the reload would hold other bytes.
+        if (dataLength % 4 != 0)
+            return kUnalignedItemText;
+        // A letter variable takes one value; all of them take at most their whole block. The rest
+        // would be cut where the item is put.
+        if (CKes7Mcs::GetMcsImageKind(packet) == kMcsAccLetters) {
+            const bool all = CKes7Mcs::GetMcsFileName(packet).IsEmpty();
+            if (all ? dataLength > kAlphaBlockSize : dataLength != kLetterSize)
+                return kLetterSizeText;
+        }
+        return nullptr;
     });
 }
 

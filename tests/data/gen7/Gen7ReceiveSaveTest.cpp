@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "calcsys/memory/McsAccHw517.h"
 #include "common/link/LinkCom7.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
@@ -67,6 +68,13 @@ SentItem BodyCutTo(std::size_t n)
     return item;
 }
 
+// A letter-variable item (data type 0) of the given name with `size` bytes of data.
+SentItem Letter(const std::string& name, std::size_t size, int seed = 1, const std::string& folder = "")
+{
+    return {gen7::DataCommon("00", 0x00, std::uint32_t(size), {folder, name, "ALPHA MEM", "", "", ""}),
+            Pattern(size, seed)};
+}
+
 struct Case {
     const char* name;
     std::vector<SentItem> items;
@@ -108,6 +116,17 @@ std::vector<Case> Cases()
          "an item stands in a folder that a main-memory file does not hold"},
         // No class takes data type 0x08: the item is skipped (its data acknowledged) and the rest kept.
         {"DataTypeNoClassTakes", {Program("PROG1", 8), other}, nullptr, nullptr},
+        {"SizeNotAMultipleOfFour", {Program("PROG1", 8), Program("ODD", 5)}, nullptr,
+         "main memory holds items only in whole multiples of 4 bytes"},
+        // Letter variables: one by its code, or all of them under no name.
+        {"LetterVariable", {Letter("A", 24), Letter("\xCE", 24, 2)}, nullptr, nullptr},
+        {"AllLetterVariables", {Letter("", 696)}, nullptr, nullptr},
+        {"LetterOfTwoValues", {Letter("A", 48)}, nullptr,
+         "a letter variable holds one value of 24 bytes, and all of them together 696 bytes"},
+        {"LetterNamedByTwoBytes", {Letter("AB", 24)}, CKesmoObject7::kLetterNameUnholdableText, nullptr},
+        {"LetterNamedByNoLettersCode", {Letter("a", 24)}, CKesmoObject7::kLetterNameUnholdableText, nullptr},
+        {"LetterBlockUnderAFileName", {Letter("ALPHAMEM", 696, 1, "$GLOBAL")},
+         CKesmoObject7::kLetterNameUnholdableText, nullptr},
     };
 }
 
@@ -131,6 +150,18 @@ void CollectItems(CObList* list, std::vector<std::pair<CKes7Mcs*, int>>& items)
             for (int i = 0; i < mcs->GetItemCount(); ++i)
                 items.emplace_back(mcs, i);
     }
+}
+
+// The letter variables as the list puts them into main memory, as one block.
+Bytes LetterBlockOf(CObList* list)
+{
+    if (!CKesmoObject7::UpLoadMcsImageEx(list, 0))
+        return {};
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+    if (CKesmoObject7::McsImageAccess()->McsPointer(kMcsAccLetters, "", "", &size, &data) != 0 || !data)
+        return {};
+    return Bytes(data, data + size);
 }
 
 Bytes ItemPacket(CKes7Mcs* object, int index)
@@ -305,6 +336,12 @@ TEST_P(Gen7ReceiveSave, EveryScenarioFailsWithItsReasonOrReloadsAsReceived)
             // Every received item is there with its names and data; nothing of the old file is.
             for (const auto& [object, index] : received) {
                 Bytes packet = ItemPacket(object, index);
+                // All letter variables at once come back one by one: the block they make is the one sent.
+                if (CKes7Mcs::GetMcsImageKind(packet.data()) == kMcsAccLetters &&
+                    CKes7Mcs::GetMcsFileName(packet.data()).IsEmpty()) {
+                    EXPECT_EQ(LetterBlockOf(reloaded), RecordOf(object, index));
+                    continue;
+                }
                 int found = 0;
                 for (const auto& [other, at] : back) {
                     if (SameNames(ItemPacket(other, at), packet)) {
