@@ -19,7 +19,6 @@
 
 namespace {
 constexpr const char* kEmptyItemText = "main memory holds no item of size 0";
-constexpr const char* kUnalignedItemText = "main memory holds items only in whole multiples of 4 bytes";
 constexpr const char* kLetterSizeText =
     "a letter variable holds one value of 24 bytes, and all of them together 696 bytes";
 constexpr const char* kUnholdableNameText =
@@ -77,9 +76,6 @@ const char* UnsavableItemReason(CObList* list)
             return kUnholdableNameText;
         if (dataLength == 0)
             return kEmptyItemText;
-        // Main memory rounds an item up to whole words: the reload would hold other bytes.
-        if (dataLength % 4 != 0)
-            return kUnalignedItemText;
         // A letter variable takes one value; all of them take at most their whole block. The rest
         // would be cut where the item is put.
         if (CKes7Mcs::GetMcsImageKind(packet) == kMcsAccLetters) {

@@ -116,8 +116,8 @@ std::vector<Case> Cases()
          "an item stands in a folder that a main-memory file does not hold"},
         // No class takes data type 0x08: the item is skipped (its data acknowledged) and the rest kept.
         {"DataTypeNoClassTakes", {Program("PROG1", 8), other}, nullptr, nullptr},
-        {"SizeNotAMultipleOfFour", {Program("PROG1", 8), Program("ODD", 5)}, nullptr,
-         "main memory holds items only in whole multiples of 4 bytes"},
+        // Main memory keeps items in whole words: the reload holds the bytes sent, then zeros.
+        {"SizeNotAMultipleOfFour", {Program("PROG1", 8), Program("ODD", 5)}, nullptr, nullptr},
         // Letter variables: one by its code, or all of them under no name.
         {"LetterVariable", {Letter("A", 24), Letter("\xCE", 24, 2)}, nullptr, nullptr},
         {"AllLetterVariables", {Letter("", 696)}, nullptr, nullptr},
@@ -346,7 +346,9 @@ TEST_P(Gen7ReceiveSave, EveryScenarioFailsWithItsReasonOrReloadsAsReceived)
                 for (const auto& [other, at] : back) {
                     if (SameNames(ItemPacket(other, at), packet)) {
                         ++found;
-                        EXPECT_EQ(RecordOf(other, at), RecordOf(object, index));
+                        Bytes padded = RecordOf(object, index);
+                        padded.resize((padded.size() + 3) / 4 * 4, 0);
+                        EXPECT_EQ(RecordOf(other, at), padded);
                     }
                 }
                 EXPECT_EQ(found, 1) << CKes7Mcs::GetMcsFileName(packet.data()).GetString();
