@@ -5,6 +5,7 @@
 // whose reload holds every item as it was received.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -50,14 +51,26 @@ SentItem Program(const std::string& name, std::size_t size, int seed = 1)
             Pattern(size, seed)};
 }
 
-// The program body with its name length digits (field 1) set to `digits`, the rest unchanged.
-SentItem NameLengthSays(unsigned digits)
+// The program body with the length digits of field `field` (0 folder, 1 name, 2 group, ...) set to
+// `digits`, the rest unchanged.
+SentItem FieldLengthSays(int field, unsigned digits)
 {
     SentItem item = Program("PROG1", 8);
     const std::string text = gen7::Hex(digits, 2);
-    item.body[12 + 2] = static_cast<unsigned char>(text[0]);
-    item.body[12 + 3] = static_cast<unsigned char>(text[1]);
+    item.body[12 + 2 * std::size_t(field)] = static_cast<unsigned char>(text[0]);
+    item.body[12 + 2 * std::size_t(field) + 1] = static_cast<unsigned char>(text[1]);
     return item;
+}
+
+SentItem NameLengthSays(unsigned digits)
+{
+    return FieldLengthSays(1, digits);
+}
+
+// A program item whose option and six fields are given as they are.
+SentItem ProgramWith(const std::string& option, const std::array<std::string, 6>& fields)
+{
+    return {gen7::DataCommon(option, 0x01, 8, fields), Pattern(8, 6)};
 }
 
 // The first `n` bytes of a program body.
@@ -109,6 +122,16 @@ std::vector<Case> Cases()
         {"OnlySizeZero", {Program("EMPTY", 0)}, nullptr, kEmptyItem},
         {"NameRunsPastTheBody", {NameLengthSays(0x14)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
         {"FieldLengthsPastTheBody", {NameLengthSays(0xFF)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
+        {"FolderRunsPastTheBody", {FieldLengthSays(0, 0x20)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
+        {"LastFieldRunsPastTheBody", {FieldLengthSays(5, 0x04)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
+        // Fields the item does not keep by name: the option, the group and the last three.
+        {"OptionReplaceWithoutAsking", {ProgramWith("02", {"system", "OPT", "PROGRAM", "", "", ""})}, nullptr,
+         nullptr},
+        {"NoGroupName", {ProgramWith("00", {"system", "NOGRP", "", "", "", ""})}, nullptr, nullptr},
+        {"LongGroupName", {ProgramWith("00", {"system", "GRP", std::string(200, 'G'), "", "", ""})}, nullptr,
+         nullptr},
+        {"LaterFieldsFilled", {ProgramWith("00", {"system", "LATER", "PROGRAM", "x", "yy", "zzz"})}, nullptr,
+         nullptr},
         {"BodyShorterThanTheDataCommonBlock", {BodyCutTo(0x10)}, CKesmoObject7::kItemTooShortText, nullptr},
         {"NamesCutAtTheBodyEnd", {BodyCutTo(24 + 8)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
         {"NamedFolderItem",
