@@ -147,6 +147,9 @@ public:
     static CObListEx* LoadKesmoMcsFile(const char* path, CObList* target);
     // Writes the list into an emptied image and exports it: 1, or 0; 1 for a null list.
     static int SaveKesmoMcsFile(const char* path, CObList* list, int unused);
+    // Why the main-memory items of the list cannot all be written into a main-memory file as they
+    // are (a name or size main memory cannot hold), or null.
+    static const char* UnsavableMcsItemReason(CObList* list);
 
     // --- Catalog files: generation 7 has no catalog-file form ---
     // Null.

@@ -116,6 +116,11 @@ const char* UnlistedItemReason(CObList* list)
 
 // ---- statics of the object base ----------------------------------------------------------------
 
+const char* CKesmoObject7::UnsavableMcsItemReason(CObList* list)
+{
+    return UnsavableItemReason(list);
+}
+
 int CKesmoObject7::UpLoadMcsImage(CObList* list, int keep, int after)
 {
     if (!list)
