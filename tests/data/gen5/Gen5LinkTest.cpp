@@ -655,6 +655,11 @@ TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
         {"two of one name", {gen5data::Program(B("TWICE"), B("1")), gen5data::Program(B("TWICE"), B("22"))}, nullptr,
          0, nullptr},
         {"an empty list and a matrix", {List(B("LIST 2"), {}), kMatrix}, nullptr, 0, nullptr},
+        {"an empty program", {gen5data::Program(B("EMPTY"), B(""))}, nullptr, 0, nullptr},
+        {"an empty name", {gen5data::Program(B(""), B("1"))}, nullptr, 0, nullptr},
+        {"name bytes 0xFF and spaces",
+         {gen5data::Program(B("\xFF\xFF" "A"), B("1")), gen5data::Program(B(" A B "), B("2"))}, nullptr, 0, nullptr},
+        {"a matrix of no rows", {gen5data::Matrix(B("MAT A"), 0, 2, {})}, nullptr, 0, nullptr},
         {"a size past what an item may take", {kList}, &tooLarge, older::kMemoryFull, "Memory Full Error"},
     };
     ScratchFolder folder;
