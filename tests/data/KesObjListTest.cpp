@@ -349,6 +349,29 @@ TEST(KesObjListAdd, SelectionAddsTheContainerOfAContainedClass)
     EXPECT_EQ(Describe(contained.get()), "A:a|B:b");
 }
 
+TEST(KesObjListAdd, SelectionFailsWhenAChosenItemCannotBeCloned)
+{
+    // A copy, drag or export that lacks one of the chosen items fails instead of passing for whole.
+    std::unique_ptr<CKesmoObject> good(MakeObject<CTestNamedObject>({{"A", {"a"}}}));
+    std::unique_ptr<CKesmoObject> bad(MakeObject<CTestUncloneable>({{"B", {"b"}}}));
+    struct Case {
+        const char* name;
+        std::function<CPtrArray*(CObList*, CPtrArray*)> add;
+    } cases[] = {
+        {"AddKesObjList", [](CObList* l, CPtrArray* a) { return AddKesObjList(l, a); }},
+        {"AddKesObjListEx", [](CObList* l, CPtrArray* a) { return AddKesObjListEx(l, a, 1); }},
+        {"AskAddKesObjList", [](CObList* l, CPtrArray* a) { return AskAddKesObjList(l, a); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedList list;
+        CPtrArray* selection =
+            Selection({new ItemSelection(good.get(), nullptr, 0), new ItemSelection(bad.get(), nullptr, 0)});
+        EXPECT_EQ(c.add(list, selection), nullptr);
+        DestroyKesItemList(selection);
+    }
+}
+
 TEST(KesObjListAsk, ChildTargetAndGeneration7Forms)
 {
     CTestCollection collection;
