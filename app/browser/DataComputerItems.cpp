@@ -479,8 +479,17 @@ void CDataComputerView::ImportMainMemory(CObList* list)
     });
     if (!loaded)
         return;
-    ShowImageChanged(list);
+    // A storage image's files have no place in main memory: its reader lists them and takes none
+    // into the image, which must not pass for an import.
+    const bool storageFilesLeft = type == FILE_TYPE_FLASH && !loaded->IsEmpty();
     DestroyKesObjList(loaded);
+    if (storageFilesLeft) {
+        const std::string text = "'" + std::string(FileNameOf(path).GetString()) +
+                                 "'\nIts storage files cannot go into main memory: nothing was imported.";
+        UserInterface().MessageBox(CString(text.c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+        return;
+    }
+    ShowImageChanged(list);
 }
 
 void CDataComputerView::ImportStorage(const SelectionGroup& group)

@@ -279,6 +279,27 @@ TEST(BrowserItems, StorageImportNamesEveryFileNotTaken)
     EXPECT_NE(Find(pc, BrowserWindows::Item(pc, {"Default"}), "TWO.txt"), nullptr);
 }
 
+// A storage image imported into main memory: its files cannot go there, and the user is told that
+// nothing was imported.
+TEST(BrowserItems, StorageImageImportedIntoMainMemorySaysNothingWasTaken)
+{
+    BrowserWindows w([](BrowserWindows& b) { MakeMainImage(b.Data("Default.g1r"), {"PROG"}); });
+    CDataComputerView* pc = w.Pc();
+    const CString storage = w.folder.File("FILES.g1s");
+    MakeStorageImage(w.folder, storage, {"c.txt"});
+    const CString image = w.Data("Default.g1r");
+    const std::vector<std::string> before = ImageItemNames(image, MEMORY_MAIN);
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    w.dialogs.answers.push_back(storage);
+    w.ui.ExpectMessage();
+    const std::size_t shown = w.ui.MessageTexts().size();
+    pc->OnCommand(ID_BROWSER_IMPORT);
+    ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(),
+              "'FILES.g1s'\nIts storage files cannot go into main memory: nothing was imported.");
+    EXPECT_EQ(ImageItemNames(image, MEMORY_MAIN), before);
+}
+
 TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
 {
     BrowserWindows w;
