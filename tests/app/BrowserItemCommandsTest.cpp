@@ -443,6 +443,7 @@ TEST(BrowserItems, CsvLoadMakesTheNextNoTitleImageAndSaveAsCsvWritesLists)
 
     // The new image's list goes to a CSV file.
     const CString folder = w.folder.File("csv/");
+    std::filesystem::create_directory(folder.GetString());
     BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"No Title 3"}));
     w.ui.ExpectFolder({folder});
     pc->OnCommand(ID_CSV_SAVE);
