@@ -521,10 +521,6 @@ void CDataComputerView::ImportStorage(const SelectionGroup& group)
             notTaken += "\n'" + std::string(FileNameOf(path).GetString()) + "': " + reason;
         }
     }
-    if (!imported && paths.size() == 1) {
-        DispPcLinkError();
-        return;
-    }
     if (imported) {
         if (QStandardItem* image = ImageItemOf(list))
             ExpandItem(image);

@@ -277,6 +277,14 @@ TEST(BrowserItems, StorageImportNamesEveryFileNotTaken)
     EXPECT_TRUE(Holds(image, "TWO.txt", MEMORY_STORAGE));
     EXPECT_FALSE(Holds(image, "BIG.txt", MEMORY_STORAGE));
     EXPECT_NE(Find(pc, BrowserWindows::Item(pc, {"Default"}), "TWO.txt"), nullptr);
+
+    // One file alone that is not taken says why too, not a bare "Application ERROR.".
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    w.ui.ExpectFileDialog({gone});
+    w.ui.ExpectMessage();
+    pc->OnCommand(ID_BROWSER_IMPORT);
+    ASSERT_EQ(w.ui.MessageTexts().size(), shown + 2);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), "These files were not imported:\n'GONE.TXT': the file could not be read");
 }
 
 // A storage image imported into main memory: its files cannot go there, and the user is told that
