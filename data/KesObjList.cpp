@@ -109,17 +109,20 @@ CKesmoObject* MergeInto(CKesmoObject* target, CKesmoObject* object, int move)
 }
 
 // Adds the list object of a clone with the given one-object form (move 1); the clone (or the
-// container that took it over) is deleted when the add fails, since the list did not take it.
+// container that took it over) is deleted when the add fails, since the list did not take it. False
+// when there is no clone or list object, or the list did not take it.
 template <typename AddOne>
-void AddClone(CObList* list, CKesmoObject* clone, AddOne addOne)
+bool AddClone(CObList* list, CKesmoObject* clone, AddOne addOne)
 {
     if (!clone)
-        return;
+        return false;
     CKesmoObject* listObject = clone->ConstructListObject();
     if (!listObject)
-        return;
-    if (!addOne(list, listObject, 1))
-        delete listObject;
+        return false;
+    if (addOne(list, listObject, 1))
+        return true;
+    delete listObject;
+    return false;
 }
 
 // Walks source with a one-object form, as the list forms do.
@@ -141,7 +144,9 @@ CObList* AddEach(CObList* source, int move, AddOne addOne)
 }
 
 // The selection forms: each record's chosen items are cloned (the clone names `parent` as its
-// parent list) and the clone added with AddClone. The array is returned unchanged.
+// parent list) and the clone added with AddClone. The array is returned unchanged, or null as soon as
+// a record's clone cannot be made or added: a copy, drag or export that lacks a chosen item must not
+// pass for a whole one.
 template <typename AddOne>
 CPtrArray* AddSelection(CObList* list, CPtrArray* selection, CObList* parent, AddOne addOne)
 {
@@ -151,7 +156,8 @@ CPtrArray* AddSelection(CObList* list, CPtrArray* selection, CObList* parent, Ad
         ItemSelection* record = AsSelection(selection->GetAt(r));
         if (!record || !record->pObject)
             continue;
-        AddClone(list, record->pObject->ConstructClone(record->pItems, record->nCount, parent), addOne);
+        if (!AddClone(list, record->pObject->ConstructClone(record->pItems, record->nCount, parent), addOne))
+            return nullptr;
     }
     return selection;
 }

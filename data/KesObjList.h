@@ -43,7 +43,9 @@ CKesmoObject* AddKesObjList(CObList* list, CKesmoObject* object, int move);
 // source is destroyed and the shared empty list returned; move 0: source is returned unchanged.
 // Null at the first failure (objects already moved stay moved, source stays the caller's).
 CObList* AddKesObjList(CObList* list, CObList* source, int move);
-// Clones the selected items of each record and adds the clone's list object; returns the array.
+// Clones the selected items of each record and adds the clone's list object; returns the array, or
+// null as soon as a record's clone cannot be made or the list does not take it (clones added before
+// stay).
 CPtrArray* AddKesObjList(CObList* list, CPtrArray* selection);
 // As above; mode 1 gives the clones the target list as their parent list.
 CPtrArray* AddKesObjListEx(CObList* list, CPtrArray* selection, int mode);

@@ -243,6 +243,11 @@ int CKesmoOlderObject::CheckItemSize(int item)
     return CheckItemRecords(this, item, m_rules->maxItemBytes);
 }
 
+int CKesmoOlderObject::CheckLinkItem(int item)
+{
+    return CheckItemSize(item);
+}
+
 BYTE* CKesmoOlderObject::GetHeader(int item)
 {
     int length = 0;

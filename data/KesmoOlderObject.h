@@ -64,6 +64,10 @@ public:
     // cannot be valid; 0x24 when its data would need more than the generation's most bytes or more
     // records than the object allows. Asked before anything is allocated for the item.
     virtual int CheckItemSize(int item);
+    // What a receiver on the link answers the item's header, before anything is allocated for it:
+    // CheckItemSize here; a class whose data the header's own fields describe refuses (0x22) fields
+    // that describe no data it can hold.
+    virtual int CheckLinkItem(int item);
 
 protected:
     // The position flags of record (or piece) i of n: first, last.

@@ -56,6 +56,30 @@ int WaitForCalculator(CLinkCom7* link, int showBar)
     return opened;
 }
 
+// The second line of the progress window while a screen capture of the older models waits on its
+// port for the calculator to send its screen.
+const char* const kWaitingForScreenText = "Waiting for the calculator to send its screen, or Cancel.";
+
+// A screen capture of the older models waits on an open port until the calculator calls, for as
+// long as the user lets it: the progress window says what it waits for, without the bar. Once the
+// calculator has called, the window is as it was.
+int WaitForScreenCall(CLinkCom* link, int showBar)
+{
+    CLinkProgressDlg* progress = link->GetProgressDlg();
+    CString text;
+    if (progress) {
+        progress->GetText(text);
+        progress->ShowBar(0);
+        progress->SetText(text + "\r\n" + kWaitingForScreenText);
+    }
+    const int started = link->StartReception();
+    if (progress && started) {
+        progress->SetText(text);
+        progress->ShowBar(showBar == 1 ? 1 : 0);
+    }
+    return started;
+}
+
 CLinkCom* Failed(CLinkCom* link)
 {
     link->Close(1);
@@ -136,6 +160,8 @@ CLinkCom* OpenReceiveLink(int stringId, tagCONNECT_DEVICE* device, int showBar)
                             return WaitForCalculator(static_cast<CLinkCom7*>(link), showBar);
                         if (mode == LINK_CONNECT_TEST)
                             return 1;
+                        if (mode == LINK_SCREEN)
+                            return WaitForScreenCall(link, showBar);
                         return link->StartReception();
                     });
 }

@@ -115,7 +115,7 @@ CObList* ReceiveOlder(CLinkCom* link)
     case 4: {
         // A header whose item could not be taken is refused before any data comes (memory full or
         // invalid), rather than accepted and then answered a second time.
-        const int answer = CKesmoObject4::CheckKesmoHeader(header, length);
+        const int answer = CKesmoObject4::CheckLinkHeader(header, length);
         if (!link->WriteStatus(answer) || answer != kStatusOk)
             return nullptr;
         return CKesmoObject4::ReceiveLinkData(link, header, length);

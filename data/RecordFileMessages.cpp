@@ -19,7 +19,7 @@ void ShowCatalogFileOpenFailed(const CString& fileName, const char* reason)
     FileErrorMessage(IDS_FAILED_OPEN, fileName.GetString(), reason);
 }
 
-void ShowCatalogFileSaveFailed(const CString& fileName)
+void ShowCatalogFileSaveFailed(const CString& fileName, const char* reason)
 {
-    ErrorMessage(IDS_FAILED_SAVE, fileName.GetString());
+    FileErrorMessage(IDS_FAILED_SAVE, fileName.GetString(), reason);
 }

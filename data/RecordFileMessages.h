@@ -8,7 +8,7 @@ class CString;
 void ShowRecordFileTooBig(const CString& fileName);
 // "%s is invalid format": the header cannot be valid.
 void ShowRecordFileInvalid(const CString& fileName);
-// "Failed to open %s ", "Failed to save %s ": a catalog file that cannot be read as one, or cannot be
+// "Failed to open %s ", "Failed to save %s ": a catalog or image file that cannot be read as one, or cannot be
 // written or put in place; `reason`, when given, says what is wrong with the file on a second line.
 void ShowCatalogFileOpenFailed(const CString& fileName, const char* reason = nullptr);
-void ShowCatalogFileSaveFailed(const CString& fileName);
+void ShowCatalogFileSaveFailed(const CString& fileName, const char* reason = nullptr);

@@ -1,6 +1,9 @@
 // The PC-side browser's commands on the items inside its images. Every change goes to the image's
 // file through the data library at once; the tree then shows it by an image rebuild.
 
+#include <string>
+#include <vector>
+
 #include "app/Commands.h"
 #include "app/MainFrame.h"
 #include "app/PcLinkApp.h"
@@ -94,6 +97,13 @@ std::vector<CString> AskStorageImportFiles(const CString& folder)
     if (!UserInterface().FileDialog(request, paths))
         paths.clear();
     return paths;
+}
+
+// The message of a storage import that did not take every file: `lines` holds one line per file not
+// taken, each led by a line break.
+std::string NotImportedText(const std::string& lines)
+{
+    return "These files were not imported:" + lines;
 }
 } // namespace
 
@@ -469,8 +479,17 @@ void CDataComputerView::ImportMainMemory(CObList* list)
     });
     if (!loaded)
         return;
-    ShowImageChanged(list);
+    // A storage image's files have no place in main memory: its reader lists them and takes none
+    // into the image, which must not pass for an import.
+    const bool storageFilesLeft = type == FILE_TYPE_FLASH && !loaded->IsEmpty();
     DestroyKesObjList(loaded);
+    if (storageFilesLeft) {
+        const std::string text = "'" + std::string(FileNameOf(path).GetString()) +
+                                 "'\nIts storage files cannot go into main memory: nothing was imported.";
+        UserInterface().MessageBox(CString(text.c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+        return;
+    }
+    ShowImageChanged(list);
 }
 
 void CDataComputerView::ImportStorage(const SelectionGroup& group)
@@ -489,19 +508,25 @@ void CDataComputerView::ImportStorage(const SelectionGroup& group)
             return;
         }
     }
+    // Each file goes into the image on its own: those taken stay when a later one fails, and every
+    // file not taken is named with why, so that no import that lost a file looks like a success.
     bool imported = false;
+    std::string notTaken;
     for (const CString& path : paths) {
-        if (LoadKesmoMcsIntoFls(path, list, folder) == 1) {
+        std::string reason;
+        if (LoadKesmoMcsIntoFls(path, list, folder, &reason) == 1) {
             ImageRebuildKeepingState(list);
             imported = true;
+        } else {
+            notTaken += "\n'" + std::string(FileNameOf(path).GetString()) + "': " + reason;
         }
     }
-    if (!imported) {
-        DispPcLinkError();
-        return;
+    if (imported) {
+        if (QStandardItem* image = ImageItemOf(list))
+            ExpandItem(image);
     }
-    if (QStandardItem* image = ImageItemOf(list))
-        ExpandItem(image);
+    if (!notTaken.empty())
+        UserInterface().MessageBox(CString(NotImportedText(notTaken).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void CDataComputerView::OnExport()

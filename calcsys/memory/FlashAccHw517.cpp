@@ -12,6 +12,7 @@
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
 #include "common/KesComnStrings.h"
@@ -475,4 +476,36 @@ int CFlashAccHw517::FlashGarbageCollection()
     const int reopened = ActiveFile();
     DownFlash();
     return reopened;
+}
+
+namespace {
+// Whether a name of the storage file system fits `longest` characters and holds none that a storage
+// path reads otherwise: the file interface refuses a space, and a backslash separates folders.
+bool PlainStorageName(const char* name, std::size_t longest)
+{
+    return std::strlen(name) <= longest && std::strpbrk(name, " \\") == nullptr;
+}
+} // namespace
+
+bool CFlashAccHw517::HoldsFileName(const char* name)
+{
+    constexpr std::size_t kLongest = sizeof(FsSlotEntry::name) / sizeof(FsSlotEntry::name[0]) - 1;
+    return HasText(name) && PlainStorageName(name, kLongest);
+}
+
+bool CFlashAccHw517::HoldsFolderName(const char* folder)
+{
+    constexpr std::size_t kLongest = 8;  // the storage file system keeps folder names this short
+    return folder == nullptr || PlainStorageName(folder, kLongest);
+}
+
+int CFlashAccHw517::CanTakeFile(const char* folder, const char* name)
+{
+    StoragePath path;
+    if (!HoldsFileName(name) || !HoldsFolderName(folder) || !MakeStoragePath(path, folder, name) || !UpFlash())
+        return 0;
+    FsEntryInfo existing{};
+    const bool folderThere = FileGetInfo(path, &existing) == 0 && existing.fileClass == FS_CLASS_FOLDER;
+    DownFlash();
+    return folderThere ? 0 : 1;
 }

@@ -79,6 +79,15 @@ public:
     // must not be larger than info->usedSize.
     static int McsIntoFlsImport(const char* path, tagFLASHFINDINFO* info);
     static const char* GetFlashDeviceName();
+    // Whether the storage file system can hold a file of this name: one to twelve characters (as
+    // much as an entry's name field keeps), no space and no backslash.
+    static bool HoldsFileName(const char* name);
+    // Whether it can hold a folder of this name (empty: the root): up to eight characters, no space
+    // and no backslash.
+    static bool HoldsFolderName(const char* folder);
+    // Whether the open image can take a file of this name into this folder: both names it can hold,
+    // and no folder stands where the file would go.
+    int CanTakeFile(const char* folder, const char* name);
     // Lower-cases every character after the first '.'.
     static void GetFileExtLower(char* name);
 

@@ -5,6 +5,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/GraphFunctions.h"
+#include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsDisplayNames.h"
 #include "calcsys/memory/RangeItems.h"
@@ -46,6 +47,29 @@ static_assert(kSetupItems == 36, "36 setup items");
 bool Empty(const char* s)
 {
     return s == nullptr || s[0] == '\0';
+}
+
+// Whether main memory can hold the name as it is: one to eight bytes (an item entry's and a folder
+// entry's name field). A longer name would be cut where the entry is made and lost to the export.
+bool FitsNameField(const char* s)
+{
+    return !Empty(s) && std::strlen(s) <= sizeof(McsItemEntry::name);
+}
+
+// Whether the name stands for the letter variables as main memory keeps them: empty for all of
+// them, or one letter variable's one-byte code. Any other name would be stored under its first byte
+// or not at all.
+bool IsLetterName(const char* s)
+{
+    return Empty(s) || (s[1] == '\0' && AlphaIndex(static_cast<std::uint8_t>(s[0])) < kAlphaCount);
+}
+
+// Whether an item of `kind` under these names can be put into main memory as named.
+bool HoldableNames(int kind, const char* folder, const char* item)
+{
+    if (kind == kMcsAccLetters)
+        return IsLetterName(item);
+    return FitsNameField(item) && (kind != kMcsAccByName || FitsNameField(folder));
 }
 
 // Decimal number at the start of s (0 when none).
@@ -126,6 +150,8 @@ void CMcsAccHw517::McsImageImportAfter()
 
 int CMcsAccHw517::McsPut(int kind, const char* folder, const char* item, std::uint32_t size, const void* data)
 {
+    if (!HoldableNames(kind, folder, item))
+        return MCS_ERR_NULL_NAME;
     UpMcs();
     int result;
     if (kind == kMcsAccByName) {
@@ -170,6 +196,9 @@ int CMcsAccHw517::McsDelete(int kind, const char* folder, const char* item)
 
 int CMcsAccHw517::McsUpdate(int kind, const char* folder, const char* item, std::uint32_t size, const void* data)
 {
+    // A name main memory cannot hold is refused before the item it might stand for is deleted.
+    if (!HoldableNames(kind, folder, item))
+        return MCS_ERR_NULL_NAME;
     UpMcs();
     int result = McsDelete(kind, folder, item);
     if (result < 16 || result == MCS_ERR_NOT_FOUND)

@@ -104,7 +104,11 @@ int CMcsAccHw517::McsExport(const char* path, int onlyIfModified)
     const bool anyRow = std::any_of(rows.begin(), rows.end(), [&](const McsGroupRow& row) { return !skipped(row); });
     int result = 0;
     const std::string target = path != nullptr ? path : "";
-    if (anyRow && FsClassifyPath(path16.data()) == FS_DEVICE_HOST && target.back() != '/') {
+    const bool hostFile = FsClassifyPath(path16.data()) == FS_DEVICE_HOST && !target.empty() && target.back() != '/';
+    // No file holds nothing: a file of this computer is never replaced by no file at all.
+    if (!anyRow && hostFile)
+        return MCS_EXPORT_NOTHING;
+    if (anyRow && hostFile) {
         // A file of this computer is written beside the old one and takes its place only when
         // whole, so a failed save keeps the old file.
         const FileReplaceResult replaced = ReplaceFileThroughPath(target.c_str(), [&](const char* temporaryPath) {
@@ -114,7 +118,7 @@ int CMcsAccHw517::McsExport(const char* path, int onlyIfModified)
         if (replaced != FileReplaceResult::done && result == 0)
             result = -1; // the file could not be opened, synced or renamed
     } else {
-        // The storage memory's own files, and an image with nothing to write (no file is left).
+        // The storage memory's own files; there an image with nothing to write leaves no file.
         FileDelete(path16.data());
         result = writeAt(path16);
         if (result != 0)

@@ -80,6 +80,8 @@ enum : int {
     // A writer met an item that does not fit its layout (the importer would
     // refuse the file): nothing is written.
     MCS_EXPORT_UNSOUND_ITEM = -43,
+    // The image holds nothing to write: a file of this computer at the path is left as it was.
+    MCS_EXPORT_NOTHING = -45,
 };
 
 // Overwrite decisions of McsImportGroupCheck.

@@ -1,6 +1,7 @@
 #include "common/link/LinkCom.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "common/KesComnStrings.h"
@@ -401,7 +402,13 @@ int CLinkCom::ShowLinkError(int code)
     case LINK_STATUS_MEMORY_FULL: ErrorMessage(IDS_MEMORY_FULL); break;
     case LINK_STATUS_SUM_ERROR: ErrorMessage(IDS_SUM_ERROR); break;
     case LINK_STATUS_MODE_ERROR: ErrorMessage(IDS_DATA_MODE_ERROR); break;
-    default: ShowTransferFailure(nullptr); break;
+    default: {
+        char reason[64];
+        std::snprintf(reason, sizeof reason, "the calculator answered with a code not known here (0x%02X)",
+                      unsigned(code) & 0xFFu);
+        ShowTransferFailure(reason);
+        break;
+    }
     }
     return 0;
 }
@@ -421,7 +428,10 @@ int CLinkCom::ShowCommError(int code)
         ShowTransferFailure(device ? device->GetCommErrorText().c_str() : nullptr);
         break;
     }
-    case 7: case 8: case 11:
+    case DEVICE_TIMEOUT:
+        ShowTransferFailure(kNoAnswerText);
+        break;
+    case 8: case 11:
         ShowTransferFailure(nullptr);
         break;
     case 12:

@@ -73,11 +73,14 @@ public:
     virtual int WriteBytes(const unsigned char* buffer, unsigned size);
     virtual int Read(unsigned char* buffer, unsigned size, unsigned& got);
     virtual int Write(const unsigned char* buffer, unsigned size);
-    // Calculator status byte -> 1 (accepted) or 0 (shown as a message).
+    // Calculator status byte -> 1 (accepted) or 0 (shown as a message). A code with no message of
+    // its own comes under the transfer error, its second line naming the code.
     virtual int ShowLinkError(int code);
     // Device status -> 1 for 0, else 0 (with a message unless cancelled). A communication error
-    // (5) of the device says why in a second line where the device knows it (a closed line).
+    // (5) of the device says why in a second line where the device knows it (a closed line); a
+    // time-out (7) says that the calculator did not answer in time.
     virtual int ShowCommError(int code);
+    static constexpr const char* kNoAnswerText = "the calculator did not answer in time";
     virtual void SetBarRange(long low, long high, int mode);
     // SetBarRange, then the progress text keeps its first line and shows `text` as its second.
     virtual void SetBarRangeEx(long low, long high, const char* text, int mode);

@@ -87,7 +87,6 @@ public:
     int ShowCommError(int code) override;
     static constexpr const char* kUnexpectedPacketText = "the calculator sent a packet that was not expected here";
     static constexpr const char* kPacketTooLargeText = "the calculator sent a packet larger than the buffer";
-    static constexpr const char* kNoAnswerText = "the calculator did not answer in time";
     static constexpr const char* kOtherCalculatorText = "another calculator answered";
     static constexpr const char* kShortIdentityText = "the calculator's answer did not hold its identity";
     static constexpr const char* kRefusedThreeTimesText = "the calculator refused the same packet three times";

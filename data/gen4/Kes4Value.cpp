@@ -12,6 +12,7 @@
 #include "data/DataSinks.h"
 #include "data/KesDataStrings.h"
 #include "data/LinkOpen.h"
+#include "data/RecordDataFrame.h"
 #include "data/TextDataFrame.h"
 #include "data/convert/ValueConvert.h"
 #include "data/gen4/Gen4Header.h"
@@ -91,6 +92,13 @@ unsigned CKes4Value::GetDataLength(int item, int /*element*/, int /*piece*/)
         return 0;
     const unsigned part = header[kValueLengthOffset];
     return (header[kValueTypeOffset] == 'C' ? 2 * part : part) + kValueRecordHead;
+}
+
+int CKes4Value::CheckLinkItem(int item)
+{
+    if (GetItemValueKind(item) == 0)
+        return kItemInvalid;
+    return CKesmoObject4::CheckLinkItem(item);
 }
 
 int CKes4Value::GetValueKind(const BYTE* header)

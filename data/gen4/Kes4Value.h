@@ -47,6 +47,9 @@ public:
     int WriteDataRecord(CKesmoTextFile* file, int item, int element) override;
     // 4 + the variable length, doubled for a complex value.
     unsigned GetDataLength(int item, int element, int piece) override;
+    // A header whose variable type and cell size make no value (GetValueKind 0) is invalid (0x22)
+    // on the link: its records could be neither shown, converted nor written as text.
+    int CheckLinkItem(int item) override;
     // The variable name (bytes 10-17) without its fill, as raw codes.
     CString GetDataName(int item) override;
 

@@ -355,6 +355,16 @@ int CKesmoObject4::CheckKesmoHeader(const BYTE* header, int length)
     return answer;
 }
 
+int CKesmoObject4::CheckLinkHeader(const BYTE* header, int length)
+{
+    int answer = kStatusOk;
+    CKesmoObject4* object = ConstructItemObject(header, length, answer);
+    if (object)
+        answer = object->CheckLinkItem(object->GetItemCount() - 1);
+    delete object;
+    return answer;
+}
+
 int CKesmoObject4::ReadKesmoHeader(CLinkCom* link, BYTE* header, int& length)
 {
     length = kHeaderLength;
@@ -378,9 +388,11 @@ CObList* CKesmoObject4::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
     for (;;) {
         int answer = kStatusOk;
         CKesmoObject4* object = ConstructItemObject(header, length, answer);
+        if (object && answer == kStatusOk)
+            answer = object->CheckLinkItem(object->GetItemCount() - 1);
         if (answer != kStatusOk) {
             link->WriteStatus(answer);
-            return fail(nullptr);
+            return fail(object);
         }
         // The first header was acknowledged by the caller; every later one is acknowledged here.
         if (!first) {

@@ -43,6 +43,9 @@ public:
     // The answer a receiver gives to a first header before any data is allocated: CheckItemSize of
     // the item in an object of its class (0x06 when no class takes the header).
     static int CheckKesmoHeader(const BYTE* header, int length);
+    // The answer a receiver on the link gives to a first header: CheckLinkItem of the item in an
+    // object of its class (0x06 when no class takes the header).
+    static int CheckLinkHeader(const BYTE* header, int length);
 
     static int ReadKesmoHeader(CLinkCom* link, BYTE* header, int& length);
     static int ReadKesmoHeader(CKesmoBinaryFile* file, BYTE* header, int& length);

@@ -235,24 +235,33 @@ CObListEx* NewKesmoFlsFile(const char* path)
     return LoadKesmoFlsFile(path, nullptr);
 }
 
-int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target)
+int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target, std::string* reason)
 {
     InitPcLinkError();
+    std::string unused;
+    std::string& why = reason ? *reason : unused;
+    why = "it could not be added to the storage image";
     CObListEx* owner = ImageList(list);
     if (!path || !list || !owner)
         return 0;
     InitOverWrite(list, 0, 1);
     CFlashAccHw517* image = owner->GetFlashObject();
-    if (!image->ActiveFile())
+    if (!image->ActiveFile()) {
+        why = "the storage image could not be opened";
         return 0;
+    }
     const int freeSize = image->FlsImageFreeSize();
     tagFLASHFINDINFO info{};
     // A file larger than the free space is refused before it is read.
     info.usedSize = freeSize < 0 ? 0 : std::uint32_t(freeSize);
     if (CFlashAccHw517::McsIntoFlsImport(path, &info) != 1) {
         const std::int64_t size = FileSizeAt(path);
-        if (size >= 0 && (freeSize < 0 || std::uint64_t(size) > std::uint64_t(freeSize)))
+        if (size >= 0 && (freeSize < 0 || std::uint64_t(size) > std::uint64_t(freeSize))) {
             SetPcLinkError(PCLINK_MEMORY_FULL);
+            why = "it does not fit into the storage image's free space";
+        } else {
+            why = "the file could not be read";
+        }
         std::free(info.data);
         image->QuitFile();
         return 0;
@@ -294,6 +303,7 @@ int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target)
                     if (entry->GetItemCount() == 0 && !entry->IsFolder())
                         RemoveKesObjList(list, entry);
                 }
+                why = "it could not be written into the storage image";
                 result = 0;
             }
         }

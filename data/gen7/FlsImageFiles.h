@@ -4,6 +4,7 @@
 // calculator too). Each first sets the link error word to "application error"; a failure with a
 // better reason replaces it.
 #pragma once
+#include <string>
 
 class CKesmoObject;
 class CObList;
@@ -22,8 +23,9 @@ int SaveKesmoFlsFile(const char* path, CObList* list);
 CObListEx* NewKesmoFlsFile(const char* path);
 // Imports the PC file as a storage file of the list's image, into the target folder entry (null: the
 // root), asking before a file of the same name is replaced. 1 when it was added or the user declined
-// the replacement; 0 on failure (link error word 2 when it does not fit the free space).
-int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target);
+// the replacement; 0 on failure (link error word 2 when it does not fit the free space), and then
+// `reason`, when given, says why in a few words.
+int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target, std::string* reason = nullptr);
 // Exports the files of the entries into the PC folder (one PC folder per storage folder), asking
 // before existing PC files are replaced. 1 for a null or empty list; 0 when the image cannot be opened
 // or a file cannot be read or written.

@@ -57,6 +57,15 @@ bool PlainNames(const unsigned char* packet)
     return CKes7Fls::PacketFolder(packet).Find('\\') < 0 && CKes7Fls::PacketFile(packet).Find('\\') < 0;
 }
 
+// Refuses the entry the calculator sent as one the storage image cannot take ("05", as a file that
+// does not fit) and tells the user why. Returns 0.
+int RefuseEntry(CLinkCom7* link, const char* reason)
+{
+    link->WriteNak("05");
+    link->ShowTransferFailure(reason);
+    return 0;
+}
+
 // The item packet rewritten for the same file in `folder` (into a kEntrySize buffer): its length, 0
 // when it would not fit.
 int MovedPacket(unsigned char* moved, unsigned char* packet, const CString& folder)
@@ -511,13 +520,17 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
         const CString folder = PacketFolder(m_entry);
         if (folder.IsEmpty())
             return 1;
+        if (!CFlashAccHw517::HoldsFolderName(folder.GetString()))
+            return RefuseEntry(link, kFolderNameUnholdableText);
         const int made = image && image->ActiveFile() && image->FlashMakeFolder(folder.GetString());
         if (image)
             image->QuitFile();
         if (!made) {
             // A folder the image does not hold is not listed either: the calculator hears that it
-            // cannot be taken, and the receive fails.
+            // cannot be taken, and the receive fails (as memory full where that is the cause).
             link->WriteNak("05");
+            if (GetPcLinkError() != PCLINK_MEMORY_FULL)
+                link->ShowTransferFailure(kFolderNotMadeText);
             return 0;
         }
         return 1;
@@ -534,6 +547,14 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
         DeleteItem(item, 1);
         return 1;
     }
+    // A name the storage image cannot hold would fail the file only after all its data came: it is
+    // refused as one that does not fit, before the data, and the user is told the real cause.
+    const int takes = image && image->ActiveFile() &&
+                      image->CanTakeFile(PacketFolder(packet).GetString(), PacketFile(packet).GetString());
+    if (image)
+        image->QuitFile();
+    if (!takes)
+        return RefuseEntry(link, kFileNameUnholdableText);
     // The size comes from the wire: a file larger than the image's free room could never be
     // stored, so it is refused before anything is allocated for it.
     const int room = FreeRoom(image);
@@ -558,8 +579,12 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
     if (image)
         image->QuitFile();
     if (!stored) {
-        // A file the image cannot take is not listed either.
-        SetPcLinkError(PCLINK_MEMORY_FULL);
+        // A file the image cannot take is not listed either. The calculator's last data packet is
+        // answered with the refusal, and the user hears why: memory full where the image ran out of
+        // room, else that the image could not take the file.
+        link->WriteNak("05");
+        if (GetPcLinkError() != PCLINK_MEMORY_FULL)
+            link->ShowTransferFailure(kFileNotTakenText);
         return 0;
     }
     return 1;

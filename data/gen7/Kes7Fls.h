@@ -17,6 +17,15 @@ public:
 
     // The entry area, and the buffer size for packets built with MakeFlsPacket.
     static constexpr int kEntrySize = 256;
+    // Why a storage entry was refused at receive: the second line of the receive error.
+    static constexpr const char* kFileNameUnholdableText =
+        "the calculator sent a storage file whose name the storage image cannot hold (1 to 12 characters "
+        "without spaces or backslashes, in a folder of up to 8, where no folder of that name stands)";
+    static constexpr const char* kFolderNameUnholdableText =
+        "the calculator sent a storage folder whose name the storage image cannot hold (up to 8 characters "
+        "without spaces or backslashes)";
+    static constexpr const char* kFileNotTakenText = "the storage image could not take a file the calculator sent";
+    static constexpr const char* kFolderNotMadeText = "the storage image could not make a folder the calculator sent";
 
     CKes7Fls();
     ~CKes7Fls() override = default;

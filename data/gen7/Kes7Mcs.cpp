@@ -10,6 +10,7 @@
 #include "data/gen7/Kes7Classes.h"
 #include "calcsys/memory/McsAccHw517.h"
 #include "calcsys/memory/McsImage.h"
+#include "calcsys/memory/McsItemApi.h"
 
 IMPLEMENT_DYNCREATE(CKes7Mcs, CKesmoObject7)
 
@@ -265,6 +266,39 @@ CString CKes7Mcs::GetMcsFileName(unsigned char* packet)
 CString CKes7Mcs::GetMcsGroupName(unsigned char* packet)
 {
     return FieldBytes(packet, kGroup);
+}
+
+namespace {
+// Whether the field holds at most `longest` bytes, none of them NUL, and at least one when `needed`.
+bool NameFieldFits(unsigned char* packet, int field, bool needed)
+{
+    constexpr unsigned kLongest = 8;  // a main-memory item's or folder's name field
+    unsigned length = 0;
+    const unsigned char* bytes = CLinkCom7::GetDataPointer(packet, field, length);
+    if (!bytes || length > kLongest || (needed && length == 0))
+        return false;
+    return std::memchr(bytes, 0, length) == nullptr;
+}
+} // namespace
+
+namespace {
+// Whether the name field names the letter variables as main memory keeps them: empty for all of
+// them, or one letter variable's one-byte code.
+bool NamesLetters(unsigned char* packet)
+{
+    unsigned length = 0;
+    const unsigned char* bytes = CLinkCom7::GetDataPointer(packet, kName, length);
+    return bytes && (length == 0 || (length == 1 && AlphaIndex(bytes[0]) < kAlphaCount));
+}
+} // namespace
+
+bool CKes7Mcs::HasHoldableNames(unsigned char* packet)
+{
+    if (!packet || !NameFieldFits(packet, kFolder, false))
+        return false;
+    if (GetMcsImageKind(packet) == kMcsAccLetters)
+        return NamesLetters(packet);
+    return NameFieldFits(packet, kName, true);
 }
 
 int CKes7Mcs::MakePacket(unsigned char* buffer, BYTE dataType, const char* folder, const char* name,

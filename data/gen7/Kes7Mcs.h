@@ -54,6 +54,11 @@ public:
     static CString GetMcsFolderName(unsigned char* packet);
     static CString GetMcsFileName(unsigned char* packet);
     static CString GetMcsGroupName(unsigned char* packet);
+    // Whether main memory can hold the item under the names the packet gives: an item name of one
+    // to eight bytes without a NUL among them, a folder name of at most eight without a NUL. Any
+    // other bytes are kept as they come. A letter-variable item (data type 0) is named by one letter
+    // variable's code, or has no name and stands for all of them.
+    static bool HasHoldableNames(unsigned char* packet);
     // Builds a "25" packet (option "00") into `buffer` (at least 48 + the names' length bytes);
     // empty names are left out. Returns the stored length, 48 + the names' length.
     static int MakePacket(unsigned char* buffer, BYTE dataType, const char* folder, const char* name,

@@ -6,6 +6,7 @@
 #include "common/Messages.h"
 #include "data/KesmoObject.h"
 #include "data/ObListEx.h"
+#include "data/RecordFileMessages.h"
 #include "data/gen7/KesmoObject7.h"
 #include "data/gen7/McsImageFiles.h"
 
@@ -31,6 +32,15 @@ CObList* AskAddKesObjListEx(CObList* list, CObList* source, int mode, int move)
     // Nothing to add: no save, and no import of whatever temporary file lies there.
     if (!source || source->IsEmpty())
         return source;
+    // Items the target's file could not hold are refused before anything is written, under the
+    // target's own name (the temporary file they would pass through means nothing to the user).
+    auto* listEx = dynamic_cast<CObListEx*>(list);
+    if (const char* reason = CKesmoObject7::UnsavableMcsItemReason(source);
+        reason && listEx && listEx->GetMcsFileName()[0] != '\0') {
+        ShowCatalogFileSaveFailed(listEx->GetMcsFileName(), reason);
+        SetPcLinkError(PCLINK_REPORTED);
+        return nullptr;
+    }
     if (!CKesmoObject7::McsSpaceSize(list, source))
         return nullptr;
     const CString temporary = GetTempMcsFileName();
@@ -41,7 +51,7 @@ CObList* AskAddKesObjListEx(CObList* list, CObList* source, int mode, int move)
     CObList* loaded = LoadKesmoMcsFile(temporary.GetString(), list);
     if (!loaded)
         return nullptr;
-    if (CObListEx* listEx = dynamic_cast<CObListEx*>(list))
+    if (listEx)
         listEx->UpDateFile();
     DestroyKesObjList(loaded);
     return source;

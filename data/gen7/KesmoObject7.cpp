@@ -81,6 +81,26 @@ bool HoldsDeclaredBody(const BYTE* packet, int length)
     return length >= int(KES7_BODY_OFFSET) &&
            CLinkCom7::GetPacketBodySize(packet) <= unsigned(length) - KES7_BODY_OFFSET;
 }
+
+// Why an item packet cannot stand for the item it describes, or null. Its body must hold the whole
+// data-common block and every name field the block's lengths announce: a shorter packet is damage,
+// not an item of some kind. A main-memory item must have names main memory can hold as they are.
+const char* ItemPacketDamage(unsigned char* packet)
+{
+    if (packet[0] != KES7_TYPE_COMMAND || FindTagIndex(kItemSubtypes, kItemSubtypeCount, packet + 1, 2) == 0)
+        return nullptr;
+    if (packet[3] != KES7_FLAG_BODY || CLinkCom7::GetPacketBodySize(packet) < KES7_DATA_COMMON_SIZE)
+        return CKesmoObject7::kItemTooShortText;
+    for (int field = 0; field < int(KES7_DATA_FIELD_COUNT); ++field) {
+        unsigned length = 0;
+        if (!CLinkCom7::GetDataPointer(packet, field, length))
+            return CKesmoObject7::kItemNamesPastBodyText;
+    }
+    if (std::memcmp(packet + 1, CKesmoObject7::kSubtypeMcs, 2) == 0 && !CKes7Mcs::HasHoldableNames(packet))
+        return CKes7Mcs::GetMcsImageKind(packet) == kMcsAccLetters ? CKesmoObject7::kLetterNameUnholdableText
+                                                                   : CKesmoObject7::kItemNameUnholdableText;
+    return nullptr;
+}
 } // namespace
 
 int ReceiveNextPacket(CLinkCom7* link, unsigned char* packet, unsigned& length, int skip)
@@ -618,6 +638,10 @@ CObListEx* CKesmoObject7::ReceiveLinkData(CLinkCom7* link, unsigned char* packet
     for (;;) {
         if (CLinkCom7::IsChange(packet))
             return list;
+        if (const char* damage = ItemPacketDamage(packet)) {
+            RefuseData(link, damage);
+            return fail();
+        }
         object = ConstructKesmoObject(packet, int(length), list);
         if (!object) {
             // No class takes this item: it is acknowledged and its data packets are skipped.
@@ -625,9 +649,16 @@ CObListEx* CKesmoObject7::ReceiveLinkData(CLinkCom7* link, unsigned char* packet
                 return fail();
             continue;
         }
-        // A storage folder's packet is refused as an item: it lives in the object's entry area.
-        if (object->AddItem(packet, int(length), 0) < 0 && object->IsFolder() != 1)
+        // A storage folder's packet is refused as an item: it lives in the object's entry area. A
+        // storage entry that is neither file nor folder (no name, or a backslash in one) is refused
+        // to the calculator as one the image cannot take.
+        if (object->AddItem(packet, int(length), 0) < 0 && object->IsFolder() != 1) {
+            if (dynamic_cast<CKes7Fls*>(object)) {
+                link->WriteNak("05");
+                link->ShowTransferFailure(CKes7Fls::kFileNameUnholdableText);
+            }
             return fail();
+        }
         link->m_nNoRecordCount = 0;
         object->SetBarRange(link);
         if (!object->ReadDataLoop(link))

@@ -32,6 +32,14 @@ public:
     static constexpr const char* kDataTooLongText =
         "the calculator sent more data than its item announced";
     static constexpr const char* kDataNoPacketText = "the calculator sent a data packet without its data";
+    // Why an item packet was refused: the second line of the receive error.
+    static constexpr const char* kItemTooShortText =
+        "the calculator sent an item packet too short for its own description";
+    static constexpr const char* kItemNamesPastBodyText = "the calculator sent an item whose names run past its packet";
+    static constexpr const char* kItemNameUnholdableText =
+        "the calculator sent an item whose name main memory cannot hold (empty, with a NUL byte or longer than 8 bytes)";
+    static constexpr const char* kLetterNameUnholdableText =
+        "the calculator sent a letter variable whose name is no letter variable's";
 
     CKesmoObject7() = default;
     // Clears the parent; the parent list owns the object, not the other way round.
@@ -139,6 +147,9 @@ public:
     static CObListEx* LoadKesmoMcsFile(const char* path, CObList* target);
     // Writes the list into an emptied image and exports it: 1, or 0; 1 for a null list.
     static int SaveKesmoMcsFile(const char* path, CObList* list, int unused);
+    // Why the main-memory items of the list cannot all be written into a main-memory file as they
+    // are (a name or size main memory cannot hold), or null.
+    static const char* UnsavableMcsItemReason(CObList* list);
 
     // --- Catalog files: generation 7 has no catalog-file form ---
     // Null.

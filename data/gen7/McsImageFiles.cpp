@@ -3,16 +3,123 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "common/Messages.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
 #include "data/ObjectFiling.h"
+#include "data/RecordFileMessages.h"
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/Kes7Setup.h"
 
+namespace {
+constexpr const char* kEmptyItemText = "main memory holds no item of size 0";
+constexpr const char* kLetterSizeText =
+    "a letter variable holds one value of 24 bytes, and all of them together 696 bytes";
+constexpr const char* kUnholdableNameText =
+    "an item's name is one main memory cannot hold (empty, with a NUL byte, longer than 8 bytes, "
+    "or no letter variable's)";
+
+constexpr const char* kUnlistedText = "an item stands in a folder that a main-memory file does not hold";
+constexpr const char* kNotPutText = "an item could not be put into main memory (it is full, or refuses the item)";
+
+constexpr int kLetterSize = int(sizeof(complex_bcd));   // one letter variable: a complex value
+constexpr int kAlphaBlockSize = kLetterSize * kAlphaCount;  // all of them
+
+// Why the export of the image failed, from its result.
+const char* ExportFailureText(int result)
+{
+    switch (result) {
+    case MCS_EXPORT_UNSOUND_ITEM: return "an item does not fit the layout of a main-memory file";
+    case MCS_EXPORT_NOTHING: return "main memory holds nothing to write";
+    default: return "the file could not be written whole";
+    }
+}
+
+// Calls `visit` with the packet and the record length of every main-memory item of the list
+// (collections opened) until it gives a reason; that reason, or null.
+template <class Visit>
+const char* FirstItemReason(CObList* list, Visit visit)
+{
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (object && object->GetChildCount() != 0) {
+            if (const char* reason = FirstItemReason(object->GetChildList(), visit))
+                return reason;
+            continue;
+        }
+        auto* items = dynamic_cast<CKes7Mcs*>(object);
+        for (int i = 0; items && i < items->GetItemCount() && i < items->GetRecordCount(); ++i) {
+            int length = 0;
+            BYTE* packet = items->GetItem(i, length);
+            int dataLength = 0;
+            items->GetRecord(i, dataLength, nullptr);
+            if (!packet)
+                continue;  // the upload refuses it
+            if (const char* reason = visit(packet, dataLength))
+                return reason;
+        }
+    }
+    return nullptr;
+}
+
+// Why the main-memory items of the list cannot all be written into a main-memory file, or null.
+const char* UnsavableItemReason(CObList* list)
+{
+    return FirstItemReason(list, [](unsigned char* packet, int dataLength) -> const char* {
+        if (!CKes7Mcs::HasHoldableNames(packet))
+            return kUnholdableNameText;
+        if (dataLength == 0)
+            return kEmptyItemText;
+        // A letter variable takes one value; all of them take at most their whole block. The rest
+        // would be cut where the item is put.
+        if (CKes7Mcs::GetMcsImageKind(packet) == kMcsAccLetters) {
+            const bool all = CKes7Mcs::GetMcsFileName(packet).IsEmpty();
+            if (all ? dataLength > kAlphaBlockSize : dataLength != kLetterSize)
+                return kLetterSizeText;
+        }
+        return nullptr;
+    });
+}
+
+// After the upload: why an item of the list would be left out of the file, or null. The file holds
+// the image's listing; an item of a folder that no group of the listing shows is not in it. Items
+// by kind are found by name (their folder is the kind's own); letter variables are always listed.
+const char* UnlistedItemReason(CObList* list)
+{
+    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+    std::set<std::string> names;
+    std::set<std::pair<std::string, std::string>> named;
+    tagCMNMCSINFO info{};
+    for (int more = image->GetMcsListInfo(&info, 1); more != -1; more = image->GetMcsListInfo(&info, 0)) {
+        const std::string folder(info.folder, strnlen(info.folder, sizeof info.folder));
+        const std::string item(info.item, strnlen(info.item, sizeof info.item));
+        names.insert(item);
+        named.emplace(folder, item);
+    }
+    image->GetMcsListInfoClose();
+    return FirstItemReason(list, [&](unsigned char* packet, int) -> const char* {
+        const int kind = CKes7Mcs::GetMcsImageKind(packet);
+        const std::string name = CKes7Mcs::GetMcsFileName(packet).GetString();
+        if (kind == kMcsAccLetters || (kind != kMcsAccByName && names.count(name) != 0) ||
+            named.count({CKes7Mcs::GetMcsFolderName(packet).GetString(), name}) != 0)
+            return nullptr;
+        return kUnlistedText;
+    });
+}
+} // namespace
+
 // ---- statics of the object base ----------------------------------------------------------------
+
+const char* CKesmoObject7::UnsavableMcsItemReason(CObList* list)
+{
+    return UnsavableItemReason(list);
+}
 
 int CKesmoObject7::UpLoadMcsImage(CObList* list, int keep, int after)
 {
@@ -207,9 +314,25 @@ int CKesmoObject7::SaveKesmoMcsFile(const char* path, CObList* list, int)
 {
     if (!list)
         return 1;
-    if (!path || !UpLoadMcsImageEx(list, 0))
+    if (!path)
         return 0;
-    return McsImageAccess()->McsExport(path, 0) == 0 ? 1 : 0;
+    // A save writes every item or nothing: an item main memory cannot hold fails it before the file
+    // is touched.
+    if (const char* reason = UnsavableItemReason(list)) {
+        ShowCatalogFileSaveFailed(path, reason);
+        SetPcLinkError(PCLINK_REPORTED);
+        return 0;
+    }
+    const char* reason = UpLoadMcsImageEx(list, 0) ? UnlistedItemReason(list) : kNotPutText;
+    if (!reason) {
+        if (const int exported = McsImageAccess()->McsExport(path, 0); exported != 0)
+            reason = ExportFailureText(exported);
+    }
+    if (!reason)
+        return 1;
+    ShowCatalogFileSaveFailed(path, reason);
+    SetPcLinkError(PCLINK_REPORTED);
+    return 0;
 }
 
 // ---- exported functions ------------------------------------------------------------------------

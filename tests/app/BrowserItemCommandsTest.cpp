@@ -248,6 +248,66 @@ TEST(BrowserItems, ExportAndImportOfMainMemoryFiles)
     }
 }
 
+// Files of one storage import that the image does not take are named with why, beside those it took:
+// a file larger than the free space and one that is gone when its turn comes.
+TEST(BrowserItems, StorageImportNamesEveryFileNotTaken)
+{
+    BrowserWindows w([](BrowserWindows& b) { MakeStorageImage(b.folder, b.Data("Default.g1s"), {"c.txt"}, 40, 1000); });
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_STORAGE);
+    const CString image = w.Data("Default.g1s");
+    const CString one = w.folder.File("ONE.TXT"), big = w.folder.File("BIG.TXT"), two = w.folder.File("TWO.TXT");
+    const CString gone = w.folder.File("GONE.TXT");
+    ASSERT_TRUE(WriteWholeFile(one, "12345", 5));
+    ASSERT_TRUE(WriteWholeFile(two, "67890", 5));
+    const std::string bigBytes(20000, 'b');
+    ASSERT_TRUE(WriteWholeFile(big, bigBytes.data(), bigBytes.size()));
+
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    w.ui.ExpectFileDialog({one, big, gone, two});
+    w.ui.ExpectMessage();
+    const std::size_t shown = w.ui.MessageTexts().size();
+    pc->OnCommand(ID_BROWSER_IMPORT);
+    ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(),
+              "These files were not imported:\n'BIG.TXT': it does not fit into the storage image's free space"
+              "\n'GONE.TXT': the file could not be read");
+    EXPECT_EQ(w.ui.Prompts().back().style & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(Holds(image, "ONE.txt", MEMORY_STORAGE));
+    EXPECT_TRUE(Holds(image, "TWO.txt", MEMORY_STORAGE));
+    EXPECT_FALSE(Holds(image, "BIG.txt", MEMORY_STORAGE));
+    EXPECT_NE(Find(pc, BrowserWindows::Item(pc, {"Default"}), "TWO.txt"), nullptr);
+
+    // One file alone that is not taken says why too, not a bare "Application ERROR.".
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    w.ui.ExpectFileDialog({gone});
+    w.ui.ExpectMessage();
+    pc->OnCommand(ID_BROWSER_IMPORT);
+    ASSERT_EQ(w.ui.MessageTexts().size(), shown + 2);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), "These files were not imported:\n'GONE.TXT': the file could not be read");
+}
+
+// A storage image imported into main memory: its files cannot go there, and the user is told that
+// nothing was imported.
+TEST(BrowserItems, StorageImageImportedIntoMainMemorySaysNothingWasTaken)
+{
+    BrowserWindows w([](BrowserWindows& b) { MakeMainImage(b.Data("Default.g1r"), {"PROG"}); });
+    CDataComputerView* pc = w.Pc();
+    const CString storage = w.folder.File("FILES.g1s");
+    MakeStorageImage(w.folder, storage, {"c.txt"});
+    const CString image = w.Data("Default.g1r");
+    const std::vector<std::string> before = ImageItemNames(image, MEMORY_MAIN);
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    w.dialogs.answers.push_back(storage);
+    w.ui.ExpectMessage();
+    const std::size_t shown = w.ui.MessageTexts().size();
+    pc->OnCommand(ID_BROWSER_IMPORT);
+    ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(),
+              "'FILES.g1s'\nIts storage files cannot go into main memory: nothing was imported.");
+    EXPECT_EQ(ImageItemNames(image, MEMORY_MAIN), before);
+}
+
 TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
 {
     BrowserWindows w;

@@ -13,6 +13,7 @@
 #include "data/gen7/McsImageFiles.h"
 #include "platform/StringTable.h"
 #include "tests/data/TestObjects.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
 namespace kes_obj_list_test {
@@ -348,6 +349,29 @@ TEST(KesObjListAdd, SelectionAddsTheContainerOfAContainedClass)
     EXPECT_EQ(Describe(contained.get()), "A:a|B:b");
 }
 
+TEST(KesObjListAdd, SelectionFailsWhenAChosenItemCannotBeCloned)
+{
+    // A copy, drag or export that lacks one of the chosen items fails instead of passing for whole.
+    std::unique_ptr<CKesmoObject> good(MakeObject<CTestNamedObject>({{"A", {"a"}}}));
+    std::unique_ptr<CKesmoObject> bad(MakeObject<CTestUncloneable>({{"B", {"b"}}}));
+    struct Case {
+        const char* name;
+        std::function<CPtrArray*(CObList*, CPtrArray*)> add;
+    } cases[] = {
+        {"AddKesObjList", [](CObList* l, CPtrArray* a) { return AddKesObjList(l, a); }},
+        {"AddKesObjListEx", [](CObList* l, CPtrArray* a) { return AddKesObjListEx(l, a, 1); }},
+        {"AskAddKesObjList", [](CObList* l, CPtrArray* a) { return AskAddKesObjList(l, a); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedList list;
+        CPtrArray* selection =
+            Selection({new ItemSelection(good.get(), nullptr, 0), new ItemSelection(bad.get(), nullptr, 0)});
+        EXPECT_EQ(c.add(list, selection), nullptr);
+        DestroyKesItemList(selection);
+    }
+}
+
 TEST(KesObjListAsk, ChildTargetAndGeneration7Forms)
 {
     CTestCollection collection;
@@ -396,6 +420,42 @@ TEST(KesObjListAsk, ChildTargetAndGeneration7Forms)
     EXPECT_NE(AskAddKesObjListEx(memoryList, item.get(), 0, 0), nullptr);
     EXPECT_EQ(memoryList->GetCount(), 1);
     DestroyKesObjList(memoryList);
+}
+
+// Items that a main-memory file cannot hold, added to an open one, are refused before anything is
+// written, under that file's own name; the file and its list stay as they were.
+TEST(KesObjListAsk, ItemsTheTargetFileCannotHoldAreRefusedUnderItsName)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("target.g1m");
+    auto program = [](const char* name, unsigned size) {
+        auto* object = new CKes7ProgramFile;
+        unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
+        object->AddItem(packet, CKes7Mcs::MakePacket(packet, 1, "system", name, "", size), 0);
+        object->AllocRecord(-1, int(size));
+        return object;
+    };
+    {
+        OwnedList first;
+        first->AddTail(program("P1", 12));
+        ASSERT_EQ(SaveKesmoMcsFile(path.GetString(), first.list), 1);
+    }
+    const std::string before = ReadWholeFile(path.GetString());
+    CObList* target = LoadKesmoMcsFile(path.GetString(), nullptr);
+    ASSERT_NE(target, nullptr);
+    const int count = int(target->GetCount());
+    OwnedList source;
+    source->AddTail(program("EMPTY", 0));
+    TestUi().ExpectMessage();
+    EXPECT_EQ(AskAddKesObjListEx(target, source.list, 1, 0), nullptr);
+    ASSERT_FALSE(TestUi().MessageTexts().empty());
+    const std::string shown(TestUi().MessageTexts().back());
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), "Failed to save " + std::string(path.GetString()) + " ");
+    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), "main memory holds no item of size 0");
+    EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+    EXPECT_EQ(int(target->GetCount()), count);
+    TestUi().VerifyAndClear();
+    DestroyKesObjList(target);
 }
 
 TEST(KesObjListRemove, SelectionsRemoveItemsAndEmptyObjects)

@@ -904,13 +904,50 @@ TEST_F(OlderTransferTest, CaptureTakesAGeneration3ScreenAndRefusesData)
     EXPECT_EQ(device.pDevice, nullptr);
 }
 
+// A screen capture of the older models on a port where no calculator calls waits for as long as
+// the user lets it: the progress window says at once what it waits for, without a bar standing at
+// 0%; Cancel ends the wait. Once the calculator calls, the window is as before and the screen comes.
+TEST_F(OlderTransferTest, ACaptureThatWaitsForTheCalculatorSaysSo)
+{
+    const CString waiting = "Screen Capturing ...\r\nWaiting for the calculator to send its screen, or Cancel.";
+    Describe(MODEL_GEN4, 38400);
+    calc.Wait(5000).Call().SendItem(Gen3Screen());
+    {
+        std::unique_ptr<CKesmoObject> screen(CaptureScreenImage(device));
+        ExpectCalculatorDone();
+        ASSERT_NE(screen, nullptr);
+        const LinkProgressRecord& progress = *ui.Progress().back();
+        const auto shown = std::find(progress.texts.begin(), progress.texts.end(), waiting);
+        ASSERT_NE(shown, progress.texts.end());
+        EXPECT_NE(std::find(shown, progress.texts.end(), "Screen Capturing ..."), progress.texts.end());
+        EXPECT_EQ(progress.style, ProgressStyle::Percent);
+    }
+
+    // The calculator never calls: Cancel ends the wait.
+    const std::uint32_t start = GetTickCount();
+    CString textAtOnce;
+    ProgressStyle styleAtOnce = ProgressStyle::Percent;
+    ui.PressCancelWhen([&] {
+        const LinkProgressRecord& progress = *ui.Progress().back();
+        if (textAtOnce.IsEmpty() && !progress.texts.empty()) {
+            textAtOnce = progress.texts.back();
+            styleAtOnce = progress.style;
+        }
+        return GetTickCount() - start >= 30000;
+    });
+    EXPECT_EQ(CaptureScreenImage(device), nullptr);
+    EXPECT_EQ(textAtOnce, waiting);
+    EXPECT_EQ(styleAtOnce, ProgressStyle::None);
+    EXPECT_EQ(device.pDevice, nullptr);
+}
+
 TEST_F(OlderTransferTest, SilenceAfterTheFirstColonEndsTwoSecondsAfterTheLastByte)
 {
     // The tag after the ':' of the first header is part of its record: a calculator that goes
     // silent there, before its first tag byte or inside the tag, is given the 2 s of a gap inside a
     // record, in a reception and in a screen capture alike.
     const Bytes tag = gen4data::ReferenceMatrix().header;
-    const CString receiveError = LoadResString(IDS_RECEIVE_ERROR);
+    const CString receiveError = LoadResString(IDS_RECEIVE_ERROR) + "\n" + CLinkCom::kNoAnswerText;
     std::uint32_t lastByte = 0;
     // A link that would wait for ever is cancelled, so that the case fails instead.
     ui.PressCancelWhen([&] { return lastByte != 0 && GetTickCount() - lastByte > 10000; });

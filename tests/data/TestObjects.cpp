@@ -11,6 +11,7 @@ IMPLEMENT_DYNCREATE(CTestCollection, CKesmoObject)
 IMPLEMENT_DYNCREATE(CTestGen7Folder, CTestGen7Object)
 IMPLEMENT_DYNCREATE(CTestContained, CTestNamedObject)
 IMPLEMENT_DYNCREATE(CTestKeepsFirst, CTestNamedObject)
+IMPLEMENT_DYNCREATE(CTestUncloneable, CTestNamedObject)
 
 CKesmoObject* CTestContained::ConstructListObject()
 {

@@ -87,6 +87,14 @@ public:
     }
 };
 
+// An object of which no clone can be made (as when memory or the clone's image runs out).
+class CTestUncloneable : public CTestNamedObject {
+    DECLARE_DYNCREATE(CTestUncloneable)
+public:
+    CKesmoObject* ConstructObject() override { return new CTestUncloneable; }
+    CKesmoObject* ConstructClone(const int*, int, CObList*) override { return nullptr; }
+};
+
 // A collection: takes objects in as children and has no names of its own.
 class CTestCollection : public CKesmoObject {
     DECLARE_DYNCREATE(CTestCollection)

@@ -123,6 +123,19 @@ TEST_F(McsAccHw517Test, LetterVariables)
         ASSERT_EQ(acc.McsPut(kMcsAccLetters, "", "C", 24, &v), 0);
     }
     EXPECT_EQ(acc.McsPut(kMcsAccLetters, "", "C", 24, nullptr), MCS_ERR_SIZE);
+    // A name that is no letter variable's code is refused, not stored under its first byte or
+    // dropped with success; the letters keep their values.
+    for (const char* name : {"CB", "c", "ALPHAMEM", "\x01"}) {
+        SCOPED_TRACE(name);
+        const complex_bcd other = [] {
+            complex_bcd w{};
+            w.re.b[1] = 0x55;
+            return w;
+        }();
+        EXPECT_NE(acc.McsPut(kMcsAccLetters, "", name, 24, &other), 0);
+        EXPECT_NE(acc.McsUpdate(kMcsAccLetters, "", name, 24, &other), 0);
+        EXPECT_EQ(data[1], 0x77);
+    }
 }
 
 TEST_F(McsAccHw517Test, ItemsByNameAndUpdate)

@@ -181,15 +181,20 @@ TEST_F(McsFileTest, BackupImportBackupIsByteIdentical)
 TEST_F(McsFileTest, ExportWritesOnlyChangedPseudoItemsAndOnlyWhenModified)
 {
     const std::string path = scratch.File("mem.g1r").GetString();
-    // Right after Initialize: written (modified), but without SETUP and ALPHA MEM.
-    ASSERT_EQ(acc.McsExport(path.c_str(), 1), 0);
+    // Right after Initialize there is nothing to write (SETUP and ALPHA MEM are unchanged): the
+    // export fails and a file of this computer at the path stays as it was.
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), "older", 5));
+    ASSERT_EQ(acc.McsExport(path.c_str(), 1), MCS_EXPORT_NOTHING);
     std::string bytes = ReadWholeFile(path.c_str());
-    EXPECT_EQ(bytes.find("ALPHAMEM"), std::string::npos);
+    EXPECT_EQ(bytes, "older");
     std::remove(path.c_str());
-    EXPECT_EQ(acc.McsExport(path.c_str(), 1), 0);
-    EXPECT_TRUE(ReadWholeFile(path.c_str()).empty()); // nothing written the second time
     const complex_bcd v{};
     acc.SetAlpha('B', &v);
+    ASSERT_EQ(acc.McsExport(path.c_str(), 1), 0);
+    // Written once; not again until something changes.
+    std::remove(path.c_str());
+    EXPECT_EQ(acc.McsExport(path.c_str(), 1), 0);
+    EXPECT_TRUE(ReadWholeFile(path.c_str()).empty());
     ASSERT_EQ(acc.McsExport(path.c_str(), 0), 0);
     bytes = ReadWholeFile(path.c_str());
     std::string plain(bytes);

@@ -53,12 +53,14 @@ protected:
     }
     CalculatorScript& Script() { return calc.Script(); }
     std::uint32_t Now() { return clock->Now(); }
-    // The message box that was shown last must be string `id`.
-    void ExpectLastMessage(int id)
+    // The message box that was shown last must be string `id`, with `reason` as its second line
+    // when one is given.
+    void ExpectLastMessage(int id, const std::string& reason = "")
     {
         const std::vector<CString> texts = ui.MessageTexts();
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.back(), LoadResString(id));
+        const std::string expected = std::string(LoadResString(id).GetString()) + (reason.empty() ? "" : "\n" + reason);
+        EXPECT_EQ(std::string(texts.back().GetString()), expected);
     }
     // The calculator takes what the link sent last; every step must have run and nothing the link
     // sent may be left over.
@@ -135,7 +137,9 @@ void RunStallCases(LinkTestUi& ui, CalculatorScript& script, tagCONNECT_DEVICE& 
         EXPECT_LT(clock.Now() - start, 2100u) << c.stall;
         const std::vector<CString> texts = ui.MessageTexts();
         ASSERT_FALSE(texts.empty()) << c.stall;
-        EXPECT_EQ(texts.back(), LoadResString(IDS_RECEIVE_ERROR)) << c.stall;
+        EXPECT_EQ(std::string(texts.back().GetString()),
+                  std::string(LoadResString(IDS_RECEIVE_ERROR).GetString()) + "\n" + CLinkCom::kNoAnswerText)
+            << c.stall;
         link.Close(1);
     }
 }
@@ -259,26 +263,29 @@ TEST_F(LinkComTest, MessagesForStatusBytesAndDeviceResults)
     struct Case {
         int code;
         int id;
+        std::string reason;
     };
-    const Case statusCases[] = {{0x22, IDS_DATA_ATTRIBUTION_ERROR}, {0x24, IDS_MEMORY_FULL},
-                                {0x2B, IDS_SUM_ERROR}, {0x3F, IDS_DATA_MODE_ERROR},
-                                {0x00, IDS_RECEIVE_ERROR}, {0x99, IDS_RECEIVE_ERROR}};
+    // A code without a message of its own is named; a time-out says what it waited for.
+    const Case statusCases[] = {{0x22, IDS_DATA_ATTRIBUTION_ERROR, ""}, {0x24, IDS_MEMORY_FULL, ""},
+                                {0x2B, IDS_SUM_ERROR, ""}, {0x3F, IDS_DATA_MODE_ERROR, ""},
+                                {0x00, IDS_RECEIVE_ERROR, "the calculator answered with a code not known here (0x00)"},
+                                {0x99, IDS_RECEIVE_ERROR, "the calculator answered with a code not known here (0x99)"}};
     for (const Case& c : statusCases) {
         ui.ExpectMessage();
         EXPECT_EQ(link.ShowLinkError(c.code), 0);
-        ExpectLastMessage(c.id);
+        ExpectLastMessage(c.id, c.reason);
     }
-    const Case deviceCases[] = {{1, IDS_FAILED_OPEN_COM}, {2, IDS_FAILED_OPEN_COM},
-                                {4, IDS_FAILED_OPEN_COM}, {3, IDS_COM_PORT_ERROR},
-                                {9, IDS_COM_PORT_ERROR}, {10, IDS_COM_PORT_ERROR},
-                                {13, IDS_COM_PORT_ERROR}, {-1, IDS_COM_PORT_ERROR},
-                                {5, IDS_RECEIVE_ERROR}, {7, IDS_RECEIVE_ERROR},
-                                {8, IDS_RECEIVE_ERROR}, {11, IDS_RECEIVE_ERROR},
-                                {12, IDS_CONNECTION_CLOSED}};
+    const Case deviceCases[] = {{1, IDS_FAILED_OPEN_COM, ""}, {2, IDS_FAILED_OPEN_COM, ""},
+                                {4, IDS_FAILED_OPEN_COM, ""}, {3, IDS_COM_PORT_ERROR, ""},
+                                {9, IDS_COM_PORT_ERROR, ""}, {10, IDS_COM_PORT_ERROR, ""},
+                                {13, IDS_COM_PORT_ERROR, ""}, {-1, IDS_COM_PORT_ERROR, ""},
+                                {5, IDS_RECEIVE_ERROR, ""}, {7, IDS_RECEIVE_ERROR, CLinkCom::kNoAnswerText},
+                                {8, IDS_RECEIVE_ERROR, ""}, {11, IDS_RECEIVE_ERROR, ""},
+                                {12, IDS_CONNECTION_CLOSED, ""}};
     for (const Case& c : deviceCases) {
         ui.ExpectMessage();
         EXPECT_EQ(link.ShowCommError(c.code), 0) << c.code;
-        ExpectLastMessage(c.id);
+        ExpectLastMessage(c.id, c.reason);
     }
     const std::size_t shown = ui.MessageTexts().size();
     EXPECT_EQ(link.ShowCommError(0), 1);
@@ -291,10 +298,10 @@ TEST_F(LinkComTest, MessagesForStatusBytesAndDeviceResults)
     ASSERT_EQ(sender.Open(LINK_TRANSMIT, 0), 1);
     ui.ExpectMessage();
     sender.ShowLinkError(0x00);
-    ExpectLastMessage(IDS_TRANSMIT_ERROR);
+    ExpectLastMessage(IDS_TRANSMIT_ERROR, "the calculator answered with a code not known here (0x00)");
     ui.ExpectMessage();
     sender.ShowCommError(7);
-    ExpectLastMessage(IDS_TRANSMIT_ERROR);
+    ExpectLastMessage(IDS_TRANSMIT_ERROR, CLinkCom::kNoAnswerText);
     sender.Close(1);
 }
 
@@ -329,7 +336,7 @@ TEST_F(LinkComTest, TransmitterHandshake)
     EXPECT_GE(Now() - start, 2000u);
     EXPECT_LT(Now() - start, 2100u);
     EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT);
-    ExpectLastMessage(IDS_TRANSMIT_ERROR);
+    ExpectLastMessage(IDS_TRANSMIT_ERROR, CLinkCom::kNoAnswerText);
     link.Close(1);
 }
 
@@ -366,7 +373,7 @@ TEST_P(LinkComReadCodeTest, DropsOtherBytesWithinItsTime)
     EXPECT_LE(Now() - start, c.maxMs);
     if (c.result == 0) {
         EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT);
-        ExpectLastMessage(IDS_RECEIVE_ERROR);
+        ExpectLastMessage(IDS_RECEIVE_ERROR, CLinkCom::kNoAnswerText);
     } else {
         ExpectScriptDone();
     }
@@ -583,7 +590,7 @@ TEST_F(LinkComLongWaitTest, EveryWaitEndsAtItsOwnTimeOut)
         EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT) << c.wait;
         EXPECT_GE(Now() - start, c.limitMs) << c.wait;
         EXPECT_LE(Now() - start, c.limitMs + 1000) << c.wait;
-        ExpectLastMessage(c.direction == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR);
+        ExpectLastMessage(c.direction == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR, CLinkCom::kNoAnswerText);
         link.Close(1);
         ExpectScriptDone();
     }

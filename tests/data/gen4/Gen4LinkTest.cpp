@@ -26,7 +26,7 @@ protected:
             BYTE header[48];
             int length = 0;
             if (CKesmoObject4::ReadKesmoHeader(&link, header, length)) {
-                const int answer = CKesmoObject4::CheckKesmoHeader(header, length);
+                const int answer = CKesmoObject4::CheckLinkHeader(header, length);
                 if (link.WriteStatus(answer) && answer == older::kOk)
                     list = CKesmoObject4::ReceiveLinkData(&link, header, length);
             }
@@ -198,6 +198,29 @@ TEST_F(Gen4Link, FirstHeaderTooLargeIsRefusedWithMemoryFull)
     EXPECT_EQ(ui.MessageTexts().back().str(), "Memory Full Error");
 }
 
+// A value header whose variable type and cell size make no value (the text reader refuses it too)
+// is refused as invalid before its records, which are never kept as a matrix of unknown cells.
+TEST_F(Gen4Link, ValueHeaderOfNoValueKindIsRefusedAsInvalid)
+{
+    struct Case {
+        const char* what;
+        char type;
+        unsigned char length;
+    } cases[] = {{"cell size 7", 'R', 7}, {"cell size 0", 'R', 0}, {"complex cell size 9", 'C', 9},
+                 {"variable type X", 'X', 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calc.Call().SendHeader(ValueHeader("MT", 1, 2, B("A"), {}, 0, {}, c.type, c.length), older::kInvalid);
+        ui.ExpectMessage();
+        OwnedList list(Receive());
+        EXPECT_EQ(list.get(), nullptr);
+        ExpectCalculatorDone();
+        EXPECT_EQ(ui.MessageTexts().back().str(), "Data attribution error");
+        ui.VerifyAndClear();
+        device.pDevice.reset();
+    }
+}
+
 TEST_F(Gen4Link, LaterHeaderThatCannotBeTakenIsRefusedAndNothingIsKept)
 {
     struct Case {
@@ -208,6 +231,8 @@ TEST_F(Gen4Link, LaterHeaderThatCannotBeTakenIsRefusedAndNothingIsKept)
     } cases[] = {
         {"program of 100,000 bytes", TextHeader("PG", 100000, B("BIG")), older::kMemoryFull, "Memory Full Error"},
         {"list of 20,000 values", ValueHeader("LT", 20000, 1, B("1")), older::kMemoryFull, "Memory Full Error"},
+        {"list of cells of 7 bytes", ValueHeader("LT", 2, 1, B("1"), {}, 0, {}, 'R', 7), older::kInvalid,
+         "Data attribution error"},
         {"capacity 1", [] {
              Bytes h = TextHeader("PG", 0, B("P"));
              h[9] = 1;

@@ -1,7 +1,10 @@
 // Generation-5 transfers over the older link protocol against a scripted calculator on a
 // pseudo-terminal: the model exchange that opens each transfer (with the calculator's line settings),
 // what the PC answers while receiving, and what it sends.
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <cstring>
 
 #include "common/link/LinkCom.h"
@@ -579,6 +582,140 @@ TEST_F(Gen5Link, EveryClassIsReceivedAndSentBackUnchanged)
     expect.ExpectEnd(EndRecord());
     EXPECT_EQ(Transmit(received.get()), 1);
     ExpectCalculatorDone();
+}
+
+// Every way the calculator fails a transfer names its reason under the error, as generation 7
+// does: an answer code with no message of its own, and each silence.
+TEST_F(Gen5Link, EveryFailureOfTheCalculatorNamesItsReason)
+{
+    const std::string noAnswer = CLinkCom::kNoAnswerText;
+    struct Case {
+        const char* what;
+        bool send;
+        std::function<void()> script;
+        int replaceQuestions;
+        std::string reason;
+    } cases[] = {
+        {"unknown status after the replace answer", true,
+         [&] { AnswerModel().ExpectHeader(kMatrix.header, older::kExists).ExpectStatus(older::kOk).Status(0x41); },
+         1, "the calculator answered with a code not known here (0x41)"},
+        {"no answer to a header", true,
+         [&] { AnswerModel(); pty.Script().Expect(older::Record(kMatrix.header), OlderCalculator::kPatience); }, 0,
+         noAnswer},
+        {"silent header", false, [&] { SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk); },
+         0, noAnswer},
+        {"silent record", false,
+         [&] { SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk).SendHeader(kMatrix.header); },
+         0, noAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.script();
+        for (int i = 0; i < c.replaceQuestions; ++i)
+            ui.ExpectMessage(IDYES);
+        ui.ExpectMessage();
+        if (c.send) {
+            OwnedList list(Gen5ListOf({kMatrix}));
+            EXPECT_EQ(Transmit(list.get()), 0);
+        } else {
+            OwnedList list(Receive());
+            EXPECT_EQ(list.get(), nullptr);
+        }
+        ExpectCalculatorDone();
+        ASSERT_FALSE(ui.MessageTexts().empty());
+        const std::string text = ui.MessageTexts().back().str();
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.reason) << text;
+        ui.VerifyAndClear();
+        device.pDevice.reset();
+    }
+}
+
+// A scripted calculator sends items with one field changed at a time (names, sizes, type numbers)
+// and items of every kind a transfer may hold; each reception is saved as a record file over an
+// older one and read back. The rule every case holds: a failure that names its reason and writes
+// nothing over the file, or a success whose reload holds every item as received, and every item
+// sent that a class takes.
+TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
+{
+    const older::Item odd = gen5data::Program(B("1L/..\\x"), B("1"));
+    struct Case {
+        const char* what;
+        std::vector<older::Item> items;
+        // The header that is refused (its answer and the message), when one is.
+        const Bytes* refused;
+        unsigned char answer;
+        const char* message;
+    };
+    const Bytes tooLarge = ItemHeader(1, B("BIG"), 8u << 20);
+    const Bytes noClass = ItemHeader(3, B("X"), 4);
+    const Case cases[] = {
+        {"a program", {kProgram}, nullptr, 0, nullptr},
+        {"the longest name", {gen5data::Program(B("ABCDEFGH"), B("12"))}, nullptr, 0, nullptr},
+        {"odd name bytes", {odd, gen5data::Program(B("A\nB"), B("2"))}, nullptr, 0, nullptr},
+        {"two of one name", {gen5data::Program(B("TWICE"), B("1")), gen5data::Program(B("TWICE"), B("22"))}, nullptr,
+         0, nullptr},
+        {"an empty list and a matrix", {List(B("LIST 2"), {}), kMatrix}, nullptr, 0, nullptr},
+        {"an empty program", {gen5data::Program(B("EMPTY"), B(""))}, nullptr, 0, nullptr},
+        {"an empty name", {gen5data::Program(B(""), B("1"))}, nullptr, 0, nullptr},
+        {"name bytes 0xFF and spaces",
+         {gen5data::Program(B("\xFF\xFF" "A"), B("1")), gen5data::Program(B(" A B "), B("2"))}, nullptr, 0, nullptr},
+        {"a matrix of no rows", {gen5data::Matrix(B("MAT A"), 0, 2, {})}, nullptr, 0, nullptr},
+        {"a size past what an item may take", {kList}, &tooLarge, older::kMemoryFull, "Memory Full Error"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString path = folder.File("kept.kes");
+        {
+            OwnedList old(Gen5ListOf({kList}));
+            ASSERT_EQ(SaveGen5RecordFile(path, old.get()), 1);
+        }
+        const Bytes before = ReadBytes(path.str());
+        OlderCalculator& script = SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk);
+        for (const older::Item& item : c.items)
+            script.SendItem(item);
+        script.SendHeader(noClass, older::kSkip);
+        if (c.refused) {
+            script.SendHeader(*c.refused, c.answer);
+            ui.ExpectMessage();
+        } else {
+            script.SendEnd(EndRecord());
+        }
+        OwnedList received(Receive());
+        ExpectCalculatorDone();
+        device.pDevice.reset();
+        if (c.refused) {
+            EXPECT_EQ(received.get(), nullptr);
+            EXPECT_EQ(ui.MessageTexts().back().str(), c.message);
+            EXPECT_EQ(ReadBytes(path.str()), before);
+            ui.VerifyAndClear();
+            continue;
+        }
+        ASSERT_NE(received.get(), nullptr);
+        const std::vector<older::Item> got = FlatItems(received.get());
+        for (std::size_t n = 0; n < c.items.size(); ++n) {
+            const older::Item& item = c.items[n];
+            // A later item of the same name replaces this one.
+            const auto sameName = [&](const older::Item& later) {
+                return std::equal(later.header.begin() + 10, later.header.begin() + 18, item.header.begin() + 10);
+            };
+            if (std::any_of(c.items.begin() + long(n) + 1, c.items.end(), sameName))
+                continue;
+            EXPECT_NE(std::find_if(got.begin(), got.end(), [&](const older::Item& g) { return g.header == item.header; }),
+                      got.end())
+                << HexBytes(item.header);
+        }
+        ASSERT_EQ(SaveGen5RecordFile(path, received.get()), 1);
+        OwnedList reloaded(LoadGen5RecordFile(path));
+        ASSERT_NE(reloaded.get(), nullptr);
+        const std::vector<older::Item> back = FlatItems(reloaded.get());
+        ASSERT_EQ(back.size(), got.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(HexBytes(back[i].header), HexBytes(got[i].header)) << i;
+            EXPECT_EQ(back[i].records, got[i].records) << i;
+        }
+        ui.VerifyAndClear();
+    }
 }
 
 }  // namespace gen5_link_test

@@ -476,7 +476,7 @@ TEST_P(Gen7LinkTest, StorageFilesAreReceivedIntoTheImage)
 TEST_P(Gen7LinkTest, ReceivedFolderTheImageCannotMakeFailsTheReceive)
 {
     // The storage holds no folder name with a space: the folder is refused to the calculator and the
-    // receive fails, instead of listing a folder that the image does not hold.
+    // receive fails with that reason, instead of listing a folder that the image does not hold.
     ScratchFolder scratch;
     const CString image = scratch.File("r.g1s");
     auto* list = new CObListEx;
@@ -485,8 +485,12 @@ TEST_P(Gen7LinkTest, ReceivedFolderTheImageCannotMakeFailsTheReceive)
     Calc().Connect(kIdentity, "MYCALC");
     Answer("49").SendCommand("45", FlsBody("00", 0, "MY DIR", "")).Expect(kNak05);
     auto link = Connected(LINK_RECEIVE);
+    ui.ExpectMessage();
     EXPECT_EQ(Request(*link, "49", list), nullptr);
     ExpectScriptDone();
+    ASSERT_FALSE(ui.MessageTexts().empty());
+    const std::string shown(ui.MessageTexts().back());
+    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), CKes7Fls::kFolderNameUnholdableText);
     link->Close(1);
     CObListEx* loaded = LoadKesmoFlsFile(image.GetString(), nullptr);
     ASSERT_NE(loaded, nullptr);

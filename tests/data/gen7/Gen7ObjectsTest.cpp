@@ -693,8 +693,10 @@ TEST(Gen7ImageFiles, AFailedSaveKeepsTheOldFile)
     ASSERT_FALSE(before.empty());
     // A file that may not be written is refused, and left byte for byte.
     ASSERT_EQ(::chmod(file.GetString(), 0444), 0);
+    TestUi().ExpectMessage();
     EXPECT_EQ(SaveKesmoMcsFile(file.GetString(), list), 0);
     EXPECT_EQ(ReadWholeFile(file.GetString()), before);
+    TestUi().VerifyAndClear();
     DestroyKesObjList(list);
 }
 
