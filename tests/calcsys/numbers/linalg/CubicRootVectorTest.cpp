@@ -166,7 +166,7 @@ TEST_F(CubicRootVectors, TheComplexPairIsRightToTenDigitsWhereTheRealRootWasPoli
     }
 }
 
-// The cubic: a real root 742.04 and a pair of size 2.1E-3, which kept
+// A real root 742.04 and a pair of size 2.1E-3, which kept
 // the formulas' value 3.03859165666667E-4 +- 2.08092185214761E-3 i.
 TEST_F(CubicRootVectors, ThePairBesideAFarLargerRealRootIsRightToTenDigits)
 {

@@ -29,7 +29,8 @@ times the two others; exact double roots beside a simple root (the double
 root written twice) and pairs of roots 1E-3 apart; cubics and quadratics
 whose roots are 1E16 to 1E33 or 1E-16 to 1E-33 (their products leave the
 number range unless the solver scales them first); and the cubics and
-quadratics of the issue that gave wrong roots with no error.
+quadratics that once showed wrong roots with no error: a root 1E13 or 1E40
+times the two others, and three roots near 1E-30 or near 1E30.
 
     python3 gen_cubic_root_vectors.py > cubic_root_vectors.txt
 """
