@@ -8,7 +8,13 @@
 #include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/numbers/linalg/LinearSystem.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "tests/support/DecimalCellValue.h"
 #include "tests/support/MainMemoryFill.h"
+#include "../VectorFile.h"
+#include "RangeSweepLine.h"
+
+#include <fstream>
 
 namespace equation_front_ends_test {
 
@@ -102,6 +108,65 @@ TEST_F(EquationFrontEndsTest, Polynomials)
         EXPECT_EQ(Read(kMatPolyMult), c.multiplicities);
         EXPECT_EQ(Read(kMatPolyCoef), Want(1, degree + 1, c.coefficients));
     }
+}
+
+namespace {
+
+long double CellValue(const complex_bcd& whole)
+{
+    complex_bcd decimal{}, pair{};
+    ValueToDecimal(&whole, &decimal);
+    ValueToComplexPair(&decimal, &pair);
+    return DecimalCellValue(pair.re);
+}
+
+// The roots of POLYRSLT (complex mode), each as often as POLYMULT says.
+std::vector<range_sweep::Root> ShownRoots()
+{
+    int rows = 0, columns = 0;
+    std::vector<range_sweep::Root> roots;
+    if (MatGetSize(kMatPolyResult, &rows, &columns) != 0) return roots;
+    for (int r = 1; r <= rows; ++r) {
+        complex_bcd re{}, im{}, count{};
+        MatGetElement(kMatPolyResult, r, 1, &re);
+        if (columns == 2) MatGetElement(kMatPolyResult, r, 2, &im);
+        MatGetElement(kMatPolyMult, r, 1, &count);
+        const range_sweep::Root root(CellValue(re), columns == 2 ? CellValue(im) : 0.0L);
+        for (long double k = CellValue(count); k > 0; --k) roots.push_back(root);
+    }
+    return roots;
+}
+
+} // namespace
+
+// Every polynomial of the sweep of the whole range (cubic_root_vectors.txt,
+// gen_cubic_root_vectors.py) typed into the application in complex mode:
+// each root is shown to 10 digits, or an error where one is beyond the
+// numbers. The quotients by the leading coefficient leave the range
+// (9.99E99 x^2 + 1E-99 x - 1 showed a double root 0, 1E-99 x^2 + 1.2E-28 x +
+// 3.6E42 Ma ERROR) while the roots are in it.
+TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
+{
+    SetupSetByte(kSetupComplexMode, 1);
+    std::ifstream file(NumberVectorPath("linalg/cubic_root_vectors.txt"));
+    ASSERT_TRUE(file.is_open());
+    std::string line;
+    int lines = 0, wrong = 0;
+    while (std::getline(file, line)) {
+        const VectorLine l = SplitVectorLine(line);
+        if (l.count == 0 || l.t[0] != "poly") continue;
+        range_sweep::RangeLine want;
+        ASSERT_TRUE(range_sweep::ParseRangeLine(l, &want)) << line;
+        ++lines;
+        const int degree = static_cast<int>(want.coefficients.size()) - 1;
+        Store(kMatPolyCoef, 1, degree + 1, want.coefficients);
+        const int error = SolvePolynomial(degree);
+        const std::string mismatch =
+            range_sweep::JudgeRoots(want, error != 0, error != 0 ? std::vector<range_sweep::Root>{} : ShownRoots());
+        if (!mismatch.empty() && ++wrong <= 20) ADD_FAILURE() << line << ": " << mismatch;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(lines, 2000);
 }
 
 TEST_F(EquationFrontEndsTest, ResultsThatDoNotFitLeaveNothingHalfWritten)

@@ -69,6 +69,28 @@ TEST_F(PolynomialRootsTest, DistinctRootsInDecreasingOrderWithMultiplicities)
     }
 }
 
+// Roots at the ends of the number range: each shown where it is a number, Ma
+// ERROR where one is not. x^2 + 1E99 x + 1 showed -1E99 and 0.
+TEST_F(PolynomialRootsTest, RootsAtTheEndsOfTheRangeOrMaError)
+{
+    struct Case {
+        std::vector<std::string> p;
+        std::vector<std::string> roots;
+    } cases[] = {
+        {{"1E99", "1"}, {"-1E-99", "-1E99"}},
+        {{"9E99", "1"}, {"ERR 3"}},          // the small root, -1.1E-100, is below the numbers
+        {{"9E99", "10"}, {"-1.11111111111111E-99", "-9E99"}},
+        {{"0", "-4E-98"}, {"2E-49", "-2E-49"}},
+        {{"0", "0", "1E-99"}, {"-1E-33"}},
+        {{"9E99", "1", "0"}, {"ERR 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.p));
+        const bool error = c.roots[0].rfind("ERR", 0) == 0;
+        EXPECT_EQ(Roots(c.p, 0).roots, error ? c.roots : Expected(c.roots));
+    }
+}
+
 TEST_F(PolynomialRootsTest, NonRealRootsByMode)
 {
     // x^2 + 1.
