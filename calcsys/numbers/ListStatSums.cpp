@@ -113,6 +113,38 @@ void MathErrors(std::initializer_list<oneside_bcd*> cells)
     for (oneside_bcd* c : cells) MakeErrorValue(kErrMath, c);
 }
 
+// Deviations from the mean up to this power of ten either way keep their squares (and a thousand of
+// them summed) in the number range.
+constexpr int kPlainDeviation = 40;
+
+// The power of ten of the largest deviation x - mean where it lies beyond 1E40 or below 1E-40: the
+// squares are then summed as those of the deviations over it ({1E60, 3E60} would square past the
+// range, {1E-80, 3E-80} below it, where their deviation is a number all the same). 0 otherwise,
+// where the sums run as they always have.
+int DeviationScale(const ArrayOperand& L, const complex_bcd& mean)
+{
+    int top = 0;
+    bool any = false;
+    for (int k = 0; k < L.count; ++k) {
+        const complex_bcd x = OperandElement(L, k, false);
+        complex_bcd d{};
+        ValueSubtract(&x, &mean, &d, kRealMode);
+        if (IsError(d) || Equals(d, 0)) continue;
+        const int e = RealExponent(&d.re);
+        top = any && top > e ? top : e;
+        any = true;
+    }
+    return top > kPlainDeviation || top < -kPlainDeviation ? top : 0;
+}
+
+// v x 10^power (v itself for 0: an exact fraction stays one).
+complex_bcd ScaledBy(const complex_bcd& v, int power)
+{
+    complex_bcd r = v;
+    if (power != 0) RealScalePow10(&v.re, &r.re, power);
+    return r;
+}
+
 // A sum held in the working form as the real value it stands for.
 complex_bcd FromWorking(const WorkingReal& w)
 {
@@ -350,14 +382,13 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     }
     const complex_bcd mean = list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
     out->mean = mean.re;
-    if (list_stat_sums::IsError(sumX2)) {
-        list_stat_sums::MathErrors({&out->sumX2, &out->sigma, &out->sample});
-        return 1;
-    }
+    // A sum of squares past the range leaves the deviations their own figures.
+    if (list_stat_sums::IsError(sumX2)) list_stat_sums::MathErrors({&out->sumX2});
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
+    const int scale = list_stat_sums::DeviationScale(L, mean);
     complex_bcd s = list_stat_sums::Zero();
     WorkingReal workingMean, unused, workingS;
-    working = WorkingFormInUse() && WorkingFromCell(&mean.re, workingMean);
+    working = scale == 0 && WorkingFormInUse() && WorkingFromCell(&mean.re, workingMean);
     for (int k = 0; k < L.count; ++k) {
         if (working) {
             if (list_stat_sums::WorkingSumStep(elements + k, &workingMean, unused, workingS)) {
@@ -370,16 +401,19 @@ int ListSums(const complex_bcd* list, ListFigures* out)
         complex_bcd d{};
         LoadOperandElement(L, cells, k, false, &x);
         ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
-        s = list_stat_sums::Add(s, list_stat_sums::Square(d));
+        s = list_stat_sums::Add(s, list_stat_sums::Square(list_stat_sums::ScaledBy(d, -scale)));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
     if (working) s = list_stat_sums::FromWorking(workingS);
-    out->sigma = list_stat_sums::Deviation(list_stat_sums::FloorZero(list_stat_sums::Divide(s, n))).re;
+    const complex_bcd sigma = list_stat_sums::Deviation(list_stat_sums::FloorZero(list_stat_sums::Divide(s, n)));
+    out->sigma = list_stat_sums::ScaledBy(sigma, scale).re;
     if (L.count <= 1) {
         MakeErrorValue(kErrMath, &out->sample);
         return 1;
     }
-    out->sample = list_stat_sums::Deviation(list_stat_sums::FloorZero(list_stat_sums::Divide(s, list_stat_sums::Count(L.count - 1)))).re;
+    const complex_bcd sample = list_stat_sums::Deviation(
+        list_stat_sums::FloorZero(list_stat_sums::Divide(s, list_stat_sums::Count(L.count - 1))));
+    out->sample = list_stat_sums::ScaledBy(sample, scale).re;
     return 1;
 }
 
@@ -444,13 +478,12 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     const complex_bcd mean = list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
     out->mean = mean.re;
-    if (list_stat_sums::IsError(sumX2)) {
-        list_stat_sums::MathErrors({&out->sumX2, &out->sigma, &out->sample});
-        return 1;
-    }
+    if (list_stat_sums::IsError(sumX2)) list_stat_sums::MathErrors({&out->sumX2});
+    const int scale = list_stat_sums::DeviationScale(X, mean);
     complex_bcd s = list_stat_sums::Zero();
     WorkingReal workingMean, workingS;
-    working = WorkingFormInUse() && xs != nullptr && fs != nullptr && WorkingFromCell(&mean.re, workingMean);
+    working = scale == 0 && WorkingFormInUse() && xs != nullptr && fs != nullptr &&
+              WorkingFromCell(&mean.re, workingMean);
     for (int k = 0; k < X.count; ++k) {
         if (working) {
             if (list_stat_sums::WorkingDeviationStep(xs + k, fs + k, workingMean, workingS)) {
@@ -463,7 +496,8 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         complex_bcd d{};
         const complex_bcd x = OperandElement(X, k, false);
         ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
-        s = list_stat_sums::Add(s, list_stat_sums::Multiply(list_stat_sums::Square(d), OperandElement(F, k, false)));
+        const complex_bcd square = list_stat_sums::Square(list_stat_sums::ScaledBy(d, -scale));
+        s = list_stat_sums::Add(s, list_stat_sums::Multiply(square, OperandElement(F, k, false)));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
     if (working) s = list_stat_sums::FromWorking(workingS);
@@ -482,12 +516,12 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         }
         return 1;
     }
-    out->sigma = list_stat_sums::Deviation(list_stat_sums::FloorZero(population)).re;
+    out->sigma = list_stat_sums::ScaledBy(list_stat_sums::Deviation(list_stat_sums::FloorZero(population)), scale).re;
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     if (RealIsLessEqual(&n.re, &one.re) == 1) {
         MakeErrorValue(kErrMath, &out->sample);
         return 1;
     }
-    out->sample = list_stat_sums::Deviation(list_stat_sums::FloorZero(sample)).re;
+    out->sample = list_stat_sums::ScaledBy(list_stat_sums::Deviation(list_stat_sums::FloorZero(sample)), scale).re;
     return 1;
 }

@@ -1,0 +1,69 @@
+// The one-variable figures of lists at the ends of the number range: the
+// standard deviations exist where the squares of the deviations do not
+// (below 1E-99 or above 9.99E99), and a sum of squares beyond the range is
+// its own Ma ERROR without taking the deviations with it.
+#include "ListArrays.h"
+
+#include "calcsys/numbers/ListStatSums.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace list_stat_sums_range_test {
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class ListStatSumsRange : public HeapArraysTest {
+protected:
+    // n, mean, Σx, Σx², σn and σn-1 as Show texts ("ERR n" for an error).
+    static Texts Figures(const Texts& data, const Texts& freq = {})
+    {
+        const complex_bcd list = HeapList(data);
+        const complex_bcd weights = freq.empty() ? complex_bcd{} : HeapList(freq);
+        ListFigures f{};
+        if (freq.empty())
+            ListSums(&list, &f);
+        else
+            ListSumsWeighted(&list, &weights, &f);
+        Release({&list});
+        if (!freq.empty()) Release({&weights});
+        Texts out;
+        for (const oneside_bcd* c : {&f.n, &f.mean, &f.sumX, &f.sumX2, &f.sigma, &f.sample}) out.push_back(Show(*c));
+        return out;
+    }
+
+    static Texts Want(const Texts& texts)
+    {
+        Texts out;
+        for (const std::string& t : texts) out.push_back(t.rfind("ERR", 0) == 0 ? t : Expected({t})[0]);
+        return out;
+    }
+};
+
+} // namespace
+
+// {1E-80, 3E-80} showed σn = 0: the squared deviations, 1E-160, are below the
+// range. The sum of squares is below it as well and is 0, as 1E-80 squared is.
+TEST_F(ListStatSumsRange, TinyDeviationsKeepTheirStandardDeviations)
+{
+    EXPECT_EQ(Figures({"1E-80", "3E-80"}), Want({"2", "2E-80", "4E-80", "0", "1E-80", "1.4142135623731E-80"}));
+    EXPECT_EQ(Figures({"1E-80", "3E-80"}, {"1", "3"}),
+              Want({"4", "2.5E-80", "1E-79", "0", "8.66025403784439E-81", "1E-80"}));
+}
+
+// {1E60, 3E60} left Σx², σn and σn-1 blank: Σx² = 1E121 is past 9.99E99 and
+// stays Ma ERROR, the deviations are numbers.
+TEST_F(ListStatSumsRange, HugeDataKeepTheirStandardDeviationsWhereTheSumOfSquaresLeavesTheRange)
+{
+    EXPECT_EQ(Figures({"1E60", "3E60"}), Want({"2", "2E60", "4E60", "ERR 3", "1E60", "1.4142135623731E60"}));
+    EXPECT_EQ(Figures({"1E60", "3E60"}, {"1", "3"}),
+              Want({"4", "2.5E60", "1E61", "ERR 3", "8.66025403784439E59", "1E60"}));
+    // Squared deviations past the range themselves, and both deviations in it.
+    EXPECT_EQ(Figures({"-5E99", "5E99"}), Want({"2", "0", "0", "ERR 3", "5E99", "7.07106781186548E99"}));
+}
+
+} // namespace list_stat_sums_range_test
