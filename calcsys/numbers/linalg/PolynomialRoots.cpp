@@ -343,25 +343,21 @@ oneside_bcd PartCell(const W& part, const W& other)
     return otherShown ? wide_real::ToCellOrZero(part) : wide_real::ToCell(part);
 }
 
-// The roots as value cells, or 0 with Ma ERROR in slot 0 where one is beyond the numbers.
-int RootCells(const WideRoot* roots, int count, int pairs, complex_bcd* slots)
+// The roots as value cells, Ma ERROR in the slot of one beyond the numbers.
+void RootCells(const WideRoot* roots, int count, int pairs, complex_bcd* slots)
 {
     for (int i = 0; i < count; ++i) {
         const oneside_bcd re = i < pairs ? PartCell(roots[i].re, roots[i].im) : wide_real::ToCell(roots[i].re);
         const oneside_bcd im = i < pairs ? PartCell(roots[i].im, roots[i].re) : oneside_bcd{};
         const oneside_bcd& bad = ValueErrorCode(&re) != 0 ? re : im;
-        if (ValueErrorCode(&bad) != 0) {
-            slots[0] = VReal(bad);
-            return 0;
-        }
-        slots[i] = i < pairs ? Pair(re, im) : VReal(re);
+        slots[i] = ValueErrorCode(&bad) != 0 ? VReal(bad) : i < pairs ? Pair(re, im) : VReal(re);
     }
-    return 1;
 }
 
-} // namespace
-
-int MonicRoots(int degree, const WideReal* coefficients, complex_bcd* slots, std::uint8_t* flag)
+// The roots into the slots, each one beyond the numbers as its error (real mode keeps only the
+// real root of a cubic, whatever its pair's size); 0 with the error in slot 0 where the formulas
+// fail.
+int SolveMonic(int degree, const WideReal* coefficients, complex_bcd* slots, std::uint8_t* flag)
 {
     WideRoot roots[3]{};
     const int ok = degree == 2 ? Quadratic(coefficients[0], coefficients[1], roots, flag)
@@ -370,7 +366,21 @@ int MonicRoots(int degree, const WideReal* coefficients, complex_bcd* slots, std
         slots[0] = VReal(wide_real::ToCell(roots[0].re));
         return 0;
     }
-    return RootCells(roots, degree, *flag == kRootsWithPair ? 2 : 0, slots);
+    RootCells(roots, degree, *flag == kRootsWithPair ? 2 : 0, slots);
+    return 1;
+}
+
+} // namespace
+
+int MonicRoots(int degree, const WideReal* coefficients, complex_bcd* slots, std::uint8_t* flag)
+{
+    if (!SolveMonic(degree, coefficients, slots, flag)) return 0;
+    for (int i = 0; i < degree; ++i)
+        if (ValueErrorCode(&slots[i]) != 0) {
+            slots[0] = slots[i];
+            return 0;
+        }
+    return 1;
 }
 
 int QuadraticRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
@@ -436,7 +446,7 @@ int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roo
     const bool complexMode = SetupGetByte(SETUP_COMPLEX_MODE) != 0;
     std::uint8_t flag = kRootsReal;
     complex_bcd slots[3]{};
-    const int ok = MonicRoots(degree, coefficients, slots, &flag);
+    const int ok = SolveMonic(degree, coefficients, slots, &flag);
     if (!ok) return FailBoth(ValueErrorCode(&slots[0]), roots, multiplicities);
     int count = degree;
     if (!complexMode && flag == kRootsWithPair) {

@@ -94,6 +94,12 @@ TEST_F(EquationFrontEndsTest, Polynomials)
         {{"0", "1", "2"}, 0, 3, "none", "none"},
         {{"1", "1,1", "2"}, 1, 17, "none", "none"},
         {{"1", "-3", "3", "-1"}, 0, 0, Want(1, 1, {"1"}), Want(1, 1, {"3"})},
+        // The quotients 1E99 and 5E49 in range, but the scale once taken from them lost -5E-50.
+        {{"1E-99", "1", "5E-50"}, 0, 0, Want(2, 1, {"-5E-50", "-1E99"}), Want(2, 1, {"1", "1"})},
+        // The real root -1 of a cubic whose pair, +-5E-100 i, is below the numbers: real mode shows
+        // -1 (the pair is not shown), complex mode Ma ERROR.
+        {{"9.99E99", "9.99E99", "2.4975E-99", "2.4975E-99"}, 0, 0, Want(1, 1, {"-1"}), Want(1, 1, {"1"})},
+        {{"9.99E99", "9.99E99", "2.4975E-99", "2.4975E-99"}, 1, 3, "none", "none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.coefficients) + " mode " + std::to_string(c.mode));

@@ -394,14 +394,15 @@ def quadratic_roots(a, b, c):
 
 def all_roots(coefficients, dps):
     """The roots (quadratics by the formula, cubics by polyroots), or None where polyroots does not
-    converge (a double root slows it down)."""
+    converge (a double root slows it down; roots 1E100 apart and more need more digits)."""
     mpmath.mp.dps = dps
     p = [mpmath.mpf(c) for c in coefficients]
     if len(p) == 3:
         return quadratic_roots(*p)
-    for steps in (400, 4000):
+    for digits, steps in ((dps, 400), (dps, 4000), (dps + 200, 4000)):
+        mpmath.mp.dps = digits
         try:
-            return mpmath.polyroots(p, maxsteps=steps, extraprec=dps)
+            return mpmath.polyroots(p, maxsteps=steps, extraprec=digits)
         except mpmath.libmp.libhyper.NoConvergence:
             pass
     return None
