@@ -9,6 +9,7 @@
 #include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/numbers/BreakCheck.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -143,6 +144,25 @@ complex_bcd ScaledBy(const complex_bcd& v, int power)
     complex_bcd r = v;
     if (power != 0) RealScalePow10(&v.re, &r.re, power);
     return r;
+}
+
+// The mean where the sum of the elements (times their frequencies) leaves the range while the mean
+// does not ({9E99, 9E99}): the elements over the power of ten of the largest are summed instead and
+// the mean scaled back. An error where it leaves the range all the same.
+complex_bcd MeanOfScaled(const ArrayOperand& X, const ArrayOperand* F, const complex_bcd& n)
+{
+    int top = 0;
+    for (int k = 0; k < X.count; ++k) {
+        const complex_bcd x = OperandElement(X, k, false);
+        if (IsError(x)) return x;
+        if (!Equals(x, 0)) top = std::max(top, RealExponent(&x.re));
+    }
+    complex_bcd sum = Zero();
+    for (int k = 0; k < X.count; ++k) {
+        const complex_bcd x = ScaledBy(OperandElement(X, k, false), -top);
+        sum = Add(sum, F != nullptr ? Multiply(x, OperandElement(*F, k, false)) : x);
+    }
+    return ScaledBy(Clean(Divide(sum, n)), top);
 }
 
 // A sum held in the working form as the real value it stands for.
@@ -376,11 +396,14 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     RealCleanNoise(&sumX2.re, &sumX2.re);
     out->sumX = sumX.re;
     out->sumX2 = sumX2.re;
-    if (list_stat_sums::IsError(sumX)) {
+    const bool sumLeft = list_stat_sums::IsError(sumX);
+    const complex_bcd mean = sumLeft ? list_stat_sums::MeanOfScaled(L, nullptr, n)
+                                     : list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
+    if (list_stat_sums::IsError(mean)) {
         list_stat_sums::MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
         return 1;
     }
-    const complex_bcd mean = list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
+    if (sumLeft) list_stat_sums::MathErrors({&out->sumX});
     out->mean = mean.re;
     // A sum of squares past the range leaves the deviations their own figures.
     if (list_stat_sums::IsError(sumX2)) list_stat_sums::MathErrors({&out->sumX2});
@@ -467,7 +490,8 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
     out->sumX = sumX.re;
     out->sumX2 = sumX2.re;
     if (list_stat_sums::IsError(n)) return list_stat_sums::SetAll(kErrMath, out);
-    if (list_stat_sums::IsError(sumX)) {
+    const bool sumLeft = list_stat_sums::IsError(sumX);
+    if (sumLeft && list_stat_sums::Equals(n, 0)) {
         list_stat_sums::MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
         return 1;
     }
@@ -476,7 +500,13 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         return 0;
     }
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
-    const complex_bcd mean = list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
+    const complex_bcd mean = sumLeft ? list_stat_sums::MeanOfScaled(X, &F, n)
+                                     : list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
+    if (list_stat_sums::IsError(mean)) {
+        list_stat_sums::MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
+        return 1;
+    }
+    if (sumLeft) list_stat_sums::MathErrors({&out->sumX});
     out->mean = mean.re;
     if (list_stat_sums::IsError(sumX2)) list_stat_sums::MathErrors({&out->sumX2});
     const int scale = list_stat_sums::DeviationScale(X, mean);

@@ -1,7 +1,8 @@
 // The one-variable figures of lists at the ends of the number range: the
 // standard deviations exist where the squares of the deviations do not
 // (below 1E-99 or above 9.99E99), and a sum of squares beyond the range is
-// its own Ma ERROR without taking the deviations with it.
+// its own Ma ERROR without taking the deviations with it, nor a sum of the
+// elements past the range the mean.
 #include "ListArrays.h"
 
 #include "calcsys/numbers/ListStatSums.h"
@@ -64,6 +65,17 @@ TEST_F(ListStatSumsRange, HugeDataKeepTheirStandardDeviationsWhereTheSumOfSquare
               Want({"4", "2.5E60", "1E61", "ERR 3", "8.66025403784439E59", "1E60"}));
     // Squared deviations past the range themselves, and both deviations in it.
     EXPECT_EQ(Figures({"-5E99", "5E99"}), Want({"2", "0", "0", "ERR 3", "5E99", "7.07106781186548E99"}));
+}
+
+// {9E99, 9E99} gave every figure but n as Ma ERROR: Σx = 1.8E100 is past the
+// range, the mean and the deviations are not.
+TEST_F(ListStatSumsRange, TheMeanStaysWhereTheSumLeavesTheRange)
+{
+    EXPECT_EQ(Figures({"9E99", "9E99"}), Want({"2", "9E99", "ERR 3", "ERR 3", "0", "0"}));
+    EXPECT_EQ(Figures({"5E99", "7E99"}, {"1", "1"}),
+              Want({"2", "6E99", "ERR 3", "ERR 3", "1E99", "1.4142135623731E99"}));
+    // A mean past the range itself (1.7E100): every figure but n is Ma ERROR.
+    EXPECT_EQ(Figures({"9E99", "1E99"}, {"2", "-1"}), Want({"1", "ERR 3", "ERR 3", "ERR 3", "ERR 3", "ERR 3"}));
 }
 
 } // namespace list_stat_sums_range_test
