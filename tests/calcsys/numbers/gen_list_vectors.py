@@ -458,6 +458,59 @@ def is_value_err(v):
     return is_err(v)
 
 
+PLAIN_DEVIATION = 40
+
+
+def scaled_by(v, power):
+    """v times 10^power (v itself for 0: a fraction stays one)."""
+    return v if power == 0 else real_value(rv.scale_pow10(v[:12], power))
+
+
+def is_zero(v):
+    return not is_err(v) and rv.RealIsEqual(v[:12], ZERO) == 1
+
+
+def deviation_scale(values, mean):
+    """The power of ten of the largest deviation from the mean where it is beyond 1E40 or below
+    1E-40 (its square would leave the range), else 0."""
+    top, any_ = 0, False
+    for v in values:
+        d = vsub(v, mean)
+        if is_err(d) or is_zero(d):
+            continue
+        e = rv.real_exponent(d[:12])
+        top = top if any_ and top > e else e
+        any_ = True
+    return top if top > PLAIN_DEVIATION or top < -PLAIN_DEVIATION else 0
+
+
+def mean_of_scaled(values, weights, nv):
+    """The mean where the sum of the elements (times their weights) leaves the range: the elements
+    over the power of ten of the largest summed, the mean scaled back."""
+    top = 0
+    for v in values:
+        if is_err(v):
+            return v
+        if not is_zero(v):
+            top = max(top, rv.real_exponent(v[:12]))
+    total = real_value(ZERO)
+    for k, v in enumerate(values):
+        x = scaled_by(v, -top)
+        total = vadd(total, vmul(x, weights[k]) if weights is not None else x)
+    return scaled_by(vclean(vdiv(total, nv)), top)
+
+
+def deviations(values, weights, mean, nv, below):
+    """σn and σn-1 from the squared deviations over 10^scale (deviation_scale), scaled back; below is
+    the divisor of σn-1."""
+    scale = deviation_scale(values, mean)
+    s = real_value(ZERO)
+    for k, v in enumerate(values):
+        square = vsquare(scaled_by(vsub(v, mean), -scale))
+        s = vadd(s, vmul(square, weights[k]) if weights is not None else square)
+    return vdiv(s, nv), vdiv(s, below), scale
+
+
 def sums(a):
     n = len(a.values)
     if a.is_complex():
@@ -470,22 +523,17 @@ def sums(a):
         sx = vadd(sx, v)
         sx2 = vadd(sx2, vsquare(v))
     sx, sx2 = vclean(sx), vclean(sx2)
-    if is_err(sx):
+    mean = mean_of_scaled(a.values, None, nv) if is_err(sx) else vclean(vdiv(sx, nv))
+    if is_err(mean):
         return [nv, err(MA), err(MA), err(MA), err(MA), err(MA)], 1
-    mean = vclean(vdiv(sx, nv))
-    if is_err(sx2):
-        return [nv, mean, sx, err(MA), err(MA), err(MA)], 1
-    s = real_value(ZERO)
-    for v in a.values:
-        s = vadd(s, vsquare(vsub(v, mean)))
-    pop = vdiv(s, nv)
-    samp = vdiv(s, real_value(rv.int_to_value(n - 1)))
+    sx, sx2 = (err(MA) if is_err(x) else x for x in (sx, sx2))
+    pop, samp, scale = deviations(a.values, None, mean, nv, real_value(rv.int_to_value(max(n - 1, 1))))
     pop, samp = [real_value(ZERO) if not is_err(x) and rv.RealIsLessEqual(x[:12], ZERO) == 1 else x
                  for x in (pop, samp)]
-    sd = vclean(vsqrt(pop, 0))
+    sd = scaled_by(vclean(vsqrt(pop, 0)), scale)
     if n <= 1:
         return [nv, mean, sx, sx2, sd, err(MA)], 1
-    return [nv, mean, sx, sx2, sd, vclean(vsqrt(samp, 0))], 1
+    return [nv, mean, sx, sx2, sd, scaled_by(vclean(vsqrt(samp, 0)), scale)], 1
 
 
 def sums_weighted(a, f):
@@ -507,28 +555,25 @@ def sums_weighted(a, f):
     nv, sx, sx2 = vclean(nv), vclean(sx), vclean(sx2)
     if is_err(nv):
         return [err(MA)] * 6, 0
-    if is_err(sx):
+    if is_err(sx) and rv.RealIsEqual(nv[:12], ZERO) == 1:
         return [nv, err(MA), err(MA), err(MA), err(MA), err(MA)], 1
     if rv.RealIsEqual(nv[:12], ZERO) == 1:
         return [nv, err(MA), sx, sx2, err(MA), err(MA)], 0
-    mean = vclean(vdiv(sx, nv))
-    if is_err(sx2):
-        return [nv, mean, sx, err(MA), err(MA), err(MA)], 1
-    s = real_value(ZERO)
-    for x, w in zip(a.values, f.values):
-        s = vadd(s, vmul(vsquare(vsub(x, mean)), w))
-    pop = vdiv(s, nv)
-    samp = vdiv(s, vsub(nv, real_value(ONE)))
+    mean = mean_of_scaled(a.values, f.values, nv) if is_err(sx) else vclean(vdiv(sx, nv))
+    if is_err(mean):
+        return [nv, err(MA), err(MA), err(MA), err(MA), err(MA)], 1
+    sx, sx2 = (err(MA) if is_err(x) else x for x in (sx, sx2))
+    pop, samp, scale = deviations(a.values, f.values, mean, nv, vsub(nv, real_value(ONE)))
     if rv.RealIsLess(nv[:12], ZERO) == 1:
         def floor0(x):
             return real_value(ZERO) if not is_err(x) and rv.RealIsGreaterEqual(x[:12], ZERO) == 1 else err(MA)
         return [nv, mean, sx, sx2, floor0(pop), floor0(samp)], 1
     pop, samp = [real_value(ZERO) if not is_err(x) and rv.RealIsLessEqual(x[:12], ZERO) == 1 else x
                  for x in (pop, samp)]
-    sd = vclean(vsqrt(pop, 0))
+    sd = scaled_by(vclean(vsqrt(pop, 0)), scale)
     if rv.RealIsLessEqual(nv[:12], ONE) == 1:
         return [nv, mean, sx, sx2, sd, err(MA)], 1
-    return [nv, mean, sx, sx2, sd, vclean(vsqrt(samp, 0))], 1
+    return [nv, mean, sx, sx2, sd, scaled_by(vclean(vsqrt(samp, 0)), scale)], 1
 
 
 # ---------------------------------------------------------------- generation
