@@ -146,9 +146,14 @@ complex_bcd ScaledBy(const complex_bcd& v, int power)
     return r;
 }
 
+// A scaled sum keeps its digits while it is at least this power of ten of its largest term.
+constexpr int kKeptCancellation = -13;
+
 // The mean where the sum of the elements (times their frequencies) leaves the range while the mean
 // does not ({9E99, 9E99}): the elements over the power of ten of the largest are summed instead and
-// the mean scaled back. An error where it leaves the range all the same.
+// the mean scaled back. An error where it leaves the range all the same, and where the terms cancel
+// below 1E-13 of the largest ({5E99, -5E99, 1} three, three and once: the elements far below the
+// largest are gone from the scaled terms, and with them the mean's digits).
 complex_bcd MeanOfScaled(const ArrayOperand& X, const ArrayOperand* F, const complex_bcd& n)
 {
     int top = 0;
@@ -158,11 +163,33 @@ complex_bcd MeanOfScaled(const ArrayOperand& X, const ArrayOperand* F, const com
         if (!Equals(x, 0)) top = std::max(top, RealExponent(&x.re));
     }
     complex_bcd sum = Zero();
+    int largestTerm = 0;
+    bool anyTerm = false;
     for (int k = 0; k < X.count; ++k) {
         const complex_bcd x = ScaledBy(OperandElement(X, k, false), -top);
-        sum = Add(sum, F != nullptr ? Multiply(x, OperandElement(*F, k, false)) : x);
+        const complex_bcd term = F != nullptr ? Multiply(x, OperandElement(*F, k, false)) : x;
+        if (!IsError(term) && !Equals(term, 0)) {
+            largestTerm = anyTerm ? std::max(largestTerm, RealExponent(&term.re)) : RealExponent(&term.re);
+            anyTerm = true;
+        }
+        sum = Add(sum, term);
+    }
+    if (anyTerm && !IsError(sum) && (Equals(sum, 0) || RealExponent(&sum.re) < largestTerm + kKeptCancellation)) {
+        complex_bcd error{};
+        MakeErrorValue(kErrMath, &error.re);
+        return error;
     }
     return ScaledBy(Clean(Divide(sum, n)), top);
+}
+
+// The square root of variance = s / n, or of s and n apart where the quotient leaves the range and
+// its root does not (a frequency total of 1E60 over a sum of squares of 1E-60).
+complex_bcd DeviationOf(const complex_bcd& s, const complex_bcd& n)
+{
+    const complex_bcd variance = Divide(s, n);
+    const bool lost = IsError(variance) || (Equals(variance, 0) && !Equals(s, 0));
+    if (!lost || IsError(s) || IsError(n)) return Deviation(FloorZero(variance));
+    return Divide(Deviation(FloorZero(s)), Deviation(n));
 }
 
 // A sum held in the working form as the real value it stands for.
@@ -546,12 +573,12 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         }
         return 1;
     }
-    out->sigma = list_stat_sums::ScaledBy(list_stat_sums::Deviation(list_stat_sums::FloorZero(population)), scale).re;
+    out->sigma = list_stat_sums::ScaledBy(list_stat_sums::DeviationOf(s, n), scale).re;
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     if (RealIsLessEqual(&n.re, &one.re) == 1) {
         MakeErrorValue(kErrMath, &out->sample);
         return 1;
     }
-    out->sample = list_stat_sums::ScaledBy(list_stat_sums::Deviation(list_stat_sums::FloorZero(sample)), scale).re;
+    out->sample = list_stat_sums::ScaledBy(list_stat_sums::DeviationOf(s, nLess1), scale).re;
     return 1;
 }

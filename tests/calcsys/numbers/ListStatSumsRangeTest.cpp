@@ -76,6 +76,17 @@ TEST_F(ListStatSumsRange, TheMeanStaysWhereTheSumLeavesTheRange)
               Want({"2", "6E99", "ERR 3", "ERR 3", "1E99", "1.4142135623731E99"}));
     // A mean past the range itself (1.7E100): every figure but n is Ma ERROR.
     EXPECT_EQ(Figures({"9E99", "1E99"}, {"2", "-1"}), Want({"1", "ERR 3", "ERR 3", "ERR 3", "ERR 3", "ERR 3"}));
+    // Elements over 1E99 summed as 5 x 3 - 5 x 3 + 1E-99 cancel to what is left of the last one:
+    // the mean, 1/7, showed 0. Where the sum over the largest power cancels, its digits are gone.
+    EXPECT_EQ(Figures({"5E99", "-5E99", "1"}, {"3", "3", "1"}), Want({"7", "ERR 3", "ERR 3", "ERR 3", "ERR 3", "ERR 3"}));
+}
+
+// A frequency total far from 1 takes the variance out of the range while the deviation is in it:
+// {1E50, 1E-50} with frequencies {1E-60, 1E60} has a variance of 1E-20 and σn = 1E-10 (shown as
+// 0). The sum of the squares over the frequency total is then taken as their roots.
+TEST_F(ListStatSumsRange, FrequenciesFarFromOneKeepTheStandardDeviations)
+{
+    EXPECT_EQ(Figures({"1E50", "1E-50"}, {"1E-60", "1E60"}), Want({"1E60", "1E-50", "1E10", "ERR 3", "1E-10", "1E-10"}));
 }
 
 } // namespace list_stat_sums_range_test
