@@ -334,30 +334,25 @@ int Cubic(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* fla
     return 1;
 }
 
-// One part of a complex root as a value cell: a part below 1E-99 is 0 where the root's other part
-// is in the range (the root keeps its digits), and Ma ERROR where it is not.
-oneside_bcd PartCell(const W& part, const W& other)
-{
-    const oneside_bcd otherCell = wide_real::ToCell(other);
-    const bool otherShown = ValueErrorCode(&otherCell) == 0 && !IsZero(other);
-    return otherShown ? wide_real::ToCellOrZero(part) : wide_real::ToCell(part);
-}
-
-// The roots as value cells, Ma ERROR in the slot of one beyond the numbers.
-void RootCells(const WideRoot* roots, int count, int pairs, complex_bcd* slots)
+// The roots as value cells, Ma ERROR in the slot of one beyond 9.99999999999999E99. A root or a
+// part of one below 1E-99 is 0, as every result below the numbers is; packed marks those slots.
+void RootCells(const WideRoot* roots, int count, int pairs, complex_bcd* slots, bool* packed)
 {
     for (int i = 0; i < count; ++i) {
-        const oneside_bcd re = i < pairs ? PartCell(roots[i].re, roots[i].im) : wide_real::ToCell(roots[i].re);
-        const oneside_bcd im = i < pairs ? PartCell(roots[i].im, roots[i].re) : oneside_bcd{};
+        const oneside_bcd re = wide_real::ToCellOrZero(roots[i].re);
+        const oneside_bcd im = i < pairs ? wide_real::ToCellOrZero(roots[i].im) : oneside_bcd{};
         const oneside_bcd& bad = ValueErrorCode(&re) != 0 ? re : im;
         slots[i] = ValueErrorCode(&bad) != 0 ? VReal(bad) : i < pairs ? Pair(re, im) : VReal(re);
+        const bool zero = ValueErrorCode(&bad) == 0 && wide_real::IsZero(wide_real::Of(re)) &&
+                          (i >= pairs || wide_real::IsZero(wide_real::Of(im)));
+        packed[i] = zero && !(IsZero(roots[i].re) && (i >= pairs || IsZero(roots[i].im)));
     }
 }
 
 // The roots into the slots, each one beyond the numbers as its error (real mode keeps only the
 // real root of a cubic, whatever its pair's size); 0 with the error in slot 0 where the formulas
 // fail.
-int SolveMonic(int degree, const WideReal* coefficients, complex_bcd* slots, std::uint8_t* flag)
+int SolveMonic(int degree, const WideReal* coefficients, complex_bcd* slots, std::uint8_t* flag, bool* packed)
 {
     WideRoot roots[3]{};
     const int ok = degree == 2 ? Quadratic(coefficients[0], coefficients[1], roots, flag)
@@ -366,7 +361,7 @@ int SolveMonic(int degree, const WideReal* coefficients, complex_bcd* slots, std
         slots[0] = VReal(wide_real::ToCell(roots[0].re));
         return 0;
     }
-    RootCells(roots, degree, *flag == kRootsWithPair ? 2 : 0, slots);
+    RootCells(roots, degree, *flag == kRootsWithPair ? 2 : 0, slots, packed);
     return 1;
 }
 
@@ -374,7 +369,8 @@ int SolveMonic(int degree, const WideReal* coefficients, complex_bcd* slots, std
 
 int MonicRoots(int degree, const WideReal* coefficients, complex_bcd* slots, std::uint8_t* flag)
 {
-    if (!SolveMonic(degree, coefficients, slots, flag)) return 0;
+    bool packed[3]{};
+    if (!SolveMonic(degree, coefficients, slots, flag, packed)) return 0;
     for (int i = 0; i < degree; ++i)
         if (ValueErrorCode(&slots[i]) != 0) {
             slots[0] = slots[i];
@@ -434,6 +430,28 @@ int MergeEqualRoots(complex_bcd* roots, complex_bcd* second, int count, const on
     return m;
 }
 
+namespace {
+
+// True where a root below the numbers, shown as 0, would be counted with another 0 as one root of
+// a higher multiplicity (x^3 + 9E99 x^2 + x: 0 and -1.1E-100 are two roots, not a double 0).
+// packed is in the slots' order, work the other way round.
+bool ZeroMergedByPacking(const complex_bcd* work, const bool* packed, int count)
+{
+    int zeros = 0;
+    bool anyPacked = false;
+    for (int k = 0; k < count; ++k) {
+        const complex_bcd size = VAbs(work[k]);
+        oneside_bcd zero{};
+        RealZero(&zero);
+        if (RealIsEqual(&size.re, &zero) != 1) continue;
+        ++zeros;
+        anyPacked = anyPacked || packed[count - 1 - k];
+    }
+    return zeros > 1 && anyPacked;
+}
+
+} // namespace
+
 int PolynomialRoots(int degree, McsHandle coefficients, complex_bcd* roots, complex_bcd* multiplicities)
 {
     WideReal c[3]{};
@@ -446,7 +464,8 @@ int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roo
     const bool complexMode = SetupGetByte(SETUP_COMPLEX_MODE) != 0;
     std::uint8_t flag = kRootsReal;
     complex_bcd slots[3]{};
-    const int ok = SolveMonic(degree, coefficients, slots, &flag);
+    bool packed[3]{};
+    const int ok = SolveMonic(degree, coefficients, slots, &flag, packed);
     if (!ok) return FailBoth(ValueErrorCode(&slots[0]), roots, multiplicities);
     int count = degree;
     if (!complexMode && flag == kRootsWithPair) {
@@ -468,6 +487,10 @@ int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roo
             FreeArrays({first, second});
             return FailBoth(ValueErrorCode(&error), roots, multiplicities);
         }
+    }
+    if (ZeroMergedByPacking(work, packed + degree - count, count)) {
+        FreeArrays({first, second});
+        return FailBoth(kErrMath, roots, multiplicities);
     }
     oneside_bcd zero{};
     RealZero(&zero);

@@ -25,9 +25,9 @@ int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roo
 
 // The solvers: 1 with the roots in slots 0-1 (0-2), or 0 with an error
 // value in slot 0. The formulas run without leaving the range on the way;
-// a root outside the numbers (above 9.99999999999999E99 or below 1E-99 in
-// size) is Ma ERROR. A part of a complex root below 1E-99 is 0 where the
-// other part is in the range.
+// a root above 9.99999999999999E99 in size is Ma ERROR, and a root or a part
+// of one below 1E-99 is 0, as every result below the numbers is (where that
+// would count it with another 0 as one root, PolynomialRoots gives Ma ERROR).
 int QuadraticRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag);
 int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag);
 int MonicRoots(int degree, const WideReal* coefficients, complex_bcd* slots, std::uint8_t* flag);

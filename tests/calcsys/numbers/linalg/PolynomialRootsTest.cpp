@@ -70,7 +70,9 @@ TEST_F(PolynomialRootsTest, DistinctRootsInDecreasingOrderWithMultiplicities)
 }
 
 // Roots at the ends of the number range: each shown where it is a number, Ma
-// ERROR where one is not. x^2 + 1E99 x + 1 showed -1E99 and 0.
+// ERROR where one is above the numbers, 0 where one is below them (as any
+// result below 1E-99 is) unless that makes two roots one. x^2 + 1E99 x + 1
+// showed -1E99 and 0.
 TEST_F(PolynomialRootsTest, RootsAtTheEndsOfTheRangeOrMaError)
 {
     struct Case {
@@ -78,11 +80,12 @@ TEST_F(PolynomialRootsTest, RootsAtTheEndsOfTheRangeOrMaError)
         std::vector<std::string> roots;
     } cases[] = {
         {{"1E99", "1"}, {"-1E-99", "-1E99"}},
-        {{"9E99", "1"}, {"ERR 3"}},          // the small root, -1.1E-100, is below the numbers
+        {{"9E99", "1"}, {"0", "-9E99"}},     // the small root, -1.1E-100, is below the numbers
+        {{"2.54578188384537E52", "1.6E-63"}, {"0", "-2.54578188384537E52"}},
         {{"9E99", "10"}, {"-1.11111111111111E-99", "-9E99"}},
         {{"0", "-4E-98"}, {"2E-49", "-2E-49"}},
         {{"0", "0", "1E-99"}, {"-1E-33"}},
-        {{"9E99", "1", "0"}, {"ERR 3"}},
+        {{"9E99", "1", "0"}, {"ERR 3"}},    // 0 and -1.1E-100 would show as a double 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.p));

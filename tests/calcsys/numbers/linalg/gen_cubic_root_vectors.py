@@ -39,8 +39,8 @@ The sweep of the whole number range comes last:
 for A0 x^n + A1 x^(n-1) + ... (A0 = 1 for the monic lines that the solver
 itself takes; every line goes through the equation application), with every
 root, complex ones as RE IM, to 20 significant digits, or "beyond" where a
-root is outside the numbers (above 9.99999999999999E99 or below 1E-99 in
-size). Coefficients of 15 digits anywhere from 1E-99 to 9.99E99: random ones,
+root is above the numbers (9.99999999999999E99 in size). A root below 1E-99
+is written as it is: it shows as 0, as any result below the numbers does. Coefficients of 15 digits anywhere from 1E-99 to 9.99E99: random ones,
 ones built from roots 1 to 1E99 apart (real roots and pairs), the same with
 a negligible coefficient beside the others, and exact double roots. Roots
 come from mpmath's polyroots at 230 digits, confirmed by a second run at 270
@@ -445,7 +445,7 @@ def solved_line(case):
         for part in (re, im):
             if part != 0 and SMALLEST / 2 < abs(part) < 2 * SMALLEST and abs(part) > size * mpmath.mpf(10) ** -12:
                 return None
-        if size > LARGEST or size < SMALLEST:
+        if size > LARGEST:
             beyond = True
     head = " ".join(["poly"] + [compact(c) for c in coefficients] + ["->"])
     if beyond:
