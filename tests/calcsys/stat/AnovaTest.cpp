@@ -98,6 +98,30 @@ TEST_F(Anova, OneFactorExampleTable)
     }
 }
 
+// The example table times 1E-50: the deviations within the groups, 1E-50, square below the
+// numbers, so the error sum of squares came out 0 and F the bound with p = 0 (F is 16). The sums of
+// squares are those of the deviations over a power of ten, scaled back: 6.4E-99 stays, 6E-100 is
+// below the numbers and 0 as any such result; times 1E60 they are past the range and Ma ERROR.
+TEST_F(Anova, OneFactorDeviationsAtTheEndsOfTheRange)
+{
+    List(1, {"1", "1", "2", "2", "3", "3"});
+    List(2, {"1E-50", "3E-50", "5E-50", "7E-50", "9E-50", "1.1E-49"});
+    OneWayAnovaRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.factorList = 1;
+    r.dependentList = 2;
+    ASSERT_EQ(OneWayAnova(&r), 0);
+    EXPECT_TRUE(Same(r.factor.ss, "6.4E-99") && Same(r.factor.ms, "3.2E-99") && Same(r.factor.f, "16"));
+    EXPECT_TRUE(Same(r.error.ss, "0") && Same(r.error.ms, "0"));
+    EXPECT_EQ(WorkItems(), "");
+    List(2, {"1E-80", "3E-80", "5E-80", "7E-80", "9E-80", "1.1E-79"});
+    ASSERT_EQ(OneWayAnova(&r), 0);
+    EXPECT_TRUE(Same(r.factor.f, "16") && Same(r.factor.ss, "0"));
+    List(2, {"1E60", "3E60", "5E60", "7E60", "9E60", "1.1E61"});
+    EXPECT_EQ(OneWayAnova(&r), 3);
+    EXPECT_EQ(WorkItems(), "");
+}
+
 TEST_F(Anova, DesignRowsForThreeByTwo)
 {
     // positions: 0 mean, 1-2 interaction, 3-4 A, 5 B
