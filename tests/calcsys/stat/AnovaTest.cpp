@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace anova_test {
@@ -143,6 +144,29 @@ TEST_F(Anova, IndexSortKeepsEqualValuesInOrder)
     ASSERT_EQ(SortIndexByList(1, index), 0);
     const std::int16_t want[7] = {1, 3, 6, 2, 5, 0, 4};
     EXPECT_EQ(std::memcmp(index, want, sizeof want), 0);
+}
+
+// The balanced table times 1E-50 has the same F and p: its residuals, about 1E-50, squared below
+// the numbers and left an error sum of squares of 0 (F at the bound). Times 1E60 the sums of
+// squares are past the range: Ma ERROR.
+TEST_F(Anova, TwoFactorDeviationsAtTheEndsOfTheRange)
+{
+    Balanced();
+    TwoWayAnovaRecord plain = TwoWay();
+    ASSERT_EQ(TwoWayAnova(&plain), 0);
+    List(3, {"3E-50", "5E-50", "6E-50", "8E-50", "2E-50", "2E-50", "9E-50", "7E-50", "4E-50", "6E-50", "8E-50",
+             "1.2E-49"});
+    TwoWayAnovaRecord tiny = TwoWay();
+    ASSERT_EQ(TwoWayAnova(&tiny), 0);
+    for (auto [want, got] : {std::pair{&plain.a, &tiny.a}, std::pair{&plain.b, &tiny.b}, std::pair{&plain.ab, &tiny.ab}}) {
+        EXPECT_EQ(Show(got->f), Show(want->f));
+        EXPECT_EQ(Show(got->p), Show(want->p));
+    }
+    EXPECT_EQ(WorkItems(), "");
+    List(3, {"3E60", "5E60", "6E60", "8E60", "2E60", "2E60", "9E60", "7E60", "4E60", "6E60", "8E60", "1.2E61"});
+    TwoWayAnovaRecord huge = TwoWay();
+    EXPECT_EQ(TwoWayAnova(&huge), 3);
+    EXPECT_EQ(WorkItems(), "");
 }
 
 TEST_F(Anova, TwoFactorBalancedTableAndCellMeans)
