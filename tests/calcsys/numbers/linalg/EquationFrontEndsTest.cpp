@@ -126,7 +126,8 @@ long double CellValue(const complex_bcd& whole)
     return DecimalCellValue(pair.re);
 }
 
-// The roots of POLYRSLT (complex mode), each as often as POLYMULT says.
+// The roots of POLYRSLT (one column in real mode, two in complex mode), each as
+// often as POLYMULT says.
 std::vector<range_sweep::Root> ShownRoots()
 {
     int rows = 0, columns = 0;
@@ -145,34 +146,57 @@ std::vector<range_sweep::Root> ShownRoots()
 
 } // namespace
 
+namespace {
+
+// What real mode must show of a line: its real roots (a quadratic without any shows an error). Its
+// complex roots are not shown. Lines with a root beyond the numbers say nothing of which one it is,
+// and are left out (false).
+bool RealModeLine(range_sweep::RangeLine* want)
+{
+    if (want->beyond) return false;
+    std::vector<range_sweep::Root> real;
+    for (const range_sweep::Root& r : want->roots)
+        if (r.imag() == 0) real.push_back(r);
+    want->roots = real;
+    return true;
+}
+
+} // namespace
+
 // Every polynomial of the sweep of the whole range (cubic_root_vectors.txt,
-// gen_cubic_root_vectors.py) typed into the application in complex mode:
-// each root is shown to 10 digits, or an error where one is beyond the
-// numbers. The quotients by the leading coefficient leave the range
+// gen_cubic_root_vectors.py) typed into the application in complex mode and
+// in real mode: each root is shown to 10 digits, or an error where one is
+// beyond the numbers. The quotients by the leading coefficient leave the range
 // (9.99E99 x^2 + 1E-99 x - 1 showed a double root 0, 1E-99 x^2 + 1.2E-28 x +
 // 3.6E42 Ma ERROR) while the roots are in it.
 TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
 {
-    SetupSetByte(kSetupComplexMode, 1);
-    std::ifstream file(NumberVectorPath("linalg/cubic_root_vectors.txt"));
-    ASSERT_TRUE(file.is_open());
-    std::string line;
-    int lines = 0, wrong = 0;
-    while (std::getline(file, line)) {
-        const VectorLine l = SplitVectorLine(line);
-        if (l.count == 0 || l.t[0] != "poly") continue;
-        range_sweep::RangeLine want;
-        ASSERT_TRUE(range_sweep::ParseRangeLine(l, &want)) << line;
-        ++lines;
-        const int degree = static_cast<int>(want.coefficients.size()) - 1;
-        Store(kMatPolyCoef, 1, degree + 1, want.coefficients);
-        const int error = SolvePolynomial(degree);
-        const std::string mismatch =
-            range_sweep::JudgeRoots(want, error != 0, error != 0 ? std::vector<range_sweep::Root>{} : ShownRoots());
-        if (!mismatch.empty() && ++wrong <= 20) ADD_FAILURE() << line << ": " << mismatch;
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode == 1 ? "complex mode" : "real mode");
+        SetupSetByte(kSetupComplexMode, static_cast<std::uint8_t>(mode));
+        std::ifstream file(NumberVectorPath("linalg/cubic_root_vectors.txt"));
+        ASSERT_TRUE(file.is_open());
+        std::string line;
+        int lines = 0, wrong = 0;
+        while (std::getline(file, line)) {
+            const VectorLine l = SplitVectorLine(line);
+            if (l.count == 0 || l.t[0] != "poly") continue;
+            range_sweep::RangeLine want;
+            ASSERT_TRUE(range_sweep::ParseRangeLine(l, &want)) << line;
+            if (mode == 0 && !RealModeLine(&want)) continue;
+            ++lines;
+            const int degree = static_cast<int>(want.coefficients.size()) - 1;
+            Store(kMatPolyCoef, 1, degree + 1, want.coefficients);
+            const int error = SolvePolynomial(degree);
+            const std::string mismatch =
+                want.roots.empty() ? (error != 0 ? "" : "roots shown where there is no real one")
+                                   : range_sweep::JudgeRoots(want, error != 0,
+                                                             error != 0 ? std::vector<range_sweep::Root>{} : ShownRoots());
+            if (!mismatch.empty() && ++wrong <= 20) ADD_FAILURE() << line << ": " << mismatch;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(lines, 2000);
     }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(lines, 2000);
 }
 
 TEST_F(EquationFrontEndsTest, ResultsThatDoNotFitLeaveNothingHalfWritten)
