@@ -7,11 +7,13 @@
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
 #include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/numbers/BreakCheck.h"
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -65,12 +67,40 @@ int BreakSlot(WideRoot* slots)
 
 bool Greater(const W& a, const W& b) { return wide_real::Less(b, a); }
 
+// A discriminant that comes out 0 makes two roots one. Where its products stay in the numbers the
+// cleaning decides as it always has (x^2 - 2/3 x + 1/9 has its double root 1/3 only through it).
+// Where one of them leaves the range, the rounding of those products alone can take away the
+// difference of two roots 1E-7 apart: there the exact sum of the products is taken, and the two
+// roots it parts (by the root of it over a divisor, see the callers) stay one double root only
+// while they agree to 11 digits; further apart, they are beyond what the formulas reach, Ma ERROR.
+bool ProductsOutside(std::initializer_list<W> products)
+{
+    return std::any_of(products.begin(), products.end(), [](const W& x) { return x.e != 0; });
+}
+
+bool ApartBeyondDigits(const W& exact, const W& divisor, const W& root)
+{
+    if (IsZero(exact)) return false;
+    if (IsZero(divisor)) return true;
+    const W apart = Div(Sqrt(Abs(exact)), divisor);
+    return IsError(apart) || Greater(apart, Scale(Abs(root), -11));
+}
+
+int MathErrorSlot(WideRoot* slots)
+{
+    oneside_bcd e{};
+    return FailSlot(wide_real::Of(*MakeErrorValue(kErrMath, &e)), slots);
+}
+
 int Quadratic(const W& p, const W& q, WideRoot* slots, std::uint8_t* flag)
 {
     const W d = Sub(Mul(p, p), Mul(Mul(Int(2), Int(2)), q));
     if (BreakPressed() != 0) return BreakSlot(slots);
     if (IsError(d)) return FailSlot(d, slots);
     const W half = Div(Neg(p), Int(2));
+    if (IsZero(d) && ProductsOutside({p, q, Mul(p, p)}) &&
+        ApartBeyondDigits(exact_sum::Value({{1, {p, p}}, {-4, {q}}}), Int(1), half))
+        return MathErrorSlot(slots);
     if (IsZero(d)) {
         slots[0] = slots[1] = Real(half);
         return 1;
@@ -320,6 +350,19 @@ int Cubic(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* fla
     r = Sub(r, Mul(aa, bb));
     if (BreakPressed() != 0) return BreakSlot(slots);
     if (IsError(r)) return FailSlot(r, slots);
+    const bool outside =
+        IsZero(r) && ProductsOutside({a, b, c, aa, a3, ab, bb, Mul(Mul(c, c), Int(27)), Mul(Mul(Int(4), a3), c),
+                                      Mul(Mul(b, bb), Int(4)), Mul(Mul(Int(18), ab), c), Mul(aa, bb)});
+    if (outside) {
+        // The discriminant is the product of the squared differences: the pair's apart by
+        // sqrt(r) / (double - single)^2.
+        const W exact = exact_sum::Value(
+            {{27, {c, c}}, {4, {a, a, a, c}}, {4, {b, b, b}}, {-18, {a, b, c}}, {-1, {a, a, b, b}}});
+        DoubleRoot(a, b, c, q, slots);
+        const W gap = Sub(slots[0].re, slots[2].re);
+        if (ApartBeyondDigits(exact, Mul(gap, gap), slots[0].re)) return MathErrorSlot(slots);
+        return 1;
+    }
     if (IsZero(r)) {
         DoubleRoot(a, b, c, q, slots);
         return 1;
