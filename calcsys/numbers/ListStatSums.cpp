@@ -279,7 +279,7 @@ bool WorkingSumStep(const oneside_bcd* cell, const WorkingReal* mean, WorkingRea
     WorkingReal x, newSum = sum, square, newSquares;
     if (!WorkingFromCell(cell, x)) return false;
     if (mean != nullptr) {
-        if (!WorkingCellBinary(kOpSubtractClean, x, *mean, x)) return false;
+        if (!WorkingCellBinary(kOpSubtract, x, *mean, x) || !WorkingCellBinary(kOpAdd, sum, x, newSum)) return false;
     } else if (!WorkingCellBinary(kOpAddClean, sum, x, newSum)) {
         return false;
     }
@@ -312,13 +312,47 @@ bool WorkingWeightedStep(const oneside_bcd* xCell, const oneside_bcd* fCell, Wei
     return true;
 }
 
-// One element's step of the second loop: s += (x - mean)²·f, likewise.
-bool WorkingDeviationStep(const oneside_bcd* xCell, const oneside_bcd* fCell, const WorkingReal& mean, WorkingReal& s)
+// One element's step of the second loop: sumD += (x - mean)·f and s += (x - mean)²·f, likewise.
+bool WorkingDeviationStep(const oneside_bcd* xCell, const oneside_bcd* fCell, const WorkingReal& mean, WorkingReal& sumD,
+                          WorkingReal& s)
 {
-    WorkingReal x, f, d, product;
+    WorkingReal x, f, d, product, weighted, newSumD = sumD, newS = s;
     if (!WorkingFromCell(xCell, x) || !WorkingFromCell(fCell, f)) return false;
-    return WorkingCellBinary(kOpSubtractClean, x, mean, d) && WorkingCellBinary(kOpMultiply, d, d, product) &&
-           WorkingCellBinary(kOpMultiply, product, f, product) && WorkingCellBinary(kOpAddClean, s, product, s);
+    if (!WorkingCellBinary(kOpSubtract, x, mean, d) || !WorkingCellBinary(kOpMultiply, d, f, weighted) ||
+        !WorkingCellBinary(kOpAdd, newSumD, weighted, newSumD) || !WorkingCellBinary(kOpMultiply, d, d, product) ||
+        !WorkingCellBinary(kOpMultiply, product, f, product) || !WorkingCellBinary(kOpAddClean, newS, product, newS))
+        return false;
+    sumD = newSumD;
+    s = newS;
+    return true;
+}
+
+// The sum of squared deviations from the rounded mean less (Σd)²/n: the square of the mean's own
+// rounding, which the squares about it carry. The deviations are taken as they are, not cleaned
+// against the elements' size: {1E20, 1E20, 1.00000000000001E20} has a mean that rounds to 1E20 and
+// deviations of 0, 0 and 1E6, whose sum of squares 1E12 less 1E12/3 is the right one.
+complex_bcd Corrected(const complex_bcd& s, const complex_bcd& sumD, const complex_bcd& n)
+{
+    if (IsError(s) || IsError(sumD) || Equals(sumD, 0)) return s;
+    const complex_bcd correction = Divide(Square(sumD), n);
+    if (IsError(correction)) return s;
+    complex_bcd r{};
+    ValueSubtractPlain(&s, &correction, &r, kRealMode);
+    return r;
+}
+
+complex_bcd Deviated(const complex_bcd& x, const complex_bcd& mean)
+{
+    complex_bcd d{};
+    ValueSubtractPlain(&x, &mean, &d, kRealMode);
+    return d;
+}
+
+complex_bcd AddPlain(const complex_bcd& a, const complex_bcd& b)
+{
+    complex_bcd r{};
+    ValueAddPlain(&a, &b, &r, kRealMode);
+    return r;
 }
 
 } // namespace
@@ -436,25 +470,30 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     if (list_stat_sums::IsError(sumX2)) list_stat_sums::MathErrors({&out->sumX2});
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     const int scale = list_stat_sums::DeviationScale(L, mean);
-    complex_bcd s = list_stat_sums::Zero();
-    WorkingReal workingMean, unused, workingS;
+    complex_bcd s = list_stat_sums::Zero(), sumD = list_stat_sums::Zero();
+    WorkingReal workingMean, workingD, workingS;
     working = scale == 0 && WorkingFormInUse() && WorkingFromCell(&mean.re, workingMean);
     for (int k = 0; k < L.count; ++k) {
         if (working) {
-            if (list_stat_sums::WorkingSumStep(elements + k, &workingMean, unused, workingS)) {
+            if (list_stat_sums::WorkingSumStep(elements + k, &workingMean, workingD, workingS)) {
                 if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
                 continue;
             }
             working = false;
             s = list_stat_sums::FromWorking(workingS);
+            sumD = list_stat_sums::FromWorking(workingD);
         }
-        complex_bcd d{};
         LoadOperandElement(L, cells, k, false, &x);
-        ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
-        s = list_stat_sums::Add(s, list_stat_sums::Square(list_stat_sums::ScaledBy(d, -scale)));
+        const complex_bcd d = list_stat_sums::ScaledBy(list_stat_sums::Deviated(x, mean), -scale);
+        sumD = list_stat_sums::AddPlain(sumD, d);
+        s = list_stat_sums::Add(s, list_stat_sums::Square(d));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
-    if (working) s = list_stat_sums::FromWorking(workingS);
+    if (working) {
+        s = list_stat_sums::FromWorking(workingS);
+        sumD = list_stat_sums::FromWorking(workingD);
+    }
+    s = list_stat_sums::Corrected(s, sumD, n);
     const complex_bcd sigma = list_stat_sums::Deviation(list_stat_sums::FloorZero(list_stat_sums::Divide(s, n)));
     out->sigma = list_stat_sums::ScaledBy(sigma, scale).re;
     if (L.count <= 1) {
@@ -537,27 +576,31 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
     out->mean = mean.re;
     if (list_stat_sums::IsError(sumX2)) list_stat_sums::MathErrors({&out->sumX2});
     const int scale = list_stat_sums::DeviationScale(X, mean);
-    complex_bcd s = list_stat_sums::Zero();
-    WorkingReal workingMean, workingS;
+    complex_bcd s = list_stat_sums::Zero(), sumD = list_stat_sums::Zero();
+    WorkingReal workingMean, workingD, workingS;
     working = scale == 0 && WorkingFormInUse() && xs != nullptr && fs != nullptr &&
               WorkingFromCell(&mean.re, workingMean);
     for (int k = 0; k < X.count; ++k) {
         if (working) {
-            if (list_stat_sums::WorkingDeviationStep(xs + k, fs + k, workingMean, workingS)) {
+            if (list_stat_sums::WorkingDeviationStep(xs + k, fs + k, workingMean, workingD, workingS)) {
                 if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
                 continue;
             }
             working = false;
             s = list_stat_sums::FromWorking(workingS);
+            sumD = list_stat_sums::FromWorking(workingD);
         }
-        complex_bcd d{};
-        const complex_bcd x = OperandElement(X, k, false);
-        ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
-        const complex_bcd square = list_stat_sums::Square(list_stat_sums::ScaledBy(d, -scale));
-        s = list_stat_sums::Add(s, list_stat_sums::Multiply(square, OperandElement(F, k, false)));
+        const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
+        const complex_bcd d = list_stat_sums::ScaledBy(list_stat_sums::Deviated(x, mean), -scale);
+        sumD = list_stat_sums::AddPlain(sumD, list_stat_sums::Multiply(d, f));
+        s = list_stat_sums::Add(s, list_stat_sums::Multiply(list_stat_sums::Square(d), f));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
-    if (working) s = list_stat_sums::FromWorking(workingS);
+    if (working) {
+        s = list_stat_sums::FromWorking(workingS);
+        sumD = list_stat_sums::FromWorking(workingD);
+    }
+    s = list_stat_sums::Corrected(s, sumD, n);
     const complex_bcd one = list_stat_sums::Count(1);
     complex_bcd nLess1{};
     ValueSubtract(&n, &one, &nLess1, list_stat_sums::kRealMode);

@@ -89,4 +89,25 @@ TEST_F(ListStatSumsRange, FrequenciesFarFromOneKeepTheStandardDeviations)
     EXPECT_EQ(Figures({"1E50", "1E-50"}, {"1E-60", "1E60"}), Want({"1E60", "1E-50", "1E10", "ERR 3", "1E-10", "1E-10"}));
 }
 
+// {1E20, 1E20, 1.00000000000001E20} showed σn = 0: the mean rounds to 1E20,
+// the deviations from it were cleaned to 0 against the elements' size, and the
+// squares of deviations from a rounded mean miss the square of its rounding.
+// The deviations are taken as they are and the sum of squares is corrected by
+// (Σd)²/n, weighted as well.
+TEST_F(ListStatSumsRange, DeviationsFarBelowTheElementsAreKept)
+{
+    // The exponent and the first 10 digits of σn and σn-1.
+    const auto shown = [](const Texts& texts) {
+        Texts out;
+        for (const std::string& t : texts) out.push_back(t.substr(0, 13));
+        return out;
+    };
+    const Texts sigmas = shown(Want({"471404.520791032", "577350.269189626"}));
+    for (const Texts& f : {Figures({"1E20", "1E20", "1.00000000000001E20"}),
+                           Figures({"1E20", "1.00000000000001E20"}, {"2", "1"}),
+                           Figures({"1.00000000000001E20", "1E20", "1E20"})}) {
+        EXPECT_EQ(shown(Texts(f.begin() + 4, f.end())), sigmas);
+    }
+}
+
 } // namespace list_stat_sums_range_test

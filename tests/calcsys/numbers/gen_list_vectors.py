@@ -110,6 +110,8 @@ def binary(real_fn, complex_fn):
 
 vadd = binary(cv.add_clean, cv.cadd)
 vsub = binary(cv.sub_clean, cv.csub)
+vadd_plain = binary(cv.add, cv.cadd)
+vsub_plain = binary(cv.sub, cv.csub)
 vmul = binary(cv.mul, cv.cmul)
 vdiv = binary(cv.div, cv.cdiv)
 
@@ -504,11 +506,23 @@ def deviations(values, weights, mean, nv, below):
     """σn and σn-1 from the squared deviations over 10^scale (deviation_scale), scaled back; below is
     the divisor of σn-1."""
     scale = deviation_scale(values, mean)
-    s = real_value(ZERO)
+    s = sd = real_value(ZERO)
     for k, v in enumerate(values):
-        square = vsquare(scaled_by(vsub(v, mean), -scale))
+        d = scaled_by(vsub_plain(v, mean), -scale)
+        square = vsquare(d)
+        sd = vadd_plain(sd, vmul(d, weights[k]) if weights is not None else d)
         s = vadd(s, vmul(square, weights[k]) if weights is not None else square)
+    s = corrected(s, sd, nv)
     return vdiv(s, nv), vdiv(s, below), scale
+
+
+def corrected(s, sd, nv):
+    """The sum of squared deviations (taken as they are, not cleaned) from the rounded mean less
+    (sum of deviations)^2 / n, the square of the mean's rounding."""
+    if is_err(s) or is_err(sd) or is_zero(sd):
+        return s
+    correction = vdiv(vsquare(sd), nv)
+    return s if is_err(correction) else vsub_plain(s, correction)
 
 
 def sums(a):
@@ -738,6 +752,23 @@ def gen_sorts():
         emit("sort2d", cells_token(keys), cells_token(c1), "->", cells_token(k4), cells_token(d4))
 
 
+def gen_near_equal_sums():
+    """Elements whose deviations lie far below their size (down to 1E-14 of it), where the mean
+    rounds and the deviations from it must be kept as they are."""
+    cases = [(["1E20", "1E20", "1.00000000000001E20"], None), (["1", "1", "1.00000000000001"], None),
+             (["1.00000000000001E20", "1E20"], ["1", "2"]), (["3.33333333333333", "3.33333333333334"], ["2", "1"]),
+             (["1E-30", "1.00000000000003E-30", "1.00000000000001E-30"], None)]
+    for xs, fs in cases:
+        a = Arr([real_value(rv.real_cell(F(x))) for x in xs])
+        if fs is None:
+            out, ret = sums(a)
+            emit("sums", as_token(a), "->", *[value_token(v) for v in out], str(ret))
+            continue
+        f = Arr([real_value(rv.real_cell(F(x))) for x in fs])
+        out, ret = sums_weighted(a, f)
+        emit("sumsw", as_token(a), as_token(f), "->", *[value_token(v) for v in out], str(ret))
+
+
 def main():
     print("# List, matrix, statistics-sum and sort vectors: written by gen_list_vectors.py (reference model).")
     gen_list_binary()
@@ -745,6 +776,7 @@ def main():
     gen_matrices()
     gen_commands()
     gen_sorts()
+    gen_near_equal_sums()
 
 
 if __name__ == "__main__":
