@@ -7,11 +7,14 @@
 #include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkingReal.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/numbers/BreakCheck.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace list_stat_sums {
 namespace {
@@ -143,6 +146,35 @@ complex_bcd ScaledBy(const complex_bcd& v, int power)
 {
     complex_bcd r = v;
     if (power != 0) RealScalePow10(&v.re, &r.re, power);
+    return r;
+}
+
+// The sum of the elements (times their frequencies) taken exactly, where the running sum left the
+// range on its way: {5E99, -5E99, 1} three, three and once sums to 1, though 1.5E100 is past the
+// range. Ma ERROR where the sum itself is beyond the numbers (0 below them); an element's or
+// frequency's error.
+complex_bcd ExactSumOf(const ArrayOperand& X, const ArrayOperand* F)
+{
+    std::vector<WideReal> xs, fs;
+    for (int k = 0; k < X.count; ++k) {
+        const complex_bcd x = OperandElement(X, k, false);
+        if (IsError(x)) return x;
+        xs.push_back(wide_real::Of(x.re));
+        if (F == nullptr) continue;
+        const complex_bcd f = OperandElement(*F, k, false);
+        if (IsError(f)) return f;
+        fs.push_back(wide_real::Of(f.re));
+    }
+    bool inexact = false;
+    const WideReal sum = exact_sum::SumOfProducts(xs, fs, &inexact);
+    complex_bcd r = Zero();
+    r.re = wide_real::ToCellOrZero(sum);
+    // A sum that rounds to 9.99999999999999E99 may lie past it by less than its last unit, where an
+    // addition leaves the range: Ma ERROR, as the running sum gives.
+    oneside_bcd largest{}, size{};
+    TextToValue("9.99999999999999E99", &largest);
+    RealAbs(&r.re, &size);
+    if (inexact && !IsError(r) && RealIsEqual(&size, &largest) == 1) MakeErrorValue(kErrMath, &r.re);
     return r;
 }
 
@@ -290,6 +322,15 @@ bool WorkingSumStep(const oneside_bcd* cell, const WorkingReal* mean, WorkingRea
     return true;
 }
 
+// x²·f, as (x·f)·x where x² alone leaves the range or falls below it while the product with the
+// frequency need not: {1E60} with a frequency of 1E-30 has x²·f = 1E90, {2E-70} with 1E60 4E-80.
+complex_bcd WeightedSquare(const complex_bcd& x, const complex_bcd& f)
+{
+    const complex_bcd square = Square(x);
+    if (IsError(square) || (Equals(square, 0) && !IsError(x) && !Equals(x, 0))) return Multiply(Multiply(x, f), x);
+    return Multiply(square, f);
+}
+
 // The running sums of the weighted figures' first loop on the working form.
 struct WeightedSums {
     WorkingReal n, sumX, sumX2;
@@ -305,7 +346,12 @@ bool WorkingWeightedStep(const oneside_bcd* xCell, const oneside_bcd* fCell, Wei
     if (!WorkingFromCell(xCell, x) || !WorkingFromCell(fCell, f)) return false;
     if (!WorkingCellBinary(kOpAddClean, sums.n, f, updated.n) || !WorkingCellBinary(kOpMultiply, x, f, product) ||
         !WorkingCellBinary(kOpAddClean, sums.sumX, product, updated.sumX) ||
-        !WorkingCellBinary(kOpMultiply, x, x, square) || !WorkingCellBinary(kOpMultiply, square, f, product) ||
+        !WorkingCellBinary(kOpMultiply, x, x, square))
+        return false;
+    // A square below the numbers goes to the value layer's WeightedSquare.
+    using Kind = WorkingReal::Kind;
+    if (square.kind == Kind::Zero && x.kind != Kind::Zero && f.kind != Kind::Zero) return false;
+    if (!WorkingCellBinary(kOpMultiply, square, f, product) ||
         !WorkingCellBinary(kOpAddClean, sums.sumX2, product, updated.sumX2))
         return false;
     sums = updated;
@@ -455,6 +501,7 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     }
     RealCleanNoise(&sumX.re, &sumX.re);
     RealCleanNoise(&sumX2.re, &sumX2.re);
+    if (list_stat_sums::IsError(sumX)) sumX = list_stat_sums::ExactSumOf(L, nullptr);
     out->sumX = sumX.re;
     out->sumX2 = sumX2.re;
     const bool sumLeft = list_stat_sums::IsError(sumX);
@@ -543,7 +590,7 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
         n = list_stat_sums::Add(n, f);
         sumX = list_stat_sums::Add(sumX, list_stat_sums::Multiply(x, f));
-        sumX2 = list_stat_sums::Add(sumX2, list_stat_sums::Multiply(list_stat_sums::Square(x), f));
+        sumX2 = list_stat_sums::Add(sumX2, list_stat_sums::WeightedSquare(x, f));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
     if (working) {
@@ -552,6 +599,7 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         sumX2 = list_stat_sums::FromWorking(sums.sumX2);
     }
     for (complex_bcd* v : {&n, &sumX, &sumX2}) RealCleanNoise(&v->re, &v->re);
+    if (list_stat_sums::IsError(sumX) && !list_stat_sums::IsError(n)) sumX = list_stat_sums::ExactSumOf(X, &F);
     out->n = n.re;
     out->sumX = sumX.re;
     out->sumX2 = sumX2.re;

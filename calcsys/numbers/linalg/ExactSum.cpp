@@ -87,10 +87,9 @@ struct Total {
     long long carry = 0;
 };
 
-Total Summed(std::initializer_list<Term> terms)
+Total Summed(const std::vector<Decimal>& products)
 {
-    std::vector<Decimal> products;
-    for (const Term& t : terms) products.push_back(Product(t));
+    if (products.empty()) return {{0}, 0, 0};
     int lowest = products.front().power;
     std::size_t length = 0;
     for (const Decimal& p : products) lowest = std::min(lowest, p.power);
@@ -124,11 +123,35 @@ std::vector<long long> Size(const Total& t)
     return size;
 }
 
+std::vector<Decimal> Products(std::initializer_list<Term> terms)
+{
+    std::vector<Decimal> products;
+    for (const Term& t : terms) products.push_back(Product(t));
+    return products;
+}
+
+// The total's first digits, the first of them at 10^(top + power), the lowest first.
+int TopDigit(const std::vector<long long>& size)
+{
+    int top = static_cast<int>(size.size()) - 1;
+    while (top >= 0 && size[static_cast<std::size_t>(top)] == 0) --top;
+    return top;
+}
+
+WideReal FromDigits(const std::string& digits, bool negative, int exponent)
+{
+    oneside_bcd cell{};
+    RealZero(&cell);
+    const std::string text = std::string(negative ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + "0";
+    TextToValue(text.c_str(), &cell);
+    return wide_real::Scale(wide_real::Of(cell), exponent);
+}
+
 } // namespace
 
 int Sign(std::initializer_list<Term> terms)
 {
-    const Total t = Summed(terms);
+    const Total t = Summed(Products(terms));
     if (t.carry != 0) return -1;
     for (long long d : t.digits)
         if (d != 0) return 1;
@@ -137,21 +160,39 @@ int Sign(std::initializer_list<Term> terms)
 
 WideReal Value(std::initializer_list<Term> terms)
 {
-    const Total t = Summed(terms);
+    const Total t = Summed(Products(terms));
     const std::vector<long long> size = Size(t);
-    int top = static_cast<int>(size.size()) - 1;
-    while (top >= 0 && size[static_cast<std::size_t>(top)] == 0) --top;
-    oneside_bcd cell{};
-    RealZero(&cell);
-    if (top < 0) return wide_real::Of(cell);
-    std::string text = t.carry != 0 ? "-" : "";
-    for (int k = top; k >= 0 && k > top - kDigits; --k) {
-        text += static_cast<char>('0' + size[static_cast<std::size_t>(k)]);
-        if (k == top) text += '.';
+    const int top = TopDigit(size);
+    if (top < 0) return wide_real::Int(0);
+    std::string digits;
+    for (int k = top; k >= 0 && k > top - kDigits; --k) digits += static_cast<char>('0' + size[static_cast<std::size_t>(k)]);
+    return FromDigits(digits, t.carry != 0, top + t.power);
+}
+
+WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideReal>& fs, bool* inexact)
+{
+    *inexact = false;
+    std::vector<Decimal> products;
+    for (std::size_t k = 0; k < xs.size(); ++k)
+        products.push_back(fs.empty() ? Read(xs[k]) : Times(Read(xs[k]), Read(fs[k])));
+    const Total t = Summed(products);
+    const std::vector<long long> size = Size(t);
+    int top = TopDigit(size);
+    if (top < 0) return wide_real::Int(0);
+    std::string digits;
+    for (int k = top; k > top - kDigits; --k) digits += static_cast<char>('0' + (k >= 0 ? size[static_cast<std::size_t>(k)] : 0));
+    for (int k = top - kDigits; k >= 0 && !*inexact; --k) *inexact = size[static_cast<std::size_t>(k)] != 0;
+    if (top - kDigits >= 0 && size[static_cast<std::size_t>(top - kDigits)] >= 5) {
+        int k = kDigits - 1;
+        while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') digits[static_cast<std::size_t>(k--)] = '0';
+        if (k >= 0) {
+            ++digits[static_cast<std::size_t>(k)];
+        } else {
+            digits = "1" + digits.substr(0, kDigits - 1);
+            ++top;
+        }
     }
-    text += '0';
-    TextToValue(text.c_str(), &cell);
-    return wide_real::Scale(wide_real::Of(cell), top + t.power);
+    return FromDigits(digits, t.carry != 0, top + t.power);
 }
 
 } // namespace exact_sum

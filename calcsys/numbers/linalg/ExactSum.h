@@ -8,6 +8,7 @@
 #include "calcsys/numbers/linalg/WideReal.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace exact_sum {
 
@@ -21,5 +22,9 @@ struct Term {
 int Sign(std::initializer_list<Term> terms);
 // The exact sum to its first 15 digits (cut, not rounded), with an exponent of its own.
 WideReal Value(std::initializer_list<Term> terms);
+// The exact sum of xs[k] x fs[k] (of the xs alone where fs is empty), rounded to 15 digits (half
+// away from zero), with an exponent of its own; inexact tells whether digits were rounded away.
+// No error values among them.
+WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideReal>& fs, bool* inexact);
 
 } // namespace exact_sum

@@ -77,16 +77,18 @@ TEST_F(ListStatSumsRange, TheMeanStaysWhereTheSumLeavesTheRange)
     // A mean past the range itself (1.7E100): every figure but n is Ma ERROR.
     EXPECT_EQ(Figures({"9E99", "1E99"}, {"2", "-1"}), Want({"1", "ERR 3", "ERR 3", "ERR 3", "ERR 3", "ERR 3"}));
     // Elements over 1E99 summed as 5 x 3 - 5 x 3 + 1E-99 cancel to what is left of the last one:
-    // the mean, 1/7, showed 0. Where the sum over the largest power cancels, its digits are gone.
-    EXPECT_EQ(Figures({"5E99", "-5E99", "1"}, {"3", "3", "1"}), Want({"7", "ERR 3", "ERR 3", "ERR 3", "ERR 3", "ERR 3"}));
+    // the mean, 1/7, showed 0. The sum is taken exactly where the running one leaves the range.
+    EXPECT_EQ(Figures({"5E99", "-5E99", "1"}, {"3", "3", "1"}),
+              Want({"7", "0.142857142857143", "1", "ERR 3", "4.62910049886275E99", "5E99"}));
 }
 
 // A frequency total far from 1 takes the variance out of the range while the deviation is in it:
 // {1E50, 1E-50} with frequencies {1E-60, 1E60} has a variance of 1E-20 and σn = 1E-10 (shown as
-// 0). The sum of the squares over the frequency total is then taken as their roots.
+// 0). The sum of the squares over the frequency total is then taken as their roots. Σx² is
+// 1E100 x 1E-60 + 1E-100 x 1E60 = 1E40, though 1E50 squared alone is past the range.
 TEST_F(ListStatSumsRange, FrequenciesFarFromOneKeepTheStandardDeviations)
 {
-    EXPECT_EQ(Figures({"1E50", "1E-50"}, {"1E-60", "1E60"}), Want({"1E60", "1E-50", "1E10", "ERR 3", "1E-10", "1E-10"}));
+    EXPECT_EQ(Figures({"1E50", "1E-50"}, {"1E-60", "1E60"}), Want({"1E60", "1E-50", "1E10", "1E40", "1E-10", "1E-10"}));
 }
 
 // {1E20, 1E20, 1.00000000000001E20} showed σn = 0: the mean rounds to 1E20,
@@ -108,6 +110,26 @@ TEST_F(ListStatSumsRange, DeviationsFarBelowTheElementsAreKept)
                            Figures({"1.00000000000001E20", "1E20", "1E20"})}) {
         EXPECT_EQ(shown(Texts(f.begin() + 4, f.end())), sigmas);
     }
+}
+
+// x² leaves the range, or falls below it, before the frequency brings x²·f
+// back: {1E60, 1} with frequencies {1E-30, 1} showed Σx² as Ma ERROR (it is
+// 1E90), {0, 2E-70} with {1E60, 1E60} as 0 (it is 4E-80).
+TEST_F(ListStatSumsRange, SquaresBroughtBackByTheirFrequencies)
+{
+    EXPECT_EQ(Figures({"1E60", "1"}, {"1E-30", "1"})[3], Want({"1E90"})[0]);
+    EXPECT_EQ(Figures({"0", "2E-70"}, {"1E60", "1E60"})[3], Want({"4E-80"})[0]);
+}
+
+// The running sum leaves the range on its way to a sum in it: {5E99, -5E99, 1}
+// three, three and once (Σx = 1) gave Ma ERROR in Σx and the mean.
+TEST_F(ListStatSumsRange, SumsThatPassBeyondTheRangeOnTheirWay)
+{
+    const Texts weighted = Figures({"5E99", "-5E99", "1"}, {"3", "3", "1"});
+    EXPECT_EQ(Texts(weighted.begin(), weighted.begin() + 3), Want({"7", "0.142857142857143", "1"}));
+    const Texts plain = Figures({"5E99", "5E99", "-5E99", "-5E99", "1"});
+    EXPECT_EQ(Texts(plain.begin(), plain.begin() + 3), Want({"5", "0.2", "1"}));
+    EXPECT_EQ(Figures({"9E99", "9E99"})[2], "ERR 3");
 }
 
 } // namespace list_stat_sums_range_test

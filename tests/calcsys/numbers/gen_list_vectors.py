@@ -43,6 +43,7 @@ Run:  python3 gen_list_vectors.py > list_vectors.txt
 """
 
 import contextlib
+import decimal
 import io
 import os
 import random
@@ -537,6 +538,8 @@ def sums(a):
         sx = vadd(sx, v)
         sx2 = vadd(sx2, vsquare(v))
     sx, sx2 = vclean(sx), vclean(sx2)
+    if is_err(sx):
+        sx = exact_sum_of(a.values, None)
     mean = mean_of_scaled(a.values, None, nv) if is_err(sx) else vclean(vdiv(sx, nv))
     if is_err(mean):
         return [nv, err(MA), err(MA), err(MA), err(MA), err(MA)], 1
@@ -548,6 +551,38 @@ def sums(a):
     if n <= 1:
         return [nv, mean, sx, sx2, sd, err(MA)], 1
     return [nv, mean, sx, sx2, sd, scaled_by(vclean(vsqrt(samp, 0)), scale)], 1
+
+
+def exact_sum_of(values, weights):
+    """The sum of the elements (times their weights) taken exactly and rounded once to 15 digits
+    (half away from zero), where the running sum left the range on its way."""
+    total = F(0)
+    for k, v in enumerate(values):
+        if is_err(v):
+            return v
+        x = rv.real_value(rv.fraction_to_decimal(v[:12]))
+        if weights is not None:
+            if is_err(weights[k]):
+                return weights[k]
+            x *= rv.real_value(rv.fraction_to_decimal(weights[k][:12]))
+        total += x
+    if total == 0:
+        return real_value(ZERO)
+    with decimal.localcontext() as ctx:
+        ctx.prec = 15
+        ctx.rounding = decimal.ROUND_HALF_UP
+        rounded = decimal.Decimal(total.numerator) / total.denominator
+    if F(rounded) != total and abs(rounded) == decimal.Decimal("9.99999999999999E99"):
+        return err(MA)  # past the largest number by less than its last unit, as an addition gives
+    return real_value(rv.real_cell(F(rounded)))
+
+
+def weighted_square(x, w):
+    """x^2 w, as (x w) x where x^2 alone leaves the range or falls below it."""
+    square = vsquare(x)
+    if is_err(square) or (is_zero(square) and not is_err(x) and not is_zero(x)):
+        return vmul(vmul(x, w), x)
+    return vmul(square, w)
 
 
 def sums_weighted(a, f):
@@ -565,8 +600,10 @@ def sums_weighted(a, f):
     for x, w in zip(a.values, f.values):
         nv = vadd(nv, w)
         sx = vadd(sx, vmul(x, w))
-        sx2 = vadd(sx2, vmul(vsquare(x), w))
+        sx2 = vadd(sx2, weighted_square(x, w))
     nv, sx, sx2 = vclean(nv), vclean(sx), vclean(sx2)
+    if is_err(sx) and not is_err(nv):
+        sx = exact_sum_of(a.values, f.values)
     if is_err(nv):
         return [err(MA)] * 6, 0
     if is_err(sx) and rv.RealIsEqual(nv[:12], ZERO) == 1:
@@ -757,7 +794,10 @@ def gen_near_equal_sums():
     rounds and the deviations from it must be kept as they are."""
     cases = [(["1E20", "1E20", "1.00000000000001E20"], None), (["1", "1", "1.00000000000001"], None),
              (["1.00000000000001E20", "1E20"], ["1", "2"]), (["3.33333333333333", "3.33333333333334"], ["2", "1"]),
-             (["1E-30", "1.00000000000003E-30", "1.00000000000001E-30"], None)]
+             (["1E-30", "1.00000000000003E-30", "1.00000000000001E-30"], None),
+             (["0", "2E-70"], ["1E60", "1E60"]), (["1E60", "1"], ["1E-30", "1"]),
+             (["5E99", "-5E99", "1"], ["3", "3", "1"]), (["5E99", "5E99", "-5E99", "-5E99", "1"], None),
+             (["5E99", "5E99", "-9.99999999999999E99", "3"], None), (["9E99", "9E99"], None)]
     for xs, fs in cases:
         a = Arr([real_value(rv.real_cell(F(x))) for x in xs])
         if fs is None:
