@@ -74,10 +74,6 @@ Decimal Product(const Term& term)
     return r;
 }
 
-} // namespace
-
-namespace {
-
 // The exact sum in decimal digits, the lowest first, each 0 .. 9, times 10^power; the carry left
 // over the top is -1 for a negative sum (its digits are then those of 10^length + the sum) and 0
 // otherwise.
