@@ -7,10 +7,14 @@
 #include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkingReal.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/numbers/BreakCheck.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace list_stat_sums {
 namespace {
@@ -113,6 +117,113 @@ void MathErrors(std::initializer_list<oneside_bcd*> cells)
     for (oneside_bcd* c : cells) MakeErrorValue(kErrMath, c);
 }
 
+// Deviations from the mean up to this power of ten either way keep their squares (and a thousand of
+// them summed) in the number range.
+constexpr int kPlainDeviation = 40;
+
+// The power of ten of the largest deviation x - mean where it lies beyond 1E40 or below 1E-40: the
+// squares are then summed as those of the deviations over it ({1E60, 3E60} would square past the
+// range, {1E-80, 3E-80} below it, where their deviation is a number all the same). 0 otherwise,
+// where the sums run as they always have.
+int DeviationScale(const ArrayOperand& L, const complex_bcd& mean)
+{
+    int top = 0;
+    bool any = false;
+    for (int k = 0; k < L.count; ++k) {
+        const complex_bcd x = OperandElement(L, k, false);
+        complex_bcd d{};
+        ValueSubtract(&x, &mean, &d, kRealMode);
+        if (IsError(d) || Equals(d, 0)) continue;
+        const int e = RealExponent(&d.re);
+        top = any && top > e ? top : e;
+        any = true;
+    }
+    return top > kPlainDeviation || top < -kPlainDeviation ? top : 0;
+}
+
+// v x 10^power (v itself for 0: an exact fraction stays one).
+complex_bcd ScaledBy(const complex_bcd& v, int power)
+{
+    complex_bcd r = v;
+    if (power != 0) RealScalePow10(&v.re, &r.re, power);
+    return r;
+}
+
+// The sum of the elements (times their frequencies) taken exactly, where the running sum left the
+// range on its way: {5E99, -5E99, 1} three, three and once sums to 1, though 1.5E100 is past the
+// range. Ma ERROR where the sum itself is beyond the numbers (0 below them); an element's or
+// frequency's error.
+complex_bcd ExactSumOf(const ArrayOperand& X, const ArrayOperand* F)
+{
+    std::vector<WideReal> xs, fs;
+    for (int k = 0; k < X.count; ++k) {
+        const complex_bcd x = OperandElement(X, k, false);
+        if (IsError(x)) return x;
+        xs.push_back(wide_real::Of(x.re));
+        if (F == nullptr) continue;
+        const complex_bcd f = OperandElement(*F, k, false);
+        if (IsError(f)) return f;
+        fs.push_back(wide_real::Of(f.re));
+    }
+    bool inexact = false;
+    const WideReal sum = exact_sum::SumOfProducts(xs, fs, &inexact);
+    complex_bcd r = Zero();
+    r.re = wide_real::ToCellOrZero(sum);
+    // A sum that rounds to 9.99999999999999E99 may lie past it by less than its last unit, where an
+    // addition leaves the range: Ma ERROR, as the running sum gives.
+    oneside_bcd largest{}, size{};
+    TextToValue("9.99999999999999E99", &largest);
+    RealAbs(&r.re, &size);
+    if (inexact && !IsError(r) && RealIsEqual(&size, &largest) == 1) MakeErrorValue(kErrMath, &r.re);
+    return r;
+}
+
+// A scaled sum keeps its digits while it is at least this power of ten of its largest term.
+constexpr int kKeptCancellation = -13;
+
+// The mean where the sum of the elements (times their frequencies) leaves the range while the mean
+// does not ({9E99, 9E99}): the elements over the power of ten of the largest are summed instead and
+// the mean scaled back. An error where it leaves the range all the same, and where the terms cancel
+// below 1E-13 of the largest ({5E99, -5E99, 1} three, three and once: the elements far below the
+// largest are gone from the scaled terms, and with them the mean's digits).
+complex_bcd MeanOfScaled(const ArrayOperand& X, const ArrayOperand* F, const complex_bcd& n)
+{
+    int top = 0;
+    for (int k = 0; k < X.count; ++k) {
+        const complex_bcd x = OperandElement(X, k, false);
+        if (IsError(x)) return x;
+        if (!Equals(x, 0)) top = std::max(top, RealExponent(&x.re));
+    }
+    complex_bcd sum = Zero();
+    int largestTerm = 0;
+    bool anyTerm = false;
+    for (int k = 0; k < X.count; ++k) {
+        const complex_bcd x = ScaledBy(OperandElement(X, k, false), -top);
+        const complex_bcd term = F != nullptr ? Multiply(x, OperandElement(*F, k, false)) : x;
+        if (!IsError(term) && !Equals(term, 0)) {
+            largestTerm = anyTerm ? std::max(largestTerm, RealExponent(&term.re)) : RealExponent(&term.re);
+            anyTerm = true;
+        }
+        sum = Add(sum, term);
+    }
+    if (anyTerm && !IsError(sum) && (Equals(sum, 0) || RealExponent(&sum.re) < largestTerm + kKeptCancellation)) {
+        complex_bcd error{};
+        MakeErrorValue(kErrMath, &error.re);
+        return error;
+    }
+    return ScaledBy(Clean(Divide(sum, n)), top);
+}
+
+// The square root of variance = s / n, or of s and n apart where the quotient leaves the range and
+// its root does not (a frequency total of 1E60 over a sum of squares of 1E-60).
+complex_bcd DeviationOf(const complex_bcd& s, const complex_bcd& n)
+{
+    const complex_bcd variance = Divide(s, n);
+    const bool lost = IsError(variance) || (Equals(variance, 0) && !Equals(s, 0));
+    if (!lost || IsError(s) || IsError(n)) return Deviation(FloorZero(variance));
+    return Divide(Deviation(FloorZero(s)), Deviation(n));
+}
+
 // A sum held in the working form as the real value it stands for.
 complex_bcd FromWorking(const WorkingReal& w)
 {
@@ -200,7 +311,7 @@ bool WorkingSumStep(const oneside_bcd* cell, const WorkingReal* mean, WorkingRea
     WorkingReal x, newSum = sum, square, newSquares;
     if (!WorkingFromCell(cell, x)) return false;
     if (mean != nullptr) {
-        if (!WorkingCellBinary(kOpSubtractClean, x, *mean, x)) return false;
+        if (!WorkingCellBinary(kOpSubtract, x, *mean, x) || !WorkingCellBinary(kOpAdd, sum, x, newSum)) return false;
     } else if (!WorkingCellBinary(kOpAddClean, sum, x, newSum)) {
         return false;
     }
@@ -209,6 +320,15 @@ bool WorkingSumStep(const oneside_bcd* cell, const WorkingReal* mean, WorkingRea
     sum = newSum;
     squares = newSquares;
     return true;
+}
+
+// x²·f, as (x·f)·x where x² alone leaves the range or falls below it while the product with the
+// frequency need not: {1E60} with a frequency of 1E-30 has x²·f = 1E90, {2E-70} with 1E60 4E-80.
+complex_bcd WeightedSquare(const complex_bcd& x, const complex_bcd& f)
+{
+    const complex_bcd square = Square(x);
+    if (IsError(square) || (Equals(square, 0) && !IsError(x) && !Equals(x, 0))) return Multiply(Multiply(x, f), x);
+    return Multiply(square, f);
 }
 
 // The running sums of the weighted figures' first loop on the working form.
@@ -226,20 +346,59 @@ bool WorkingWeightedStep(const oneside_bcd* xCell, const oneside_bcd* fCell, Wei
     if (!WorkingFromCell(xCell, x) || !WorkingFromCell(fCell, f)) return false;
     if (!WorkingCellBinary(kOpAddClean, sums.n, f, updated.n) || !WorkingCellBinary(kOpMultiply, x, f, product) ||
         !WorkingCellBinary(kOpAddClean, sums.sumX, product, updated.sumX) ||
-        !WorkingCellBinary(kOpMultiply, x, x, square) || !WorkingCellBinary(kOpMultiply, square, f, product) ||
+        !WorkingCellBinary(kOpMultiply, x, x, square))
+        return false;
+    // A square below the numbers goes to the value layer's WeightedSquare.
+    using Kind = WorkingReal::Kind;
+    if (square.kind == Kind::Zero && x.kind != Kind::Zero && f.kind != Kind::Zero) return false;
+    if (!WorkingCellBinary(kOpMultiply, square, f, product) ||
         !WorkingCellBinary(kOpAddClean, sums.sumX2, product, updated.sumX2))
         return false;
     sums = updated;
     return true;
 }
 
-// One element's step of the second loop: s += (x - mean)²·f, likewise.
-bool WorkingDeviationStep(const oneside_bcd* xCell, const oneside_bcd* fCell, const WorkingReal& mean, WorkingReal& s)
+// One element's step of the second loop: sumD += (x - mean)·f and s += (x - mean)²·f, likewise.
+bool WorkingDeviationStep(const oneside_bcd* xCell, const oneside_bcd* fCell, const WorkingReal& mean, WorkingReal& sumD,
+                          WorkingReal& s)
 {
-    WorkingReal x, f, d, product;
+    WorkingReal x, f, d, product, weighted, newSumD = sumD, newS = s;
     if (!WorkingFromCell(xCell, x) || !WorkingFromCell(fCell, f)) return false;
-    return WorkingCellBinary(kOpSubtractClean, x, mean, d) && WorkingCellBinary(kOpMultiply, d, d, product) &&
-           WorkingCellBinary(kOpMultiply, product, f, product) && WorkingCellBinary(kOpAddClean, s, product, s);
+    if (!WorkingCellBinary(kOpSubtract, x, mean, d) || !WorkingCellBinary(kOpMultiply, d, f, weighted) ||
+        !WorkingCellBinary(kOpAdd, newSumD, weighted, newSumD) || !WorkingCellBinary(kOpMultiply, d, d, product) ||
+        !WorkingCellBinary(kOpMultiply, product, f, product) || !WorkingCellBinary(kOpAddClean, newS, product, newS))
+        return false;
+    sumD = newSumD;
+    s = newS;
+    return true;
+}
+
+// The sum of squared deviations from the rounded mean less (Σd)²/n: the square of the mean's own
+// rounding, which the squares about it carry. The deviations are taken as they are, not cleaned
+// against the elements' size: {1E20, 1E20, 1.00000000000001E20} has a mean that rounds to 1E20 and
+// deviations of 0, 0 and 1E6, whose sum of squares 1E12 less 1E12/3 is the right one.
+complex_bcd Corrected(const complex_bcd& s, const complex_bcd& sumD, const complex_bcd& n)
+{
+    if (IsError(s) || IsError(sumD) || Equals(sumD, 0)) return s;
+    const complex_bcd correction = Divide(Square(sumD), n);
+    if (IsError(correction)) return s;
+    complex_bcd r{};
+    ValueSubtractPlain(&s, &correction, &r, kRealMode);
+    return r;
+}
+
+complex_bcd Deviated(const complex_bcd& x, const complex_bcd& mean)
+{
+    complex_bcd d{};
+    ValueSubtractPlain(&x, &mean, &d, kRealMode);
+    return d;
+}
+
+complex_bcd AddPlain(const complex_bcd& a, const complex_bcd& b)
+{
+    complex_bcd r{};
+    ValueAddPlain(&a, &b, &r, kRealMode);
+    return r;
 }
 
 } // namespace
@@ -342,44 +501,55 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     }
     RealCleanNoise(&sumX.re, &sumX.re);
     RealCleanNoise(&sumX2.re, &sumX2.re);
+    if (list_stat_sums::IsError(sumX)) sumX = list_stat_sums::ExactSumOf(L, nullptr);
     out->sumX = sumX.re;
     out->sumX2 = sumX2.re;
-    if (list_stat_sums::IsError(sumX)) {
+    const bool sumLeft = list_stat_sums::IsError(sumX);
+    const complex_bcd mean = sumLeft ? list_stat_sums::MeanOfScaled(L, nullptr, n)
+                                     : list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
+    if (list_stat_sums::IsError(mean)) {
         list_stat_sums::MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
         return 1;
     }
-    const complex_bcd mean = list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
+    if (sumLeft) list_stat_sums::MathErrors({&out->sumX});
     out->mean = mean.re;
-    if (list_stat_sums::IsError(sumX2)) {
-        list_stat_sums::MathErrors({&out->sumX2, &out->sigma, &out->sample});
-        return 1;
-    }
+    // A sum of squares past the range leaves the deviations their own figures.
+    if (list_stat_sums::IsError(sumX2)) list_stat_sums::MathErrors({&out->sumX2});
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
-    complex_bcd s = list_stat_sums::Zero();
-    WorkingReal workingMean, unused, workingS;
-    working = WorkingFormInUse() && WorkingFromCell(&mean.re, workingMean);
+    const int scale = list_stat_sums::DeviationScale(L, mean);
+    complex_bcd s = list_stat_sums::Zero(), sumD = list_stat_sums::Zero();
+    WorkingReal workingMean, workingD, workingS;
+    working = scale == 0 && WorkingFormInUse() && WorkingFromCell(&mean.re, workingMean);
     for (int k = 0; k < L.count; ++k) {
         if (working) {
-            if (list_stat_sums::WorkingSumStep(elements + k, &workingMean, unused, workingS)) {
+            if (list_stat_sums::WorkingSumStep(elements + k, &workingMean, workingD, workingS)) {
                 if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
                 continue;
             }
             working = false;
             s = list_stat_sums::FromWorking(workingS);
+            sumD = list_stat_sums::FromWorking(workingD);
         }
-        complex_bcd d{};
         LoadOperandElement(L, cells, k, false, &x);
-        ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
+        const complex_bcd d = list_stat_sums::ScaledBy(list_stat_sums::Deviated(x, mean), -scale);
+        sumD = list_stat_sums::AddPlain(sumD, d);
         s = list_stat_sums::Add(s, list_stat_sums::Square(d));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
-    if (working) s = list_stat_sums::FromWorking(workingS);
-    out->sigma = list_stat_sums::Deviation(list_stat_sums::FloorZero(list_stat_sums::Divide(s, n))).re;
+    if (working) {
+        s = list_stat_sums::FromWorking(workingS);
+        sumD = list_stat_sums::FromWorking(workingD);
+    }
+    s = list_stat_sums::Corrected(s, sumD, n);
+    const complex_bcd sigma = list_stat_sums::Deviation(list_stat_sums::FloorZero(list_stat_sums::Divide(s, n)));
+    out->sigma = list_stat_sums::ScaledBy(sigma, scale).re;
     if (L.count <= 1) {
         MakeErrorValue(kErrMath, &out->sample);
         return 1;
     }
-    out->sample = list_stat_sums::Deviation(list_stat_sums::FloorZero(list_stat_sums::Divide(s, list_stat_sums::Count(L.count - 1)))).re;
+    const complex_bcd sample = list_stat_sums::Deviation(
+        list_stat_sums::FloorZero(list_stat_sums::Divide(s, list_stat_sums::Count(L.count - 1))));
+    out->sample = list_stat_sums::ScaledBy(sample, scale).re;
     return 1;
 }
 
@@ -420,7 +590,7 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
         n = list_stat_sums::Add(n, f);
         sumX = list_stat_sums::Add(sumX, list_stat_sums::Multiply(x, f));
-        sumX2 = list_stat_sums::Add(sumX2, list_stat_sums::Multiply(list_stat_sums::Square(x), f));
+        sumX2 = list_stat_sums::Add(sumX2, list_stat_sums::WeightedSquare(x, f));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
     if (working) {
@@ -429,11 +599,13 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         sumX2 = list_stat_sums::FromWorking(sums.sumX2);
     }
     for (complex_bcd* v : {&n, &sumX, &sumX2}) RealCleanNoise(&v->re, &v->re);
+    if (list_stat_sums::IsError(sumX) && !list_stat_sums::IsError(n)) sumX = list_stat_sums::ExactSumOf(X, &F);
     out->n = n.re;
     out->sumX = sumX.re;
     out->sumX2 = sumX2.re;
     if (list_stat_sums::IsError(n)) return list_stat_sums::SetAll(kErrMath, out);
-    if (list_stat_sums::IsError(sumX)) {
+    const bool sumLeft = list_stat_sums::IsError(sumX);
+    if (sumLeft && list_stat_sums::Equals(n, 0)) {
         list_stat_sums::MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
         return 1;
     }
@@ -442,31 +614,41 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         return 0;
     }
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
-    const complex_bcd mean = list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
-    out->mean = mean.re;
-    if (list_stat_sums::IsError(sumX2)) {
-        list_stat_sums::MathErrors({&out->sumX2, &out->sigma, &out->sample});
+    const complex_bcd mean = sumLeft ? list_stat_sums::MeanOfScaled(X, &F, n)
+                                     : list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
+    if (list_stat_sums::IsError(mean)) {
+        list_stat_sums::MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
         return 1;
     }
-    complex_bcd s = list_stat_sums::Zero();
-    WorkingReal workingMean, workingS;
-    working = WorkingFormInUse() && xs != nullptr && fs != nullptr && WorkingFromCell(&mean.re, workingMean);
+    if (sumLeft) list_stat_sums::MathErrors({&out->sumX});
+    out->mean = mean.re;
+    if (list_stat_sums::IsError(sumX2)) list_stat_sums::MathErrors({&out->sumX2});
+    const int scale = list_stat_sums::DeviationScale(X, mean);
+    complex_bcd s = list_stat_sums::Zero(), sumD = list_stat_sums::Zero();
+    WorkingReal workingMean, workingD, workingS;
+    working = scale == 0 && WorkingFormInUse() && xs != nullptr && fs != nullptr &&
+              WorkingFromCell(&mean.re, workingMean);
     for (int k = 0; k < X.count; ++k) {
         if (working) {
-            if (list_stat_sums::WorkingDeviationStep(xs + k, fs + k, workingMean, workingS)) {
+            if (list_stat_sums::WorkingDeviationStep(xs + k, fs + k, workingMean, workingD, workingS)) {
                 if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
                 continue;
             }
             working = false;
             s = list_stat_sums::FromWorking(workingS);
+            sumD = list_stat_sums::FromWorking(workingD);
         }
-        complex_bcd d{};
-        const complex_bcd x = OperandElement(X, k, false);
-        ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
-        s = list_stat_sums::Add(s, list_stat_sums::Multiply(list_stat_sums::Square(d), OperandElement(F, k, false)));
+        const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
+        const complex_bcd d = list_stat_sums::ScaledBy(list_stat_sums::Deviated(x, mean), -scale);
+        sumD = list_stat_sums::AddPlain(sumD, list_stat_sums::Multiply(d, f));
+        s = list_stat_sums::Add(s, list_stat_sums::Multiply(list_stat_sums::Square(d), f));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
-    if (working) s = list_stat_sums::FromWorking(workingS);
+    if (working) {
+        s = list_stat_sums::FromWorking(workingS);
+        sumD = list_stat_sums::FromWorking(workingD);
+    }
+    s = list_stat_sums::Corrected(s, sumD, n);
     const complex_bcd one = list_stat_sums::Count(1);
     complex_bcd nLess1{};
     ValueSubtract(&n, &one, &nLess1, list_stat_sums::kRealMode);
@@ -482,12 +664,12 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         }
         return 1;
     }
-    out->sigma = list_stat_sums::Deviation(list_stat_sums::FloorZero(population)).re;
+    out->sigma = list_stat_sums::ScaledBy(list_stat_sums::DeviationOf(s, n), scale).re;
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     if (RealIsLessEqual(&n.re, &one.re) == 1) {
         MakeErrorValue(kErrMath, &out->sample);
         return 1;
     }
-    out->sample = list_stat_sums::Deviation(list_stat_sums::FloorZero(sample)).re;
+    out->sample = list_stat_sums::ScaledBy(list_stat_sums::DeviationOf(s, nLess1), scale).re;
     return 1;
 }

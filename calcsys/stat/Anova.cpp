@@ -1,10 +1,12 @@
 // The one-factor analysis of variance and the F and p of one table row.
 #include "calcsys/stat/Anova.h"
 
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/TestSummaries.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace anova {
@@ -41,6 +43,35 @@ int AddTo(int list, int i, const Cell& v)
 }
 
 bool BadSum(const oneside_bcd& c) { return IsError(c) || Lt(c, Zero()); }
+
+// Deviations up to this power of ten either way keep their squares, and a thousand of them summed,
+// in the number range.
+constexpr int kPlainDeviation = 40;
+
+// The power of ten of the largest difference from the first value where it lies beyond 1E40 or
+// below 1E-40, 0 otherwise. The sums of squares are then those of the values over it: deviations
+// of 1E-50 square below the numbers and those of 1E60 past them, while F, their ratio, is a number.
+int SpreadScale(const std::vector<Cell>& values)
+{
+    int top = 0;
+    bool any = false;
+    for (const Cell& v : values) {
+        const Cell d = Sub(v, values[0]);
+        if (IsError(d) || Eq(d, Zero())) continue;
+        const int e = RealExponent(&d);
+        top = any ? std::max(top, e) : e;
+        any = true;
+    }
+    return top > kPlainDeviation || top < -kPlainDeviation ? top : 0;
+}
+
+// c x 10^n (c itself for n = 0).
+Cell Scaled(const Cell& c, int n)
+{
+    if (n == 0) return c;
+    Cell r = Zero();
+    return *RealScalePow10(&c, &r, n);
+}
 
 } // namespace
 } // namespace anova
@@ -136,10 +167,14 @@ int OneWayAnova(OneWayAnovaRecord* r)
         rc = StatListSet(anova::kSums, j, &means[static_cast<std::size_t>(j - 1)]);
         if (rc != 0) return rc;
     }
+    // The sums of squares below are those of the values over 10^scale (exact: a power of ten).
+    const int scale = anova::SpreadScale(values);
+    for (Cell& mean : means) mean = anova::Scaled(mean, -scale);
+    const Cell grandScaled = anova::Scaled(grand, -scale);
     Cell sse = Zero();
     for (int i = 0; i < n; ++i) {
         const Cell d = Sub(means[static_cast<std::size_t>(group[static_cast<std::size_t>(i)] - 1)],
-                           values[static_cast<std::size_t>(i)]);
+                           anova::Scaled(values[static_cast<std::size_t>(i)], -scale));
         sse = Add(sse, Mul(d, d));
     }
     const Cell df = Int(static_cast<std::int16_t>(k - 1));
@@ -147,7 +182,7 @@ int OneWayAnova(OneWayAnovaRecord* r)
     if (n - k <= 0) return kErrMath;
     Cell ss = Zero();
     for (int j = 0; j < k; ++j) {
-        const Cell d = Sub(means[static_cast<std::size_t>(j)], grand);
+        const Cell d = Sub(means[static_cast<std::size_t>(j)], grandScaled);
         ss = Add(ss, Mul(Mul(d, d), counts[static_cast<std::size_t>(j)]));
     }
     const Cell ms = Div(ss, df);
@@ -172,13 +207,13 @@ int OneWayAnova(OneWayAnovaRecord* r)
         p = one;
     }
     StoreTestResult(&r->factor.df, df);
-    StoreTestResult(&r->factor.ss, ss);
-    StoreTestResult(&r->factor.ms, ms);
+    StoreTestResult(&r->factor.ss, anova::Scaled(ss, 2 * scale));
+    StoreTestResult(&r->factor.ms, anova::Scaled(ms, 2 * scale));
     StoreTestResult(&r->factor.f, f);
     StoreTestResult(&r->factor.p, p);
     StoreTestResult(&r->error.df, dfe);
-    StoreTestResult(&r->error.ss, sse);
-    StoreTestResult(&r->error.ms, mse);
+    StoreTestResult(&r->error.ss, anova::Scaled(sse, 2 * scale));
+    StoreTestResult(&r->error.ms, anova::Scaled(mse, 2 * scale));
     if (IsError(r->factor.p) || Lt(r->factor.p, zero) || Gt(r->factor.p, one)) return kErrMath;
     if (anova::BadSum(r->factor.ss) || anova::BadSum(r->factor.ms) || anova::BadSum(r->error.ss) ||
         anova::BadSum(r->error.ms))

@@ -2,6 +2,7 @@
 // design rows, the nested least-squares fits and the fitted cell means.
 #include "calcsys/stat/AnovaTwoWay.h"
 
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/Anova.h"
 #include "calcsys/stat/DistCellMath.h"
@@ -118,18 +119,62 @@ int Rss(int first, int last, Cell* rss, int coefficients, int store)
     return HouseholderSolve(kDesign, kDiagonal, kValues, first, last, rss, coefficients, kCoefficients, store, 1);
 }
 
-// Stores one factor row; 0 or the number of p's error value.
-int StoreRow(AnovaRow* row, const Cell& df, const Cell& ss, const Cell& mse, const Cell& dfe)
+// c x 10^n (c itself for n = 0): Ma ERROR above the numbers, 0 below them.
+Cell Scaled(const Cell& c, int n)
+{
+    if (n == 0) return c;
+    Cell r = Zero();
+    return *RealScalePow10(&c, &r, n);
+}
+
+// Stores one factor row from the sums of squares of the values over 10^scale (F is their ratio;
+// the sums of squares and the mean squares are scaled back); 0 or an error number.
+int StoreRow(AnovaRow* row, const Cell& df, const Cell& ss, const Cell& mse, const Cell& dfe, int scale)
 {
     const Cell ms = Div(ss, df);
     Cell f = Zero(), p = Zero();
     AnovaFAndP(ms, df, mse, dfe, &f, &p);
     if (IsError(p)) return ErrorOf(p);
+    const Cell shownSs = Scaled(ss, 2 * scale), shownMs = Scaled(ms, 2 * scale);
+    if (IsError(shownSs) || IsError(shownMs)) return kErrMath;
     StoreTestResult(&row->df, df);
-    StoreTestResult(&row->ss, ss);
-    StoreTestResult(&row->ms, ms);
+    StoreTestResult(&row->ss, shownSs);
+    StoreTestResult(&row->ms, shownMs);
     StoreTestResult(&row->f, f);
     StoreTestResult(&row->p, p);
+    return 0;
+}
+
+// Differences up to this power of ten either way keep the squares of the residuals, and a thousand
+// of them summed, in the number range.
+constexpr int kPlainDeviation = 40;
+
+// Where the values differ from the first by more than 1E40 or by less than 1E-40 at most, the power
+// of ten of the largest difference, and the values over it in place of the values (residuals of
+// 1E-50 square below the numbers, those of 1E60 past them, while F is a number); 0 otherwise.
+int ScaleValues(int n, int* scale)
+{
+    *scale = 0;
+    Cell first = Zero();
+    if (int rc = StatListGet(kValues, 1, &first); rc != 0) return rc;
+    int top = 0;
+    bool any = false;
+    for (int t = 1; t <= n; ++t) {
+        Cell v = Zero();
+        if (int rc = StatListGet(kValues, t, &v); rc != 0) return rc;
+        const Cell d = Sub(v, first);
+        if (IsError(d) || Eq(d, Zero())) continue;
+        top = any ? std::max(top, RealExponent(&d)) : RealExponent(&d);
+        any = true;
+    }
+    if (top <= kPlainDeviation && top >= -kPlainDeviation) return 0;
+    *scale = top;
+    for (int t = 1; t <= n; ++t) {
+        Cell v = Zero();
+        if (int rc = StatListGet(kValues, t, &v); rc != 0) return rc;
+        const Cell scaled = Scaled(v, -top);
+        if (int rc = StatListSet(kValues, t, &scaled); rc != 0) return rc;
+    }
     return 0;
 }
 
@@ -282,7 +327,9 @@ int TwoWayAnova(TwoWayAnovaRecord* r)
     const int m = kA * kB;
     const int q = (kA - 1) * (kB - 1);
     r->onePerCell = n == m ? 1 : 0;
-    rc = StatListCreate(tw::kDiagonal, m);
+    int scale = 0;
+    rc = tw::ScaleValues(n, &scale);
+    if (rc == 0) rc = StatListCreate(tw::kDiagonal, m);
     if (rc == 0) rc = StatListCreate(tw::kCoefficients, m);
     if (rc == 0) rc = StatMatCreate(tw::kDesign, n, m);
     // The model of the mean, A and B.
@@ -309,15 +356,18 @@ int TwoWayAnova(TwoWayAnovaRecord* r)
     const Cell dfe = Int(static_cast<std::int16_t>(one ? q : n - m));
     const Cell sse = one ? Abs(rssNoAB) : rssFull;
     const Cell mse = Div(sse, dfe);
+    const Cell shownSse = tw::Scaled(sse, 2 * scale), shownMse = tw::Scaled(mse, 2 * scale);
+    if (IsError(shownSse) || IsError(shownMse)) return kErrMath;
     StoreTestResult(&r->error.df, dfe);
-    StoreTestResult(&r->error.ss, sse);
-    StoreTestResult(&r->error.ms, mse);
+    StoreTestResult(&r->error.ss, shownSse);
+    StoreTestResult(&r->error.ms, shownMse);
     rc = tw::StoreRow(&r->a, Int(static_cast<std::int16_t>(kA - 1)), one ? Abs(rssNoA) : Abs(Sub(rssNoA, sse)), mse,
-                      dfe);
+                      dfe, scale);
     if (rc == 0)
         rc = tw::StoreRow(&r->b, Int(static_cast<std::int16_t>(kB - 1)), one ? Abs(rssNoB) : Abs(Sub(rssNoB, sse)),
-                          mse, dfe);
-    if (rc == 0 && !one) rc = tw::StoreRow(&r->ab, Int(static_cast<std::int16_t>(q)), Abs(Sub(rssNoAB, sse)), mse, dfe);
+                          mse, dfe, scale);
+    if (rc == 0 && !one)
+        rc = tw::StoreRow(&r->ab, Int(static_cast<std::int16_t>(q)), Abs(Sub(rssNoAB, sse)), mse, dfe, scale);
     return rc;
 }
 

@@ -1,6 +1,7 @@
 // The linear fit, the polynomial fits of orders 1 to 4 and their helpers.
 #include "calcsys/stat/LeastSquaresFits.h"
 #include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/ExactPolynomialFit.h"
 
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/numbers/EvaluatorValues.h"
@@ -222,14 +223,39 @@ int PolynomialOrder1(const complex_bcd* x, const complex_bcd* y, const complex_b
     return RejectErrorElements(result);
 }
 
-// Orders 2 to 4 once the lists are checked. Order 2 works on the data
-// shifted by their smallest values; orders 3 and 4 on x shifted by its
+// Orders 2 to 4 once the lists are checked: the exact fit where every list's
+// digits lie within 30 powers of ten (ExactRegression), else the normal
+// equations in 15 digits. Order 2 works on the data shifted by their
+// smallest values; orders 3 and 4 on x shifted by its
 // rounded mean when x lies away from 0, where the normal matrix of powers up
 // to 8 is far better conditioned than on raw x (years kept no digit, x from
 // 10 to 21 nine), and the coefficients are shifted back: the same fit in
 // exact arithmetic.
+// The exact fit of orders 2 to 4 (ExactPolynomialFit) into the result list; -1 where it was not
+// tried, and the 15-digit solve below runs.
+int ExactRegression(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, int p, complex_bcd* result)
+{
+    oneside_bcd c[5]{};
+    const oneside_bcd* w = freq != nullptr ? RegressionListCells(freq) : nullptr;
+    switch (ExactPolynomialFit(RegressionListCells(x), RegressionListCells(y), w, RegressionListCount(x), p, c)) {
+    case ExactFit::kNotTried: return -1;
+    case ExactFit::kBreak: return EvalErrBreak(result);
+    case ExactFit::kSingular:
+    case ExactFit::kOutside: return EvalErrMath(result);
+    case ExactFit::kDone: break;
+    }
+    RegressionBlocks<1> work;
+    if (!work.Make(1, kResultLength)) return EvalErrMemory(result);
+    oneside_bcd* list = work.Cells(0);
+    for (int i = 0; i < kResultLength; ++i) list[i] = i <= p ? c[i] : Zero();
+    MakeListRef(result, work.h[0], kResultLength, 1);
+    work.h[0] = kNullHandle; // the result owns it now
+    return RejectErrorElements(result);
+}
+
 int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, int p, complex_bcd* result)
 {
+    if (const int exact = ExactRegression(x, y, freq, p, result); exact >= 0) return exact;
     const int n = RegressionListCount(x);
     RegressionBlocks<6> work; // 0 X, 1 Y, 2 M, 3 v, 4 the result list
     oneside_bcd m = Zero(), k = Zero(), high = Zero();

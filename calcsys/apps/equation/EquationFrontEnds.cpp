@@ -9,6 +9,7 @@
 #include "calcsys/numbers/linalg/CellGrid.h"
 #include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/eval/methods/EquationSolver.h"
 #include "calcsys/shell/KeyQueue.h"
 
@@ -64,14 +65,23 @@ unsigned ReadPolyCoefficient(int column, complex_bcd* v)
     return 0;
 }
 
-// p / a cleaned of rounding noise and made an exact fraction where one fits.
-unsigned Normalized(const complex_bcd& p, const complex_bcd& a, oneside_bcd* out)
+// p / a cleaned of rounding noise and made an exact fraction where one fits. A quotient outside
+// the numbers (9.99E99 x^2 + 1E-99 x - 1) keeps its own exponent: the roots can be in the range
+// all the same.
+unsigned Normalized(const complex_bcd& p, const complex_bcd& a, WideReal* out)
 {
+    const WideReal wide = wide_real::Div(wide_real::Of(p.re), wide_real::Of(a.re));
+    const oneside_bcd inRange = wide_real::ToCell(wide);
+    if (wide_real::IsError(wide) || ValueErrorCode(&inRange) != 0) {
+        *out = wide;
+        return wide_real::IsError(wide) ? ValueErrorCode(&wide.m) : 0;
+    }
     const complex_bcd q = VDiv(p, a);
-    oneside_bcd clean{};
+    oneside_bcd clean{}, fraction{};
     RealCleanNoise(&q.re, &clean);
-    DecimalToFraction(&clean, out);
-    return ValueErrorCode(out);
+    DecimalToFraction(&clean, &fraction);
+    *out = wide_real::Of(fraction);
+    return ValueErrorCode(&fraction);
 }
 
 int WriteRoots(const complex_bcd& roots, const complex_bcd& multiplicities)
@@ -136,26 +146,17 @@ int SolvePolynomial(int degree)
     const complex_bcd size = VAbs(a);
     oneside_bcd zero{};
     if (RealIsEqual(&size.re, RealZero(&zero)) == 1) return kErrMath;
-    const McsHandle h = NewCells(degree);
-    if (h == kNullHandle) return kErrMemory;
+    if (degree < 2 || degree > 3) return kErrMath;
+    WideReal coefficients[3]{};
     for (int i = 1; i <= degree; ++i) {
         complex_bcd p{};
-        oneside_bcd coefficient{};
         unsigned code = ReadPolyCoefficient(i + 1, &p);
-        if (code == 0) code = Normalized(p, a, &coefficient);
-        if (code != 0) {
-            FreeCells(h);
-            return static_cast<int>(code);
-        }
-        reinterpret_cast<oneside_bcd*>(HandleHeapBlock(h))[i - 1] = coefficient;
+        if (code == 0) code = Normalized(p, a, &coefficients[i - 1]);
+        if (code != 0) return static_cast<int>(code);
     }
-    if (BreakPressed() != 0) {
-        FreeCells(h);
-        return kErrBreak;
-    }
+    if (BreakPressed() != 0) return kErrBreak;
     complex_bcd roots{}, multiplicities{};
-    const int ok = PolynomialRoots(degree, h, &roots, &multiplicities);
-    FreeCells(h);
+    const int ok = PolynomialRootsOf(degree, coefficients, &roots, &multiplicities);
     if (!ok) return static_cast<int>(ValueErrorCode(&roots));
     const int rc = WriteRoots(roots, multiplicities);
     FreeArrays({RefCellHandle(&roots.re), RefCellHandle(&multiplicities.re)});

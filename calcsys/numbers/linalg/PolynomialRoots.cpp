@@ -7,84 +7,117 @@
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/numbers/BreakCheck.h"
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
 constexpr int kMaxRoots = 30;
 constexpr int kRadians = 1;
 
-using Cell = oneside_bcd;
+// The formulas run on reals with an exponent of their own: their products (a cubic's discriminant
+// is of the sixth power of the roots) leave the number range long before the roots do, and a
+// coefficient far below the others then takes part only as far as its digits reach.
+using W = WideReal;
+using wide_real::Abs;
+using wide_real::Add;
+using wide_real::CubeRoot;
+using wide_real::Div;
+using wide_real::Int;
+using wide_real::IsError;
+using wide_real::IsZero;
+using wide_real::Mul;
+using wide_real::Neg;
+using wide_real::Scale;
+using wide_real::Sign;
+using wide_real::Sqrt;
+using wide_real::Sub;
 
-Cell Int(int n)
-{
-    Cell c{};
-    IntToValue(static_cast<std::int16_t>(n), &c);
-    return c;
-}
-using real_cell::Add;
-using real_cell::Mul;
-using real_cell::Sub;
-Cell Div(const Cell& a, const Cell& b) { Cell r{}; return *RealDivideExact(&a, &b, &r); }
-Cell Neg(const Cell& a) { Cell r{}; return *RealNegate(&a, &r); }
-Cell Sqrt(const Cell& a) { Cell r{}; return *RealSqrt(&a, &r); }
-Cell Abs(const Cell& a) { Cell r{}; return *RealAbs(&a, &r); }
-Cell CubeRoot(const Cell& a)
-{
-    Cell third{}, r{};
-    RealOneThird(&third);
-    return *RealPower(&a, &third, &r);
-}
-bool IsError(const Cell& c) { return ValueErrorCode(&c) != 0; }
+// A root of the formulas: im is 0 for a real root.
+struct WideRoot {
+    W re, im;
+};
 
-int Compare(const Cell& a, int n, int (*relation)(const oneside_bcd*, const oneside_bcd*))
-{
-    const Cell b = Int(n);
-    return relation(&a, &b);
-}
+WideRoot Real(const W& x) { return {x, Int(0)}; }
 
-complex_bcd Pair(const Cell& re, const Cell& im)
+complex_bcd Pair(const oneside_bcd& re, const oneside_bcd& im)
 {
     complex_bcd v{};
     return *ValueFromComplexPair(&re, &im, &v);
 }
 
-int FailSlot(const Cell& error, complex_bcd* slots)
+oneside_bcd Coefficient(McsHandle h, int k) { return reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(h))[k]; }
+
+int FailSlot(const W& error, WideRoot* slots)
 {
-    slots[0] = VReal(error);
+    slots[0] = Real(error);
     return 0;
 }
 
-int BreakSlot(complex_bcd* slots) { return FailValue(kErrBreak, &slots[0]); }
-
-Cell Coefficient(McsHandle h, int k) { return reinterpret_cast<const Cell*>(HandleHeapBlock(h))[k]; }
-
-int Quadratic(const Cell& p, const Cell& q, complex_bcd* slots, std::uint8_t* flag)
+int BreakSlot(WideRoot* slots)
 {
-    const Cell d = Sub(Mul(p, p), Mul(Mul(Int(2), Int(2)), q));
+    oneside_bcd e{};
+    return FailSlot(wide_real::Of(*MakeErrorValue(kErrBreak, &e)), slots);
+}
+
+bool Greater(const W& a, const W& b) { return wide_real::Less(b, a); }
+
+// A discriminant that comes out 0 makes two roots one. Where its products stay in the numbers the
+// cleaning decides as it always has (x^2 - 2/3 x + 1/9 has its double root 1/3 only through it).
+// Where one of them leaves the range, the rounding of those products alone can take away the
+// difference of two roots 1E-7 apart: there the exact sum of the products is taken, and the two
+// roots it parts (by the root of it over a divisor, see the callers) stay one double root only
+// while they agree to 11 digits; further apart, they are beyond what the formulas reach, Ma ERROR.
+bool ProductsOutside(std::initializer_list<W> products)
+{
+    return std::any_of(products.begin(), products.end(), [](const W& x) { return x.e != 0; });
+}
+
+bool ApartBeyondDigits(const W& exact, const W& divisor, const W& root)
+{
+    if (IsZero(exact)) return false;
+    if (IsZero(divisor)) return true;
+    const W apart = Div(Sqrt(Abs(exact)), divisor);
+    return IsError(apart) || Greater(apart, Scale(Abs(root), -11));
+}
+
+int MathErrorSlot(WideRoot* slots)
+{
+    oneside_bcd e{};
+    return FailSlot(wide_real::Of(*MakeErrorValue(kErrMath, &e)), slots);
+}
+
+int Quadratic(const W& p, const W& q, WideRoot* slots, std::uint8_t* flag)
+{
+    const W d = Sub(Mul(p, p), Mul(Mul(Int(2), Int(2)), q));
     if (BreakPressed() != 0) return BreakSlot(slots);
     if (IsError(d)) return FailSlot(d, slots);
-    const Cell half = Div(Neg(p), Int(2));
-    if (Compare(d, 0, RealIsEqual) == 1) {
-        slots[0] = slots[1] = VReal(half);
+    const W half = Div(Neg(p), Int(2));
+    if (IsZero(d) && ProductsOutside({p, q, Mul(p, p)}) &&
+        ApartBeyondDigits(exact_sum::Value({{1, {p, p}}, {-4, {q}}}), Int(1), half))
+        return MathErrorSlot(slots);
+    if (IsZero(d)) {
+        slots[0] = slots[1] = Real(half);
         return 1;
     }
-    if (Compare(d, 0, RealIsLess) == 1) {
+    if (Sign(d) < 0) {
         *flag = kRootsWithPair;
-        const Cell im = Div(Sqrt(Neg(d)), Int(2));
-        slots[0] = Pair(half, im);
-        slots[1] = Pair(half, Neg(im));
+        const W im = Div(Sqrt(Neg(d)), Int(2));
+        slots[0] = {half, im};
+        slots[1] = {half, Neg(im)};
         return 1;
     }
-    const Cell s = Add(Abs(p), Sqrt(d));
-    const Cell t = Div(s, Int(2));
-    const Cell u = Mul(Div(q, s), Int(2));
-    const bool positive = Compare(p, 0, RealIsGreaterEqual) == 1;
-    slots[0] = VReal(positive ? Neg(u) : t);
-    slots[1] = VReal(positive ? Neg(t) : u);
+    const W s = Add(Abs(p), Sqrt(d));
+    const W t = Div(s, Int(2));
+    const W u = Mul(Div(q, s), Int(2));
+    const bool positive = Sign(p) >= 0;
+    slots[0] = Real(positive ? Neg(u) : t);
+    slots[1] = Real(positive ? Neg(t) : u);
     return 1;
 }
 
@@ -94,48 +127,45 @@ int Quadratic(const Cell& p, const Cell& q, complex_bcd* slots, std::uint8_t* fl
 // itself, with the plain operations (the residual must not be cleaned away).
 constexpr int kPolishSteps = 4;
 
-Cell Plain(oneside_bcd* (*op)(const oneside_bcd*, const oneside_bcd*, oneside_bcd*), const Cell& x, const Cell& y)
-{
-    Cell r{};
-    return *op(&x, &y, &r);
-}
-
 // x^3 + a x^2 + b x + c by Horner's rule.
-Cell CubicAt(const Cell& a, const Cell& b, const Cell& c, const Cell& x)
+W CubicAt(const W& a, const W& b, const W& c, const W& x)
 {
-    const Cell inner = Plain(RealMultiply, Plain(RealAdd, x, a), x);
-    return Plain(RealAdd, Plain(RealMultiply, Plain(RealAdd, inner, b), x), c);
+    using wide_real::PlainAdd;
+    using wide_real::PlainMul;
+    const W inner = PlainMul(PlainAdd(x, a), x);
+    return PlainAdd(PlainMul(PlainAdd(inner, b), x), c);
 }
 
 // The root after newton steps that stop once a step no longer changes the 15-digit value. The
 // formula's root stays where the steps do not lower the residual, or where the polished root
 // agrees with it to 12 significant digits (the formula was right already).
-Cell PolishRoot(const Cell& a, const Cell& b, const Cell& c, const Cell& root)
+W PolishRoot(const W& a, const W& b, const W& c, const W& root)
 {
+    using wide_real::PlainAdd;
+    using wide_real::PlainMul;
     if (IsError(root))
         return root;
-    const Cell residual = CubicAt(a, b, c, root);
-    if (IsError(residual) || Compare(residual, 0, RealIsEqual) == 1)
+    const W residual = CubicAt(a, b, c, root);
+    if (IsError(residual) || IsZero(residual))
         return root;
-    const Cell twoA = Mul(Int(2), a), three = Int(3);
-    Cell x = root;
+    const W twoA = Mul(Int(2), a), three = Int(3);
+    W x = root;
     for (int step = 0; step < kPolishSteps; ++step) {
-        const Cell f = CubicAt(a, b, c, x);
-        const Cell slope = Plain(RealAdd, Plain(RealMultiply, Plain(RealAdd, Mul(three, x), twoA), x), b);
-        if (IsError(f) || IsError(slope) || Compare(f, 0, RealIsEqual) == 1 || Compare(slope, 0, RealIsEqual) == 1)
+        const W f = CubicAt(a, b, c, x);
+        const W slope = PlainAdd(PlainMul(PlainAdd(Mul(three, x), twoA), x), b);
+        if (IsError(f) || IsError(slope) || IsZero(f) || IsZero(slope))
             break;
-        const Cell next = Plain(RealSubtract, x, Plain(RealDivide, f, slope));
-        if (IsError(next) || RealIsEqual(&next, &x) == 1)
+        const W next = wide_real::PlainSub(x, wide_real::PlainDiv(f, slope));
+        if (IsError(next) || wide_real::Equal(next, x))
             break;
         x = next;
     }
-    const Cell polished = Abs(CubicAt(a, b, c, x)), before = Abs(residual);
-    if (IsError(polished) || RealIsLess(&polished, &before) != 1)
+    const W polished = Abs(CubicAt(a, b, c, x)), before = Abs(residual);
+    if (IsError(polished) || !wide_real::Less(polished, before))
         return root;
-    const Cell ten4 = Int(10000);
-    const Cell tolerance = Div(Div(Div(Abs(x), ten4), ten4), ten4);  // |x| / 10^12
-    const Cell change = Abs(Plain(RealSubtract, x, root));
-    if (!IsError(tolerance) && !IsError(change) && RealIsGreater(&change, &tolerance) != 1)
+    const W tolerance = Scale(Abs(x), -12);
+    const W change = Abs(wide_real::PlainSub(x, root));
+    if (!IsError(tolerance) && !IsError(change) && !Greater(change, tolerance))
         return root;
     return x;
 }
@@ -147,17 +177,17 @@ Cell PolishRoot(const Cell& a, const Cell& b, const Cell& c, const Cell& root)
 // is far larger than the pair; and b = r s + q, so s = (b - q) / r, which cancels when r is far
 // smaller. The first is taken while r^2 < |q| (r smaller than the pair), the second from there on.
 // The formulas' pair stays when the quotient has no complex roots.
-void PairFromQuotient(const Cell& a, const Cell& b, const Cell& c, const Cell& r, Cell* re, Cell* im)
+void PairFromQuotient(const W& a, const W& b, const W& c, const W& r, W* re, W* im)
 {
-    if (Compare(r, 0, RealIsEqual) == 1)
+    if (IsZero(r))
         return;
-    const Cell q = Neg(Div(c, r));
-    const Cell square = Mul(r, r), size = Abs(q);
-    const bool smaller = !IsError(square) && RealIsLess(&square, &size) == 1;
-    const Cell s = smaller ? Neg(Add(a, r)) : Div(Sub(b, q), r);
-    const Cell half = Div(s, Int(2));
-    const Cell d = Sub(q, Mul(half, half));
-    if (IsError(half) || IsError(d) || Compare(d, 0, RealIsGreater) != 1)
+    const W q = Neg(Div(c, r));
+    const W square = Mul(r, r), size = Abs(q);
+    const bool smaller = !IsError(square) && wide_real::Less(square, size);
+    const W s = smaller ? Neg(Add(a, r)) : Div(Sub(b, q), r);
+    const W half = Div(s, Int(2));
+    const W d = Sub(q, Mul(half, half));
+    if (IsError(half) || IsError(d) || Sign(d) <= 0)
         return;
     *re = half;
     *im = Sqrt(d);
@@ -167,72 +197,74 @@ void PairFromQuotient(const Cell& a, const Cell& b, const Cell& c, const Cell& r
 // pair's (PairFromQuotient): the product of the other two is p = -c / r, their sum (b - p) / r. The
 // roots of x^2 - sum x + p come without cancellation (the larger one first, the other p over it)
 // and are polished on the cubic. False when the quotient has no real roots.
-bool SmallRootsFromQuotient(const Cell& a, const Cell& b, const Cell& c, const Cell& r, Cell* first, Cell* second)
+bool SmallRootsFromQuotient(const W& a, const W& b, const W& c, const W& r, W* first, W* second)
 {
-    const Cell p = Neg(Div(c, r));
-    const Cell sum = Div(Sub(b, p), r);
-    const Cell half = Div(sum, Int(2));
-    const Cell square = Mul(half, half);
-    Cell d = Sub(square, p);
+    const W p = Neg(Div(c, r));
+    const W sum = Div(Sub(b, p), r);
+    const W half = Div(sum, Int(2));
+    const W square = Mul(half, half);
+    W d = Sub(square, p);
     if (IsError(d) || IsError(half)) return false;
     // At a double root d is 0 but for the rounding of p and the sum, a few units of 1E-15 of the
     // square either way, whose root would part the two by 1E-8 of their size: within 1E-14 of
     // the square d is 0. Below 0 up to 1E-12 of the square it is 0 as well; from there on the
     // quotient has a complex pair.
-    const Cell ten4 = Int(10000);
-    const Cell ten12th = Div(Div(Div(square, ten4), ten4), ten4);
-    const Cell ten14th = Div(ten12th, Int(100)), size = Abs(d);
-    if (Compare(d, 0, RealIsLess) == 1 && RealIsGreater(&size, &ten12th) == 1) return false;
-    if (Compare(d, 0, RealIsLess) == 1 || RealIsLessEqual(&size, &ten14th) == 1) d = Int(0);
-    const Cell root = Sqrt(d);
-    const Cell larger = Compare(half, 0, RealIsLess) == 1 ? Sub(half, root) : Add(half, root);
+    const W ten12th = Scale(square, -12);
+    const W ten14th = Scale(square, -14), size = Abs(d);
+    if (Sign(d) < 0 && Greater(size, ten12th)) return false;
+    if (Sign(d) < 0 || !Greater(size, ten14th)) d = Int(0);
+    const W root = Sqrt(d);
+    const W larger = Sign(half) < 0 ? Sub(half, root) : Add(half, root);
     if (IsError(larger)) return false;
     *first = PolishRoot(a, b, c, larger);
-    *second = Compare(larger, 0, RealIsEqual) == 1 ? larger : PolishRoot(a, b, c, Div(p, larger));
+    *second = IsZero(larger) ? larger : PolishRoot(a, b, c, Div(p, larger));
     return !IsError(*first) && !IsError(*second);
+}
+
+// The angle theta of the trigonometric method, atan(s / q): a quotient beyond the range is an
+// angle of +-pi/2 to every digit.
+oneside_bcd Theta(const W& s, const W& q)
+{
+    const oneside_bcd ratio = IsZero(q) ? wide_real::ToCellClamped(Scale(Int(1), 100))
+                                        : wide_real::ToCellClamped(Div(s, q));
+    oneside_bcd theta{};
+    return *RealAtan(&ratio, &theta, kRadians);
 }
 
 // Three distinct real roots: A cos((2 pi k + theta) / 3) shifted by a. The formulas give every root
 // to about 15 digits of the largest: a root below a thousandth of it has lost digits, all of them
 // from 1E-15 on (and Newton steps from what is left can land on the large root itself), so where
 // one is, the two other roots are taken from the quotient by the largest one.
-void Trigonometric(const Cell& a, const Cell& b, const Cell& c, const Cell& q, const Cell& s, complex_bcd* slots)
+void Trigonometric(const W& a, const W& b, const W& c, const W& q, const W& s, WideRoot* slots)
 {
-    Cell theta{};
-    const Cell ratio = Div(s, q);
-    if (IsError(ratio))
-        RealAtan2(&s, &q, &theta, kRadians);
-    else
-        RealAtan(&ratio, &theta, kRadians);
-    Cell big = Mul(Int(2), Sqrt(Sub(Mul(a, a), Mul(Int(3), b))));
-    if (Compare(q, 0, RealIsLess) == 1) big = Neg(big);
-    Cell twoPi{};
+    const oneside_bcd theta = Theta(s, q);
+    W big = Mul(Int(2), Sqrt(Sub(Mul(a, a), Mul(Int(3), b))));
+    if (Sign(q) < 0) big = Neg(big);
+    oneside_bcd twoPi{};
     RealTwoPi(&twoPi);
-    Cell formula[3]{};
+    W formula[3]{};
     int largest = 0;
     for (int k = 0; k < 3; ++k) {
-        const Cell angle = Div(Add(Mul(Int(k), twoPi), theta), Int(3));
-        Cell cosine{};
-        RealCos(&angle, &cosine, kRadians);
-        formula[k] = Neg(Div(Add(Mul(big, cosine), a), Int(3)));
-        const Cell size = Abs(formula[k]), most = Abs(formula[largest]);
-        if (RealIsGreater(&size, &most) == 1) largest = k;
+        const W angle = Div(Add(Mul(Int(k), wide_real::Of(twoPi)), wide_real::Of(theta)), Int(3));
+        const oneside_bcd angleCell = wide_real::ToCellOrZero(angle);
+        oneside_bcd cosine{};
+        RealCos(&angleCell, &cosine, kRadians);
+        formula[k] = Neg(Div(Add(Mul(big, wide_real::Of(cosine)), a), Int(3)));
+        if (Greater(Abs(formula[k]), Abs(formula[largest]))) largest = k;
     }
-    const Cell top = PolishRoot(a, b, c, formula[largest]);
-    const Cell thousandth = Div(Abs(top), Int(1000));
+    const W top = PolishRoot(a, b, c, formula[largest]);
+    const W thousandth = Div(Abs(top), Int(1000));
     bool far = false;
-    for (int k = 0; k < 3; ++k) {
-        const Cell size = Abs(formula[k]);
-        if (k != largest && !IsError(top) && RealIsLess(&size, &thousandth) == 1) far = true;
-    }
-    Cell first{}, second{};
+    for (int k = 0; k < 3; ++k)
+        if (k != largest && !IsError(top) && wide_real::Less(Abs(formula[k]), thousandth)) far = true;
+    W first{}, second{};
     if (far && SmallRootsFromQuotient(a, b, c, top, &first, &second)) {
-        slots[largest] = VReal(top);
-        slots[(largest + 1) % 3] = VReal(first);
-        slots[(largest + 2) % 3] = VReal(second);
+        slots[largest] = Real(top);
+        slots[(largest + 1) % 3] = Real(first);
+        slots[(largest + 2) % 3] = Real(second);
         return;
     }
-    for (int k = 0; k < 3; ++k) slots[k] = VReal(k == largest ? top : PolishRoot(a, b, c, formula[k]));
+    for (int k = 0; k < 3; ++k) slots[k] = Real(k == largest ? top : PolishRoot(a, b, c, formula[k]));
 }
 
 // Ranks of MergeEqualRoots: true when root i goes after root j.
@@ -250,7 +282,8 @@ bool RanksAfter(const complex_bcd* roots, int i, int j)
 complex_bcd RelativeDistance(const complex_bcd& w, const complex_bcd& z)
 {
     const complex_bcd size = VAbs(z);
-    const Cell zero = Int(0);
+    oneside_bcd zero{};
+    RealZero(&zero);
     const complex_bcd d = VSub(w, z);
     return VAbs(RealIsEqual(&size.re, &zero) == 1 ? d : VDiv(d, z));
 }
@@ -260,49 +293,6 @@ complex_bcd RealPartOf(const complex_bcd& v)
     complex_bcd p{};
     ValueToComplexPair(&v, &p);
     return VReal(p.re);
-}
-
-// The power of ten k whose x = 10^k y brings the roots' scale near 1 before the closed formulas:
-// the coefficient of x^(n-i) sets a scale of 10^(e/i) (e its exponent), and the products of the
-// discriminant are of the sixth power of that scale (p^2 and q of a quadratic of the second): a
-// root scale from 1E16 on, or below 1E-15, can take a product out of the number range while
-// the roots are in it (x^2 + 1E60 x + 1, x^3 - 6E-30 x^2 + 1.1E-59 x - 6E-90). k is then the middle
-// of the largest and the smallest scale, rounded; 0 otherwise, where nothing changes.
-int RootScale(const Cell* coefficients, int n)
-{
-    bool wide = false, any = false;
-    int lowest = 0, highest = 0;  // in sixths of a power of ten
-    for (int i = 1; i <= n; ++i) {
-        const Cell& c = coefficients[i - 1];
-        if (Compare(c, 0, RealIsEqual) == 1) continue;
-        const int e = RealExponent(&c);
-        if (e >= 16 * i || e < -15 * i) wide = true;
-        const int sixths = e * (6 / i);
-        lowest = any ? std::min(lowest, sixths) : sixths;
-        highest = any ? std::max(highest, sixths) : sixths;
-        any = true;
-    }
-    if (!wide) return 0;
-    const int twice = lowest + highest;  // twice the middle, in sixths
-    return twice >= 0 ? (twice + 6) / 12 : -((-twice + 6) / 12);
-}
-
-Cell ScalePow10(const Cell& a, int n)
-{
-    Cell r{};
-    return *RealScalePow10(&a, &r, n);
-}
-
-// The roots y of the scaled polynomial made the roots x = 10^k y; the first `pairs` slots hold
-// complex values.
-void ScaleRoots(complex_bcd* slots, int count, int pairs, int k)
-{
-    for (int i = 0; i < count; ++i) {
-        complex_bcd pair{};
-        ValueToComplexPair(&slots[i], &pair);
-        const Cell re = ScalePow10(pair.re, k);
-        slots[i] = i < pairs ? Pair(re, ScalePow10(pair.im, k)) : VReal(re);
-    }
 }
 
 int FailBoth(unsigned code, complex_bcd* roots, complex_bcd* multiplicities)
@@ -315,77 +305,134 @@ int FailBoth(unsigned code, complex_bcd* roots, complex_bcd* multiplicities)
 
 namespace {
 
-int CubicInScale(const Cell& a, const Cell& b, const Cell& c, complex_bcd* slots, std::uint8_t* flag)
+// A double root d and a simple one s. Each formula cancels where its root is the smaller: the simple
+// root is polished as every other real root, and a double root smaller than it comes from the
+// quotient by s instead, d = (b - d^2) / 2s with d^2 = -c / s (Newton steps gain little at a double
+// root).
+void DoubleRoot(const W& a, const W& b, const W& c, const W& q, WideRoot* slots)
 {
-    if (Compare(c, 0, RealIsEqual) == 1) {
-        slots[2] = VInt(0);
+    const W three = Int(3), two = Int(2);
+    W twice = Div(Sub(CubeRoot(Div(q, two)), a), three);
+    const W single = PolishRoot(a, b, c, Neg(Div(Add(CubeRoot(Mul(Int(4), q)), a), three)));
+    if (!IsError(single) && Greater(Abs(single), Abs(twice))) {
+        const W fromQuotient = Div(Add(b, Div(c, single)), Mul(two, single));
+        if (!IsError(fromQuotient)) twice = fromQuotient;
+    }
+    slots[0] = slots[1] = Real(twice);
+    slots[2] = Real(single);
+}
+
+// One real root by Cardano's formulas, polished, and the pair from the quotient by it.
+void RealRootAndPair(const W& a, const W& b, const W& c, const W& q, const W& s, WideRoot* slots)
+{
+    const W three = Int(3), two = Int(2);
+    const W u = CubeRoot(Div(Sub(s, q), two)), v = CubeRoot(Div(Add(s, q), two));
+    W re = Neg(Div(Add(Div(Sub(u, v), two), a), three));
+    W im = Div(Div(Add(u, v), two), Sqrt(three));
+    const W root = PolishRoot(a, b, c, Div(Sub(Sub(u, v), a), three));
+    PairFromQuotient(a, b, c, root, &re, &im);
+    slots[0] = {re, im};
+    slots[1] = {re, Neg(im)};
+    slots[2] = Real(root);
+}
+
+int Cubic(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* flag)
+{
+    if (IsZero(c)) {
+        slots[2] = Real(Int(0));
         return Quadratic(a, b, slots, flag);
     }
-    const Cell aa = Mul(a, a), a3 = Mul(aa, a), ab = Mul(a, b), bb = Mul(b, b);
-    const Cell q = Add(Sub(Mul(Int(27), c), Mul(Int(9), ab)), Mul(Int(2), a3));
-    Cell r = Add(Mul(Mul(c, c), Int(27)), Mul(Mul(Int(4), a3), c));
+    const W aa = Mul(a, a), a3 = Mul(aa, a), ab = Mul(a, b), bb = Mul(b, b);
+    const W q = Add(Sub(Mul(Int(27), c), Mul(Int(9), ab)), Mul(Int(2), a3));
+    W r = Add(Mul(Mul(c, c), Int(27)), Mul(Mul(Int(4), a3), c));
     r = Add(r, Mul(Mul(b, bb), Int(4)));
     r = Sub(r, Mul(Mul(Int(18), ab), c));
     r = Sub(r, Mul(aa, bb));
     if (BreakPressed() != 0) return BreakSlot(slots);
     if (IsError(r)) return FailSlot(r, slots);
-    const Cell three = Int(3), two = Int(2);
-    if (Compare(r, 0, RealIsEqual) == 1) {
-        // A double root d and a simple one s. Each formula cancels where its root is the smaller:
-        // the simple root is polished as every other real root, and a double root smaller than
-        // it comes from the quotient by s instead, d = (b - d^2) / 2s with d^2 = -c / s (Newton
-        // steps gain little at a double root).
-        Cell twice = Div(Sub(CubeRoot(Div(q, two)), a), three);
-        const Cell single = PolishRoot(a, b, c, Neg(Div(Add(CubeRoot(Mul(Int(4), q)), a), three)));
-        const Cell singleSize = Abs(single), twiceSize = Abs(twice);
-        if (!IsError(single) && RealIsGreater(&singleSize, &twiceSize) == 1) {
-            const Cell fromQuotient = Div(Add(b, Div(c, single)), Mul(two, single));
-            if (!IsError(fromQuotient)) twice = fromQuotient;
-        }
-        slots[0] = slots[1] = VReal(twice);
-        slots[2] = VReal(single);
+    const bool outside =
+        IsZero(r) && ProductsOutside({a, b, c, aa, a3, ab, bb, Mul(Mul(c, c), Int(27)), Mul(Mul(Int(4), a3), c),
+                                      Mul(Mul(b, bb), Int(4)), Mul(Mul(Int(18), ab), c), Mul(aa, bb)});
+    if (outside) {
+        // The discriminant is the product of the squared differences: the pair's apart by
+        // sqrt(r) / (double - single)^2.
+        const W exact = exact_sum::Value(
+            {{27, {c, c}}, {4, {a, a, a, c}}, {4, {b, b, b}}, {-18, {a, b, c}}, {-1, {a, a, b, b}}});
+        DoubleRoot(a, b, c, q, slots);
+        const W gap = Sub(slots[0].re, slots[2].re);
+        if (ApartBeyondDigits(exact, Mul(gap, gap), slots[0].re)) return MathErrorSlot(slots);
         return 1;
     }
-    const Cell s = Sqrt(Abs(Mul(Int(27), r)));
-    if (Compare(r, 0, RealIsGreater) != 1) {
+    if (IsZero(r)) {
+        DoubleRoot(a, b, c, q, slots);
+        return 1;
+    }
+    const W s = Sqrt(Abs(Mul(Int(27), r)));
+    if (Sign(r) <= 0) {
         Trigonometric(a, b, c, q, s, slots);
         return 1;
     }
     *flag = kRootsWithPair;
-    const Cell u = CubeRoot(Div(Sub(s, q), two)), v = CubeRoot(Div(Add(s, q), two));
-    Cell re = Neg(Div(Add(Div(Sub(u, v), two), a), three));
-    Cell im = Div(Div(Add(u, v), two), Sqrt(three));
-    const Cell formulaRoot = Div(Sub(Sub(u, v), a), three);
-    const Cell root = PolishRoot(a, b, c, formulaRoot);
-    PairFromQuotient(a, b, c, root, &re, &im);
-    slots[0] = Pair(re, im);
-    slots[1] = Pair(re, Neg(im));
-    slots[2] = VReal(root);
+    RealRootAndPair(a, b, c, q, s, slots);
     return 1;
 }
 
-// The roots of x^n + ... with coefficients[0..n-1], through the scale RootScale chooses.
-int ScaledRoots(McsHandle coefficients, int n, complex_bcd* slots, std::uint8_t* flag)
+// The roots as value cells, Ma ERROR in the slot of one beyond 9.99999999999999E99. A root or a
+// part of one below 1E-99 is 0, as every result below the numbers is; packed marks those slots.
+void RootCells(const WideRoot* roots, int count, int pairs, complex_bcd* slots, bool* packed)
 {
-    Cell c[3]{};
-    for (int i = 0; i < n; ++i) c[i] = Coefficient(coefficients, i);
-    const int k = RootScale(c, n);
-    for (int i = 0; i < n; ++i) c[i] = ScalePow10(c[i], -k * (i + 1));
-    const int ok = n == 2 ? Quadratic(c[0], c[1], slots, flag) : CubicInScale(c[0], c[1], c[2], slots, flag);
-    if (ok && k != 0) ScaleRoots(slots, n, *flag == kRootsWithPair ? 2 : 0, k);
-    return ok;
+    for (int i = 0; i < count; ++i) {
+        const oneside_bcd re = wide_real::ToCellOrZero(roots[i].re);
+        const oneside_bcd im = i < pairs ? wide_real::ToCellOrZero(roots[i].im) : oneside_bcd{};
+        const oneside_bcd& bad = ValueErrorCode(&re) != 0 ? re : im;
+        slots[i] = ValueErrorCode(&bad) != 0 ? VReal(bad) : i < pairs ? Pair(re, im) : VReal(re);
+        const bool zero = ValueErrorCode(&bad) == 0 && wide_real::IsZero(wide_real::Of(re)) &&
+                          (i >= pairs || wide_real::IsZero(wide_real::Of(im)));
+        packed[i] = zero && !(IsZero(roots[i].re) && (i >= pairs || IsZero(roots[i].im)));
+    }
+}
+
+// The roots into the slots, each one beyond the numbers as its error (real mode keeps only the
+// real root of a cubic, whatever its pair's size); 0 with the error in slot 0 where the formulas
+// fail.
+int SolveMonic(int degree, const WideReal* coefficients, complex_bcd* slots, std::uint8_t* flag, bool* packed)
+{
+    WideRoot roots[3]{};
+    const int ok = degree == 2 ? Quadratic(coefficients[0], coefficients[1], roots, flag)
+                               : Cubic(coefficients[0], coefficients[1], coefficients[2], roots, flag);
+    if (!ok) {
+        slots[0] = VReal(wide_real::ToCell(roots[0].re));
+        return 0;
+    }
+    RootCells(roots, degree, *flag == kRootsWithPair ? 2 : 0, slots, packed);
+    return 1;
 }
 
 } // namespace
 
+int MonicRoots(int degree, const WideReal* coefficients, complex_bcd* slots, std::uint8_t* flag)
+{
+    bool packed[3]{};
+    if (!SolveMonic(degree, coefficients, slots, flag, packed)) return 0;
+    for (int i = 0; i < degree; ++i)
+        if (ValueErrorCode(&slots[i]) != 0) {
+            slots[0] = slots[i];
+            return 0;
+        }
+    return 1;
+}
+
 int QuadraticRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
 {
-    return ScaledRoots(coefficients, 2, slots, flag);
+    const WideReal c[2] = {wide_real::Of(Coefficient(coefficients, 0)), wide_real::Of(Coefficient(coefficients, 1))};
+    return MonicRoots(2, c, slots, flag);
 }
 
 int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
 {
-    return ScaledRoots(coefficients, 3, slots, flag);
+    WideReal c[3]{};
+    for (int i = 0; i < 3; ++i) c[i] = wide_real::Of(Coefficient(coefficients, i));
+    return MonicRoots(3, c, slots, flag);
 }
 
 int MergeEqualRoots(complex_bcd* roots, complex_bcd* second, int count, const oneside_bcd* tolerance)
@@ -426,12 +473,42 @@ int MergeEqualRoots(complex_bcd* roots, complex_bcd* second, int count, const on
     return m;
 }
 
+namespace {
+
+// True where a root below the numbers, shown as 0, would be counted with another 0 as one root of
+// a higher multiplicity (x^3 + 9E99 x^2 + x: 0 and -1.1E-100 are two roots, not a double 0).
+// packed is in the slots' order, work the other way round.
+bool ZeroMergedByPacking(const complex_bcd* work, const bool* packed, int count)
+{
+    int zeros = 0;
+    bool anyPacked = false;
+    for (int k = 0; k < count; ++k) {
+        const complex_bcd size = VAbs(work[k]);
+        oneside_bcd zero{};
+        RealZero(&zero);
+        if (RealIsEqual(&size.re, &zero) != 1) continue;
+        ++zeros;
+        anyPacked = anyPacked || packed[count - 1 - k];
+    }
+    return zeros > 1 && anyPacked;
+}
+
+} // namespace
+
 int PolynomialRoots(int degree, McsHandle coefficients, complex_bcd* roots, complex_bcd* multiplicities)
+{
+    WideReal c[3]{};
+    for (int i = 0; i < degree; ++i) c[i] = wide_real::Of(Coefficient(coefficients, i));
+    return PolynomialRootsOf(degree, c, roots, multiplicities);
+}
+
+int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roots, complex_bcd* multiplicities)
 {
     const bool complexMode = SetupGetByte(SETUP_COMPLEX_MODE) != 0;
     std::uint8_t flag = kRootsReal;
     complex_bcd slots[3]{};
-    const int ok = degree == 2 ? QuadraticRoots(coefficients, slots, &flag) : CubicRoots(coefficients, slots, &flag);
+    bool packed[3]{};
+    const int ok = SolveMonic(degree, coefficients, slots, &flag, packed);
     if (!ok) return FailBoth(ValueErrorCode(&slots[0]), roots, multiplicities);
     int count = degree;
     if (!complexMode && flag == kRootsWithPair) {
@@ -454,7 +531,12 @@ int PolynomialRoots(int degree, McsHandle coefficients, complex_bcd* roots, comp
             return FailBoth(ValueErrorCode(&error), roots, multiplicities);
         }
     }
-    const Cell zero = Int(0);
+    if (ZeroMergedByPacking(work, packed + degree - count, count)) {
+        FreeArrays({first, second});
+        return FailBoth(kErrMath, roots, multiplicities);
+    }
+    oneside_bcd zero{};
+    RealZero(&zero);
     const int m = MergeEqualRoots(work, reinterpret_cast<complex_bcd*>(HandleHeapBlock(second)), count, &zero);
     const McsHandle rootArray = NewCells(complexMode ? 2 * m : m);
     const McsHandle multArray = rootArray == kNullHandle ? kNullHandle : NewCells(m);

@@ -7,6 +7,7 @@
 
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 
 #include <cstdint>
 
@@ -18,11 +19,18 @@ enum : std::uint8_t { kRootsReal = 1, kRootsWithPair = 2 };
 // complex mode) and their multiplicities (m x 1 integers) in new handle-heap
 // matrices owned by the caller, or 0 with the same error value in both.
 int PolynomialRoots(int degree, McsHandle coefficients, complex_bcd* roots, complex_bcd* multiplicities);
+// The same for p1 .. pn with exponents of their own (a quotient by a leading
+// coefficient can leave the number range while the roots are in it).
+int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roots, complex_bcd* multiplicities);
 
 // The solvers: 1 with the roots in slots 0-1 (0-2), or 0 with an error
-// value in slot 0.
+// value in slot 0. The formulas run without leaving the range on the way;
+// a root above 9.99999999999999E99 in size is Ma ERROR, and a root or a part
+// of one below 1E-99 is 0, as every result below the numbers is (where that
+// would count it with another 0 as one root, PolynomialRoots gives Ma ERROR).
 int QuadraticRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag);
 int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag);
+int MonicRoots(int degree, const WideReal* coefficients, complex_bcd* slots, std::uint8_t* flag);
 
 // Up to 30 roots sorted by decreasing real part, then imaginary part, and
 // neighbours within the relative tolerance merged (their mean kept). The

@@ -4,6 +4,7 @@
 // element at a time (and, for plain reals, of the packed digit-by-digit path),
 // over hard cells, a fixed-seed random sweep, and arrays that leave the
 // working form part way (fractions, overflow, underflow).
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "ListArrays.h"
 #include "calcsys/numbers/ListStatSums.h"
 #include "calcsys/numbers/RealForms.h"
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkingReal.h"
 #include "tests/support/PackedRealReference.h"
@@ -265,12 +267,14 @@ TEST_F(WorkingArrayDifferentialTest, MatrixProductGivesTheElementPathsBytes)
 }
 
 // The list sums by the element path: the value layer's steps one element at a
-// time, then the figures as ListSums derives them.
+// time, then the figures as ListSums derives them. The squared deviations are
+// those of the deviations over 10^scale (the power of ten of the largest one
+// where it is beyond 1E40 or below 1E-40, whose squares would leave the range).
 struct Sums {
     std::string sumX, sumX2, s;
 };
 
-Sums SumsByElements(const std::vector<oneside_bcd>& xs, const oneside_bcd& mean)
+Sums SumsByElements(const std::vector<oneside_bcd>& xs, const oneside_bcd& mean, int scale)
 {
     complex_bcd sumX{}, sumX2{}, s{};
     const complex_bcd m = Real(mean);
@@ -281,6 +285,7 @@ Sums SumsByElements(const std::vector<oneside_bcd>& xs, const oneside_bcd& mean)
         ValueSquare(&x, &sq, 0);
         ValueAdd(&sumX2, &sq, &sumX2, 0);
         ValueSubtract(&x, &m, &d, 0);
+        if (scale != 0) RealScalePow10(&d.re, &d.re, -scale);
         ValueSquare(&d, &sq, 0);
         ValueAdd(&s, &sq, &s, 0);
     }
@@ -291,6 +296,20 @@ Sums SumsByElements(const std::vector<oneside_bcd>& xs, const oneside_bcd& mean)
 
 // A figure's twelve bytes, or only its error code (a failed figure is
 // rewritten as Ma ERROR over whatever the cell held).
+// The power of ten of the largest deviation from the mean beyond 1E40 or below 1E-40, else 0.
+int DeviationScale(const std::vector<oneside_bcd>& xs, const oneside_bcd& mean)
+{
+    int top = -1000;
+    for (const oneside_bcd& cell : xs) {
+        complex_bcd d{};
+        const complex_bcd x = Real(cell), m = Real(mean);
+        ValueSubtract(&x, &m, &d, 0);
+        const oneside_bcd zero{};
+        if (ValueErrorCode(&d) == 0 && RealIsEqual(&d.re, &zero) != 1) top = std::max(top, RealExponent(&d.re));
+    }
+    return top != -1000 && (top > 40 || top < -40) ? top : 0;
+}
+
 std::string Figure(const oneside_bcd& cell)
 {
     if (ValueErrorCode(&cell) != 0) return "ERR " + std::to_string(ValueErrorCode(&cell));
@@ -318,10 +337,11 @@ TEST_F(WorkingArrayDifferentialTest, ListSumsGiveTheElementPathsBytes)
         const complex_bcd list = List(xs);
         ListFigures f{};
         ListSums(&list, &f);
-        const Sums expected = SumsByElements(xs, f.mean);
+        const int scale = DeviationScale(xs, f.mean);
+        const Sums expected = SumsByElements(xs, f.mean, scale);
         EXPECT_EQ(Figure(f.sumX), Figure(expected.sumX)) << round;
         EXPECT_EQ(Figure(f.sumX2), Figure(expected.sumX2)) << round;
-        // The deviations come from s alone: s/n rooted and cleaned.
+        // The deviations come from s alone: s/n rooted and cleaned, and scaled back.
         if (ValueErrorCode(&f.sumX2) == 0 && ValueErrorCode(&f.sumX) == 0) {
             complex_bcd s{}, nCell{}, variance{}, root{};
             ASSERT_TRUE(HexToBytes(expected.s, s.re.b, 12));
@@ -331,6 +351,7 @@ TEST_F(WorkingArrayDifferentialTest, ListSumsGiveTheElementPathsBytes)
             if (RealIsLessEqual(&variance.re, &zero) == 1) variance = complex_bcd{};
             ValueSqrt(&variance, &root, 0);
             ValueCleanNoise(&root, &root);
+            if (scale != 0) RealScalePow10(&root.re, &root.re, scale);
             EXPECT_EQ(BytesToHex(f.sigma.b, 12), BytesToHex(root.re.b, 12)) << round;
         }
         ValueReleaseTemp(&list);

@@ -43,6 +43,7 @@ Run:  python3 gen_list_vectors.py > list_vectors.txt
 """
 
 import contextlib
+import decimal
 import io
 import os
 import random
@@ -110,6 +111,8 @@ def binary(real_fn, complex_fn):
 
 vadd = binary(cv.add_clean, cv.cadd)
 vsub = binary(cv.sub_clean, cv.csub)
+vadd_plain = binary(cv.add, cv.cadd)
+vsub_plain = binary(cv.sub, cv.csub)
 vmul = binary(cv.mul, cv.cmul)
 vdiv = binary(cv.div, cv.cdiv)
 
@@ -458,6 +461,71 @@ def is_value_err(v):
     return is_err(v)
 
 
+PLAIN_DEVIATION = 40
+
+
+def scaled_by(v, power):
+    """v times 10^power (v itself for 0: a fraction stays one)."""
+    return v if power == 0 else real_value(rv.scale_pow10(v[:12], power))
+
+
+def is_zero(v):
+    return not is_err(v) and rv.RealIsEqual(v[:12], ZERO) == 1
+
+
+def deviation_scale(values, mean):
+    """The power of ten of the largest deviation from the mean where it is beyond 1E40 or below
+    1E-40 (its square would leave the range), else 0."""
+    top, any_ = 0, False
+    for v in values:
+        d = vsub(v, mean)
+        if is_err(d) or is_zero(d):
+            continue
+        e = rv.real_exponent(d[:12])
+        top = top if any_ and top > e else e
+        any_ = True
+    return top if top > PLAIN_DEVIATION or top < -PLAIN_DEVIATION else 0
+
+
+def mean_of_scaled(values, weights, nv):
+    """The mean where the sum of the elements (times their weights) leaves the range: the elements
+    over the power of ten of the largest summed, the mean scaled back."""
+    top = 0
+    for v in values:
+        if is_err(v):
+            return v
+        if not is_zero(v):
+            top = max(top, rv.real_exponent(v[:12]))
+    total = real_value(ZERO)
+    for k, v in enumerate(values):
+        x = scaled_by(v, -top)
+        total = vadd(total, vmul(x, weights[k]) if weights is not None else x)
+    return scaled_by(vclean(vdiv(total, nv)), top)
+
+
+def deviations(values, weights, mean, nv, below):
+    """σn and σn-1 from the squared deviations over 10^scale (deviation_scale), scaled back; below is
+    the divisor of σn-1."""
+    scale = deviation_scale(values, mean)
+    s = sd = real_value(ZERO)
+    for k, v in enumerate(values):
+        d = scaled_by(vsub_plain(v, mean), -scale)
+        square = vsquare(d)
+        sd = vadd_plain(sd, vmul(d, weights[k]) if weights is not None else d)
+        s = vadd(s, vmul(square, weights[k]) if weights is not None else square)
+    s = corrected(s, sd, nv)
+    return vdiv(s, nv), vdiv(s, below), scale
+
+
+def corrected(s, sd, nv):
+    """The sum of squared deviations (taken as they are, not cleaned) from the rounded mean less
+    (sum of deviations)^2 / n, the square of the mean's rounding."""
+    if is_err(s) or is_err(sd) or is_zero(sd):
+        return s
+    correction = vdiv(vsquare(sd), nv)
+    return s if is_err(correction) else vsub_plain(s, correction)
+
+
 def sums(a):
     n = len(a.values)
     if a.is_complex():
@@ -471,21 +539,50 @@ def sums(a):
         sx2 = vadd(sx2, vsquare(v))
     sx, sx2 = vclean(sx), vclean(sx2)
     if is_err(sx):
+        sx = exact_sum_of(a.values, None)
+    mean = mean_of_scaled(a.values, None, nv) if is_err(sx) else vclean(vdiv(sx, nv))
+    if is_err(mean):
         return [nv, err(MA), err(MA), err(MA), err(MA), err(MA)], 1
-    mean = vclean(vdiv(sx, nv))
-    if is_err(sx2):
-        return [nv, mean, sx, err(MA), err(MA), err(MA)], 1
-    s = real_value(ZERO)
-    for v in a.values:
-        s = vadd(s, vsquare(vsub(v, mean)))
-    pop = vdiv(s, nv)
-    samp = vdiv(s, real_value(rv.int_to_value(n - 1)))
+    sx, sx2 = (err(MA) if is_err(x) else x for x in (sx, sx2))
+    pop, samp, scale = deviations(a.values, None, mean, nv, real_value(rv.int_to_value(max(n - 1, 1))))
     pop, samp = [real_value(ZERO) if not is_err(x) and rv.RealIsLessEqual(x[:12], ZERO) == 1 else x
                  for x in (pop, samp)]
-    sd = vclean(vsqrt(pop, 0))
+    sd = scaled_by(vclean(vsqrt(pop, 0)), scale)
     if n <= 1:
         return [nv, mean, sx, sx2, sd, err(MA)], 1
-    return [nv, mean, sx, sx2, sd, vclean(vsqrt(samp, 0))], 1
+    return [nv, mean, sx, sx2, sd, scaled_by(vclean(vsqrt(samp, 0)), scale)], 1
+
+
+def exact_sum_of(values, weights):
+    """The sum of the elements (times their weights) taken exactly and rounded once to 15 digits
+    (half away from zero), where the running sum left the range on its way."""
+    total = F(0)
+    for k, v in enumerate(values):
+        if is_err(v):
+            return v
+        x = rv.real_value(rv.fraction_to_decimal(v[:12]))
+        if weights is not None:
+            if is_err(weights[k]):
+                return weights[k]
+            x *= rv.real_value(rv.fraction_to_decimal(weights[k][:12]))
+        total += x
+    if total == 0:
+        return real_value(ZERO)
+    with decimal.localcontext() as ctx:
+        ctx.prec = 15
+        ctx.rounding = decimal.ROUND_HALF_UP
+        rounded = decimal.Decimal(total.numerator) / total.denominator
+    if F(rounded) != total and abs(rounded) == decimal.Decimal("9.99999999999999E99"):
+        return err(MA)  # past the largest number by less than its last unit, as an addition gives
+    return real_value(rv.real_cell(F(rounded)))
+
+
+def weighted_square(x, w):
+    """x^2 w, as (x w) x where x^2 alone leaves the range or falls below it."""
+    square = vsquare(x)
+    if is_err(square) or (is_zero(square) and not is_err(x) and not is_zero(x)):
+        return vmul(vmul(x, w), x)
+    return vmul(square, w)
 
 
 def sums_weighted(a, f):
@@ -503,32 +600,31 @@ def sums_weighted(a, f):
     for x, w in zip(a.values, f.values):
         nv = vadd(nv, w)
         sx = vadd(sx, vmul(x, w))
-        sx2 = vadd(sx2, vmul(vsquare(x), w))
+        sx2 = vadd(sx2, weighted_square(x, w))
     nv, sx, sx2 = vclean(nv), vclean(sx), vclean(sx2)
+    if is_err(sx) and not is_err(nv):
+        sx = exact_sum_of(a.values, f.values)
     if is_err(nv):
         return [err(MA)] * 6, 0
-    if is_err(sx):
+    if is_err(sx) and rv.RealIsEqual(nv[:12], ZERO) == 1:
         return [nv, err(MA), err(MA), err(MA), err(MA), err(MA)], 1
     if rv.RealIsEqual(nv[:12], ZERO) == 1:
         return [nv, err(MA), sx, sx2, err(MA), err(MA)], 0
-    mean = vclean(vdiv(sx, nv))
-    if is_err(sx2):
-        return [nv, mean, sx, err(MA), err(MA), err(MA)], 1
-    s = real_value(ZERO)
-    for x, w in zip(a.values, f.values):
-        s = vadd(s, vmul(vsquare(vsub(x, mean)), w))
-    pop = vdiv(s, nv)
-    samp = vdiv(s, vsub(nv, real_value(ONE)))
+    mean = mean_of_scaled(a.values, f.values, nv) if is_err(sx) else vclean(vdiv(sx, nv))
+    if is_err(mean):
+        return [nv, err(MA), err(MA), err(MA), err(MA), err(MA)], 1
+    sx, sx2 = (err(MA) if is_err(x) else x for x in (sx, sx2))
+    pop, samp, scale = deviations(a.values, f.values, mean, nv, vsub(nv, real_value(ONE)))
     if rv.RealIsLess(nv[:12], ZERO) == 1:
         def floor0(x):
             return real_value(ZERO) if not is_err(x) and rv.RealIsGreaterEqual(x[:12], ZERO) == 1 else err(MA)
         return [nv, mean, sx, sx2, floor0(pop), floor0(samp)], 1
     pop, samp = [real_value(ZERO) if not is_err(x) and rv.RealIsLessEqual(x[:12], ZERO) == 1 else x
                  for x in (pop, samp)]
-    sd = vclean(vsqrt(pop, 0))
+    sd = scaled_by(vclean(vsqrt(pop, 0)), scale)
     if rv.RealIsLessEqual(nv[:12], ONE) == 1:
         return [nv, mean, sx, sx2, sd, err(MA)], 1
-    return [nv, mean, sx, sx2, sd, vclean(vsqrt(samp, 0))], 1
+    return [nv, mean, sx, sx2, sd, scaled_by(vclean(vsqrt(samp, 0)), scale)], 1
 
 
 # ---------------------------------------------------------------- generation
@@ -693,6 +789,26 @@ def gen_sorts():
         emit("sort2d", cells_token(keys), cells_token(c1), "->", cells_token(k4), cells_token(d4))
 
 
+def gen_near_equal_sums():
+    """Elements whose deviations lie far below their size (down to 1E-14 of it), where the mean
+    rounds and the deviations from it must be kept as they are."""
+    cases = [(["1E20", "1E20", "1.00000000000001E20"], None), (["1", "1", "1.00000000000001"], None),
+             (["1.00000000000001E20", "1E20"], ["1", "2"]), (["3.33333333333333", "3.33333333333334"], ["2", "1"]),
+             (["1E-30", "1.00000000000003E-30", "1.00000000000001E-30"], None),
+             (["0", "2E-70"], ["1E60", "1E60"]), (["1E60", "1"], ["1E-30", "1"]),
+             (["5E99", "-5E99", "1"], ["3", "3", "1"]), (["5E99", "5E99", "-5E99", "-5E99", "1"], None),
+             (["5E99", "5E99", "-9.99999999999999E99", "3"], None), (["9E99", "9E99"], None)]
+    for xs, fs in cases:
+        a = Arr([real_value(rv.real_cell(F(x))) for x in xs])
+        if fs is None:
+            out, ret = sums(a)
+            emit("sums", as_token(a), "->", *[value_token(v) for v in out], str(ret))
+            continue
+        f = Arr([real_value(rv.real_cell(F(x))) for x in fs])
+        out, ret = sums_weighted(a, f)
+        emit("sumsw", as_token(a), as_token(f), "->", *[value_token(v) for v in out], str(ret))
+
+
 def main():
     print("# List, matrix, statistics-sum and sort vectors: written by gen_list_vectors.py (reference model).")
     gen_list_binary()
@@ -700,6 +816,7 @@ def main():
     gen_matrices()
     gen_commands()
     gen_sorts()
+    gen_near_equal_sums()
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace anova_test {
@@ -98,6 +99,30 @@ TEST_F(Anova, OneFactorExampleTable)
     }
 }
 
+// The example table times 1E-50: the deviations within the groups, 1E-50, square below the
+// numbers, so the error sum of squares came out 0 and F the bound with p = 0 (F is 16). The sums of
+// squares are those of the deviations over a power of ten, scaled back: 6.4E-99 stays, 6E-100 is
+// below the numbers and 0 as any such result; times 1E60 they are past the range and Ma ERROR.
+TEST_F(Anova, OneFactorDeviationsAtTheEndsOfTheRange)
+{
+    List(1, {"1", "1", "2", "2", "3", "3"});
+    List(2, {"1E-50", "3E-50", "5E-50", "7E-50", "9E-50", "1.1E-49"});
+    OneWayAnovaRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.factorList = 1;
+    r.dependentList = 2;
+    ASSERT_EQ(OneWayAnova(&r), 0);
+    EXPECT_TRUE(Same(r.factor.ss, "6.4E-99") && Same(r.factor.ms, "3.2E-99") && Same(r.factor.f, "16"));
+    EXPECT_TRUE(Same(r.error.ss, "0") && Same(r.error.ms, "0"));
+    EXPECT_EQ(WorkItems(), "");
+    List(2, {"1E-80", "3E-80", "5E-80", "7E-80", "9E-80", "1.1E-79"});
+    ASSERT_EQ(OneWayAnova(&r), 0);
+    EXPECT_TRUE(Same(r.factor.f, "16") && Same(r.factor.ss, "0"));
+    List(2, {"1E60", "3E60", "5E60", "7E60", "9E60", "1.1E61"});
+    EXPECT_EQ(OneWayAnova(&r), 3);
+    EXPECT_EQ(WorkItems(), "");
+}
+
 TEST_F(Anova, DesignRowsForThreeByTwo)
 {
     // positions: 0 mean, 1-2 interaction, 3-4 A, 5 B
@@ -119,6 +144,29 @@ TEST_F(Anova, IndexSortKeepsEqualValuesInOrder)
     ASSERT_EQ(SortIndexByList(1, index), 0);
     const std::int16_t want[7] = {1, 3, 6, 2, 5, 0, 4};
     EXPECT_EQ(std::memcmp(index, want, sizeof want), 0);
+}
+
+// The balanced table times 1E-50 has the same F and p: its residuals, about 1E-50, squared below
+// the numbers and left an error sum of squares of 0 (F at the bound). Times 1E60 the sums of
+// squares are past the range: Ma ERROR.
+TEST_F(Anova, TwoFactorDeviationsAtTheEndsOfTheRange)
+{
+    Balanced();
+    TwoWayAnovaRecord plain = TwoWay();
+    ASSERT_EQ(TwoWayAnova(&plain), 0);
+    List(3, {"3E-50", "5E-50", "6E-50", "8E-50", "2E-50", "2E-50", "9E-50", "7E-50", "4E-50", "6E-50", "8E-50",
+             "1.2E-49"});
+    TwoWayAnovaRecord tiny = TwoWay();
+    ASSERT_EQ(TwoWayAnova(&tiny), 0);
+    for (auto [want, got] : {std::pair{&plain.a, &tiny.a}, std::pair{&plain.b, &tiny.b}, std::pair{&plain.ab, &tiny.ab}}) {
+        EXPECT_EQ(Show(got->f), Show(want->f));
+        EXPECT_EQ(Show(got->p), Show(want->p));
+    }
+    EXPECT_EQ(WorkItems(), "");
+    List(3, {"3E60", "5E60", "6E60", "8E60", "2E60", "2E60", "9E60", "7E60", "4E60", "6E60", "8E60", "1.2E61"});
+    TwoWayAnovaRecord huge = TwoWay();
+    EXPECT_EQ(TwoWayAnova(&huge), 3);
+    EXPECT_EQ(WorkItems(), "");
 }
 
 TEST_F(Anova, TwoFactorBalancedTableAndCellMeans)

@@ -274,6 +274,26 @@ TEST_F(Fits, CubicAndQuarticFarFromZeroKeepTheirDigits)
     }
 }
 
+// y = x^3 at x = 1001 ... 1006: the coefficients of the polynomial in x are
+// differences of terms near 1E9 (CubicReg showed c = -3.021E-3, d = 1.01053;
+// QuadReg of y = x^2 c = -2.717E-5). The exact fit is shown, each coefficient
+// rounded once.
+TEST_F(Fits, PolynomialsOfDataFarFromZeroAreExact)
+{
+    const Texts x = {"1001", "1002", "1003", "1004", "1005", "1006"};
+    const Texts cubes = {"1003003001", "1006012008", "1009027027", "1012048064", "1015075125", "1018108216"};
+    const Texts squares = {"1002001", "1004004", "1006009", "1008016", "1010025", "1012036"};
+    EXPECT_EQ(Run(Poly(3), x, cubes), Expected({"1", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(Run(Poly(4), x, cubes), Expected({"0", "1", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(Run(Poly(2), x, squares), Expected({"1", "0", "0", "0", "0", "0", "0"}));
+    // The quadratic of the cubes, exactly 3010.5 x^2 - 3021031.7 x + 1010531725.2.
+    EXPECT_EQ(Run(Poly(2), x, cubes), Expected({"3010.5", "-3021031.7", "1010531725.2", "0", "0", "0", "0"}));
+    // With frequencies: the same cubic.
+    EXPECT_EQ(Run(Poly(3), x, cubes, {"2", "1", "3", "1", "0.5", "4"}), Expected({"1", "0", "0", "0", "0", "0", "0"}));
+    // Five points on four distinct x have no single quartic: Ma ERROR.
+    EXPECT_EQ(Run(Poly(4), {"1", "2", "3", "4", "4"}, {"1", "5", "2", "7", "3"}), kError3);
+}
+
 TEST_F(Fits, BreakAtEveryPollEndsWithErrorOneAndNothingLeft)
 {
     const std::vector<Fit> fits = {Linear(), Poly(2), Poly(4), LogRegression, ExpRegression, PowerRegression};

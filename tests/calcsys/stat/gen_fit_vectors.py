@@ -13,10 +13,12 @@ models, step by step in the order the calculator rounds:
 - the linear fit on data shifted by their smallest values and turned into
   fractions: the one-pass sums, P, Q, R, a, b, r and r² with the two-point
   rule, the bound 1.0000000004 and r² = r·r for an integer r;
-- the polynomial fits of orders 1 to 4: the order-2 shift, the shift of x
-  by its rounded mean for orders 3 and 4, the power sums by the fixed
-  multiplication chains, the Hankel normal matrix, the solve, the order-2
-  unshift and the shift back of orders 3 and 4;
+- the polynomial fits of orders 1 to 4: orders 2 to 4 in exact arithmetic
+  (the normal equations in fractions, each coefficient rounded once to 15
+  digits) where every list's digits lie within 30 powers of ten; otherwise
+  the order-2 shift, the shift of x by its rounded mean for orders 3 and 4,
+  the power sums by the fixed multiplication chains, the Hankel normal
+  matrix, the solve, the order-2 unshift and the shift back of orders 3 and 4;
 - the logarithmic, exponential and power fits on transformed copies;
 - the Med-Med line: kept points, the sort, the cut into three groups with
   the tied-run rule, the medians with and without counts, slope and
@@ -230,12 +232,70 @@ def no_errors(cells):
     return cells
 
 
+WIDEST_SPAN = 30
+
+
+def spans_little(cells):
+    """True when no cell is an error and the last digits of the list's decimals lie within
+    WIDEST_SPAN powers of ten of each other (the exact fit takes them as integers then)."""
+    if any(is_err(c) for c in cells):
+        return False
+    powers = [rv.real_exponent(f2d(c)) - 14 for c in cells if value_of(f2d(c)) != 0]
+    return not powers or max(powers) - min(powers) <= WIDEST_SPAN
+
+
+def rounded_cell(q):
+    """The rational q rounded once to 15 digits, half away from zero; Ma ERROR beyond the numbers."""
+    if q == 0:
+        return ZERO
+    a = abs(q)
+    e = len(str(a.numerator)) - len(str(a.denominator))
+    while a < F(10) ** e:
+        e -= 1
+    while a >= F(10) ** (e + 1):
+        e += 1
+    scaled = a / F(10) ** (e - 14)
+    m = scaled.numerator // scaled.denominator
+    if scaled - m >= F(1, 2):
+        m += 1
+    if m == 10 ** 15:
+        m, e = 10 ** 14, e + 1
+    if e > 99 or e < -99:
+        raise Fail(MA)
+    digits = str(m)
+    return cell(("-" if q < 0 else "") + digits[0] + "." + digits[1:] + "E" + str(e))
+
+
+def exact_polynomial(x, y, f, p):
+    """Orders 2 to 4 in exact arithmetic: the normal equations in fractions, solved exactly (Ma ERROR
+    where they have no single solution), each coefficient rounded once."""
+    xs, ys = [value_of(f2d(c)) for c in x], [value_of(f2d(c)) for c in y]
+    ws = [value_of(f2d(c)) for c in f] if f is not None else [F(1)] * len(xs)
+    k = p + 1
+    A = [[sum(w * xi ** (a + b) for w, xi in zip(ws, xs)) for b in range(k)] for a in range(k)]
+    v = [sum(w * xi ** a * yi for w, xi, yi in zip(ws, xs, ys)) for a in range(k)]
+    for c in range(k):
+        pivot = next((r for r in range(c, k) if A[r][c] != 0), None)
+        if pivot is None:
+            raise Fail(MA)
+        A[c], A[pivot], v[c], v[pivot] = A[pivot], A[c], v[pivot], v[c]
+        for r in range(k):
+            if r != c and A[r][c] != 0:
+                q = A[r][c] / A[c][c]
+                A[r] = [A[r][j] - q * A[c][j] for j in range(k)]
+                v[r] -= q * v[c]
+    u = [v[r] / A[r][r] for r in range(k)]  # u[b]: the coefficient of x^b
+    return [rounded_cell(u[p - j]) for j in range(k)] + [ZERO] * (7 - k)
+
+
 def polynomial(x, y, f, p):
     n = len(x)
     if n <= p:
         raise Fail(MA)
     if p == 1:
         return no_errors([clean(c) for c in linear_fit(x, y, f)])
+    if spans_little(x) and spans_little(y) and (f is None or spans_little(f)):
+        return exact_polynomial(x, y, f, p)
     m = k = ZERO
     N = num(n)
     if f is not None:

@@ -6,6 +6,7 @@
 #include "../../../support/DecimalCellValue.h"
 #include "../ListArrays.h"
 #include "../VectorFile.h"
+#include "RangeSweepLine.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
@@ -116,6 +117,25 @@ std::string Check(const VectorLine& l)
     return "";
 }
 
+// A "poly" line of a monic polynomial through QuadraticRoots or CubicRoots
+// (the others only go through the equation application).
+std::string CheckRange(const VectorLine& l)
+{
+    range_sweep::RangeLine want;
+    if (!range_sweep::ParseRangeLine(l, &want)) return "malformed line";
+    if (!range_sweep::IsMonic(want)) return "";
+    const std::vector<std::string> p(want.coefficients.begin() + 1, want.coefficients.end());
+    complex_bcd coefficients = HeapList(p);
+    complex_bcd slots[3] = {};
+    std::uint8_t flag = kRootsReal;
+    const int degree = static_cast<int>(p.size());
+    const int ok = (degree == 2 ? QuadraticRoots : CubicRoots)(RefCellHandle(&coefficients.re), slots, &flag);
+    ValueReleaseTemp(&coefficients);
+    std::vector<range_sweep::Root> shown;
+    for (int k = 0; ok && k < degree; ++k) shown.emplace_back(SlotValue(slots[k]), SlotValue(slots[k], true));
+    return range_sweep::JudgeRoots(want, ok == 0, shown);
+}
+
 class CubicRootVectors : public HeapArraysTest {};
 
 } // namespace
@@ -166,7 +186,7 @@ TEST_F(CubicRootVectors, TheComplexPairIsRightToTenDigitsWhereTheRealRootWasPoli
     }
 }
 
-// The cubic: a real root 742.04 and a pair of size 2.1E-3, which kept
+// A real root 742.04 and a pair of size 2.1E-3, which kept
 // the formulas' value 3.03859165666667E-4 +- 2.08092185214761E-3 i.
 TEST_F(CubicRootVectors, ThePairBesideAFarLargerRealRootIsRightToTenDigits)
 {
@@ -188,7 +208,7 @@ void ReplayKind(std::string_view kind, std::string (*check)(const VectorLine&), 
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#') continue;
         const VectorLine l = SplitVectorLine(line);
-        ASSERT_TRUE(l.t[0] == "cubic" || l.t[0] == "pair" || l.t[0] == "quadratic") << line;
+        ASSERT_TRUE(l.t[0] == "cubic" || l.t[0] == "pair" || l.t[0] == "quadratic" || l.t[0] == "poly") << line;
         if (l.t[0] != kind) continue;
         ++lines;
         const std::string mismatch = check(l);
@@ -214,5 +234,14 @@ TEST_F(CubicRootVectors, EveryRealRootOfTheQuadraticsIsRightToTenDigits) { Repla
 // 1,200 cubics of random coefficients, 100 with a real root 1E3 to 1E9 times
 // the pair's size and 100 the other way round.
 TEST_F(CubicRootVectors, EveryComplexPairOfTheSweepIsRightToTenDigits) { ReplayKind("pair", CheckPair, 1300); }
+
+// The monic polynomials of the sweep of the whole range: coefficients from
+// 1E-99 to 9.99E99, roots up to 1E99 apart, a coefficient far below the
+// others (x^2 + 1E70 x + 1 showed -1E70 and 0), exact double roots. Every
+// root is shown to 10 digits, or Ma ERROR where one is beyond the numbers.
+TEST_F(CubicRootVectors, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
+{
+    ReplayKind("poly", CheckRange, 1000);
+}
 
 }  // namespace cubic_root_vector_test

@@ -8,7 +8,13 @@
 #include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/numbers/linalg/LinearSystem.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "tests/support/DecimalCellValue.h"
 #include "tests/support/MainMemoryFill.h"
+#include "../VectorFile.h"
+#include "RangeSweepLine.h"
+
+#include <fstream>
 
 namespace equation_front_ends_test {
 
@@ -88,6 +94,12 @@ TEST_F(EquationFrontEndsTest, Polynomials)
         {{"0", "1", "2"}, 0, 3, "none", "none"},
         {{"1", "1,1", "2"}, 1, 17, "none", "none"},
         {{"1", "-3", "3", "-1"}, 0, 0, Want(1, 1, {"1"}), Want(1, 1, {"3"})},
+        // The quotients 1E99 and 5E49 in range, but the scale once taken from them lost -5E-50.
+        {{"1E-99", "1", "5E-50"}, 0, 0, Want(2, 1, {"-5E-50", "-1E99"}), Want(2, 1, {"1", "1"})},
+        // The real root -1 of a cubic whose pair, +-5E-100 i, is below the numbers: real mode shows
+        // -1 (the pair is not shown), complex mode Ma ERROR.
+        {{"9.99E99", "9.99E99", "2.4975E-99", "2.4975E-99"}, 0, 0, Want(1, 1, {"-1"}), Want(1, 1, {"1"})},
+        {{"9.99E99", "9.99E99", "2.4975E-99", "2.4975E-99"}, 1, 3, "none", "none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.coefficients) + " mode " + std::to_string(c.mode));
@@ -101,6 +113,89 @@ TEST_F(EquationFrontEndsTest, Polynomials)
         EXPECT_EQ(Read(kMatPolyResult), c.roots);
         EXPECT_EQ(Read(kMatPolyMult), c.multiplicities);
         EXPECT_EQ(Read(kMatPolyCoef), Want(1, degree + 1, c.coefficients));
+    }
+}
+
+namespace {
+
+long double CellValue(const complex_bcd& whole)
+{
+    complex_bcd decimal{}, pair{};
+    ValueToDecimal(&whole, &decimal);
+    ValueToComplexPair(&decimal, &pair);
+    return DecimalCellValue(pair.re);
+}
+
+// The roots of POLYRSLT (one column in real mode, two in complex mode), each as
+// often as POLYMULT says.
+std::vector<range_sweep::Root> ShownRoots()
+{
+    int rows = 0, columns = 0;
+    std::vector<range_sweep::Root> roots;
+    if (MatGetSize(kMatPolyResult, &rows, &columns) != 0) return roots;
+    for (int r = 1; r <= rows; ++r) {
+        complex_bcd re{}, im{}, count{};
+        MatGetElement(kMatPolyResult, r, 1, &re);
+        if (columns == 2) MatGetElement(kMatPolyResult, r, 2, &im);
+        MatGetElement(kMatPolyMult, r, 1, &count);
+        const range_sweep::Root root(CellValue(re), columns == 2 ? CellValue(im) : 0.0L);
+        for (long double k = CellValue(count); k > 0; --k) roots.push_back(root);
+    }
+    return roots;
+}
+
+} // namespace
+
+namespace {
+
+// What real mode must show of a line: its real roots (a quadratic without any shows an error). Its
+// complex roots are not shown. Lines with a root beyond the numbers say nothing of which one it is,
+// and are left out (false).
+bool RealModeLine(range_sweep::RangeLine* want)
+{
+    if (want->beyond) return false;
+    std::vector<range_sweep::Root> real;
+    for (const range_sweep::Root& r : want->roots)
+        if (r.imag() == 0) real.push_back(r);
+    want->roots = real;
+    return true;
+}
+
+} // namespace
+
+// Every polynomial of the sweep of the whole range (cubic_root_vectors.txt,
+// gen_cubic_root_vectors.py) typed into the application in complex mode and
+// in real mode: each root is shown to 10 digits, or an error where one is
+// beyond the numbers. The quotients by the leading coefficient leave the range
+// (9.99E99 x^2 + 1E-99 x - 1 showed a double root 0, 1E-99 x^2 + 1.2E-28 x +
+// 3.6E42 Ma ERROR) while the roots are in it.
+TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
+{
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode == 1 ? "complex mode" : "real mode");
+        SetupSetByte(kSetupComplexMode, static_cast<std::uint8_t>(mode));
+        std::ifstream file(NumberVectorPath("linalg/cubic_root_vectors.txt"));
+        ASSERT_TRUE(file.is_open());
+        std::string line;
+        int lines = 0, wrong = 0;
+        while (std::getline(file, line)) {
+            const VectorLine l = SplitVectorLine(line);
+            if (l.count == 0 || l.t[0] != "poly") continue;
+            range_sweep::RangeLine want;
+            ASSERT_TRUE(range_sweep::ParseRangeLine(l, &want)) << line;
+            if (mode == 0 && !RealModeLine(&want)) continue;
+            ++lines;
+            const int degree = static_cast<int>(want.coefficients.size()) - 1;
+            Store(kMatPolyCoef, 1, degree + 1, want.coefficients);
+            const int error = SolvePolynomial(degree);
+            const std::string mismatch =
+                want.roots.empty() ? (error != 0 ? "" : "roots shown where there is no real one")
+                                   : range_sweep::JudgeRoots(want, error != 0,
+                                                             error != 0 ? std::vector<range_sweep::Root>{} : ShownRoots());
+            if (!mismatch.empty() && ++wrong <= 20) ADD_FAILURE() << line << ": " << mismatch;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(lines, 2000);
     }
 }
 

@@ -69,6 +69,60 @@ TEST_F(PolynomialRootsTest, DistinctRootsInDecreasingOrderWithMultiplicities)
     }
 }
 
+// Roots at the ends of the number range: each shown where it is a number, Ma
+// ERROR where one is above the numbers, 0 where one is below them (as any
+// result below 1E-99 is) unless that makes two roots one. x^2 + 1E99 x + 1
+// showed -1E99 and 0.
+TEST_F(PolynomialRootsTest, RootsAtTheEndsOfTheRangeOrMaError)
+{
+    struct Case {
+        std::vector<std::string> p;
+        std::vector<std::string> roots;
+    } cases[] = {
+        {{"1E99", "1"}, {"-1E-99", "-1E99"}},
+        {{"9E99", "1"}, {"0", "-9E99"}},     // the small root, -1.1E-100, is below the numbers
+        {{"2.54578188384537E52", "1.6E-63"}, {"0", "-2.54578188384537E52"}},
+        {{"9E99", "10"}, {"-1.11111111111111E-99", "-9E99"}},
+        {{"0", "-4E-98"}, {"2E-49", "-2E-49"}},
+        {{"0", "0", "1E-99"}, {"-1E-33"}},
+        {{"9E99", "1", "0"}, {"ERR 3"}},    // 0 and -1.1E-100 would show as a double 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.p));
+        const bool error = c.roots[0].rfind("ERR", 0) == 0;
+        EXPECT_EQ(Roots(c.p, 0).roots, error ? c.roots : Expected(c.roots));
+    }
+}
+
+// Two roots 1E-7 apart whose discriminant's products leave the range: the rounding of those
+// products took the discriminant to 0, and the two showed as one double root halfway between.
+// A discriminant that is 0 to every digit still gives its double root.
+TEST_F(PolynomialRootsTest, RootsCloseTogetherBeyondTheProductsRangeAreNotMadeOne)
+{
+    struct Case {
+        std::vector<std::string> p;
+        std::vector<std::string> roots, multiplicities;
+    } cases[] = {
+        // -6.55036893705407E20, -6.55036801779193E20 and 6E-95
+        {{"1.3100736954846E21", "4.29073271900167E41", "-2.574439631401E-53"}, {"ERR 3"}, {"ERR 3"}},
+        // 5.00000001E49 and 5E49
+        {{"-1.000000001E50", "2.500000005E99"}, {"ERR 3"}, {"ERR 3"}},
+        // (x - 2E20)^2 (x - 1E20)
+        {{"-5E20", "8E40", "-4E60"}, {"2E20", "1E20"}, {"2", "1"}},
+        // (x - 5E49)^2
+        {{"-1E50", "2.5E99"}, {"5E49"}, {"2"}},
+    };
+    for (const Case& c : cases) {
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(::testing::PrintToString(c.p) + " mode " + std::to_string(mode));
+            const bool error = c.roots[0].rfind("ERR", 0) == 0;
+            const Found f = Roots(c.p, mode);
+            EXPECT_EQ(f.roots, error ? c.roots : Expected(c.roots));
+            EXPECT_EQ(f.multiplicities, error ? c.multiplicities : Expected(c.multiplicities));
+        }
+    }
+}
+
 TEST_F(PolynomialRootsTest, NonRealRootsByMode)
 {
     // x^2 + 1.

@@ -29,11 +29,28 @@ times the two others; exact double roots beside a simple root (the double
 root written twice) and pairs of roots 1E-3 apart; cubics and quadratics
 whose roots are 1E16 to 1E33 or 1E-16 to 1E-33 (their products leave the
 number range unless the solver scales them first); and the cubics and
-quadratics of the issue that gave wrong roots with no error.
+quadratics that once showed wrong roots with no error: a root 1E13 or 1E40
+times the two others, and three roots near 1E-30 or near 1E30.
+
+The sweep of the whole number range comes last:
+
+    poly A0 A1 A2 [A3] -> RE1 IM1 RE2 IM2 [RE3 IM3]
+    poly A0 A1 A2 [A3] -> beyond
+for A0 x^n + A1 x^(n-1) + ... (A0 = 1 for the monic lines that the solver
+itself takes; every line goes through the equation application), with every
+root, complex ones as RE IM, to 20 significant digits, or "beyond" where a
+root is above the numbers (9.99999999999999E99 in size). A root below 1E-99
+is written as it is: it shows as 0, as any result below the numbers does. Coefficients of 15 digits anywhere from 1E-99 to 9.99E99: random ones,
+ones built from roots 1 to 1E99 apart (real roots and pairs), the same with
+a negligible coefficient beside the others, and exact double roots. Roots
+come from mpmath's polyroots at 230 digits, confirmed by a second run at 270
+digits; lines whose roots lie within a factor of 2 of the range's ends are
+left out (whether they round into the range is no question of the solver).
 
     python3 gen_cubic_root_vectors.py > cubic_root_vectors.txt
 """
 import cmath
+import multiprocessing
 import random
 
 import mpmath
@@ -269,6 +286,204 @@ def extreme_cases():
     return lines
 
 
+RANGE_SEED = 20261217
+LARGEST = mpmath.mpf('9.99999999999999E99')
+SMALLEST = mpmath.mpf('1E-99')
+
+
+def any_coefficient(rng, low=-99, high=99):
+    """A 15-digit coefficient text of either sign with an exponent from low to high."""
+    mantissa = Decimal(rng.randrange(10 ** 14, 10 ** 15)).scaleb(-14)
+    value = mantissa.scaleb(rng.randint(low, high))
+    return rounded(value if rng.random() < 0.5 else -value)
+
+
+def short_number(rng, exponent, digits):
+    """A number of at most `digits` significant digits, of either sign."""
+    value = Decimal(rng.randrange(10 ** (digits - 1), 10 ** digits)).scaleb(exponent - digits + 1)
+    return value if rng.random() < 0.5 else -value
+
+
+def in_range(text):
+    size = abs(Decimal(text))
+    return size == 0 or Decimal('1E-99') <= size <= Decimal('9.99999999999999E99')
+
+
+def expanded(roots, lead):
+    """The 15-digit coefficient texts of lead x (x - r1) ... from roots (complex pairs given once, as
+    (re, im)), or None when a coefficient leaves the range."""
+    poly = [mpmath.mpf(lead)]
+    for r in roots:
+        factors = [[1, -r]] if not isinstance(r, tuple) else [[1, -2 * r[0], r[0] ** 2 + r[1] ** 2]]
+        for f in factors:
+            out = [mpmath.mpf(0)] * (len(poly) + len(f) - 1)
+            for i, p in enumerate(poly):
+                for j, q in enumerate(f):
+                    out[i + j] += p * q
+            poly = out
+    texts = [rounded(Decimal(mpmath.nstr(c, 40, min_fixed=1, max_fixed=0))) if c != 0 else "0" for c in poly]
+    return texts if all(in_range(t) for t in texts) else None
+
+
+def random_root(rng, exponent):
+    mpmath.mp.dps = 60
+    return mpmath.mpf(str(short_number(rng, exponent, 15)))
+
+
+def built_polynomial(rng, degree):
+    """Roots 1 to 1E99 apart (a complex pair now and then) expanded, with a random leading coefficient
+    one time in two."""
+    top = rng.randint(-99, 99)
+    exponents = [top] + [top - rng.randint(0, 99) for _ in range(degree - 1)]
+    roots = []
+    if rng.random() < 0.4:
+        e = rng.choice(exponents[1:])
+        size = random_root(rng, e)
+        angle = mpmath.mpf(rng.uniform(0.05, 3.09))
+        roots.append((size * mpmath.cos(angle), abs(size * mpmath.sin(angle))))
+        exponents = [x for x in exponents if x != e] if degree == 3 else []
+        exponents = exponents[:degree - 2]
+    roots += [random_root(rng, e) for e in exponents]
+    lead = "1" if rng.random() < 0.5 else any_coefficient(rng)
+    return expanded(roots, lead)
+
+
+def with_negligible(rng, degree):
+    """A built polynomial with one coefficient replaced by one far below what sets the roots."""
+    coefficients = built_polynomial(rng, degree)
+    if coefficients is None:
+        return None
+    k = rng.randint(1, degree)
+    if Decimal(coefficients[k]) == 0:
+        return None
+    e = Decimal(coefficients[k]).adjusted()
+    coefficients[k] = any_coefficient(rng, max(-99, e - 120), max(-99, e - 16))
+    return coefficients
+
+
+def double_root(rng, degree):
+    """(x - d)^2 (x - s), or (x - d)^2, with exactly 15-digit coefficients (d of 3 digits, s of 4),
+    and its exact roots."""
+    d = short_number(rng, rng.randint(-49, 49), 3)
+    s = short_number(rng, rng.randint(-99, 99), 4)
+    coefficients = [Decimal(1), -2 * d, d * d]
+    roots = [d, d]
+    if degree == 3:
+        coefficients = [Decimal(1), -(2 * d + s), d * d + 2 * d * s, -d * d * s]
+        roots.append(s)
+    texts = [rounded(c) if c != 0 else "0" for c in coefficients]
+    if any(Decimal(t) != c for t, c in zip(texts, coefficients)) or not all(in_range(t) for t in texts):
+        return None
+    return texts, roots
+
+
+def random_polynomial(rng, degree):
+    lead = "1" if rng.random() < 0.5 else any_coefficient(rng)
+    return [lead] + [any_coefficient(rng) for _ in range(degree)]
+
+
+def quadratic_roots(a, b, c):
+    """The roots of a x^2 + b x + c by the formula without cancellation."""
+    d = b * b - 4 * a * c
+    if d < 0:
+        re, im = -b / (2 * a), mpmath.sqrt(-d) / (2 * a)
+        return [mpmath.mpc(re, im), mpmath.mpc(re, -im)]
+    q = -(b + mpmath.sqrt(d)) / 2 if b >= 0 else -(b - mpmath.sqrt(d)) / 2
+    return [q / a, c / q] if q != 0 else [mpmath.mpf(0), mpmath.mpf(0)]
+
+
+def all_roots(coefficients, dps):
+    """The roots (quadratics by the formula, cubics by polyroots), or None where polyroots does not
+    converge (a double root slows it down; roots 1E100 apart and more need more digits)."""
+    mpmath.mp.dps = dps
+    p = [mpmath.mpf(c) for c in coefficients]
+    if len(p) == 3:
+        return quadratic_roots(*p)
+    for digits, steps in ((dps, 400), (dps, 4000), (dps + 200, 4000)):
+        mpmath.mp.dps = digits
+        try:
+            return mpmath.polyroots(p, maxsteps=steps, extraprec=digits)
+        except mpmath.libmp.libhyper.NoConvergence:
+            pass
+    return None
+
+
+def ordered(roots):
+    """Roots as (re, im) with im >= 0 first of a pair, sorted by re then im; tiny imaginary parts of
+    real roots (polyroots' noise) dropped."""
+    out = []
+    for r in roots:
+        re, im = mpmath.re(r), mpmath.im(r)
+        if abs(im) <= abs(r) * mpmath.mpf(10) ** -150:
+            im = mpmath.mpf(0)
+        out.append((re, im))
+    return sorted(out, key=lambda z: (z[0], z[1]))
+
+
+def solved_line(case):
+    """The line of one polynomial (its coefficients and, where known, its exact roots), or None
+    where a root is too near an end of the range or the two runs of polyroots disagree."""
+    coefficients, exact = case
+    mpmath.mp.dps = 270
+    if exact is not None:
+        second = ordered(mpmath.mpf(str(r)) for r in exact)
+    else:
+        first, second = all_roots(coefficients, 230), all_roots(coefficients, 270)
+        if first is None or second is None:
+            return None
+        first, second = ordered(first), ordered(second)
+        mpmath.mp.dps = 270
+        for (a, b), (c, d) in zip(first, second):
+            size = abs(mpmath.mpc(c, d))
+            if abs(mpmath.mpc(a - c, b - d)) > size * mpmath.mpf(10) ** -40:
+                return None
+    beyond = False
+    for re, im in second:
+        size = abs(mpmath.mpc(re, im))
+        if LARGEST / 2 < size < 2 * LARGEST or SMALLEST / 2 < size < 2 * SMALLEST:
+            return None
+        for part in (re, im):
+            if part != 0 and SMALLEST / 2 < abs(part) < 2 * SMALLEST and abs(part) > size * mpmath.mpf(10) ** -12:
+                return None
+        if size > LARGEST:
+            beyond = True
+    head = " ".join(["poly"] + [compact(c) for c in coefficients] + ["->"])
+    if beyond:
+        return head + " beyond"
+    return head + " " + " ".join(mtext(x) if x != 0 else "0" for z in second for x in z)
+
+
+def compact(text):
+    """The shortest text of a coefficient."""
+    return str(Decimal(text).normalize()).replace("E+", "E")
+
+
+def range_polynomials():
+    rng = random.Random(RANGE_SEED)
+    named = [["1", "1E70", "1"], ["1", "1E80", "1"], ["1", "1E99", "1"], ["1", "1E80", "1", "1"],
+             ["1", "1E50", "1", "1"], ["1", "6.96489013211462E82", "-5.85315812163936E35", "-5.00718350327406E76"],
+             ["1", "1.13532017272399E-31", "2.45247110857792E25", "-2.68826211408871E38"],
+             ["1", "5.57760060280976E-77", "-3.58282670515257E-12", "95.093179852808"],
+             ["9.99E99", "1E-99", "-1"], ["9.99E99", "1.998E51", "-1.998E3", "2.3976E-46"],
+             ["1E-99", "1.2E-28", "3.6E42"], ["1E-99", "1", "5E-50"]]
+    polynomials = [(c, None) for c in named]
+    polynomials[9] = (named[9], ["2E-49", "2E-49", "-6E-49"])
+    makers = [(random_polynomial, 700), (built_polynomial, 1100), (with_negligible, 600), (double_root, 200)]
+    for make, count in makers:
+        made = 0
+        while made < count:
+            made_one = make(rng, 2 + made % 2)
+            if made_one is not None:
+                polynomials.append(made_one if isinstance(made_one, tuple) else (made_one, None))
+                made += 1
+    return polynomials
+
+
+def range_lines():
+    with multiprocessing.Pool(3) as pool:
+        return [line for line in pool.map(solved_line, range_polynomials(), chunksize=20) if line]
+
+
 def main():
     rng = random.Random(SEED)
     print("# Roots of monic cubics, exact to 20 digits: written by gen_cubic_root_vectors.py.")
@@ -288,6 +503,8 @@ def main():
         print("pair", a, b, c, "->", text(pair[0]), text(pair[1]))
     for kind, coefficients, roots in extreme_cases():
         print(kind, *coefficients, "->", *(mtext(r) for r in roots))
+    for line in range_lines():
+        print(line)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,30 @@
+// The exact sign of a sum of products of reals, for the decisions that must
+// not hang on rounding: whether a discriminant is exactly 0. Each factor's
+// 15 digits are taken as they are and multiplied out in full, so a sum that
+// cancels to 0 only after its products were rounded is told from one that is
+// 0 to every digit.
+#pragma once
+
+#include "calcsys/numbers/linalg/WideReal.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace exact_sum {
+
+// coefficient x the product of the factors (no error values among them).
+struct Term {
+    int coefficient;
+    std::initializer_list<WideReal> factors;
+};
+
+// -1, 0 or 1 by the sign of the exact sum of the terms.
+int Sign(std::initializer_list<Term> terms);
+// The exact sum to its first 15 digits (cut, not rounded), with an exponent of its own.
+WideReal Value(std::initializer_list<Term> terms);
+// The exact sum of xs[k] x fs[k] (of the xs alone where fs is empty), rounded to 15 digits (half
+// away from zero), with an exponent of its own; inexact tells whether digits were rounded away.
+// No error values among them.
+WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideReal>& fs, bool* inexact);
+
+} // namespace exact_sum

@@ -1,0 +1,27 @@
+// The least-squares polynomial of orders 2 to 4 in exact arithmetic. The
+// normal equations of powers of x are solved in 15 digits only to about
+// 15 digits of the largest term, and where x lies far from 0 against its
+// spread the coefficients of the polynomial in x are differences of terms
+// far larger than they are (y = x^3 at x = 1001 ... 1006 gave 1.01 for a
+// constant of 0). Every cell is a decimal of 15 digits, so the data times a
+// power of ten are integers and the normal equations integer sums: their
+// solution by Cramer's rule in integers of any size is the exact fit, which
+// is then rounded once to 15 digits.
+#pragma once
+
+#include "calcsys/numbers/ValueCell.h"
+
+#include <cstdint>
+
+enum class ExactFit : std::uint8_t {
+    kDone,      // the coefficients are written
+    kSingular,  // the normal equations have no single solution (Ma ERROR)
+    kOutside,   // a coefficient is beyond the numbers (Ma ERROR)
+    kNotTried,  // an element is an error, or a list spans too many powers of ten for integers kept small
+    kBreak,     // Break was pressed
+};
+
+// xs, ys and (or null) ws: n plain real cells each. The p + 1 coefficients of
+// the polynomial of order p, highest power first, into out.
+ExactFit ExactPolynomialFit(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
+                            oneside_bcd* out);
