@@ -1,7 +1,7 @@
 #include "calcsys/stat/ExactPolynomialFit.h"
 
 #include "calcsys/numbers/BreakCheck.h"
-#include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/CellDigits.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 
@@ -129,19 +129,10 @@ struct Decimal {
 
 Decimal ReadCell(const oneside_bcd& cell)
 {
-    oneside_bcd d{};
-    FractionToDecimal(&cell, &d);
-    int nibble[17];
-    for (int k = 0; k < 17; ++k) {
-        const int byte = d.b[(k + 1) / 2];
-        nibble[k] = k % 2 == 0 ? byte & 0x0F : byte >> 4;
-    }
-    const int code = d.b[0] >> 4;
-    int exponent = nibble[0] * 10 + nibble[1];
-    if (code == 0 || code == 5) exponent -= 100;
+    const CellDigits read = DecimalDigitsOf(cell);
     std::string mantissa;
-    for (int k = 2; k < 17; ++k) mantissa += static_cast<char>('0' + nibble[k]);
-    return {FromDigits(mantissa, code >= 5), exponent - (kDigits - 1)};
+    for (int digit : read.digit) mantissa += static_cast<char>('0' + digit);
+    return {FromDigits(mantissa, read.negative), read.exponent - (kDigits - 1)};
 }
 
 // A list as integers over a common power of ten (that of the smallest last digit); false for an

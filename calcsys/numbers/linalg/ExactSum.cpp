@@ -1,6 +1,6 @@
 #include "calcsys/numbers/linalg/ExactSum.h"
 
-#include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/CellDigits.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/ValueCell.h"
 
@@ -26,20 +26,11 @@ struct Decimal {
 // The cell's 15 digits as an integer and the power of ten of its last digit.
 Decimal Read(const WideReal& a)
 {
-    oneside_bcd d{};
-    FractionToDecimal(&a.m, &d);
-    int nibble[17];
-    for (int k = 0; k < 17; ++k) {
-        const int byte = d.b[(k + 1) / 2];
-        nibble[k] = k % 2 == 0 ? byte & 0x0F : byte >> 4;
-    }
-    const int code = d.b[0] >> 4;
-    int exponent = nibble[0] * 10 + nibble[1];
-    if (code == 0 || code == 5) exponent -= 100;
+    const CellDigits cell = DecimalDigitsOf(a.m);
     Decimal r;
-    for (int k = 16; k >= 2; --k) r.digits.push_back(nibble[k]);
-    r.power = exponent + a.e - (kDigits - 1);
-    r.negative = code >= 5;
+    for (int k = kDigits - 1; k >= 0; --k) r.digits.push_back(cell.digit[k]);
+    r.power = cell.exponent + a.e - (kDigits - 1);
+    r.negative = cell.negative;
     return r;
 }
 
