@@ -32,18 +32,21 @@ int Probability(oneside_bcd* cell, const Cell& r)
     return CheckProbability(cell);
 }
 
-// ln(1 - p): -p for tiny p, a 13-term series up to 0.1, else RealLn.
 Cell LnOneMinus(const Cell& p)
 {
-    static const Cell kTiny = NumberCell("1E-85"), kTenth = NumberCell("0.1");
-    const Cell one = One();
-    if (Le(p, kTiny)) return Neg(p);
-    if (Le(p, kTenth)) {
-        Cell h = Div(p, Int(13));
-        for (int k = 12; k >= 2; --k) h = Mul(Add(Div(one, Int(static_cast<std::int16_t>(k))), h), p);
-        return Neg(Mul(Add(one, h), p));
-    }
-    return Ln(Sub(one, p));
+    Cell r{};
+    return *LogOneMinus(&p, &r);
+}
+
+// e^u - 1, for a small u through 10^(u/ln 10) - 1, which keeps its digits.
+Cell ExpMinusOne(const Cell& u)
+{
+    static const Cell kSmall = NumberCell("0.01");
+    if (!Lt(Abs(u), kSmall)) return Sub(Exp(u), One());
+    Cell ln10{}, r{};
+    RealLn10(&ln10);
+    const Cell v = Div(u, ln10);
+    return *RealPow10MinusOne(&v, &r);
 }
 
 Cell LnBeta(const Cell& a, const Cell& b)
@@ -63,6 +66,18 @@ int BinomialPdOne(DiscreteDistRecord* r)
     if (Eq(p, zero)) return Result(&r->c3, Eq(x, zero) ? one : zero);
     if (Eq(p, one)) return Result(&r->c3, Eq(x, n) ? one : zero);
     if (Lt(x, zero) || Gt(x, n)) return Result(&r->c3, zero);
+    const Cell q = Sub(one, p);
+    // (1 - p)^n and p^n, through ln(1 - p) of the smaller of p and 1 - p.
+    if (Eq(x, zero)) return Probability(&r->c3, Exp(Mul(n, LnOneMinus(p))));
+    if (Eq(x, n)) return Probability(&r->c3, Exp(Mul(n, Lt(q, Half()) ? LnOneMinus(q) : Ln(p))));
+    // Beyond 100 trials the logarithms below are large and their difference
+    // loses digits: the saddle-point form keeps them.
+    if (Gt(n, Int(100))) {
+        Cell d{};
+        BinomialSaddleDensity(&x, &n, &p, &q, &d);
+        if (IsError(d)) return ErrorOf(d);
+        return Probability(&r->c3, d);
+    }
     const Cell n1 = Add(n, one);
     // The binomial coefficient is 1 / ((n + 1)·B(x + 1, n - x + 1)).
     Cell l = Add(Add(Neg(Ln(n1)), Mul(x, Ln(p))), Mul(Sub(n, x), LnOneMinus(p)));
@@ -100,6 +115,15 @@ int PoissonPdOne(DiscreteDistRecord* r)
     // Cut-offs that keep e^L above the number range's floor.
     if (Le(Ln(lambda), one) && Ge(x, Int(90))) return Result(&r->c2, zero);
     if (Gt(x, NumberCell("4E97"))) return kErrMath;
+    // Beyond 100 the terms of L below are large and cancel: the saddle-point
+    // form keeps the digits.
+    static const Cell kHundred = Int(100);
+    if (Gt(x, kHundred) || Gt(lambda, kHundred)) {
+        Cell d{};
+        PoissonSaddleDensity(&x, &lambda, &d);
+        if (IsError(d)) return ErrorOf(d);
+        return Probability(&r->c2, d);
+    }
     const Cell x1 = Add(x, one);
     Cell lg{};
     LogGamma(&x1, &lg);
@@ -129,7 +153,7 @@ int GeometricPdOne(DiscreteDistRecord* r)
     if (Le(x, zero) || Eq(p, zero)) return Result(&r->c2, zero);
     if (Eq(x, one)) return Result(&r->c2, p);
     if (Eq(p, one)) return Result(&r->c2, zero);
-    const Cell l1 = Ln(Sub(one, p));
+    const Cell l1 = LnOneMinus(p);
     if (Gt(p, NumberCell("0.63")) && Gt(Sub(x, one), Div(Int(-230), l1))) return Result(&r->c2, zero);
     return Probability(&r->c2, Mul(p, Exp(Mul(Sub(x, one), l1))));
 }
@@ -143,9 +167,10 @@ int GeometricCdOne(DiscreteDistRecord* r)
     if (Le(x, zero) || Eq(p, zero)) return Result(&r->c2, zero);
     if (Eq(p, one)) return Result(&r->c2, one);
     if (Eq(x, one)) return Result(&r->c2, p);
-    const Cell l1 = Ln(Sub(one, p));
+    const Cell l1 = LnOneMinus(p);
     if (Gt(p, NumberCell("0.63")) && Gt(x, Div(Int(-230), l1))) return Result(&r->c2, one);
-    return Probability(&r->c2, Sub(one, Exp(Mul(x, l1))));
+    // 1 - (1 - p)^x, with ln(1 - p) and e^u - 1 of a small p and u.
+    return Probability(&r->c2, Neg(ExpMinusOne(Mul(x, l1))));
 }
 
 // Mode 1: the operation for every element of the x list, the results into

@@ -267,6 +267,50 @@ int Store(oneside_bcd* cell, const Cell& v)
     return 0;
 }
 
+// The chi-square density of df degrees of freedom (df > 2) as a Poisson
+// density: with k = df/2 - 1, e^(-x/2)(x/2)^k/(2Γ(k + 1)) =
+// e^(-StirlingError(k) - SaddleDeviance(df - 2, x)/2)/(2√(2πk)); the
+// deviance is taken on df - 2 and x, as halving x could round it.
+int ChiSquareSaddle(const Cell& x, const Cell& df, oneside_bcd* out)
+{
+    const Cell k = Sub(Mul(df, Half()), One()), twoK = Sub(df, Two());
+    Cell stirling{}, deviance{}, sqrt2Pi{};
+    StirlingError(&k, &stirling);
+    SaddleDeviance(&twoK, &x, &deviance);
+    if (IsError(deviance)) return Store(out, Zero());
+    const Cell l = Neg(Add(stirling, Mul(Half(), deviance)));
+    RealSqrt2Pi(&sqrt2Pi);
+    Store(out, Div(Exp(l), Mul(Two(), Mul(sqrt2Pi, Sqrt(k)))));
+    return CheckNonNegative(out);
+}
+
+// The F density of n and d degrees of freedom as a binomial density: with
+// p = xn/(d + xn) and q = d/(d + xn), n·q/2 times the density of (n - 2)/2 in
+// (n + d - 2)/2 trials (n >= 2), else n²q/(2p(n + d)) times that of n/2 in
+// (n + d)/2.
+int FSaddle(const Cell& x, const Cell& n, const Cell& d, oneside_bcd* out)
+{
+    const Cell half = Half(), two = Two();
+    const Cell xn = Mul(x, n), f = Div(One(), Add(d, xn));
+    const Cell q = Mul(d, f), p = Mul(xn, f);
+    Cell k{}, trials{}, factor{};
+    if (Ge(n, two)) {
+        factor = Mul(Mul(n, q), half);
+        k = Mul(Sub(n, two), half);
+        trials = Mul(Sub(Add(n, d), two), half);
+    } else {
+        factor = Div(Mul(Mul(n, n), q), Mul(Mul(two, p), Add(n, d)));
+        k = Mul(n, half);
+        trials = Mul(Add(n, d), half);
+    }
+    Cell density{};
+    BinomialSaddleDensity(&k, &trials, &p, &q, &density);
+    if (IsError(density)) return ErrorOf(density);
+    const Cell v = Mul(factor, density);
+    if (const int rc = CheckNonNegative(&v)) return rc;
+    return Store(out, v);
+}
+
 // The density of chi-square and F would give 0 below x = 0; both refuse
 // degrees of freedom that are not whole numbers of at least 1.
 int CheckTwoDegrees(const oneside_bcd* n, const oneside_bcd* d)
@@ -472,6 +516,7 @@ int ChiSquarePd(std::int32_t, TDistRecord* r)
     if (Le(x, Zero())) return Store(&r->c4, Zero());
     const Cell half = Half();
     const Cell h = Mul(r->c3, half);
+    if (Gt(r->c3, Int(200))) return ChiSquareSaddle(x, r->c3, &r->c4);
     Cell ln2{}, lg{};
     RealLn2(&ln2);
     LogGamma(&h, &lg);
@@ -522,6 +567,9 @@ int FDistPd(std::int32_t, TDistRecord* r)
     const Cell limit = NumberCell("1E10");
     if (Ge(n, limit) || Ge(d, limit)) return kErrMath;
     if (Le(x, Zero()) || Ge(x, limit)) return Store(&r->c5, Zero());
+    // From 200 degrees of freedom on the logarithms below are large and
+    // their difference loses digits.
+    if (Gt(Add(n, d), Int(200))) return FSaddle(x, n, d, &r->c5);
     const Cell hn = Mul(n, Half()), hd = Mul(d, Half());
     Cell lb{};
     LogBeta(&hn, &hd, &lb);
