@@ -234,9 +234,9 @@ def lower_gamma_series(a, x):
         t = M(t, r)
         s = A(s, t)
         if lt(tp, M(EPS16, S(ONE, r))):
-            break
+            return s
         n += 1
-    return s
+    return err(MA)
 
 
 def upper_gamma_fraction(a, x):
@@ -250,7 +250,8 @@ def upper_gamma_fraction(a, x):
     f = S(ONE, a)
     r = ZERO
     t = s = ONE
-    for _ in range(100):
+    converged = False
+    for _ in range(150):
         tp = t
         u = A(u, f)
         ee = A(ee, g)
@@ -260,15 +261,208 @@ def upper_gamma_fraction(a, x):
         r = D(c, S(ee, c))
         t = M(r, t)
         s = A(s, t)
-        if gt(tp, ZERO) and gt(r, ZERO) and lt(tp, M(EPS16, S(ONE, r))):
+        converged = eq(t, ZERO) or (gt(tp, ZERO) and gt(r, ZERO) and lt(tp, M(EPS16, S(ONE, r))))
+        if converged:
             break
+    if not converged and not lt(ABS(t), M(EPS16, ABS(s))):
+        return err(MA)
     return D(s, xp)
+
+
+# ---------------------------------------------------------------- saddle-point forms
+
+RADD = cv.add
+RSUB = cv.sub
+TENTH = cell('0.1')
+
+
+def ln_one_minus(p):
+    if le(p, cell('1E-85')):
+        return NEG(p)
+    if le(p, TENTH):
+        h = D(p, num(13))
+        for k in range(12, 1, -1):
+            h = M(A(D(ONE, num(k)), h), p)
+        return NEG(M(A(ONE, h), p))
+    return LN(S(ONE, p))
+
+
+ST = [cell(t) for t in ('8.33333333333333E-2', '2.77777777777778E-3', '7.93650793650794E-4',
+                        '5.95238095238095E-4', '8.41750841750842E-4')]
+LN_SQRT_2PI = cell('0.918938533204673')
+
+
+def stirling(n):
+    s0, s1, s2, s3, s4 = ST
+    if not gt(n, num(15)):
+        return S(A(S(log_gamma(A(n, ONE)), M(A(n, HALF), LN(n))), n), LN_SQRT_2PI)
+    if gt(n, cell('1E8')):
+        return D(s0, n)
+    nn = M(n, n)
+    if gt(n, num(500)):
+        inner = s1
+    elif gt(n, num(80)):
+        inner = S(s1, D(s2, nn))
+    elif gt(n, num(35)):
+        inner = S(s1, D(S(s2, D(s3, nn)), nn))
+    else:
+        inner = S(s1, D(S(s2, D(S(s3, D(s4, nn)), nn)), nn))
+    return D(S(s0, D(inner, nn)), n)
+
+
+def deviance(x, m):
+    if eq(x, ZERO):
+        return m
+    d, sm = RSUB(x, m), RADD(x, m)
+    if lt(ABS(d), M(TENTH, sm)):
+        v = D(d, sm)
+        v2 = M(v, v)
+        total, ej = M(d, v), M(M(TWO, x), v)
+        for j in range(1, 40):
+            ej = M(ej, v2)
+            nxt = A(total, D(ej, num(2 * j + 1)))
+            if eq(nxt, total):
+                break
+            total = nxt
+        return total
+    q = D(x, m)
+    lnq = S(LN(x), LN(m)) if is_err(q) or cv.is_zero(q) else LN(q)
+    return A(M(x, lnq), RSUB(m, x))
+
+
+def poisson_saddle(k, m):
+    if eq(k, ZERO):
+        return EXP(NEG(m))
+    dev = deviance(k, m)
+    if is_err(dev):
+        return ZERO
+    l = NEG(A(stirling(k), dev))
+    return D(EXP(l), M(SQRT2PI, SQRT(k)))
+
+
+def binomial_saddle(k, n, p, q):
+    if eq(p, ZERO):
+        return ONE if eq(k, ZERO) else ZERO
+    if eq(q, ZERO):
+        return ONE if eq(k, n) else ZERO
+    if eq(k, ZERO):
+        return EXP(M(n, ln_one_minus(p) if lt(p, TENTH) else LN(q)))
+    if eq(k, n):
+        return EXP(M(n, ln_one_minus(q) if lt(q, TENTH) else LN(p)))
+    if lt(k, ZERO) or gt(k, n):
+        return ZERO
+    np_, nq, rest = M(n, p), M(n, q), RSUB(n, k)
+    d1, d2 = deviance(k, np_), deviance(rest, nq)
+    if is_err(d1) or is_err(d2):
+        return ZERO
+    lc = S(S(S(S(stirling(n), stirling(k)), stirling(rest)), d1), d2)
+    lf = A(LN(k), LN1P(NEG(D(k, n))))
+    f = D(EXP(S(lc, M(HALF, lf))), SQRT2PI)
+    if not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
+        return err(MA)
+    return f
+
+
+def ln_one_plus_minus(t):
+    if not lt(ABS(t), cell('0.25')):
+        return RSUB(LN1P(t), t)
+    power, total = t, ZERO
+    for j in range(2, 60):
+        power = M(power, t)
+        term = D(power, num(j))
+        total = RSUB(total, term) if j % 2 == 0 else RADD(total, term)
+        if lt(ABS(term), M(cell('5E-17'), ABS(total))):
+            break
+    return total
+
+
+ASY_A = [cell(t) for t in ('0.666666666666667', '-2.96296296296296E-2', '2.82186948853616E-3',
+                           '1.88124632569077E-3', '-7.11959888914621E-4', '-6.78372585094121E-4',
+                           '4.72864194857793E-4')]
+ASY_B = [cell(t) for t in ('8.33333333333333E-2', '3.47222222222222E-3', '-2.68132716049383E-3',
+                           '-2.29472093621399E-4', '7.84039221720067E-4', '6.97281375836586E-5',
+                           '-5.92166437353694E-4')]
+
+
+def poisson_asymptotic(k, m, lower):
+    dfm = RSUB(m, k)
+    pt = NEG(ln_one_plus_minus(D(dfm, k)))
+    s2pt = SQRT(M(M(TWO, k), pt))
+    if lt(dfm, ZERO):
+        s2pt = NEG(s2pt)
+    res12 = ZERO
+    term1 = ig1 = SQRT(k)
+    term2 = ig2 = s2pt
+    for i in range(1, 8):
+        res12 = A(res12, M(ig1, ASY_A[i - 1]))
+        res12 = A(res12, M(ig2, ASY_B[i - 1]))
+        term1 = M(term1, D(pt, num(i)))
+        term2 = M(term2, D(M(TWO, pt), num(2 * i + 1)))
+        ig1 = A(D(ig1, k), term1)
+        ig2 = A(D(ig2, k), term2)
+    elfb, power = k, ONE
+    for i in range(1, 8):
+        elfb = A(elfb, M(power, ASY_B[i - 1]))
+        power = D(power, k)
+    if not lower:
+        elfb = NEG(elfb)
+    f = D(res12, elfb)
+    arg = D(s2pt if lower else NEG(s2pt), SQRT2)
+    normal = M(HALF, erfc(arg))
+    density = D(EXP(NEG(M(k, pt))), SQRT2PI)
+    return A(normal, M(f, density))
+
+
+def poisson_lower_series(m, y):
+    eps = EPS16
+    term, total = ONE, ZERO
+    for _ in range(4000):
+        if lt(y, ONE) or le(term, M(total, eps)):
+            break
+        term = M(term, D(y, m))
+        total = A(total, term)
+        y = RSUB(y, ONE)
+    if le(term, M(total, eps)) or (lt(y, ONE) and whole(y)):
+        return total
+    return err(MA)
+
+
+def large_gamma(a, x, upper):
+    am1 = RSUB(a, ONE)
+    if le(x, am1) and lt(x, M(cell('0.8'), A(a, num(50)))):
+        s = lower_gamma_series(a, x)
+        if is_err(s):
+            return s
+        p = M(poisson_saddle(a, x), s)
+        return S(ONE, p) if upper else p
+    if lt(am1, x) and lt(a, M(cell('0.8'), A(x, num(50)))):
+        s = poisson_lower_series(x, am1)
+        if is_err(s):
+            return s
+        q = M(poisson_saddle(am1, x), A(ONE, s))
+        return q if upper else S(ONE, q)
+    return poisson_asymptotic(am1, x, upper)
+
+
+def beta_front(a, b, x, y, lx, ly):
+    if gt(A(a, b), num(2000)) and ge(a, ONE) and ge(b, ONE):
+        n = RSUB(A(a, b), TWO)
+        dens = binomial_saddle(RSUB(a, ONE), n, x, y)
+        if is_err(dens):
+            return dens
+        return D(M(M(M(dens, RSUB(A(a, b), ONE)), x), y), a)
+    if lx is None:
+        lx, ly = LN(x), LN(y)
+    return EXP(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)))
+
 
 
 def reg_gamma(a, x, upper):
     e = first_error(a, x)
     if e:
         return e
+    if gt(a, num(100)):
+        return large_gamma(a, x, upper)
     if lt(x, A(a, ONE)):
         L = log_gamma(A(a, ONE))
         ser = lower_gamma_series(a, x)
@@ -364,7 +558,7 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
     aold = ZERO
     tol = cell('1E-13') if fine else cell('7.5E-12')
     m = 1
-    while m <= 500 and gt(ABS(S(az, aold)), M(tol, ABS(az))):
+    while m <= 16000 and gt(ABS(S(az, aold)), M(tol, ABS(az))):
         em, tem = num(m), num(2 * m)
         d = M(D(D(M(em, S(b, em)), A(qam, tem)), A(a, tem)), x)
         ap = A(az, M(d, am))
@@ -386,9 +580,11 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
         if polls is not None and polls and polls.pop(0):
             return err(BREAK), None
         m += 1
-    if lx is None:
-        lx, ly = LN(x), LN(y)
-    bt = EXP(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)))
+    if gt(ABS(S(az, aold)), M(tol, ABS(az))):
+        return maerr, None
+    bt = beta_front(a, b, x, y, lx, ly)
+    if is_err(bt):
+        return bt, None
     if swapped:
         w1 = M(bt, az)
         return S(ONE, w1), w1
@@ -659,7 +855,10 @@ def normal_cd(c):
     s, mu = c[4], c[5]
 
     def z(v):
-        return D(S(v, mu), s) if lt(s, ONE) else S(D(v, s), D(mu, s))
+        r = D(S(v, mu), s) if lt(s, ONE) else S(D(v, s), D(mu, s))
+        if not is_err(r) or is_err(v) or is_err(mu):
+            return r
+        return BOUND if gt(S(M(v, HALF), M(mu, HALF)), ZERO) else NBOUND
     za, zb = z(c[1]), z(c[2])
     if is_err(za):
         return za[1]
@@ -718,8 +917,12 @@ def inv_normal_core(words, c, override=None, flag=0):
     if rc:
         return rc
     tail = words[1]
+    area = c[3]
+    if tail in (-1, 1) and flag != 1 and gt(area, cell('0.9999')):
+        # The other tail's area 1 - area, exact.
+        tail, area = -tail, cv.sub(ONE, area)
     left, central = tail == -1, tail == 0
-    area, s, mu = c[3], c[4], c[5]
+    s, mu = c[4], c[5]
     if central:
         y, mode = area, 0
     elif flag == 1:
@@ -868,6 +1071,15 @@ def chi_square_pd(c):
         c[4] = ZERO
         return 0
     h = M(df, HALF)
+    if gt(df, num(200)):
+        k, two_k = S(h, ONE), S(df, TWO)
+        dev = deviance(two_k, x)
+        if is_err(dev):
+            c[4] = ZERO
+            return 0
+        L = NEG(A(stirling(k), M(HALF, dev)))
+        c[4] = CLEAN(D(EXP(L), M(TWO, M(SQRT2PI, SQRT(k)))))
+        return check_non_negative(c[4])
     L = S(S(A(M(NEG(h), LN2), M(S(h, ONE), LN(x))), M(x, HALF)), log_gamma(h))
     c[4] = CLEAN(EXP(L))
     return check_non_negative(c[4])
@@ -924,6 +1136,24 @@ def f_dist_pd(c):
     if le(x, ZERO) or ge(x, E10):
         c[5] = ZERO
         return 0
+    if gt(A(n, d), num(200)):
+        xn = M(x, n)
+        f = D(ONE, A(d, xn))
+        q, p = M(d, f), M(xn, f)
+        if ge(n, TWO):
+            fac, k, trials = M(M(n, q), HALF), M(S(n, TWO), HALF), M(S(A(n, d), TWO), HALF)
+        else:
+            fac = D(M(M(n, n), q), M(M(TWO, p), A(n, d)))
+            k, trials = M(n, HALF), M(A(n, d), HALF)
+        dens = binomial_saddle(k, trials, p, q)
+        if is_err(dens):
+            return dens[1]
+        v = M(fac, dens)
+        rc = check_non_negative(v)
+        if rc:
+            return rc
+        c[5] = CLEAN(v)
+        return 0
     hn, hd = M(n, HALF), M(d, HALF)
     a = A(M(hn, LN(n)), M(hd, LN(d)))
     a = S(a, log_beta(hn, hd))
@@ -979,17 +1209,6 @@ def f_dist_cd(c):
 
 # ---------------------------------------------------------------- discrete
 
-def ln_one_minus(p):
-    if le(p, cell('1E-85')):
-        return NEG(p)
-    if le(p, cell('0.1')):
-        h = D(p, num(13))
-        for k in range(12, 1, -1):
-            h = M(A(D(ONE, num(k)), h), p)
-        return NEG(M(A(ONE, h), p))
-    return LN(S(ONE, p))
-
-
 def binomial_pd(c):
     n, p, x = c[0], c[1], c[2]
     rc = check_probability(p)
@@ -1011,6 +1230,19 @@ def binomial_pd(c):
     if lt(x, ZERO) or gt(x, n):
         c[3] = ZERO
         return 0
+    q = S(ONE, p)
+    if eq(x, ZERO):
+        c[3] = CLEAN(EXP(M(n, ln_one_minus(p))))
+        return check_probability(c[3])
+    if eq(x, n):
+        c[3] = CLEAN(EXP(M(n, ln_one_minus(q) if lt(q, HALF) else LN(p))))
+        return check_probability(c[3])
+    if gt(n, num(100)):
+        d = binomial_saddle(x, n, p, q)
+        if is_err(d):
+            return d[1]
+        c[3] = CLEAN(d)
+        return check_probability(c[3])
     lam1 = ln_one_minus(p)
     n1 = A(n, ONE)
     L = A(A(NEG(LN(n1)), M(x, LN(p))), M(S(n, x), lam1))
@@ -1066,6 +1298,12 @@ def poisson_pd(c):
         return 0
     if gt(x, cell('4E97')):
         return MA
+    if gt(x, num(100)) or gt(lam, num(100)):
+        d = poisson_saddle(x, lam)
+        if is_err(d):
+            return d[1]
+        c[2] = CLEAN(d)
+        return check_probability(c[2])
     L = A(S(NEG(log_gamma(A(x, ONE))), lam), M(x, LN(lam)))
     if lt(L, num(-226)):
         c[2] = ZERO
@@ -1088,6 +1326,15 @@ def poisson_cd(c):
     return check_probability(c[2])
 
 
+LN10 = cell('2.30258509299405')
+
+
+def exp_minus_one(u):
+    if not lt(ABS(u), cell('0.01')):
+        return S(EXP(u), ONE)
+    return cv.kfun('pow10m1', D(u, LN10))
+
+
 def geometric_pd(c):
     p, x = c[0], c[1]
     rc = check_probability(p)
@@ -1104,7 +1351,7 @@ def geometric_pd(c):
     if eq(p, ONE):
         c[2] = ZERO
         return 0
-    l1 = LN(S(ONE, p))
+    l1 = ln_one_minus(p)
     if gt(p, cell('0.63')) and gt(S(x, ONE), D(num(-230), l1)):
         c[2] = ZERO
         return 0
@@ -1128,11 +1375,11 @@ def geometric_cd(c):
     if eq(x, ONE):
         c[2] = CLEAN(p)
         return 0
-    l1 = LN(S(ONE, p))
+    l1 = ln_one_minus(p)
     if gt(p, cell('0.63')) and gt(x, D(num(-230), l1)):
         c[2] = ONE
         return 0
-    c[2] = CLEAN(S(ONE, EXP(M(x, l1))))
+    c[2] = CLEAN(NEG(exp_minus_one(M(x, l1))))
     return check_probability(c[2])
 
 
