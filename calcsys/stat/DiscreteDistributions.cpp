@@ -41,8 +41,10 @@ Cell LnOneMinus(const Cell& p)
 // e^u - 1, for a small u through 10^(u/ln 10) - 1, which keeps its digits.
 Cell ExpMinusOne(const Cell& u)
 {
-    static const Cell kSmall = NumberCell("0.01");
+    static const Cell kSmall = NumberCell("0.01"), kTiny = NumberCell("1E-50");
     if (!Lt(Abs(u), kSmall)) return Sub(Exp(u), One());
+    // u/ln 10 could fall below the number range; e^u - 1 is u to 1E-50.
+    if (Lt(Abs(u), kTiny)) return u;
     Cell ln10{}, r{};
     RealLn10(&ln10);
     const Cell v = Div(u, ln10);
@@ -66,7 +68,8 @@ int BinomialPdOne(DiscreteDistRecord* r)
     if (Eq(p, zero)) return Result(&r->c3, Eq(x, zero) ? one : zero);
     if (Eq(p, one)) return Result(&r->c3, Eq(x, n) ? one : zero);
     if (Lt(x, zero) || Gt(x, n)) return Result(&r->c3, zero);
-    const Cell q = Sub(one, p);
+    // Not noise-cleaned: 1 - 0.999999999999999 is 1E-15, not 0.
+    const Cell q = real_cell::Of(RealSubtract, one, p);
     // (1 - p)^n and p^n, through ln(1 - p) of the smaller of p and 1 - p.
     if (Eq(x, zero)) return Probability(&r->c3, Exp(Mul(n, LnOneMinus(p))));
     if (Eq(x, n)) return Probability(&r->c3, Exp(Mul(n, Lt(q, Half()) ? LnOneMinus(q) : Ln(p))));
@@ -97,7 +100,7 @@ int BinomialCdOne(DiscreteDistRecord* r)
     if (Eq(x, zero) && Eq(p, zero)) return Result(&r->c3, one);
     if (Eq(x, zero) && Eq(p, one)) return Result(&r->c3, zero);
     // P(X <= x) = I_(1-p)(n - x, x + 1).
-    const Cell a = Sub(n, x), b = Add(x, one), q = Sub(one, p);
+    const Cell a = Sub(n, x), b = Add(x, one), q = real_cell::Of(RealSubtract, one, p);
     Cell w{}, w1 = zero;
     RegIncompleteBeta(&a, &b, &q, &p, &w, &w1);
     if (IsError(w)) return ErrorOf(w);

@@ -154,11 +154,13 @@ Cell Stirling(const Cell& n)
 // Near m (|x - m| < (x + m)/10) the series 2x·Σ v^(2j+1)/(2j+1) - (x - m)
 // with v = (x - m)/(x + m), whose terms fall at least by 1/100 each; else the
 // terms themselves, which then cancel by at most a digit.
-Cell Deviance(const Cell& x, const Cell& m)
+// d is x - m, from the caller where it can form it without a rounding of x
+// or m.
+Cell Deviance(const Cell& x, const Cell& m, const Cell& d)
 {
     static const Cell kTenth = NumberCell("0.1");
     if (Eq(x, Zero())) return m;
-    const Cell d = RawSub(x, m), sum = RawAdd(x, m);
+    const Cell sum = RawAdd(x, m);
     if (Lt(Abs(d), Mul(kTenth, sum))) {
         const Cell v = Div(d, sum), v2 = Mul(v, v);
         Cell total = Mul(d, v), ej = Mul(Mul(Two(), x), v);
@@ -172,8 +174,10 @@ Cell Deviance(const Cell& x, const Cell& m)
     }
     const Cell q = Div(x, m);
     const Cell lnq = IsError(q) || IsZero(q) ? Sub(Ln(x), Ln(m)) : Ln(q);
-    return Add(Mul(x, lnq), RawSub(m, x));
+    return Add(Mul(x, lnq), Neg(d));
 }
+
+Cell Deviance(const Cell& x, const Cell& m) { return Deviance(x, m, RawSub(x, m)); }
 
 Cell PoissonSaddle(const Cell& k, const Cell& m)
 {
@@ -222,7 +226,7 @@ Cell LnOnePlusMinus(const Cell& t)
 // The uniform asymptotic expansion of the Poisson distribution of mean m at
 // k, k large and near m: P(X <= k) (lower) or P(X > k), that is Q(k + 1, m)
 // or P(k + 1, m). Seven terms in 1/k each.
-Cell PoissonAsymptotic(const Cell& k, const Cell& m, bool lower)
+Cell PoissonAsymptotic(const Cell& k, const Cell& m, bool lower, const Cell* mMinusK)
 {
     static const Cell kA[7] = {NumberCell("0.666666666666667"),     NumberCell("-2.96296296296296E-2"),
                                NumberCell("2.82186948853616E-3"),   NumberCell("1.88124632569077E-3"),
@@ -232,7 +236,7 @@ Cell PoissonAsymptotic(const Cell& k, const Cell& m, bool lower)
                                NumberCell("-2.68132716049383E-3"),  NumberCell("-2.29472093621399E-4"),
                                NumberCell("7.84039221720067E-4"),   NumberCell("6.97281375836586E-5"),
                                NumberCell("-5.92166437353694E-4")};
-    const Cell dfm = RawSub(m, k);
+    const Cell dfm = mMinusK ? *mMinusK : RawSub(m, k);
     const Cell pt = Neg(LnOnePlusMinus(Div(dfm, k)));
     Cell s2pt = Sqrt(Mul(Mul(Two(), k), pt));
     if (Lt(dfm, Zero())) s2pt = Neg(s2pt);
@@ -282,7 +286,8 @@ Cell PoissonLowerSeries(const Cell& m, Cell y)
 // x/(a + 50) < 0.8, the series of Q where x > a - 1 and a/(x + 50) < 0.8 (each
 // with a ratio of terms of at most about 0.8), the asymptotic expansion
 // between; the front factors are Poisson densities in their saddle-point form.
-Cell LargeGamma(const Cell& a, const Cell& x, bool upper)
+// xMinusA: x - a + 1 from the caller, or null.
+Cell LargeGamma(const Cell& a, const Cell& x, bool upper, const Cell* xMinusA = nullptr)
 {
     static const Cell kRatio = NumberCell("0.8"), kFifty = Int(50);
     const Cell one = One();
@@ -300,7 +305,7 @@ Cell LargeGamma(const Cell& a, const Cell& x, bool upper)
         const Cell q = Mul(PoissonSaddle(am1, x), Add(one, s));
         return upper ? q : Sub(one, q);
     }
-    return PoissonAsymptotic(am1, x, upper);
+    return PoissonAsymptotic(am1, x, upper, xMinusA);
 }
 
 Cell RegGamma(const Cell& a, const Cell& x, bool upper)
@@ -639,7 +644,11 @@ oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const C
         *w1 = zero;
         return w;
     }
-    const bool swapped = !Lt(x, Div(Add(a, one), Add(Add(a, b), Two())));
+    // x >= (a + 1)/(a + b + 2); above one half as y <= (b + 1)/(a + b + 2),
+    // as the first quotient can round to 1 (a = 1E15, b = 1).
+    const Cell total = Add(Add(a, b), Two());
+    const bool swapped =
+        Gt(x, Half()) ? !Gt(y, Div(Add(b, one), total)) : !Lt(x, Div(Add(a, one), total));
     const Cell& wa = swapped ? b : a;
     const Cell& wb = swapped ? a : b;
     const Cell& wx = swapped ? y : x;
@@ -725,5 +734,30 @@ oneside_bcd* LogOneMinus(const oneside_bcd* p, oneside_bcd* out)
     using namespace special_functions;
     if (PassFirstError({p}, out)) return out;
     *out = LnOneMinus(*p);
+    return out;
+}
+
+oneside_bcd* SaddleDevianceOfDifference(const oneside_bcd* x, const oneside_bcd* m, const oneside_bcd* d,
+                                        oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({x, m, d}, out)) return out;
+    *out = Deviance(*x, *m, *d);
+    return out;
+}
+
+oneside_bcd* ChiSquareGammaTail(const oneside_bcd* df, const oneside_bcd* x, std::int32_t upper, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({df, x}, out)) return out;
+    const Cell half = Half();
+    const Cell a = Mul(*df, half), v = Mul(*x, half);
+    if (!Gt(a, Int(100))) {
+        *out = RegGamma(a, v, upper != 0);
+        return out;
+    }
+    // x/2 - df/2 + 1 from the typed x and df, where halving x could round.
+    const Cell difference = Mul(RawAdd(RawSub(*x, *df), Two()), half);
+    *out = LargeGamma(a, v, upper != 0, &difference);
     return out;
 }

@@ -35,6 +35,14 @@ oneside_bcd* StirlingError(const oneside_bcd* n, oneside_bcd* out);
 // x·ln(x/m) + m - x, the deviance of x from m (x >= 0, m > 0), without the
 // cancellation of its terms for x near m. An overflow is an error value.
 oneside_bcd* SaddleDeviance(const oneside_bcd* x, const oneside_bcd* m, oneside_bcd* out);
+// As SaddleDeviance, with d = x - m from the caller, where it can form it
+// without the roundings of x and m.
+oneside_bcd* SaddleDevianceOfDifference(const oneside_bcd* x, const oneside_bcd* m, const oneside_bcd* d,
+                                        oneside_bcd* out);
+// P(df/2, x/2) (upper 0) or Q(df/2, x/2) (upper 1) for the chi-square C.D.:
+// beyond df = 200 the asymptotic expansion takes x/2 - df/2 + 1 from x and df
+// themselves, as x/2 can round (x with 15 digits, the last one odd).
+oneside_bcd* ChiSquareGammaTail(const oneside_bcd* df, const oneside_bcd* x, std::int32_t upper, oneside_bcd* out);
 // The Poisson density e^(-m)·m^k/Γ(k + 1) for a real k >= 0 and m > 0, as
 // e^(-StirlingError(k) - SaddleDeviance(k, m)) / √(2πk): no difference of
 // large logarithms is formed.

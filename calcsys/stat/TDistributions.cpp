@@ -274,9 +274,11 @@ int Store(oneside_bcd* cell, const Cell& v)
 int ChiSquareSaddle(const Cell& x, const Cell& df, oneside_bcd* out)
 {
     const Cell k = Sub(Mul(df, Half()), One()), twoK = Sub(df, Two());
+    // (df - 2) - x as (df - x) - 2: df - 2 itself rounds beyond 1E15.
+    const Cell d = real_cell::Of(RealSubtract, real_cell::Of(RealSubtract, df, x), Two());
     Cell stirling{}, deviance{}, sqrt2Pi{};
     StirlingError(&k, &stirling);
-    SaddleDeviance(&twoK, &x, &deviance);
+    SaddleDevianceOfDifference(&twoK, &x, &d, &deviance);
     if (IsError(deviance)) return Store(out, Zero());
     const Cell l = Neg(Add(stirling, Mul(Half(), deviance)));
     RealSqrt2Pi(&sqrt2Pi);
@@ -536,22 +538,18 @@ int ChiSquareCd(std::int32_t, TDistRecord* r)
     const Cell h = Mul(r->c3, Half());
     const Cell xl = Mul(lower, Half()), xu = Mul(upper, Half());
     const Cell fraction = Add(h, One());
+    auto tail = [&](const Cell& v, bool upperTail) {
+        Cell t{};
+        return *ChiSquareGammaTail(&r->c3, &v, upperTail ? 1 : 0, &t);
+    };
     if (Ge(xl, fraction) && Ge(xu, fraction)) {
         // Both bounds in the continued fraction's range, where P is 1 - Q: the
         // difference of the upper tails keeps the digits of a far tail.
-        Cell ql{}, qu{};
-        RegGammaQ(&h, &xl, &ql);
-        if (BeyondReach(h, xu))
-            qu = zero;
-        else
-            RegGammaQ(&h, &xu, &qu);
+        const Cell ql = tail(lower, true);
+        const Cell qu = BeyondReach(h, xu) ? zero : tail(upper, true);
         Store(&r->c5, Sub(ql, qu));
     } else {
-        auto below = [&](const Cell& v, const Cell& x) {
-            if (Eq(v, zero)) return zero;
-            Cell p{};
-            return *RegGammaP(&h, &x, &p);
-        };
+        auto below = [&](const Cell& v, const Cell&) { return Eq(v, zero) ? zero : tail(v, false); };
         const Cell above = BeyondReach(h, xu) ? One() : below(upper, xu);
         Store(&r->c5, Sub(above, below(lower, xl)));
     }

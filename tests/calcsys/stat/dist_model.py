@@ -310,10 +310,12 @@ def stirling(n):
     return D(S(s0, D(inner, nn)), n)
 
 
-def deviance(x, m):
+def deviance(x, m, d=None):
     if eq(x, ZERO):
         return m
-    d, sm = RSUB(x, m), RADD(x, m)
+    if d is None:
+        d = RSUB(x, m)
+    sm = RADD(x, m)
     if lt(ABS(d), M(TENTH, sm)):
         v = D(d, sm)
         v2 = M(v, v)
@@ -327,7 +329,7 @@ def deviance(x, m):
         return total
     q = D(x, m)
     lnq = S(LN(x), LN(m)) if is_err(q) or cv.is_zero(q) else LN(q)
-    return A(M(x, lnq), RSUB(m, x))
+    return A(M(x, lnq), NEG(d))
 
 
 def poisson_saddle(k, m):
@@ -384,8 +386,9 @@ ASY_B = [cell(t) for t in ('8.33333333333333E-2', '3.47222222222222E-3', '-2.681
                            '-5.92166437353694E-4')]
 
 
-def poisson_asymptotic(k, m, lower):
-    dfm = RSUB(m, k)
+def poisson_asymptotic(k, m, lower, dfm=None):
+    if dfm is None:
+        dfm = RSUB(m, k)
     pt = NEG(ln_one_plus_minus(D(dfm, k)))
     s2pt = SQRT(M(M(TWO, k), pt))
     if lt(dfm, ZERO):
@@ -427,7 +430,7 @@ def poisson_lower_series(m, y):
     return err(MA)
 
 
-def large_gamma(a, x, upper):
+def large_gamma(a, x, upper, dfm=None):
     am1 = RSUB(a, ONE)
     if le(x, am1) and lt(x, M(cell('0.8'), A(a, num(50)))):
         s = lower_gamma_series(a, x)
@@ -441,7 +444,14 @@ def large_gamma(a, x, upper):
             return s
         q = M(poisson_saddle(am1, x), A(ONE, s))
         return q if upper else S(ONE, q)
-    return poisson_asymptotic(am1, x, upper)
+    return poisson_asymptotic(am1, x, upper, dfm)
+
+
+def chi_square_gamma_tail(df, x, upper):
+    a, v = M(df, HALF), M(x, HALF)
+    if not gt(a, num(100)):
+        return reg_gamma(a, v, upper)
+    return large_gamma(a, v, upper, M(RADD(RSUB(x, df), TWO), HALF))
 
 
 def beta_front(a, b, x, y, lx, ly):
@@ -545,7 +555,8 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
     if eq(y, ZERO) or eq(a, ZERO):
         return ONE, ZERO
     lx, ly = logs if logs is not None else (None, None)
-    swapped = not lt(x, D(A(a, ONE), A(A(a, b), TWO)))
+    total = A(A(a, b), TWO)
+    swapped = (not gt(y, D(A(b, ONE), total))) if gt(x, HALF) else (not lt(x, D(A(a, ONE), total)))
     if swapped:
         a, b, x, y, lx, ly = b, a, y, x, ly, lx
     fine = logs is not None and not gt(b, ONE)
@@ -1073,7 +1084,7 @@ def chi_square_pd(c):
     h = M(df, HALF)
     if gt(df, num(200)):
         k, two_k = S(h, ONE), S(df, TWO)
-        dev = deviance(two_k, x)
+        dev = deviance(two_k, x, RSUB(RSUB(df, x), TWO))
         if is_err(dev):
             c[4] = ZERO
             return 0
@@ -1111,11 +1122,11 @@ def chi_square_cd(c):
     fraction = A(h, ONE)
     if ge(xl, fraction) and ge(xu, fraction):
         # Both in the continued fraction's range: the upper tails' difference.
-        qu = ZERO if beyond_reach(h, xu) else reg_gamma_q(h, xu)
-        c[5] = CLEAN(S(reg_gamma_q(h, xl), qu))
+        qu = ZERO if beyond_reach(h, xu) else chi_square_gamma_tail(c[3], hi, True)
+        c[5] = CLEAN(S(chi_square_gamma_tail(c[3], lo, True), qu))
     else:
         def P(v, x):
-            return ZERO if eq(v, ZERO) else reg_gamma_p(h, x)
+            return ZERO if eq(v, ZERO) else chi_square_gamma_tail(c[3], v, False)
         above = ONE if beyond_reach(h, xu) else P(hi, xu)
         c[5] = CLEAN(S(above, P(lo, xl)))
     if is_err(c[5]) or gt(c[5], ONE):
@@ -1230,7 +1241,7 @@ def binomial_pd(c):
     if lt(x, ZERO) or gt(x, n):
         c[3] = ZERO
         return 0
-    q = S(ONE, p)
+    q = RSUB(ONE, p)
     if eq(x, ZERO):
         c[3] = CLEAN(EXP(M(n, ln_one_minus(p))))
         return check_probability(c[3])
@@ -1273,7 +1284,7 @@ def binomial_cd(c):
     if eq(x, ZERO) and eq(p, ONE):
         c[3] = ZERO
         return 0
-    w, _ = reg_incomplete_beta(S(n, x), A(x, ONE), S(ONE, p), p)
+    w, _ = reg_incomplete_beta(S(n, x), A(x, ONE), RSUB(ONE, p), p)
     if is_err(w):
         return w[1]
     c[3] = CLEAN(w)
@@ -1332,6 +1343,8 @@ LN10 = cell('2.30258509299405')
 def exp_minus_one(u):
     if not lt(ABS(u), cell('0.01')):
         return S(EXP(u), ONE)
+    if lt(ABS(u), cell('1E-50')):
+        return u
     return cv.kfun('pow10m1', D(u, LN10))
 
 
