@@ -72,6 +72,7 @@ int BinomialPdOne(DiscreteDistRecord* r)
     const Cell q = real_cell::Of(RealSubtract, one, p);
     // (1 - p)^n and p^n, through ln(1 - p) of the smaller of p and 1 - p.
     if (Eq(x, zero)) return Probability(&r->c3, Exp(Mul(n, LnOneMinus(p))));
+    if (Eq(x, n) && Eq(n, one)) return Result(&r->c3, p); // e^(ln p) could fall below 1E-99
     if (Eq(x, n)) return Probability(&r->c3, Exp(Mul(n, Lt(q, Half()) ? LnOneMinus(q) : Ln(p))));
     // Beyond 100 trials the logarithms below are large and their difference
     // loses digits: the saddle-point form keeps them.
@@ -99,8 +100,11 @@ int BinomialCdOne(DiscreteDistRecord* r)
     if (Ge(x, n)) return Result(&r->c3, one);
     if (Eq(x, zero) && Eq(p, zero)) return Result(&r->c3, one);
     if (Eq(x, zero) && Eq(p, one)) return Result(&r->c3, zero);
+    // P(X <= 0) = (1 - p)^n, through ln(1 - p) of a small p.
+    if (Eq(x, zero)) return Probability(&r->c3, Exp(Mul(n, LnOneMinus(p))));
     // P(X <= x) = I_(1-p)(n - x, x + 1).
-    const Cell a = Sub(n, x), b = Add(x, one), q = real_cell::Of(RealSubtract, one, p);
+    // Neither difference noise-cleaned: n - x = 6 of n = 1E14 is not 0.
+    const Cell a = real_cell::Of(RealSubtract, n, x), b = Add(x, one), q = real_cell::Of(RealSubtract, one, p);
     Cell w{}, w1 = zero;
     RegIncompleteBeta(&a, &b, &q, &p, &w, &w1);
     if (IsError(w)) return ErrorOf(w);
@@ -142,9 +146,8 @@ int PoissonCdOne(DiscreteDistRecord* r)
     if (!Whole(x)) return kErrMath;
     if (Lt(x, Zero())) return Result(&r->c2, Zero());
     // P(X <= x) = Q(x + 1, λ).
-    const Cell a = Add(x, One());
     Cell q{};
-    return Probability(&r->c2, *RegGammaQ(&a, &lambda, &q));
+    return Probability(&r->c2, *PoissonCumulative(&x, &lambda, &q));
 }
 
 int GeometricPdOne(DiscreteDistRecord* r)

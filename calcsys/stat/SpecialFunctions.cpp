@@ -201,8 +201,11 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q)
     const Cell d1 = Deviance(k, np), d2 = Deviance(rest, nq);
     if (IsError(d1) || IsError(d2)) return zero;
     const Cell lc = Sub(Sub(Sub(Sub(Stirling(n), Stirling(k)), Stirling(rest)), d1), d2);
-    // ln(k(n - k)/n), the width of the saddle.
-    const Cell lf = Add(Ln(k), LnOnePlus(Neg(Div(k, n))));
+    // ln(k(n - k)/n), the width of the saddle, through the smaller of k and
+    // n - k: 1 - k/n itself would round for k near n.
+    const Cell& small = Gt(k, rest) ? rest : k;
+    const Cell& large = Gt(k, rest) ? k : rest;
+    const Cell lf = Add(Ln(small), Ln(Div(large, n)));
     const Cell f = Div(Exp(Sub(lc, Mul(Half(), lf))), SqrtTwoPi());
     if (!IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) return ErrorCell(kErrMath);
     return f;
@@ -286,12 +289,14 @@ Cell PoissonLowerSeries(const Cell& m, Cell y)
 // x/(a + 50) < 0.8, the series of Q where x > a - 1 and a/(x + 50) < 0.8 (each
 // with a ratio of terms of at most about 0.8), the asymptotic expansion
 // between; the front factors are Poisson densities in their saddle-point form.
-// xMinusA: x - a + 1 from the caller, or null.
-Cell LargeGamma(const Cell& a, const Cell& x, bool upper, const Cell* xMinusA = nullptr)
+// xMinusA: x - a + 1 from the caller, or null; aMinusOne: a - 1 from the
+// caller (a Poisson x of 1E15, whose x + 1 rounds), or null.
+Cell LargeGamma(const Cell& a, const Cell& x, bool upper, const Cell* xMinusA = nullptr,
+                const Cell* aMinusOne = nullptr)
 {
     static const Cell kRatio = NumberCell("0.8"), kFifty = Int(50);
     const Cell one = One();
-    const Cell am1 = RawSub(a, one);
+    const Cell am1 = aMinusOne ? *aMinusOne : RawSub(a, one);
     if (Le(x, am1) && Lt(x, Mul(kRatio, Add(a, kFifty)))) {
         Cell s{};
         LowerGammaSeries(&a, &x, &s);
@@ -359,8 +364,38 @@ bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, const Cell* y, Ce
     Cell am = one, bm = one, aold = Zero();
     Cell bz = y ? Div(Add(Sub(one, b), Mul(qab, *y)), qap) : Sub(one, Div(Mul(qab, x), qap));
     *az = one;
-    auto open = [&] { return Gt(Abs(Sub(*az, aold)), Mul(tolerance, Abs(*az))); };
-    for (int m = 1; m <= kBetaFractionSteps && open(); ++m) {
+    // From a + b = 2000 on the steps near the mean shrink slowly, by a ratio
+    // r near 1, and what is left after a step of size s is about s·r/(1 - r):
+    // there the steps also go on until that is below 1E-11 of the value (the
+    // step taken without noise cleaning, which would end it at 1E-13 of the
+    // value).
+    static const Cell kSlowTolerance = NumberCell("1E-11");
+    const bool slow = Gt(qab, Int(2000));
+    // Beyond a + b = 5E6 the steps near the mean cancel and their roundings
+    // grow past 1E-10 of the value (seen from n = 1E7 in the binomial C.D.).
+    static const Cell kReach = NumberCell("5E6");
+    if (Gt(qab, kReach)) {
+        *fault = ErrorCell(kErrMath);
+        return false;
+    }
+    Cell step = Zero(), lastStep = Zero();
+    auto open = [&] {
+        const bool coarse = Gt(Abs(Sub(*az, aold)), Mul(tolerance, Abs(*az)));
+        if (!slow) return coarse;
+        lastStep = step;
+        step = Abs(real_cell::Of(RealSubtract, *az, aold));
+        if (coarse) return true;
+        if (IsZero(step)) return false;
+        if (IsZero(lastStep) || !Lt(step, lastStep)) return true;
+        const Cell r = Div(step, lastStep);
+        return Gt(Mul(step, r), Mul(Mul(kSlowTolerance, Abs(*az)), Sub(one, r)));
+    };
+    bool converged = false;
+    for (int m = 1; m <= kBetaFractionSteps; ++m) {
+        if (!open()) {
+            converged = true;
+            break;
+        }
         const Cell em = Int(static_cast<std::int16_t>(m)), tem = Int(static_cast<std::int16_t>(2 * m));
         Cell d = Mul(Div(Div(Mul(em, Sub(b, em)), Add(qam, tem)), Add(a, tem)), x);
         const Cell ap = Add(*az, Mul(d, am));
@@ -392,7 +427,7 @@ bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, const Cell* y, Ce
             return false;
         }
     }
-    if (open()) {
+    if (!converged && open()) {
         *fault = ErrorCell(kErrMath);
         return false;
     }
@@ -759,5 +794,19 @@ oneside_bcd* ChiSquareGammaTail(const oneside_bcd* df, const oneside_bcd* x, std
     // x/2 - df/2 + 1 from the typed x and df, where halving x could round.
     const Cell difference = Mul(RawAdd(RawSub(*x, *df), Two()), half);
     *out = LargeGamma(a, v, upper != 0, &difference);
+    return out;
+}
+
+oneside_bcd* PoissonCumulative(const oneside_bcd* k, const oneside_bcd* m, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({k, m}, out)) return out;
+    const Cell a = Add(*k, One());
+    if (!Gt(a, Int(100))) {
+        *out = RegGamma(a, *m, true);
+        return out;
+    }
+    const Cell difference = RawSub(*m, *k);
+    *out = LargeGamma(a, *m, true, &difference, k);
     return out;
 }

@@ -43,6 +43,9 @@ oneside_bcd* SaddleDevianceOfDifference(const oneside_bcd* x, const oneside_bcd*
 // beyond df = 200 the asymptotic expansion takes x/2 - df/2 + 1 from x and df
 // themselves, as x/2 can round (x with 15 digits, the last one odd).
 oneside_bcd* ChiSquareGammaTail(const oneside_bcd* df, const oneside_bcd* x, std::int32_t upper, oneside_bcd* out);
+// P(X <= k) for the Poisson distribution of mean m, Q(k + 1, m), with k
+// itself where k + 1 rounds (k from 1E15 on).
+oneside_bcd* PoissonCumulative(const oneside_bcd* k, const oneside_bcd* m, oneside_bcd* out);
 // The Poisson density e^(-m)·m^k/Γ(k + 1) for a real k >= 0 and m > 0, as
 // e^(-StirlingError(k) - SaddleDeviance(k, m)) / √(2πk): no difference of
 // large logarithms is formed.
@@ -62,8 +65,8 @@ oneside_bcd* LogBetaHalf(const oneside_bcd* a, oneside_bcd* out);
 // w = I_x(a, b) and w1 = 1 - w, with y = 1 - x given by the caller. A refused
 // argument (Ma ERROR), an overflowing fraction (Ma ERROR) or Break (error 1)
 // goes into w and leaves w1 unwritten. Returns w. The fraction runs to
-// convergence, at most 16000 steps (enough beyond a + b = 1E9 near the
-// mean); one that has not converged is Ma ERROR.
+// convergence, at most 16000 steps; one that has not converged is Ma ERROR,
+// as is a + b beyond 5E6, where its roundings cost more than 1E-10.
 oneside_bcd* RegIncompleteBeta(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* x,
                                const oneside_bcd* y, oneside_bcd* w, oneside_bcd* w1);
 // As RegIncompleteBeta, with ln x and ln y from the caller, which can form them

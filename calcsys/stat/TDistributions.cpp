@@ -339,6 +339,20 @@ int FUpperAndLower(const Cell& v, const Cell& n, const Cell& d, Cell* w, Cell* w
     }
     const Cell a = Mul(d, Half()), b = Mul(n, Half());
     *w1 = Zero();
+    // From n + d = 2000 on the rounding of x, raised to d/2 in x^(d/2), would
+    // cost digits: r = nv/d (one rounding, not two) and the logs
+    // ln x = -ln(1 + r), ln y = ln r - ln(1 + r) keep them.
+    static const Cell kLarge = Int(2000);
+    if (Gt(Add(n, d), kLarge) && Gt(v, Zero()) && !Eq(x, Zero())) {
+        const Cell r = Div(Mul(n, v), d);
+        if (!IsError(r)) {
+            const Cell r1 = Add(one, r), l1 = LnOnePlus(r);
+            const Cell xr = Div(one, r1), yr = Div(r, r1);
+            const Cell lx = Neg(l1), ly = Sub(Ln(r), l1);
+            RegIncompleteBetaWithLogs(&a, &b, &xr, &yr, &lx, &ly, w, w1);
+            return ErrorOf(*w);
+        }
+    }
     RegIncompleteBeta(&a, &b, &x, &y, w, w1);
     return ErrorOf(*w);
 }

@@ -358,7 +358,8 @@ def binomial_saddle(k, n, p, q):
     if is_err(d1) or is_err(d2):
         return ZERO
     lc = S(S(S(S(stirling(n), stirling(k)), stirling(rest)), d1), d2)
-    lf = A(LN(k), LN1P(NEG(D(k, n))))
+    small, large = (rest, k) if gt(k, rest) else (k, rest)
+    lf = A(LN(small), LN(D(large, n)))
     f = D(EXP(S(lc, M(HALF, lf))), SQRT2PI)
     if not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
         return err(MA)
@@ -430,8 +431,9 @@ def poisson_lower_series(m, y):
     return err(MA)
 
 
-def large_gamma(a, x, upper, dfm=None):
-    am1 = RSUB(a, ONE)
+def large_gamma(a, x, upper, dfm=None, am1=None):
+    if am1 is None:
+        am1 = RSUB(a, ONE)
     if le(x, am1) and lt(x, M(cell('0.8'), A(a, num(50)))):
         s = lower_gamma_series(a, x)
         if is_err(s):
@@ -568,8 +570,32 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
         bz = D(A(S(ONE, b), M(qab, y)), qap)
     aold = ZERO
     tol = cell('1E-13') if fine else cell('7.5E-12')
+    slow = gt(qab, num(2000))
+    if gt(qab, cell('5E6')):
+        return maerr, None
+    state = {'step': ZERO, 'last': ZERO}
+
+    def still_open():
+        coarse = gt(ABS(S(az, aold)), M(tol, ABS(az)))
+        if not slow:
+            return coarse
+        state['last'] = state['step']
+        state['step'] = ABS(RSUB(az, aold))
+        step, last = state['step'], state['last']
+        if coarse:
+            return True
+        if cv.is_zero(step):
+            return False
+        if cv.is_zero(last) or not lt(step, last):
+            return True
+        r = D(step, last)
+        return gt(M(step, r), M(M(cell('1E-11'), ABS(az)), S(ONE, r)))
     m = 1
-    while m <= 16000 and gt(ABS(S(az, aold)), M(tol, ABS(az))):
+    converged = False
+    while m <= 16000:
+        if not still_open():
+            converged = True
+            break
         em, tem = num(m), num(2 * m)
         d = M(D(D(M(em, S(b, em)), A(qam, tem)), A(a, tem)), x)
         ap = A(az, M(d, am))
@@ -591,7 +617,7 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
         if polls is not None and polls and polls.pop(0):
             return err(BREAK), None
         m += 1
-    if gt(ABS(S(az, aold)), M(tol, ABS(az))):
+    if not converged and still_open():
         return maerr, None
     bt = beta_front(a, b, x, y, lx, ly)
     if is_err(bt):
@@ -1205,7 +1231,15 @@ def f_dist_cd(c):
         else:
             r = M(rho, v)
             x, y = D(ONE, A(ONE, r)), D(r, A(ONE, r))
-        w, w1 = reg_incomplete_beta(M(d, HALF), M(n, HALF), x, y)
+        a_, b_ = M(d, HALF), M(n, HALF)
+        w = None
+        if gt(A(n, d), num(2000)) and gt(v, ZERO) and not eq(x, ZERO):
+            r = D(M(n, v), d)
+            if not is_err(r):
+                r1, l1 = A(ONE, r), LN1P(r)
+                w, w1 = reg_incomplete_beta(a_, b_, D(ONE, r1), D(r, r1), logs=(NEG(l1), S(LN(r), l1)))
+        if w is None:
+            w, w1 = reg_incomplete_beta(a_, b_, x, y)
         if is_err(w):
             return w[1]
         res.append((w, w1))
@@ -1245,6 +1279,9 @@ def binomial_pd(c):
     if eq(x, ZERO):
         c[3] = CLEAN(EXP(M(n, ln_one_minus(p))))
         return check_probability(c[3])
+    if eq(x, n) and eq(n, ONE):
+        c[3] = CLEAN(p)
+        return 0
     if eq(x, n):
         c[3] = CLEAN(EXP(M(n, ln_one_minus(q) if lt(q, HALF) else LN(p))))
         return check_probability(c[3])
@@ -1284,7 +1321,10 @@ def binomial_cd(c):
     if eq(x, ZERO) and eq(p, ONE):
         c[3] = ZERO
         return 0
-    w, _ = reg_incomplete_beta(S(n, x), A(x, ONE), RSUB(ONE, p), p)
+    if eq(x, ZERO):
+        c[3] = CLEAN(EXP(M(n, ln_one_minus(p))))
+        return check_probability(c[3])
+    w, _ = reg_incomplete_beta(RSUB(n, x), A(x, ONE), RSUB(ONE, p), p)
     if is_err(w):
         return w[1]
     c[3] = CLEAN(w)
@@ -1333,7 +1373,11 @@ def poisson_cd(c):
     if lt(x, ZERO):
         c[2] = ZERO
         return 0
-    c[2] = CLEAN(reg_gamma_q(A(x, ONE), lam))
+    a = A(x, ONE)
+    if not gt(a, num(100)):
+        c[2] = CLEAN(reg_gamma_q(a, lam))
+    else:
+        c[2] = CLEAN(large_gamma(a, lam, True, RSUB(lam, x), x))
     return check_probability(c[2])
 
 

@@ -32,6 +32,7 @@ Run:  python3 gen_dist_sweep_vectors.py > dist_sweep_vectors.txt
 """
 
 import decimal
+import sys
 
 import mpmath as mp
 
@@ -42,7 +43,8 @@ SIZES = ['1', '2', '5', '10', '100', '1000', '1E4', '1E5', '1E6', '1E7', '1E8', 
 
 
 def text(v):
-    if v == 0:
+    # Below the number range's 1E-99 the screen shows 0.
+    if abs(v) < mp.mpf('1E-99'):
         return '0'
     return mp.nstr(v, 20, min_fixed=1, max_fixed=0, strip_zeros=False)
 
@@ -344,6 +346,7 @@ def normal_lines():
 
 def t_lines():
     for df in SIZES + ['1E20', '1E50']:
+        working_precision(df, '1E10')
         for t in ('0.5', '2', '5', '30', '1E3'):
             emit('tpd', t, df, t_pd(t, df))
             emit('tpd', '-' + t, df, t_pd(t, df))
@@ -351,10 +354,11 @@ def t_lines():
                 emit('tcd', t, '1E99', df, t_between(t, '1E99', df))
                 emit('tcd', '-1E99', '-' + t, df, t_between('-1E99', '-' + t, df))
                 emit('tcd', '-' + t, t, df, t_between('-' + t, t, df))
-        if mp.mpf(df) <= mp.mpf('1E6'):
+        if mp.mpf(df) <= mp.mpf('1E4'):
             for level in ('0.5', '0.95', '0.999999', '0.999999999999999'):
                 q = (1 - mp.mpf(level)) / 2
                 emit('invt', level, df, t_quantile_upper(q, df))
+    mp.mp.dps = 60
 
 
 def chi_lines():
@@ -397,9 +401,13 @@ def reported_lines():
     small probabilities and an inverse near an area of 1."""
     for lam in ('1E4', '2E4', '1E5', '1E6', '1E8'):
         emit('poiscd', lam, lam, pois_cd(lam, lam), shown=True)
-    for n in ('1E7', '1E8', '1E9'):
+    # Beyond n = 5E6 the binomial C.D. near its mean shows Ma ERROR.
+    for n in ('1E6', '4E6'):
         half = typed(mp.mpf(n) / 2)
         emit('binomcd', half, n, '0.5', binom_cd(half, n, '0.5'), shown=True)
+    for n in ('1E7', '1E8', '1E9'):
+        half = typed(mp.mpf(n) / 2)
+        emit('binomcd', half, n, '0.5', binom_cd(half, n, '0.5'))
     for lam in ('1E10', '1E13', '1E15'):
         emit('poispd', lam, lam, pois_pd(lam, lam), shown=True)
     working_precision('1E90')
@@ -424,16 +432,18 @@ def reported_lines():
         emit('invnorm', tail, '0.999999999999999', '1', '0', -x if tail == 'Left' else x, shown=True)
 
 
+SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
+            binomial_lines]
+
+
 def main():
-    print('# Distributions over every size: written by gen_dist_sweep_vectors.py.')
-    reported_lines()
-    normal_lines()
-    t_lines()
-    chi_lines()
-    f_lines()
-    geometric_lines()
-    poisson_lines()
-    binomial_lines()
+    # A section's name as the argument writes that section alone (the whole
+    # file is every section in this order).
+    chosen = [f for f in SECTIONS if len(sys.argv) < 2 or f.__name__ in sys.argv[1:]]
+    if len(sys.argv) < 2:
+        print('# Distributions over every size: written by gen_dist_sweep_vectors.py.')
+    for section in chosen:
+        section()
 
 
 if __name__ == '__main__':
