@@ -125,8 +125,24 @@ Cell LnOneMinus(const Cell& p)
         for (int k = 12; k >= 2; --k) h = Mul(Add(Div(one, Int(static_cast<std::int16_t>(k))), h), p);
         return Neg(Mul(Add(one, h), p));
     }
-    return Ln(Sub(one, p));
+    // Not noise-cleaned: 1 - 0.999999999999999 is 1E-15, not 0.
+    return Ln(RawSub(one, p));
 }
+
+// The significant digits of a decimal cell (15 for a fraction, which has no
+// fixed count).
+int SignificantDigits(const Cell& v)
+{
+    if (IsFraction(&v)) return 15;
+    for (int k = 15; k >= 2; --k) {
+        const std::uint8_t byte = v.b[k / 2 + 1];
+        if ((k % 2 == 0 ? byte >> 4 : byte & 0x0F) != 0) return k;
+    }
+    return 1;
+}
+
+// a·b formed without rounding: at most 15 digits between them.
+bool ExactProduct(const Cell& a, const Cell& b) { return SignificantDigits(a) + SignificantDigits(b) <= 15; }
 
 // Up to 15 from ln Γ, beyond from the asymptotic series 1/(12n) - 1/(360n³) + ...
 // with as many terms as 15 digits need.
@@ -207,7 +223,10 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q)
     const Cell& large = Gt(k, rest) ? k : rest;
     const Cell lf = Add(Ln(small), Ln(Div(large, n)));
     const Cell f = Div(Exp(Sub(lc, Mul(Half(), lf))), SqrtTwoPi());
-    if (!IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) return ErrorCell(kErrMath);
+    // From n = 1E15 on, n - k itself can round.
+    static const Cell kWhole = NumberCell("1E15");
+    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), one) && Lt(n, kWhole);
+    if (!exact && !IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) return ErrorCell(kErrMath);
     return f;
 }
 

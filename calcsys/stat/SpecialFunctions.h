@@ -52,7 +52,8 @@ oneside_bcd* PoissonCumulative(const oneside_bcd* k, const oneside_bcd* m, onesi
 oneside_bcd* PoissonSaddleDensity(const oneside_bcd* k, const oneside_bcd* m, oneside_bcd* out);
 // The binomial density Γ(n + 1)/(Γ(k + 1)Γ(n - k + 1))·p^k·q^(n-k) for real
 // 0 <= k <= n, with q = 1 - p from the caller, in the same saddle-point form.
-// Where n·p or n·q are rounded, each rounding moves the exponent by about
+// Where n·p or n·q are rounded (more than 15 digits between the factors, or
+// q not exactly 1 - p), each rounding moves the exponent by about
 // 5E-16·|k - n·p|: beyond |k - n·p| = 5E4 the result would not keep 10
 // digits and is Ma ERROR (a density below the number range is 0).
 oneside_bcd* BinomialSaddleDensity(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,

@@ -348,7 +348,8 @@ int FUpperAndLower(const Cell& v, const Cell& n, const Cell& d, Cell* w, Cell* w
         if (!IsError(r)) {
             const Cell r1 = Add(one, r), l1 = LnOnePlus(r);
             const Cell xr = Div(one, r1), yr = Div(r, r1);
-            const Cell lx = Neg(l1), ly = Sub(Ln(r), l1);
+            // ln y = ln r - ln(1 + r) cancels for a large r: -ln(1 + 1/r) there.
+            const Cell lx = Neg(l1), ly = Gt(r, one) ? Neg(LnOnePlus(Div(one, r))) : Sub(Ln(r), l1);
             RegIncompleteBetaWithLogs(&a, &b, &xr, &yr, &lx, &ly, w, w1);
             return ErrorOf(*w);
         }

@@ -284,7 +284,21 @@ def ln_one_minus(p):
         for k in range(12, 1, -1):
             h = M(A(D(ONE, num(k)), h), p)
         return NEG(M(A(ONE, h), p))
-    return LN(S(ONE, p))
+    return LN(RSUB(ONE, p))
+
+
+def significant_digits(v):
+    if rv.is_fraction(v):
+        return 15
+    for k in range(15, 1, -1):
+        byte = v[k // 2 + 1]
+        if (byte >> 4 if k % 2 == 0 else byte & 0x0F) != 0:
+            return k
+    return 1
+
+
+def exact_product(a, b):
+    return significant_digits(a) + significant_digits(b) <= 15
 
 
 ST = [cell(t) for t in ('8.33333333333333E-2', '2.77777777777778E-3', '7.93650793650794E-4',
@@ -361,7 +375,8 @@ def binomial_saddle(k, n, p, q):
     small, large = (rest, k) if gt(k, rest) else (k, rest)
     lf = A(LN(small), LN(D(large, n)))
     f = D(EXP(S(lc, M(HALF, lf))), SQRT2PI)
-    if not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
+    exact = exact_product(n, p) and exact_product(n, q) and eq(RADD(p, q), ONE) and lt(n, cell('1E15'))
+    if not exact and not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
         return err(MA)
     return f
 
@@ -1237,7 +1252,8 @@ def f_dist_cd(c):
             r = D(M(n, v), d)
             if not is_err(r):
                 r1, l1 = A(ONE, r), LN1P(r)
-                w, w1 = reg_incomplete_beta(a_, b_, D(ONE, r1), D(r, r1), logs=(NEG(l1), S(LN(r), l1)))
+                ly = NEG(LN1P(D(ONE, r))) if gt(r, ONE) else S(LN(r), l1)
+                w, w1 = reg_incomplete_beta(a_, b_, D(ONE, r1), D(r, r1), logs=(NEG(l1), ly))
         if w is None:
             w, w1 = reg_incomplete_beta(a_, b_, x, y)
         if is_err(w):

@@ -186,6 +186,12 @@ def f_lower(v, n, d):
     return beta_reg(n / 2, d / 2, n * v / (n * v + d))
 
 
+def f_upper(v, n, d):
+    """P(F > v), as a tail of its own (not 1 - P(F < v), which loses a far tail)."""
+    v, n, d = mp.mpf(v), mp.mpf(n), mp.mpf(d)
+    return beta_reg(d / 2, n / 2, d / (n * v + d))
+
+
 def binom_pd(k, n, p):
     k, n, p = mp.mpf(k), mp.mpf(n), mp.mpf(p)
     if k < 0 or k > n:
@@ -392,7 +398,7 @@ def f_lines():
                 emit('fpd', x, n, d, f_pd(x, n, d))
                 if n != '1E9' and d != '1E9':
                     emit('fcd', '0', x, n, d, f_lower(x, n, d))
-                    emit('fcd', x, '1E99', n, d, 1 - f_lower(x, n, d))
+                    emit('fcd', x, '1E99', n, d, f_upper(x, n, d))
     mp.mp.dps = 60
 
 
