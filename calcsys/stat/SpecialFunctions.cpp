@@ -666,10 +666,24 @@ Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const
     static const Cell kLarge = Int(2000);
     const Cell one = One();
     if (Gt(Add(a, b), kLarge) && Ge(a, one) && Ge(b, one)) {
+        // With one of a and b small and the other beyond 1E5, the rounding of
+        // x or y (y not exactly 1 - x), raised to the large power, costs more
+        // than 1E-10.
+        static const Cell kSmall = Int(100), kLargePower = NumberCell("1E5");
+        const Cell& low = Lt(a, b) ? a : b;
+        const Cell& high = Lt(a, b) ? b : a;
+        static const Cell kUnit = NumberCell("1E15");
+        const Cell& smaller = Lt(x, y) ? x : y;
+        const Cell& larger = Lt(x, y) ? y : x;
+        const bool complement = Whole(Mul(smaller, kUnit)) && Eq(RawSub(one, smaller), larger);
+        if (Lt(low, kSmall) && Gt(high, kLargePower) && !complement) return ErrorCell(kErrMath);
         const Cell n = RawSub(Add(a, b), Two());
         const Cell density = BinomialSaddle(RawSub(a, one), n, x, y);
         if (IsError(density)) return density;
-        return Div(Mul(Mul(Mul(density, RawSub(Add(a, b), one)), x), y), a);
+        const Cell factor = Div(Mul(Mul(RawSub(Add(a, b), one), x), y), a);
+        // A density below the number range times a factor above 1 could be in it.
+        if (IsZero(density) && Gt(factor, one)) return ErrorCell(kErrMath);
+        return Mul(density, factor);
     }
     Cell lb{};
     LogBeta(&a, &b, &lb);

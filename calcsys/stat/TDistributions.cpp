@@ -308,6 +308,8 @@ int FSaddle(const Cell& x, const Cell& n, const Cell& d, oneside_bcd* out)
     Cell density{};
     BinomialSaddleDensity(&k, &trials, &p, &q, &density);
     if (IsError(density)) return ErrorOf(density);
+    // A density below the number range times a factor above 1 could be in it.
+    if (IsZero(density) && Gt(factor, One())) return kErrMath;
     const Cell v = Mul(factor, density);
     if (const int rc = CheckNonNegative(&v)) return rc;
     return Store(out, v);

@@ -1,7 +1,7 @@
 // Replay of dist_sweep_vectors.txt (gen_dist_sweep_vectors.py, mpmath): every
 // distribution screen over every size its input allows. The rule of each
-// line: the value shown has 10 right significant digits (a value below the
-// number range's 1E-99 may show as 0), or an error is shown; a line marked
+// line: the value shown has 10 right significant digits (a value below 1E-98,
+// next to the number range's floor, may show as 0), or an error is shown; a line marked
 // 'shown' must show its value.
 #include "../../support/DecimalCellValue.h"
 
@@ -127,7 +127,9 @@ std::string Check(const Tokens& t, bool* error)
     if (o.rc != 0) return mustShow ? "gives error " + std::to_string(o.rc) : "";
     const long double want = std::strtold(t[arrow + 1].c_str(), nullptr);
     const long double got = DecimalCellValue(o.value);
-    if (std::fabs(want) < 1e-99L && got == 0) return "";
+    // Within a factor 10 of the floor of the range a factor of the result can
+    // leave the range first: 0 stands for a value below 1E-98.
+    if (std::fabs(want) < 1e-98L && got == 0) return "";
     const long double off = want == 0 ? std::fabs(got) : std::fabs(got - want) / std::fabs(want);
     if (off <= 1e-10L) return "";
     char text[96];

@@ -473,11 +473,19 @@ def chi_square_gamma_tail(df, x, upper):
 
 def beta_front(a, b, x, y, lx, ly):
     if gt(A(a, b), num(2000)) and ge(a, ONE) and ge(b, ONE):
+        low, high = (a, b) if lt(a, b) else (b, a)
+        smaller, larger = (x, y) if lt(x, y) else (y, x)
+        complement = whole(M(smaller, cell('1E15'))) and eq(RSUB(ONE, smaller), larger)
+        if lt(low, num(100)) and gt(high, cell('1E5')) and not complement:
+            return err(MA)
         n = RSUB(A(a, b), TWO)
         dens = binomial_saddle(RSUB(a, ONE), n, x, y)
         if is_err(dens):
             return dens
-        return D(M(M(M(dens, RSUB(A(a, b), ONE)), x), y), a)
+        factor = D(M(M(RSUB(A(a, b), ONE), x), y), a)
+        if cv.is_zero(dens) and gt(factor, ONE):
+            return err(MA)
+        return M(dens, factor)
     if lx is None:
         lx, ly = LN(x), LN(y)
     return EXP(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)))
@@ -1200,6 +1208,8 @@ def f_dist_pd(c):
         dens = binomial_saddle(k, trials, p, q)
         if is_err(dens):
             return dens[1]
+        if cv.is_zero(dens) and gt(fac, ONE):
+            return MA
         v = M(fac, dens)
         rc = check_non_negative(v)
         if rc:
