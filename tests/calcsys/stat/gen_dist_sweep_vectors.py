@@ -4,7 +4,11 @@ replay in DistSweepVectorTest.cpp: P.D., C.D. and inverse of the normal, t,
 chi-square and F distributions, and P.D. and C.D. of the binomial, Poisson
 and geometric ones, with sizes n, lambda and df from 1 to 1E15 and on to the
 input's limit, probabilities from 1E-99 to 1 - 1E-15, bounds at +-1E99 and
-sigma from 1E-50 to 1E50. Each value is exact to 20 significant digits.
+sigma from 1E-50 to 1E50. Each value is written with 20 significant digits;
+those from the quadrature below hold 11 or more of them far out in a tail
+(a Poisson tail of 3.5E-91 at lambda 1E5 agrees with mpmath's own incomplete
+gamma function to 1.6E-11), the others many more. A value below the number
+range's 1E-99 is written as 0.
 
 The values come from mpmath, independently of the calculator's steps: the
 densities from ln-gamma at a working precision that holds every digit of the
