@@ -204,14 +204,17 @@ Cell PoissonSaddle(const Cell& k, const Cell& m)
     return Div(Exp(l), Mul(SqrtTwoPi(), Sqrt(k)));
 }
 
-Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q)
+// The binomial density times e^lnFactor: the factor joins the exponent, so
+// that a density below the number range times a large factor keeps its
+// value.
+Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, const Cell& lnFactor = Zero())
 {
     static const Cell kTenth = NumberCell("0.1"), kReach = NumberCell("5E4");
-    const Cell zero = Zero(), one = One();
-    if (Eq(p, zero)) return Eq(k, zero) ? one : zero;
-    if (Eq(q, zero)) return Eq(k, n) ? one : zero;
-    if (Eq(k, zero)) return Exp(Mul(n, Lt(p, kTenth) ? LnOneMinus(p) : Ln(q)));
-    if (Eq(k, n)) return Exp(Mul(n, Lt(q, kTenth) ? LnOneMinus(q) : Ln(p)));
+    const Cell zero = Zero();
+    if (Eq(p, zero)) return Eq(k, zero) ? Exp(lnFactor) : zero;
+    if (Eq(q, zero)) return Eq(k, n) ? Exp(lnFactor) : zero;
+    if (Eq(k, zero)) return Exp(Add(Mul(n, Lt(p, kTenth) ? LnOneMinus(p) : Ln(q)), lnFactor));
+    if (Eq(k, n)) return Exp(Add(Mul(n, Lt(q, kTenth) ? LnOneMinus(q) : Ln(p)), lnFactor));
     if (Lt(k, zero) || Gt(k, n)) return zero;
     const Cell np = Mul(n, p), nq = Mul(n, q), rest = RawSub(n, k);
     const Cell d1 = Deviance(k, np), d2 = Deviance(rest, nq);
@@ -222,10 +225,10 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q)
     const Cell& small = Gt(k, rest) ? rest : k;
     const Cell& large = Gt(k, rest) ? k : rest;
     const Cell lf = Add(Ln(small), Ln(Div(large, n)));
-    const Cell f = Div(Exp(Sub(lc, Mul(Half(), lf))), SqrtTwoPi());
+    const Cell f = Div(Exp(Add(Sub(lc, Mul(Half(), lf)), lnFactor)), SqrtTwoPi());
     // From n = 1E15 on, n - k itself can round.
     static const Cell kWhole = NumberCell("1E15");
-    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), one) && Lt(n, kWhole);
+    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Lt(n, kWhole);
     if (!exact && !IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) return ErrorCell(kErrMath);
     return f;
 }
@@ -678,12 +681,8 @@ Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const
         const bool complement = Whole(Mul(smaller, kUnit)) && Eq(RawSub(one, smaller), larger);
         if (Lt(low, kSmall) && Gt(high, kLargePower) && !complement) return ErrorCell(kErrMath);
         const Cell n = RawSub(Add(a, b), Two());
-        const Cell density = BinomialSaddle(RawSub(a, one), n, x, y);
-        if (IsError(density)) return density;
         const Cell factor = Div(Mul(Mul(RawSub(Add(a, b), one), x), y), a);
-        // A density below the number range times a factor above 1 could be in it.
-        if (IsZero(density) && Gt(factor, one)) return ErrorCell(kErrMath);
-        return Mul(density, factor);
+        return BinomialSaddle(RawSub(a, one), n, x, y, Ln(factor));
     }
     Cell lb{};
     LogBeta(&a, &b, &lb);
@@ -794,6 +793,15 @@ oneside_bcd* BinomialSaddleDensity(const oneside_bcd* k, const oneside_bcd* n, c
     using namespace special_functions;
     if (PassFirstError({k, n, p, q}, out)) return out;
     *out = BinomialSaddle(*k, *n, *p, *q);
+    return out;
+}
+
+oneside_bcd* BinomialSaddleDensityTimes(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
+                                        const oneside_bcd* q, const oneside_bcd* factor, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({k, n, p, q, factor}, out)) return out;
+    *out = BinomialSaddle(*k, *n, *p, *q, Ln(*factor));
     return out;
 }
 

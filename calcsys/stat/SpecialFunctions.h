@@ -58,6 +58,10 @@ oneside_bcd* PoissonSaddleDensity(const oneside_bcd* k, const oneside_bcd* m, on
 // digits and is Ma ERROR (a density below the number range is 0).
 oneside_bcd* BinomialSaddleDensity(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
                                    const oneside_bcd* q, oneside_bcd* out);
+// factor (> 0) times that density, the factor taken into its exponent: a
+// density below the number range times a large factor keeps its value.
+oneside_bcd* BinomialSaddleDensityTimes(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
+                                        const oneside_bcd* q, const oneside_bcd* factor, oneside_bcd* out);
 // ln(1 - p) for 0 <= p < 1, keeping the digits of a small p.
 oneside_bcd* LogOneMinus(const oneside_bcd* p, oneside_bcd* out);
 oneside_bcd* LogBeta(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* out);

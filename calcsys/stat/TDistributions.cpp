@@ -305,12 +305,9 @@ int FSaddle(const Cell& x, const Cell& n, const Cell& d, oneside_bcd* out)
         k = Mul(n, half);
         trials = Mul(Add(n, d), half);
     }
-    Cell density{};
-    BinomialSaddleDensity(&k, &trials, &p, &q, &density);
-    if (IsError(density)) return ErrorOf(density);
-    // A density below the number range times a factor above 1 could be in it.
-    if (IsZero(density) && Gt(factor, One())) return kErrMath;
-    const Cell v = Mul(factor, density);
+    Cell v{};
+    BinomialSaddleDensityTimes(&k, &trials, &p, &q, &factor, &v);
+    if (IsError(v)) return ErrorOf(v);
     if (const int rc = CheckNonNegative(&v)) return rc;
     return Store(out, v);
 }

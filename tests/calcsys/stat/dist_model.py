@@ -356,15 +356,18 @@ def poisson_saddle(k, m):
     return D(EXP(l), M(SQRT2PI, SQRT(k)))
 
 
-def binomial_saddle(k, n, p, q):
+def binomial_saddle(k, n, p, q, ln_factor=None):
+    """The binomial density times e^ln_factor, the factor in the exponent."""
+    if ln_factor is None:
+        ln_factor = ZERO
     if eq(p, ZERO):
-        return ONE if eq(k, ZERO) else ZERO
+        return EXP(ln_factor) if eq(k, ZERO) else ZERO
     if eq(q, ZERO):
-        return ONE if eq(k, n) else ZERO
+        return EXP(ln_factor) if eq(k, n) else ZERO
     if eq(k, ZERO):
-        return EXP(M(n, ln_one_minus(p) if lt(p, TENTH) else LN(q)))
+        return EXP(A(M(n, ln_one_minus(p) if lt(p, TENTH) else LN(q)), ln_factor))
     if eq(k, n):
-        return EXP(M(n, ln_one_minus(q) if lt(q, TENTH) else LN(p)))
+        return EXP(A(M(n, ln_one_minus(q) if lt(q, TENTH) else LN(p)), ln_factor))
     if lt(k, ZERO) or gt(k, n):
         return ZERO
     np_, nq, rest = M(n, p), M(n, q), RSUB(n, k)
@@ -374,7 +377,7 @@ def binomial_saddle(k, n, p, q):
     lc = S(S(S(S(stirling(n), stirling(k)), stirling(rest)), d1), d2)
     small, large = (rest, k) if gt(k, rest) else (k, rest)
     lf = A(LN(small), LN(D(large, n)))
-    f = D(EXP(S(lc, M(HALF, lf))), SQRT2PI)
+    f = D(EXP(A(S(lc, M(HALF, lf)), ln_factor)), SQRT2PI)
     exact = exact_product(n, p) and exact_product(n, q) and eq(RADD(p, q), ONE) and lt(n, cell('1E15'))
     if not exact and not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
         return err(MA)
@@ -479,13 +482,8 @@ def beta_front(a, b, x, y, lx, ly):
         if lt(low, num(100)) and gt(high, cell('1E5')) and not complement:
             return err(MA)
         n = RSUB(A(a, b), TWO)
-        dens = binomial_saddle(RSUB(a, ONE), n, x, y)
-        if is_err(dens):
-            return dens
         factor = D(M(M(RSUB(A(a, b), ONE), x), y), a)
-        if cv.is_zero(dens) and gt(factor, ONE):
-            return err(MA)
-        return M(dens, factor)
+        return binomial_saddle(RSUB(a, ONE), n, x, y, LN(factor))
     if lx is None:
         lx, ly = LN(x), LN(y)
     return EXP(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)))
@@ -1205,12 +1203,9 @@ def f_dist_pd(c):
         else:
             fac = D(M(M(n, n), q), M(M(TWO, p), A(n, d)))
             k, trials = M(n, HALF), M(A(n, d), HALF)
-        dens = binomial_saddle(k, trials, p, q)
-        if is_err(dens):
-            return dens[1]
-        if cv.is_zero(dens) and gt(fac, ONE):
-            return MA
-        v = M(fac, dens)
+        v = binomial_saddle(k, trials, p, q, LN(fac))
+        if is_err(v):
+            return v[1]
         rc = check_non_negative(v)
         if rc:
             return rc

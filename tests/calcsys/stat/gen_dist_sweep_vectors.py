@@ -442,8 +442,19 @@ def reported_lines():
         emit('invnorm', tail, '0.999999999999999', '1', '0', -x if tail == 'Left' else x, shown=True)
 
 
+def floor_lines():
+    """F densities just below the number range's floor, where the binomial
+    density inside them lies further below it than the product: 0 (or the
+    value), never an error."""
+    for n, d in (('1999', '1E4'), ('1999', '1E6'), ('2000', '1E5'), ('2001', '1E9')):
+        working_precision(n, d)
+        emit('fpd', '2', n, d, f_pd('2', n, d), shown=True)
+    emit('fpd', '1.99', '1999', '1E4', f_pd('1.99', '1999', '1E4'), shown=True)
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
-            binomial_lines]
+            binomial_lines, floor_lines]
 
 
 def main():
