@@ -8,6 +8,7 @@
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/SpecialFunctionTable.h"
 
+#include <functional>
 #include <initializer_list>
 
 namespace special_functions {
@@ -393,13 +394,6 @@ bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, const Cell* y, Ce
     // value).
     static const Cell kSlowTolerance = NumberCell("1E-11");
     const bool slow = Gt(qab, Int(2000));
-    // Beyond a + b = 5E6 the steps near the mean cancel and their roundings
-    // grow past 1E-10 of the value (seen from n = 1E7 in the binomial C.D.).
-    static const Cell kReach = NumberCell("5E6");
-    if (Gt(qab, kReach)) {
-        *fault = ErrorCell(kErrMath);
-        return false;
-    }
     Cell step = Zero(), lastStep = Zero();
     auto open = [&] {
         const bool coarse = Gt(Abs(Sub(*az, aold)), Mul(tolerance, Abs(*az)));
@@ -664,7 +658,10 @@ namespace {
 // on, with a and b at least 1, the difference of its large logarithms would
 // lose digits: there it is the binomial density of a - 1 in a + b - 2 trials
 // in its saddle-point form, times (a + b - 1)·x·y/a.
-Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const Cell* lnX, const Cell* lnY)
+// lnScale joins the exponent: the front times e^lnScale keeps its value
+// where the front alone would fall below the number range.
+Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const Cell* lnX, const Cell* lnY,
+               const Cell& lnScale = Zero())
 {
     static const Cell kLarge = Int(2000);
     const Cell one = One();
@@ -682,13 +679,29 @@ Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const
         if (Lt(low, kSmall) && Gt(high, kLargePower) && !complement) return ErrorCell(kErrMath);
         const Cell n = RawSub(Add(a, b), Two());
         const Cell factor = Div(Mul(Mul(RawSub(Add(a, b), one), x), y), a);
-        return BinomialSaddle(RawSub(a, one), n, x, y, Ln(factor));
+        return BinomialSaddle(RawSub(a, one), n, x, y, Add(Ln(factor), lnScale));
     }
     Cell lb{};
     LogBeta(&a, &b, &lb);
     const Cell lx = lnX ? *lnX : Ln(x);
     const Cell ly = lnY ? *lnY : Ln(y);
-    return Exp(Sub(Sub(Add(Mul(a, lx), Mul(b, ly)), Ln(a)), lb));
+    return Exp(Add(Sub(Sub(Add(Mul(a, lx), Mul(b, ly)), Ln(a)), lb), lnScale));
+}
+
+// Beyond a + b = 5E6 the roundings of the fraction's many steps cost its
+// tail v (the smaller of w and w1) more than 1E-10 of itself, though less
+// than 1E-7 up to a + b = 1E15. What does not need those digits stands: a v
+// of 0, below the number range (vFull: the front and the fraction's value
+// multiplied in one exponent, as the front alone may fall below the range
+// first), and 1 - v for a v of at most 1E-3. The rest is Ma ERROR.
+void KeepOnlyReachedDigits(const Cell& sum, bool swapped, const Cell& v, const std::function<Cell()>& vFull,
+                           oneside_bcd* w, oneside_bcd* w1)
+{
+    static const Cell kReach = NumberCell("5E6"), kSmallTail = NumberCell("1E-3");
+    if (!Gt(sum, kReach)) return;
+    if (IsZero(v) && IsZero(vFull())) return;
+    *(swapped ? w1 : w) = ErrorCell(kErrMath);
+    if (Gt(v, kSmallTail)) *(swapped ? w : w1) = ErrorCell(kErrMath);
 }
 
 // I_x(a, b) into *w and 1 - I_x(a, b) into *w1; lnX and lnY are ln x and
@@ -739,6 +752,12 @@ oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const C
     const Cell rest = Sub(one, v);
     *w = swapped ? rest : v;
     *w1 = swapped ? v : rest;
+    auto full = [&] {
+        if (!Gt(az, zero)) return v;
+        return BetaFront(wa, wb, wx, wy, given ? (swapped ? lnY : lnX) : nullptr, given ? (swapped ? lnX : lnY) : nullptr,
+                         Ln(az));
+    };
+    KeepOnlyReachedDigits(Add(a, b), swapped, v, full, w, w1);
     return w;
 }
 

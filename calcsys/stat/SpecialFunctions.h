@@ -70,8 +70,10 @@ oneside_bcd* LogBetaHalf(const oneside_bcd* a, oneside_bcd* out);
 // w = I_x(a, b) and w1 = 1 - w, with y = 1 - x given by the caller. A refused
 // argument (Ma ERROR), an overflowing fraction (Ma ERROR) or Break (error 1)
 // goes into w and leaves w1 unwritten. Returns w. The fraction runs to
-// convergence, at most 16000 steps; one that has not converged is Ma ERROR,
-// as is a + b beyond 5E6, where its roundings cost more than 1E-10.
+// convergence, at most 16000 steps; one that has not converged is Ma ERROR.
+// Beyond a + b = 5E6, where its roundings cost the smaller of w and w1 more
+// than 1E-10 of itself, that one is Ma ERROR unless it is 0, and so is the
+// other unless the first is at most 1E-3.
 oneside_bcd* RegIncompleteBeta(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* x,
                                const oneside_bcd* y, oneside_bcd* w, oneside_bcd* w1);
 // As RegIncompleteBeta, with ln x and ln y from the caller, which can form them

@@ -474,7 +474,10 @@ def chi_square_gamma_tail(df, x, upper):
     return large_gamma(a, v, upper, M(RADD(RSUB(x, df), TWO), HALF))
 
 
-def beta_front(a, b, x, y, lx, ly):
+def beta_front(a, b, x, y, lx, ly, ln_scale=None):
+    """The front times e^ln_scale, the scale in its exponent."""
+    if ln_scale is None:
+        ln_scale = ZERO
     if gt(A(a, b), num(2000)) and ge(a, ONE) and ge(b, ONE):
         low, high = (a, b) if lt(a, b) else (b, a)
         smaller, larger = (x, y) if lt(x, y) else (y, x)
@@ -483,10 +486,10 @@ def beta_front(a, b, x, y, lx, ly):
             return err(MA)
         n = RSUB(A(a, b), TWO)
         factor = D(M(M(RSUB(A(a, b), ONE), x), y), a)
-        return binomial_saddle(RSUB(a, ONE), n, x, y, LN(factor))
+        return binomial_saddle(RSUB(a, ONE), n, x, y, A(LN(factor), ln_scale))
     if lx is None:
         lx, ly = LN(x), LN(y)
-    return EXP(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)))
+    return EXP(A(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)), ln_scale))
 
 
 
@@ -592,8 +595,6 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
     aold = ZERO
     tol = cell('1E-13') if fine else cell('7.5E-12')
     slow = gt(qab, num(2000))
-    if gt(qab, cell('5E6')):
-        return maerr, None
     state = {'step': ZERO, 'last': ZERO}
 
     def still_open():
@@ -643,11 +644,21 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
     bt = beta_front(a, b, x, y, lx, ly)
     if is_err(bt):
         return bt, None
-    if swapped:
-        w1 = M(bt, az)
-        return S(ONE, w1), w1
-    w = M(bt, az)
-    return w, S(ONE, w)
+    v = M(bt, az)
+    tail, rest = v, S(ONE, v)
+    # Beyond a + b = 5E6 only a tail of 0 and the complement of a tail of at
+    # most 1E-3 stand.
+    def below_range():
+        if not cv.is_zero(v):
+            return False
+        full = beta_front(a, b, x, y, lx, ly, LN(az)) if gt(az, ZERO) else v
+        return cv.is_zero(full)
+
+    if gt(qab, cell('5E6')) and not below_range():
+        tail = maerr
+        if gt(v, cell('1E-3')):
+            rest = maerr
+    return (rest, tail) if swapped else (tail, rest)
 
 
 # ---------------------------------------------------------------- t kernels

@@ -453,8 +453,26 @@ def floor_lines():
     mp.mp.dps = 60
 
 
+def binomial_tail_lines():
+    """The binomial C.D. beyond n = 5E6, where a value near 1 (its tail at
+    most 1E-3) and a value below the number range still show, three and a
+    half and forty standard deviations from the mean; a tail near 1E-95 is
+    not 0."""
+    for n in ('1E7', '1E8', '1E9', '1E12'):
+        working_precision(n)
+        for p in ('0.5', '1E-3'):
+            mean, sd = mp.mpf(n) * mp.mpf(p), mp.sqrt(mp.mpf(n) * mp.mpf(p) * (1 - mp.mpf(p)))
+            for z in ('3.5', '-40'):
+                x = whole(mean + mp.mpf(z) * sd)
+                emit('binomcd', x, n, p, binom_cd(x, n, p), shown=True)
+            # A tail near 1E-95, whose front alone falls below the range.
+            x = whole(mean - mp.mpf('20.8') * sd)
+            emit('binomcd', x, n, p, binom_cd(x, n, p))
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
-            binomial_lines, floor_lines]
+            binomial_lines, floor_lines, binomial_tail_lines]
 
 
 def main():
