@@ -666,17 +666,20 @@ Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const
     static const Cell kLarge = Int(2000);
     const Cell one = One();
     if (Gt(Add(a, b), kLarge) && Ge(a, one) && Ge(b, one)) {
-        // With one of a and b small and the other beyond 1E5, the rounding of
-        // x or y (y not exactly 1 - x), raised to the large power, costs more
-        // than 1E-10.
-        static const Cell kSmall = Int(100), kLargePower = NumberCell("1E5");
+        // With one of a and b small and the other large, the rounding of the
+        // larger of x and y (not exactly 1 - the smaller), raised to the large
+        // power, costs more than 1E-10 from a power of 1E5 on. That rounding
+        // is at most 5E-16, and at most the smaller itself (1 - 1E-20 rounds
+        // to 1): the cost is the large power times the smaller of the two.
+        static const Cell kSmall = Int(100), kHalfUnit = NumberCell("5E-16"), kCost = NumberCell("5E-11");
         const Cell& low = Lt(a, b) ? a : b;
         const Cell& high = Lt(a, b) ? b : a;
         static const Cell kUnit = NumberCell("1E15");
         const Cell& smaller = Lt(x, y) ? x : y;
         const Cell& larger = Lt(x, y) ? y : x;
         const bool complement = Whole(Mul(smaller, kUnit)) && Eq(RawSub(one, smaller), larger);
-        if (Lt(low, kSmall) && Gt(high, kLargePower) && !complement) return ErrorCell(kErrMath);
+        const Cell rounding = Lt(smaller, kHalfUnit) ? smaller : kHalfUnit;
+        if (Lt(low, kSmall) && Gt(Mul(high, rounding), kCost) && !complement) return ErrorCell(kErrMath);
         const Cell n = RawSub(Add(a, b), Two());
         const Cell factor = Div(Mul(Mul(RawSub(Add(a, b), one), x), y), a);
         return BinomialSaddle(RawSub(a, one), n, x, y, Add(Ln(factor), lnScale));

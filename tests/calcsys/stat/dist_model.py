@@ -482,7 +482,8 @@ def beta_front(a, b, x, y, lx, ly, ln_scale=None):
         low, high = (a, b) if lt(a, b) else (b, a)
         smaller, larger = (x, y) if lt(x, y) else (y, x)
         complement = whole(M(smaller, cell('1E15'))) and eq(RSUB(ONE, smaller), larger)
-        if lt(low, num(100)) and gt(high, cell('1E5')) and not complement:
+        rounding = smaller if lt(smaller, cell('5E-16')) else cell('5E-16')
+        if lt(low, num(100)) and gt(M(high, rounding), cell('5E-11')) and not complement:
             return err(MA)
         n = RSUB(A(a, b), TWO)
         factor = D(M(M(RSUB(A(a, b), ONE), x), y), a)

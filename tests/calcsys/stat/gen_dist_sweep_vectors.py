@@ -471,8 +471,19 @@ def binomial_tail_lines():
     mp.mp.dps = 60
 
 
+def small_probability_lines():
+    """The binomial C.D. with a p so small that 1 - p rounds to 1, where that
+    rounding, raised to the n-th power, still costs less than 1E-10: the
+    value shows."""
+    for n, p in (('1E6', '1E-20'), ('1E9', '1E-20'), ('1E6', '1E-99'), ('1E15', '1E-99'), ('1E50', '1E-99')):
+        working_precision(n)
+        for x in ('1', '2'):
+            emit('binomcd', x, n, p, binom_cd(x, n, p), shown=True)
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
-            binomial_lines, floor_lines, binomial_tail_lines]
+            binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines]
 
 
 def main():
