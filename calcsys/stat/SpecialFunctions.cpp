@@ -659,9 +659,11 @@ namespace {
 // lose digits: there it is the binomial density of a - 1 in a + b - 2 trials
 // in its saddle-point form, times (a + b - 1)·x·y/a.
 // lnScale joins the exponent: the front times e^lnScale keeps its value
-// where the front alone would fall below the number range.
+// where the front alone would fall below the number range. roughness, when
+// given, takes the relative error the rounding of x or y can cost the front
+// (0 when none to speak of) in place of Ma ERROR.
 Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const Cell* lnX, const Cell* lnY,
-               const Cell& lnScale = Zero())
+               const Cell& lnScale = Zero(), Cell* roughness = nullptr)
 {
     static const Cell kLarge = Int(2000);
     const Cell one = One();
@@ -679,7 +681,10 @@ Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const
         const Cell& larger = Lt(x, y) ? y : x;
         const bool complement = Whole(Mul(smaller, kUnit)) && Eq(RawSub(one, smaller), larger);
         const Cell rounding = Lt(smaller, kHalfUnit) ? smaller : kHalfUnit;
-        if (Lt(low, kSmall) && Gt(Mul(high, rounding), kCost) && !complement) return ErrorCell(kErrMath);
+        if (Lt(low, kSmall) && Gt(Mul(high, rounding), kCost) && !complement) {
+            if (!roughness) return ErrorCell(kErrMath);
+            *roughness = Mul(high, rounding);
+        }
         const Cell n = RawSub(Add(a, b), Two());
         const Cell factor = Div(Mul(Mul(RawSub(Add(a, b), one), x), y), a);
         return BinomialSaddle(RawSub(a, one), n, x, y, Add(Ln(factor), lnScale));
@@ -705,6 +710,17 @@ void KeepOnlyReachedDigits(const Cell& sum, bool swapped, const Cell& v, const s
     if (IsZero(v) && IsZero(vFull())) return;
     *(swapped ? w1 : w) = ErrorCell(kErrMath);
     if (Gt(v, kSmallTail)) *(swapped ? w : w1) = ErrorCell(kErrMath);
+}
+
+// A front whose rounding costs it a relative error e (e > 0) leaves its
+// tail v that error: v is Ma ERROR, and so is 1 - v unless e <= 1 and
+// e·v <= 1E-11, where 1 - v keeps its digits.
+void KeepOnlyUnroughDigits(const Cell& roughness, bool swapped, const Cell& v, oneside_bcd* w, oneside_bcd* w1)
+{
+    static const Cell kTiny = NumberCell("1E-11");
+    if (IsZero(roughness)) return;
+    *(swapped ? w1 : w) = ErrorCell(kErrMath);
+    if (Gt(roughness, One()) || Gt(Mul(roughness, v), kTiny)) *(swapped ? w : w1) = ErrorCell(kErrMath);
 }
 
 // I_x(a, b) into *w and 1 - I_x(a, b) into *w1; lnX and lnY are ln x and
@@ -745,8 +761,9 @@ oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const C
         *w = fault;
         return w;
     }
+    Cell roughness = zero;
     const Cell bt = BetaFront(wa, wb, wx, wy, given ? (swapped ? lnY : lnX) : nullptr,
-                              given ? (swapped ? lnX : lnY) : nullptr);
+                              given ? (swapped ? lnX : lnY) : nullptr, zero, &roughness);
     if (IsError(bt)) {
         *w = bt;
         return w;
@@ -761,6 +778,7 @@ oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const C
                          Ln(az));
     };
     KeepOnlyReachedDigits(Add(a, b), swapped, v, full, w, w1);
+    KeepOnlyUnroughDigits(roughness, swapped, v, w, w1);
     return w;
 }
 

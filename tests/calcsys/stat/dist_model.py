@@ -474,8 +474,10 @@ def chi_square_gamma_tail(df, x, upper):
     return large_gamma(a, v, upper, M(RADD(RSUB(x, df), TWO), HALF))
 
 
-def beta_front(a, b, x, y, lx, ly, ln_scale=None):
-    """The front times e^ln_scale, the scale in its exponent."""
+def beta_front(a, b, x, y, lx, ly, ln_scale=None, roughness=None):
+    """The front times e^ln_scale, the scale in its exponent; roughness (a
+    one-element list), when given, takes the relative error of a rounded x or
+    y in place of Ma ERROR."""
     if ln_scale is None:
         ln_scale = ZERO
     if gt(A(a, b), num(2000)) and ge(a, ONE) and ge(b, ONE):
@@ -484,7 +486,9 @@ def beta_front(a, b, x, y, lx, ly, ln_scale=None):
         complement = whole(M(smaller, cell('1E15'))) and eq(RSUB(ONE, smaller), larger)
         rounding = smaller if lt(smaller, cell('5E-16')) else cell('5E-16')
         if lt(low, num(100)) and gt(M(high, rounding), cell('5E-11')) and not complement:
-            return err(MA)
+            if roughness is None:
+                return err(MA)
+            roughness[0] = M(high, rounding)
         n = RSUB(A(a, b), TWO)
         factor = D(M(M(RSUB(A(a, b), ONE), x), y), a)
         return binomial_saddle(RSUB(a, ONE), n, x, y, A(LN(factor), ln_scale))
@@ -642,7 +646,8 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
         m += 1
     if not converged and still_open():
         return maerr, None
-    bt = beta_front(a, b, x, y, lx, ly)
+    roughness = [ZERO]
+    bt = beta_front(a, b, x, y, lx, ly, None, roughness)
     if is_err(bt):
         return bt, None
     v = M(bt, az)
@@ -658,6 +663,11 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
     if gt(qab, cell('5E6')) and not below_range():
         tail = maerr
         if gt(v, cell('1E-3')):
+            rest = maerr
+    # A front of relative error e: only 1 - v for e <= 1 and e·v <= 1E-11.
+    if not cv.is_zero(roughness[0]):
+        tail = maerr
+        if gt(roughness[0], ONE) or gt(M(roughness[0], v), cell('1E-11')):
             rest = maerr
     return (rest, tail) if swapped else (tail, rest)
 

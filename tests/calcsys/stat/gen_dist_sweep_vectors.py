@@ -472,10 +472,12 @@ def binomial_tail_lines():
 
 
 def small_probability_lines():
-    """The binomial C.D. with a p so small that 1 - p rounds to 1, where that
-    rounding, raised to the n-th power, still costs less than 1E-10: the
-    value shows."""
-    for n, p in (('1E6', '1E-20'), ('1E9', '1E-20'), ('1E6', '1E-99'), ('1E15', '1E-99'), ('1E50', '1E-99')):
+    """The binomial C.D. with a p so small that 1 - p rounds to 1: the value
+    shows where that rounding, raised to the n-th power, costs less than
+    1E-10, and where it costs the small tail above x more but 1 minus the
+    tail keeps its digits."""
+    for n, p in (('1E6', '1E-20'), ('1E9', '1E-20'), ('1E6', '1E-99'), ('1E15', '1E-99'), ('1E50', '1E-99'),
+                 ('1E10', '1E-20'), ('1E15', '1E-20'), ('1E90', '1E-99')):
         working_precision(n)
         for x in ('1', '2'):
             emit('binomcd', x, n, p, binom_cd(x, n, p), shown=True)
