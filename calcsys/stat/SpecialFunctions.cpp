@@ -207,8 +207,10 @@ Cell PoissonSaddle(const Cell& k, const Cell& m)
 
 // The binomial density times e^lnFactor: the factor joins the exponent, so
 // that a density below the number range times a large factor keeps its
-// value.
-Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, const Cell& lnFactor = Zero())
+// value. roughness, when given, takes the relative error that rounded n·p
+// and n·q can cost (about 1E-15·|k - n·p|) in place of Ma ERROR.
+Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, const Cell& lnFactor = Zero(),
+                    Cell* roughness = nullptr)
 {
     static const Cell kTenth = NumberCell("0.1"), kReach = NumberCell("5E4");
     const Cell zero = Zero();
@@ -230,7 +232,12 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, 
     // From n = 1E15 on, n - k itself can round.
     static const Cell kWhole = NumberCell("1E15");
     const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Lt(n, kWhole);
-    if (!exact && !IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) return ErrorCell(kErrMath);
+    if (!exact && !IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) {
+        if (!roughness) return ErrorCell(kErrMath);
+        static const Cell kUnitRounding = NumberCell("1E-15");
+        const Cell cost = Mul(kUnitRounding, Abs(RawSub(k, np)));
+        if (Gt(cost, *roughness)) *roughness = cost;
+    }
     return f;
 }
 
@@ -687,7 +694,7 @@ Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const
         }
         const Cell n = RawSub(Add(a, b), Two());
         const Cell factor = Div(Mul(Mul(RawSub(Add(a, b), one), x), y), a);
-        return BinomialSaddle(RawSub(a, one), n, x, y, Add(Ln(factor), lnScale));
+        return BinomialSaddle(RawSub(a, one), n, x, y, Add(Ln(factor), lnScale), roughness);
     }
     Cell lb{};
     LogBeta(&a, &b, &lb);

@@ -356,8 +356,10 @@ def poisson_saddle(k, m):
     return D(EXP(l), M(SQRT2PI, SQRT(k)))
 
 
-def binomial_saddle(k, n, p, q, ln_factor=None):
-    """The binomial density times e^ln_factor, the factor in the exponent."""
+def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None):
+    """The binomial density times e^ln_factor, the factor in the exponent;
+    roughness (a one-element list), when given, takes 1E-15·|k - n·p| in
+    place of Ma ERROR."""
     if ln_factor is None:
         ln_factor = ZERO
     if eq(p, ZERO):
@@ -380,7 +382,11 @@ def binomial_saddle(k, n, p, q, ln_factor=None):
     f = D(EXP(A(S(lc, M(HALF, lf)), ln_factor)), SQRT2PI)
     exact = exact_product(n, p) and exact_product(n, q) and eq(RADD(p, q), ONE) and lt(n, cell('1E15'))
     if not exact and not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
-        return err(MA)
+        if roughness is None:
+            return err(MA)
+        cost = M(cell('1E-15'), ABS(RSUB(k, np_)))
+        if gt(cost, roughness[0]):
+            roughness[0] = cost
     return f
 
 
@@ -491,7 +497,7 @@ def beta_front(a, b, x, y, lx, ly, ln_scale=None, roughness=None):
             roughness[0] = M(high, rounding)
         n = RSUB(A(a, b), TWO)
         factor = D(M(M(RSUB(A(a, b), ONE), x), y), a)
-        return binomial_saddle(RSUB(a, ONE), n, x, y, A(LN(factor), ln_scale))
+        return binomial_saddle(RSUB(a, ONE), n, x, y, A(LN(factor), ln_scale), roughness)
     if lx is None:
         lx, ly = LN(x), LN(y)
     return EXP(A(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)), ln_scale))

@@ -484,8 +484,21 @@ def small_probability_lines():
     mp.mp.dps = 60
 
 
+def binomial_upper_lines():
+    """The binomial C.D. from n = 1E13 on, eight standard deviations above the
+    mean: the small tail's front is rough (n·p rounded, far from k), yet 1
+    minus the tail keeps its digits and shows."""
+    for n in ('1E13', '1E15'):
+        working_precision(n)
+        for p in ('0.5', '1E-3'):
+            mean, sd = mp.mpf(n) * mp.mpf(p), mp.sqrt(mp.mpf(n) * mp.mpf(p) * (1 - mp.mpf(p)))
+            x = whole(mean + 8 * sd)
+            emit('binomcd', x, n, p, binom_cd(x, n, p), shown=True)
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
-            binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines]
+            binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines]
 
 
 def main():
