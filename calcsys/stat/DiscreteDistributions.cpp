@@ -32,18 +32,23 @@ int Probability(oneside_bcd* cell, const Cell& r)
     return CheckProbability(cell);
 }
 
-// ln(1 - p): -p for tiny p, a 13-term series up to 0.1, else RealLn.
 Cell LnOneMinus(const Cell& p)
 {
-    static const Cell kTiny = NumberCell("1E-85"), kTenth = NumberCell("0.1");
-    const Cell one = One();
-    if (Le(p, kTiny)) return Neg(p);
-    if (Le(p, kTenth)) {
-        Cell h = Div(p, Int(13));
-        for (int k = 12; k >= 2; --k) h = Mul(Add(Div(one, Int(static_cast<std::int16_t>(k))), h), p);
-        return Neg(Mul(Add(one, h), p));
-    }
-    return Ln(Sub(one, p));
+    Cell r{};
+    return *LogOneMinus(&p, &r);
+}
+
+// e^u - 1, for a small u through 10^(u/ln 10) - 1, which keeps its digits.
+Cell ExpMinusOne(const Cell& u)
+{
+    static const Cell kSmall = NumberCell("0.01"), kTiny = NumberCell("1E-50");
+    if (!Lt(Abs(u), kSmall)) return Sub(Exp(u), One());
+    // u/ln 10 could fall below the number range; e^u - 1 is u to 1E-50.
+    if (Lt(Abs(u), kTiny)) return u;
+    Cell ln10{}, r{};
+    RealLn10(&ln10);
+    const Cell v = Div(u, ln10);
+    return *RealPow10MinusOne(&v, &r);
 }
 
 Cell LnBeta(const Cell& a, const Cell& b)
@@ -63,6 +68,20 @@ int BinomialPdOne(DiscreteDistRecord* r)
     if (Eq(p, zero)) return Result(&r->c3, Eq(x, zero) ? one : zero);
     if (Eq(p, one)) return Result(&r->c3, Eq(x, n) ? one : zero);
     if (Lt(x, zero) || Gt(x, n)) return Result(&r->c3, zero);
+    // Not noise-cleaned: 1 - 0.999999999999999 is 1E-15, not 0.
+    const Cell q = real_cell::Of(RealSubtract, one, p);
+    // (1 - p)^n and p^n, through ln(1 - p) of the smaller of p and 1 - p.
+    if (Eq(x, zero)) return Probability(&r->c3, Exp(Mul(n, LnOneMinus(p))));
+    if (Eq(x, n) && Eq(n, one)) return Result(&r->c3, p); // e^(ln p) could fall below 1E-99
+    if (Eq(x, n)) return Probability(&r->c3, Exp(Mul(n, Lt(q, Half()) ? LnOneMinus(q) : Ln(p))));
+    // Beyond 100 trials the logarithms below are large and their difference
+    // loses digits: the saddle-point form keeps them.
+    if (Gt(n, Int(100))) {
+        Cell d{};
+        BinomialSaddleDensity(&x, &n, &p, &q, &d);
+        if (IsError(d)) return ErrorOf(d);
+        return Probability(&r->c3, d);
+    }
     const Cell n1 = Add(n, one);
     // The binomial coefficient is 1 / ((n + 1)·B(x + 1, n - x + 1)).
     Cell l = Add(Add(Neg(Ln(n1)), Mul(x, Ln(p))), Mul(Sub(n, x), LnOneMinus(p)));
@@ -81,8 +100,11 @@ int BinomialCdOne(DiscreteDistRecord* r)
     if (Ge(x, n)) return Result(&r->c3, one);
     if (Eq(x, zero) && Eq(p, zero)) return Result(&r->c3, one);
     if (Eq(x, zero) && Eq(p, one)) return Result(&r->c3, zero);
+    // P(X <= 0) = (1 - p)^n, through ln(1 - p) of a small p.
+    if (Eq(x, zero)) return Probability(&r->c3, Exp(Mul(n, LnOneMinus(p))));
     // P(X <= x) = I_(1-p)(n - x, x + 1).
-    const Cell a = Sub(n, x), b = Add(x, one), q = Sub(one, p);
+    // Neither difference noise-cleaned: n - x = 6 of n = 1E14 is not 0.
+    const Cell a = real_cell::Of(RealSubtract, n, x), b = Add(x, one), q = real_cell::Of(RealSubtract, one, p);
     Cell w{}, w1 = zero;
     RegIncompleteBeta(&a, &b, &q, &p, &w, &w1);
     if (IsError(w)) return ErrorOf(w);
@@ -100,6 +122,15 @@ int PoissonPdOne(DiscreteDistRecord* r)
     // Cut-offs that keep e^L above the number range's floor.
     if (Le(Ln(lambda), one) && Ge(x, Int(90))) return Result(&r->c2, zero);
     if (Gt(x, NumberCell("4E97"))) return kErrMath;
+    // Beyond 100 the terms of L below are large and cancel: the saddle-point
+    // form keeps the digits.
+    static const Cell kHundred = Int(100);
+    if (Gt(x, kHundred) || Gt(lambda, kHundred)) {
+        Cell d{};
+        PoissonSaddleDensity(&x, &lambda, &d);
+        if (IsError(d)) return ErrorOf(d);
+        return Probability(&r->c2, d);
+    }
     const Cell x1 = Add(x, one);
     Cell lg{};
     LogGamma(&x1, &lg);
@@ -115,9 +146,8 @@ int PoissonCdOne(DiscreteDistRecord* r)
     if (!Whole(x)) return kErrMath;
     if (Lt(x, Zero())) return Result(&r->c2, Zero());
     // P(X <= x) = Q(x + 1, λ).
-    const Cell a = Add(x, One());
     Cell q{};
-    return Probability(&r->c2, *RegGammaQ(&a, &lambda, &q));
+    return Probability(&r->c2, *PoissonCumulative(&x, &lambda, &q));
 }
 
 int GeometricPdOne(DiscreteDistRecord* r)
@@ -129,7 +159,7 @@ int GeometricPdOne(DiscreteDistRecord* r)
     if (Le(x, zero) || Eq(p, zero)) return Result(&r->c2, zero);
     if (Eq(x, one)) return Result(&r->c2, p);
     if (Eq(p, one)) return Result(&r->c2, zero);
-    const Cell l1 = Ln(Sub(one, p));
+    const Cell l1 = LnOneMinus(p);
     if (Gt(p, NumberCell("0.63")) && Gt(Sub(x, one), Div(Int(-230), l1))) return Result(&r->c2, zero);
     return Probability(&r->c2, Mul(p, Exp(Mul(Sub(x, one), l1))));
 }
@@ -143,9 +173,10 @@ int GeometricCdOne(DiscreteDistRecord* r)
     if (Le(x, zero) || Eq(p, zero)) return Result(&r->c2, zero);
     if (Eq(p, one)) return Result(&r->c2, one);
     if (Eq(x, one)) return Result(&r->c2, p);
-    const Cell l1 = Ln(Sub(one, p));
+    const Cell l1 = LnOneMinus(p);
     if (Gt(p, NumberCell("0.63")) && Gt(x, Div(Int(-230), l1))) return Result(&r->c2, one);
-    return Probability(&r->c2, Sub(one, Exp(Mul(x, l1))));
+    // 1 - (1 - p)^x, with ln(1 - p) and e^u - 1 of a small p and u.
+    return Probability(&r->c2, Neg(ExpMinusOne(Mul(x, l1))));
 }
 
 // Mode 1: the operation for every element of the x list, the results into

@@ -4,6 +4,7 @@
 #include "calcsys/stat/NormalDistribution.h"
 
 #include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/SpecialFunctionTable.h"
 #include "calcsys/stat/SpecialFunctions.h"
 #include "calcsys/stat/TestChecks.h"
 
@@ -28,9 +29,15 @@ bool BeyondCutOff(const Cell& x, const Cell& sigma, const Cell& mu)
     return Gt(Abs(Sub(Div(x, sigma), Div(mu, sigma))), Mul(sixteen, Sqrt2()));
 }
 
+// (v - mu)/sigma. A quotient that leaves the number range (a bound of ±1E99
+// with a small sigma) lies far beyond the cut-off of ±16√2: the bound
+// ±9.99E99 of its sign stands for it.
 Cell Standardised(const Cell& v, const Cell& sigma, const Cell& mu)
 {
-    return Lt(sigma, One()) ? Div(Sub(v, mu), sigma) : Sub(Div(v, sigma), Div(mu, sigma));
+    const Cell z = Lt(sigma, One()) ? Div(Sub(v, mu), sigma) : Sub(Div(v, sigma), Div(mu, sigma));
+    if (!IsError(z) || IsError(v) || IsError(mu)) return z;
+    const Cell half = Half();
+    return SignedBound(Gt(Sub(Mul(v, half), Mul(mu, half)), Zero()));
 }
 
 // The erf and erfc terms of one end: e = erf(v) for |v| <= 0.5, else E = erfc(|v|).
@@ -133,17 +140,26 @@ int InvNormalCore(std::int32_t, NormalDistRecord* r, const oneside_bcd* override
     using namespace normal_distribution;
     if (const int rc = CheckProbability(&r->c3)) return rc;
     if (const int rc = CheckPositive(&r->c4)) return rc;
-    const bool left = r->tail == -1, central = r->tail == 0;
-    const Cell area = r->c3, sigma = r->c4, mu = r->c5;
+    const bool central = r->tail == 0;
+    const bool given = flag == 1 && override != nullptr;
+    // A tail area above 0.9999 is the other tail's area 1 - area (exact):
+    // 2·area - 1 would round the last digit of the area away (0.999999999999999
+    // to 1), and that digit is most of the tail 1 - y.
+    static const Cell kNearOne = NumberCell("0.9999");
+    const bool flipped = (r->tail == -1 || r->tail == 1) && !given && Gt(r->c3, kNearOne);
+    const std::int32_t tail = flipped ? -r->tail : r->tail;
+    const bool left = tail == -1;
+    const Cell area = flipped ? real_cell::Of(RealSubtract, One(), r->c3) : r->c3;
+    const Cell sigma = r->c4, mu = r->c5;
     Cell y{};
     std::int32_t tailMode = 0;
     if (central) {
         y = area;
-    } else if (flag == 1 && override != nullptr) {
+    } else if (given) {
         y = *override;
     } else {
         y = Sub(Mul(Two(), area), One());
-        tailMode = r->tail;
+        tailMode = tail;
     }
     if (Eq(y, One())) {
         r->c8 = SignedBound(left || central);
@@ -153,7 +169,6 @@ int InvNormalCore(std::int32_t, NormalDistRecord* r, const oneside_bcd* override
     // A tail area of 0 lies beyond every value; a tiny one that leaves y at
     // -1 does not, and goes on to the tail of the inverse (a given y has no
     // area of its own).
-    const bool given = flag == 1 && override != nullptr;
     if (!central && (given ? Eq(y, Int(-1)) : Eq(area, Zero()))) {
         r->c8 = SignedBound(!left);
         return 0;

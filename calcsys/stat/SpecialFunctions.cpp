@@ -8,6 +8,7 @@
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/SpecialFunctionTable.h"
 
+#include <functional>
 #include <initializer_list>
 
 namespace special_functions {
@@ -99,8 +100,252 @@ Cell LnGamma(const Cell& x)
     return *LogGamma(&x, &r);
 }
 
+Cell RawAdd(const Cell& a, const Cell& b) { return real_cell::Of(RealAdd, a, b); }
+Cell RawSub(const Cell& a, const Cell& b) { return real_cell::Of(RealSubtract, a, b); }
+
+Cell LnOnePlus(const Cell& v)
+{
+    Cell r{};
+    return *RealLnOnePlus(&v, &r);
+}
+
+Cell SqrtTwoPi()
+{
+    Cell c{};
+    return *RealSqrt2Pi(&c);
+}
+
+// ln(1 - p): -p for tiny p, a 13-term series up to 0.1, else RealLn.
+Cell LnOneMinus(const Cell& p)
+{
+    static const Cell kTiny = NumberCell("1E-85"), kTenth = NumberCell("0.1");
+    const Cell one = One();
+    if (Le(p, kTiny)) return Neg(p);
+    if (Le(p, kTenth)) {
+        Cell h = Div(p, Int(13));
+        for (int k = 12; k >= 2; --k) h = Mul(Add(Div(one, Int(static_cast<std::int16_t>(k))), h), p);
+        return Neg(Mul(Add(one, h), p));
+    }
+    // Not noise-cleaned: 1 - 0.999999999999999 is 1E-15, not 0.
+    return Ln(RawSub(one, p));
+}
+
+// The significant digits of a decimal cell (15 for a fraction, which has no
+// fixed count).
+int SignificantDigits(const Cell& v)
+{
+    if (IsFraction(&v)) return 15;
+    for (int k = 15; k >= 2; --k) {
+        const std::uint8_t byte = v.b[k / 2 + 1];
+        if ((k % 2 == 0 ? byte >> 4 : byte & 0x0F) != 0) return k;
+    }
+    return 1;
+}
+
+// a·b formed without rounding: at most 15 digits between them.
+bool ExactProduct(const Cell& a, const Cell& b) { return SignificantDigits(a) + SignificantDigits(b) <= 15; }
+
+// Up to 15 from ln Γ, beyond from the asymptotic series 1/(12n) - 1/(360n³) + ...
+// with as many terms as 15 digits need.
+Cell Stirling(const Cell& n)
+{
+    static const Cell s0 = NumberCell("8.33333333333333E-2"), s1 = NumberCell("2.77777777777778E-3"),
+                      s2 = NumberCell("7.93650793650794E-4"), s3 = NumberCell("5.95238095238095E-4"),
+                      s4 = NumberCell("8.41750841750842E-4"), lnSqrt2Pi = NumberCell("0.918938533204673"),
+                      kFar = NumberCell("1E8");
+    if (!Gt(n, Int(15))) return Sub(Add(Sub(LnGamma(Add(n, One())), Mul(Add(n, Half()), Ln(n))), n), lnSqrt2Pi);
+    if (Gt(n, kFar)) return Div(s0, n);
+    const Cell nn = Mul(n, n);
+    Cell inner{};
+    if (Gt(n, Int(500)))
+        inner = s1;
+    else if (Gt(n, Int(80)))
+        inner = Sub(s1, Div(s2, nn));
+    else if (Gt(n, Int(35)))
+        inner = Sub(s1, Div(Sub(s2, Div(s3, nn)), nn));
+    else
+        inner = Sub(s1, Div(Sub(s2, Div(Sub(s3, Div(s4, nn)), nn)), nn));
+    return Div(Sub(s0, Div(inner, nn)), n);
+}
+
+// Near m (|x - m| < (x + m)/10) the series 2x·Σ v^(2j+1)/(2j+1) - (x - m)
+// with v = (x - m)/(x + m), whose terms fall at least by 1/100 each; else the
+// terms themselves, which then cancel by at most a digit.
+// d is x - m, from the caller where it can form it without a rounding of x
+// or m.
+Cell Deviance(const Cell& x, const Cell& m, const Cell& d)
+{
+    static const Cell kTenth = NumberCell("0.1");
+    if (Eq(x, Zero())) return m;
+    const Cell sum = RawAdd(x, m);
+    if (Lt(Abs(d), Mul(kTenth, sum))) {
+        const Cell v = Div(d, sum), v2 = Mul(v, v);
+        Cell total = Mul(d, v), ej = Mul(Mul(Two(), x), v);
+        for (int j = 1; j < 40; ++j) {
+            ej = Mul(ej, v2);
+            const Cell next = Add(total, Div(ej, Int(static_cast<std::int16_t>(2 * j + 1))));
+            if (Eq(next, total)) break;
+            total = next;
+        }
+        return total;
+    }
+    const Cell q = Div(x, m);
+    const Cell lnq = IsError(q) || IsZero(q) ? Sub(Ln(x), Ln(m)) : Ln(q);
+    return Add(Mul(x, lnq), Neg(d));
+}
+
+Cell Deviance(const Cell& x, const Cell& m) { return Deviance(x, m, RawSub(x, m)); }
+
+Cell PoissonSaddle(const Cell& k, const Cell& m)
+{
+    if (Eq(k, Zero())) return Exp(Neg(m));
+    const Cell dev = Deviance(k, m);
+    if (IsError(dev)) return Zero(); // e^(-deviance) far below the number range
+    const Cell l = Neg(Add(Stirling(k), dev));
+    return Div(Exp(l), Mul(SqrtTwoPi(), Sqrt(k)));
+}
+
+// The binomial density times e^lnFactor: the factor joins the exponent, so
+// that a density below the number range times a large factor keeps its
+// value. roughness, when given, takes the relative error that rounded n·p
+// and n·q can cost (about 1E-15·|k - n·p|) in place of Ma ERROR.
+Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, const Cell& lnFactor = Zero(),
+                    Cell* roughness = nullptr)
+{
+    static const Cell kTenth = NumberCell("0.1"), kReach = NumberCell("5E4");
+    const Cell zero = Zero();
+    if (Eq(p, zero)) return Eq(k, zero) ? Exp(lnFactor) : zero;
+    if (Eq(q, zero)) return Eq(k, n) ? Exp(lnFactor) : zero;
+    if (Eq(k, zero)) return Exp(Add(Mul(n, Lt(p, kTenth) ? LnOneMinus(p) : Ln(q)), lnFactor));
+    if (Eq(k, n)) return Exp(Add(Mul(n, Lt(q, kTenth) ? LnOneMinus(q) : Ln(p)), lnFactor));
+    if (Lt(k, zero) || Gt(k, n)) return zero;
+    const Cell np = Mul(n, p), nq = Mul(n, q), rest = RawSub(n, k);
+    const Cell d1 = Deviance(k, np), d2 = Deviance(rest, nq);
+    if (IsError(d1) || IsError(d2)) return zero;
+    const Cell lc = Sub(Sub(Sub(Sub(Stirling(n), Stirling(k)), Stirling(rest)), d1), d2);
+    // ln(k(n - k)/n), the width of the saddle, through the smaller of k and
+    // n - k: 1 - k/n itself would round for k near n.
+    const Cell& small = Gt(k, rest) ? rest : k;
+    const Cell& large = Gt(k, rest) ? k : rest;
+    const Cell lf = Add(Ln(small), Ln(Div(large, n)));
+    const Cell f = Div(Exp(Add(Sub(lc, Mul(Half(), lf)), lnFactor)), SqrtTwoPi());
+    // From n = 1E15 on, n - k itself can round.
+    static const Cell kWhole = NumberCell("1E15");
+    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Lt(n, kWhole);
+    if (!exact && !IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) {
+        if (!roughness) return ErrorCell(kErrMath);
+        static const Cell kUnitRounding = NumberCell("1E-15");
+        const Cell cost = Mul(kUnitRounding, Abs(RawSub(k, np)));
+        if (Gt(cost, *roughness)) *roughness = cost;
+    }
+    return f;
+}
+
+// ln(1 + t) - t: its series below |t| = 1/4, where the difference would cancel.
+Cell LnOnePlusMinus(const Cell& t)
+{
+    static const Cell kQuarter = NumberCell("0.25"), kTiny = NumberCell("5E-17");
+    if (!Lt(Abs(t), kQuarter)) return RawSub(LnOnePlus(t), t);
+    Cell power = t, total = Zero();
+    for (int j = 2; j < 60; ++j) {
+        power = Mul(power, t);
+        const Cell term = Div(power, Int(static_cast<std::int16_t>(j)));
+        total = j % 2 == 0 ? RawSub(total, term) : RawAdd(total, term);
+        if (Lt(Abs(term), Mul(kTiny, Abs(total)))) break;
+    }
+    return total;
+}
+
+// The uniform asymptotic expansion of the Poisson distribution of mean m at
+// k, k large and near m: P(X <= k) (lower) or P(X > k), that is Q(k + 1, m)
+// or P(k + 1, m). Seven terms in 1/k each.
+Cell PoissonAsymptotic(const Cell& k, const Cell& m, bool lower, const Cell* mMinusK)
+{
+    static const Cell kA[7] = {NumberCell("0.666666666666667"),     NumberCell("-2.96296296296296E-2"),
+                               NumberCell("2.82186948853616E-3"),   NumberCell("1.88124632569077E-3"),
+                               NumberCell("-7.11959888914621E-4"),  NumberCell("-6.78372585094121E-4"),
+                               NumberCell("4.72864194857793E-4")};
+    static const Cell kB[7] = {NumberCell("8.33333333333333E-2"),   NumberCell("3.47222222222222E-3"),
+                               NumberCell("-2.68132716049383E-3"),  NumberCell("-2.29472093621399E-4"),
+                               NumberCell("7.84039221720067E-4"),   NumberCell("6.97281375836586E-5"),
+                               NumberCell("-5.92166437353694E-4")};
+    const Cell dfm = mMinusK ? *mMinusK : RawSub(m, k);
+    const Cell pt = Neg(LnOnePlusMinus(Div(dfm, k)));
+    Cell s2pt = Sqrt(Mul(Mul(Two(), k), pt));
+    if (Lt(dfm, Zero())) s2pt = Neg(s2pt);
+    Cell res12 = Zero(), term1 = Sqrt(k), ig1 = term1, term2 = s2pt, ig2 = s2pt;
+    for (int i = 1; i <= 7; ++i) {
+        res12 = Add(res12, Mul(ig1, kA[i - 1]));
+        res12 = Add(res12, Mul(ig2, kB[i - 1]));
+        term1 = Mul(term1, Div(pt, Int(static_cast<std::int16_t>(i))));
+        term2 = Mul(term2, Div(Mul(Two(), pt), Int(static_cast<std::int16_t>(2 * i + 1))));
+        ig1 = Add(Div(ig1, k), term1);
+        ig2 = Add(Div(ig2, k), term2);
+    }
+    Cell elfb = k, power = One();
+    for (int i = 1; i <= 7; ++i) {
+        elfb = Add(elfb, Mul(power, kB[i - 1]));
+        power = Div(power, k);
+    }
+    if (!lower) elfb = Neg(elfb);
+    const Cell f = Div(res12, elfb);
+    // The normal tail at s2pt: the upper one for P(X <= k), the lower one else.
+    const Cell arg = Div(lower ? s2pt : Neg(s2pt), Sqrt2());
+    Cell e{};
+    const Cell normal = Mul(Half(), *Erfc(&arg, &e));
+    const Cell density = Div(Exp(Neg(Mul(k, pt))), SqrtTwoPi());
+    return Add(normal, Mul(f, density));
+}
+
+// Σ y(y-1)...(y-n+1)/m^n from n = 1, while y - n + 1 >= 1: for a whole y it
+// ends there; the caller keeps the ratio y/m below about 0.8, so that the
+// terms fall below 5E-16 of the sum long before. A sum still open is Ma ERROR.
+Cell PoissonLowerSeries(const Cell& m, Cell y)
+{
+    static const Cell kEpsilon = NumberCell("5E-16");
+    const Cell one = One();
+    Cell term = one, total = Zero();
+    for (int n = 0; n < 4000; ++n) {
+        if (Lt(y, one) || Le(term, Mul(total, kEpsilon))) break;
+        term = Mul(term, Div(y, m));
+        total = Add(total, term);
+        y = RawSub(y, one);
+    }
+    if (Le(term, Mul(total, kEpsilon)) || (Lt(y, one) && Whole(y))) return total;
+    return ErrorCell(kErrMath);
+}
+
+// P(a, x) or Q(a, x) for a above 100: the series of P where x <= a - 1 and
+// x/(a + 50) < 0.8, the series of Q where x > a - 1 and a/(x + 50) < 0.8 (each
+// with a ratio of terms of at most about 0.8), the asymptotic expansion
+// between; the front factors are Poisson densities in their saddle-point form.
+// xMinusA: x - a + 1 from the caller, or null; aMinusOne: a - 1 from the
+// caller (a Poisson x of 1E15, whose x + 1 rounds), or null.
+Cell LargeGamma(const Cell& a, const Cell& x, bool upper, const Cell* xMinusA = nullptr,
+                const Cell* aMinusOne = nullptr)
+{
+    static const Cell kRatio = NumberCell("0.8"), kFifty = Int(50);
+    const Cell one = One();
+    const Cell am1 = aMinusOne ? *aMinusOne : RawSub(a, one);
+    if (Le(x, am1) && Lt(x, Mul(kRatio, Add(a, kFifty)))) {
+        Cell s{};
+        LowerGammaSeries(&a, &x, &s);
+        if (IsError(s)) return s;
+        const Cell p = Mul(PoissonSaddle(a, x), s);
+        return upper ? Sub(one, p) : p;
+    }
+    if (Lt(am1, x) && Lt(a, Mul(kRatio, Add(x, kFifty)))) {
+        const Cell s = PoissonLowerSeries(x, am1);
+        if (IsError(s)) return s;
+        const Cell q = Mul(PoissonSaddle(am1, x), Add(one, s));
+        return upper ? q : Sub(one, q);
+    }
+    return PoissonAsymptotic(am1, x, upper, xMinusA);
+}
+
 Cell RegGamma(const Cell& a, const Cell& x, bool upper)
 {
+    if (Gt(a, Int(100))) return LargeGamma(a, x, upper);
     const bool series = Lt(x, Add(a, One()));
     Cell l{}, s{};
     if (series) {
@@ -135,7 +380,10 @@ bool BetaArgumentsRefused(const Cell& a, const Cell& b, const Cell& x, const Cel
 // and x near 1 are small differences of values near 1, are formed from y
 // without a difference:
 // ((1 - b) + (a + b)y)/(a + 1) and y + x(a(1 - b + 2m) + m(2 - b + 3m))/((a + 2m)(a + 1 + 2m)).
-// The steps then stop at 1E-13 rather than 7.5E-12.
+// The steps then stop at 1E-13 rather than 7.5E-12. Near the mean the
+// fraction needs about √(a + b)/4 steps: 16000 reach past a + b = 1E9 (and 2m
+// stays a 16-bit whole number).
+constexpr int kBetaFractionSteps = 16000;
 bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, const Cell* y, Cell* az, Cell* fault)
 {
     static const Cell kTolerance = NumberCell("7.5E-12");
@@ -146,7 +394,31 @@ bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, const Cell* y, Ce
     Cell am = one, bm = one, aold = Zero();
     Cell bz = y ? Div(Add(Sub(one, b), Mul(qab, *y)), qap) : Sub(one, Div(Mul(qab, x), qap));
     *az = one;
-    for (int m = 1; m <= 500 && Gt(Abs(Sub(*az, aold)), Mul(tolerance, Abs(*az))); ++m) {
+    // From a + b = 2000 on the steps near the mean shrink slowly, by a ratio
+    // r near 1, and what is left after a step of size s is about s·r/(1 - r):
+    // there the steps also go on until that is below 1E-11 of the value (the
+    // step taken without noise cleaning, which would end it at 1E-13 of the
+    // value).
+    static const Cell kSlowTolerance = NumberCell("1E-11");
+    const bool slow = Gt(qab, Int(2000));
+    Cell step = Zero(), lastStep = Zero();
+    auto open = [&] {
+        const bool coarse = Gt(Abs(Sub(*az, aold)), Mul(tolerance, Abs(*az)));
+        if (!slow) return coarse;
+        lastStep = step;
+        step = Abs(real_cell::Of(RealSubtract, *az, aold));
+        if (coarse) return true;
+        if (IsZero(step)) return false;
+        if (IsZero(lastStep) || !Lt(step, lastStep)) return true;
+        const Cell r = Div(step, lastStep);
+        return Gt(Mul(step, r), Mul(Mul(kSlowTolerance, Abs(*az)), Sub(one, r)));
+    };
+    bool converged = false;
+    for (int m = 1; m <= kBetaFractionSteps; ++m) {
+        if (!open()) {
+            converged = true;
+            break;
+        }
         const Cell em = Int(static_cast<std::int16_t>(m)), tem = Int(static_cast<std::int16_t>(2 * m));
         Cell d = Mul(Div(Div(Mul(em, Sub(b, em)), Add(qam, tem)), Add(a, tem)), x);
         const Cell ap = Add(*az, Mul(d, am));
@@ -177,6 +449,10 @@ bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, const Cell* y, Ce
             *fault = ErrorCell(kErrBreak);
             return false;
         }
+    }
+    if (!converged && open()) {
+        *fault = ErrorCell(kErrMath);
+        return false;
     }
     return true;
 }
@@ -284,9 +560,13 @@ oneside_bcd* LowerGammaSeries(const oneside_bcd* a, const oneside_bcd* x, onesid
         const Cell previous = t;
         t = Mul(t, r);
         s = Add(s, t);
-        if (Lt(previous, Mul(kEpsilon, Sub(One(), r)))) break;
+        if (Lt(previous, Mul(kEpsilon, Sub(One(), r)))) {
+            *out = s;
+            return out;
+        }
     }
-    *out = s;
+    // The terms still matter: the partial sum is not the value.
+    *out = ErrorCell(kErrMath);
     return out;
 }
 
@@ -296,11 +576,13 @@ oneside_bcd* UpperGammaFraction(const oneside_bcd* a, const oneside_bcd* x, ones
     if (PassFirstError({a, x}, out)) return out;
     static const Cell kEpsilon = NumberCell("5E-16");
     static const Cell kEight = Int(8);
+    constexpr int kFractionSteps = 150;
     const Cell one = One(), zero = Zero();
     const Cell xp = Sub(Add(*x, one), *a);
     Cell u = zero, e = Mul(Sub(Sub(*x, one), *a), xp), g = Mul(Int(4), xp), f = Sub(one, *a);
     Cell r = zero, t = one, s = one;
-    for (int k = 1; k <= 100; ++k) {
+    bool converged = false;
+    for (int k = 1; k <= kFractionSteps; ++k) {
         const Cell previous = t;
         u = Add(u, f);
         e = Add(e, g);
@@ -312,8 +594,14 @@ oneside_bcd* UpperGammaFraction(const oneside_bcd* a, const oneside_bcd* x, ones
         s = Add(s, t);
         // For a whole-number a the factor u is 0 at k = a: from there every
         // term is exactly 0 and the sum can no longer change.
-        if (Eq(t, zero)) break;
-        if (Gt(previous, zero) && Gt(r, zero) && Lt(previous, Mul(kEpsilon, Sub(one, r)))) break;
+        converged = Eq(t, zero) || (Gt(previous, zero) && Gt(r, zero) && Lt(previous, Mul(kEpsilon, Sub(one, r))));
+        if (converged) break;
+    }
+    // A sum whose last terms alternate never meets the test above; it has
+    // converged when the last term is below 5E-16 of the sum.
+    if (!converged && !Lt(Abs(t), Mul(kEpsilon, Abs(s)))) {
+        *out = ErrorCell(kErrMath);
+        return out;
     }
     *out = Div(s, xp);
     return out;
@@ -373,6 +661,75 @@ namespace special_functions {
 
 namespace {
 
+// The factor x^a·y^b/(a·B(a, b)) in front of the fraction. From a + b = 2000
+// on, with a and b at least 1, the difference of its large logarithms would
+// lose digits: there it is the binomial density of a - 1 in a + b - 2 trials
+// in its saddle-point form, times (a + b - 1)·x·y/a.
+// lnScale joins the exponent: the front times e^lnScale keeps its value
+// where the front alone would fall below the number range. roughness, when
+// given, takes the relative error the rounding of x or y can cost the front
+// (0 when none to speak of) in place of Ma ERROR.
+Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const Cell* lnX, const Cell* lnY,
+               const Cell& lnScale = Zero(), Cell* roughness = nullptr)
+{
+    static const Cell kLarge = Int(2000);
+    const Cell one = One();
+    if (Gt(Add(a, b), kLarge) && Ge(a, one) && Ge(b, one)) {
+        // With one of a and b small and the other large, the rounding of the
+        // larger of x and y (not exactly 1 - the smaller), raised to the large
+        // power, costs more than 1E-10 from a power of 1E5 on. That rounding
+        // is at most 5E-16, and at most the smaller itself (1 - 1E-20 rounds
+        // to 1): the cost is the large power times the smaller of the two.
+        static const Cell kSmall = Int(100), kHalfUnit = NumberCell("5E-16"), kCost = NumberCell("5E-11");
+        const Cell& low = Lt(a, b) ? a : b;
+        const Cell& high = Lt(a, b) ? b : a;
+        static const Cell kUnit = NumberCell("1E15");
+        const Cell& smaller = Lt(x, y) ? x : y;
+        const Cell& larger = Lt(x, y) ? y : x;
+        const bool complement = Whole(Mul(smaller, kUnit)) && Eq(RawSub(one, smaller), larger);
+        const Cell rounding = Lt(smaller, kHalfUnit) ? smaller : kHalfUnit;
+        if (Lt(low, kSmall) && Gt(Mul(high, rounding), kCost) && !complement) {
+            if (!roughness) return ErrorCell(kErrMath);
+            *roughness = Mul(high, rounding);
+        }
+        const Cell n = RawSub(Add(a, b), Two());
+        const Cell factor = Div(Mul(Mul(RawSub(Add(a, b), one), x), y), a);
+        return BinomialSaddle(RawSub(a, one), n, x, y, Add(Ln(factor), lnScale), roughness);
+    }
+    Cell lb{};
+    LogBeta(&a, &b, &lb);
+    const Cell lx = lnX ? *lnX : Ln(x);
+    const Cell ly = lnY ? *lnY : Ln(y);
+    return Exp(Add(Sub(Sub(Add(Mul(a, lx), Mul(b, ly)), Ln(a)), lb), lnScale));
+}
+
+// Beyond a + b = 5E6 the roundings of the fraction's many steps cost its
+// tail v (the smaller of w and w1) more than 1E-10 of itself, though less
+// than 1E-7 up to a + b = 1E15. What does not need those digits stands: a v
+// of 0, below the number range (vFull: the front and the fraction's value
+// multiplied in one exponent, as the front alone may fall below the range
+// first), and 1 - v for a v of at most 1E-3. The rest is Ma ERROR.
+void KeepOnlyReachedDigits(const Cell& sum, bool swapped, const Cell& v, const std::function<Cell()>& vFull,
+                           oneside_bcd* w, oneside_bcd* w1)
+{
+    static const Cell kReach = NumberCell("5E6"), kSmallTail = NumberCell("1E-3");
+    if (!Gt(sum, kReach)) return;
+    if (IsZero(v) && IsZero(vFull())) return;
+    *(swapped ? w1 : w) = ErrorCell(kErrMath);
+    if (Gt(v, kSmallTail)) *(swapped ? w : w1) = ErrorCell(kErrMath);
+}
+
+// A front whose rounding costs it a relative error e (e > 0) leaves its
+// tail v that error: v is Ma ERROR, and so is 1 - v unless e <= 1 and
+// e·v <= 1E-11, where 1 - v keeps its digits.
+void KeepOnlyUnroughDigits(const Cell& roughness, bool swapped, const Cell& v, oneside_bcd* w, oneside_bcd* w1)
+{
+    static const Cell kTiny = NumberCell("1E-11");
+    if (IsZero(roughness)) return;
+    *(swapped ? w1 : w) = ErrorCell(kErrMath);
+    if (Gt(roughness, One()) || Gt(Mul(roughness, v), kTiny)) *(swapped ? w : w1) = ErrorCell(kErrMath);
+}
+
 // I_x(a, b) into *w and 1 - I_x(a, b) into *w1; lnX and lnY are ln x and
 // ln y from the caller (both null: formed here from x and y).
 oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const Cell* lnX,
@@ -393,7 +750,11 @@ oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const C
         *w1 = zero;
         return w;
     }
-    const bool swapped = !Lt(x, Div(Add(a, one), Add(Add(a, b), Two())));
+    // x >= (a + 1)/(a + b + 2); above one half as y <= (b + 1)/(a + b + 2),
+    // as the first quotient can round to 1 (a = 1E15, b = 1).
+    const Cell total = Add(Add(a, b), Two());
+    const bool swapped =
+        Gt(x, Half()) ? !Gt(y, Div(Add(b, one), total)) : !Lt(x, Div(Add(a, one), total));
     const Cell& wa = swapped ? b : a;
     const Cell& wb = swapped ? a : b;
     const Cell& wx = swapped ? y : x;
@@ -407,15 +768,24 @@ oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const C
         *w = fault;
         return w;
     }
-    Cell lb{};
-    LogBeta(&wa, &wb, &lb);
-    const Cell lx = given ? (swapped ? *lnY : *lnX) : Ln(wx);
-    const Cell ly = given ? (swapped ? *lnX : *lnY) : Ln(wy);
-    const Cell bt = Exp(Sub(Sub(Add(Mul(wa, lx), Mul(wb, ly)), Ln(wa)), lb));
+    Cell roughness = zero;
+    const Cell bt = BetaFront(wa, wb, wx, wy, given ? (swapped ? lnY : lnX) : nullptr,
+                              given ? (swapped ? lnX : lnY) : nullptr, zero, &roughness);
+    if (IsError(bt)) {
+        *w = bt;
+        return w;
+    }
     const Cell v = Mul(bt, az);
     const Cell rest = Sub(one, v);
     *w = swapped ? rest : v;
     *w1 = swapped ? v : rest;
+    auto full = [&] {
+        if (!Gt(az, zero)) return v;
+        return BetaFront(wa, wb, wx, wy, given ? (swapped ? lnY : lnX) : nullptr, given ? (swapped ? lnX : lnY) : nullptr,
+                         Ln(az));
+    };
+    KeepOnlyReachedDigits(Add(a, b), swapped, v, full, w, w1);
+    KeepOnlyUnroughDigits(roughness, swapped, v, w, w1);
     return w;
 }
 
@@ -438,4 +808,93 @@ oneside_bcd* RegIncompleteBetaWithLogs(const oneside_bcd* a, const oneside_bcd* 
     using namespace special_functions;
     if (PassFirstError({a, b, x, y}, w)) return w;
     return IncompleteBeta(*a, *b, *x, *y, lnX, lnY, w, w1);
+}
+
+oneside_bcd* StirlingError(const oneside_bcd* n, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({n}, out)) return out;
+    *out = Stirling(*n);
+    return out;
+}
+
+oneside_bcd* SaddleDeviance(const oneside_bcd* x, const oneside_bcd* m, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({x, m}, out)) return out;
+    *out = Deviance(*x, *m);
+    return out;
+}
+
+oneside_bcd* PoissonSaddleDensity(const oneside_bcd* k, const oneside_bcd* m, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({k, m}, out)) return out;
+    *out = PoissonSaddle(*k, *m);
+    return out;
+}
+
+oneside_bcd* BinomialSaddleDensity(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
+                                   const oneside_bcd* q, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({k, n, p, q}, out)) return out;
+    *out = BinomialSaddle(*k, *n, *p, *q);
+    return out;
+}
+
+oneside_bcd* BinomialSaddleDensityTimes(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
+                                        const oneside_bcd* q, const oneside_bcd* factor, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({k, n, p, q, factor}, out)) return out;
+    *out = BinomialSaddle(*k, *n, *p, *q, Ln(*factor));
+    return out;
+}
+
+oneside_bcd* LogOneMinus(const oneside_bcd* p, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({p}, out)) return out;
+    *out = LnOneMinus(*p);
+    return out;
+}
+
+oneside_bcd* SaddleDevianceOfDifference(const oneside_bcd* x, const oneside_bcd* m, const oneside_bcd* d,
+                                        oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({x, m, d}, out)) return out;
+    *out = Deviance(*x, *m, *d);
+    return out;
+}
+
+oneside_bcd* ChiSquareGammaTail(const oneside_bcd* df, const oneside_bcd* x, std::int32_t upper, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({df, x}, out)) return out;
+    const Cell half = Half();
+    const Cell a = Mul(*df, half), v = Mul(*x, half);
+    if (!Gt(a, Int(100))) {
+        *out = RegGamma(a, v, upper != 0);
+        return out;
+    }
+    // x/2 - df/2 + 1 from the typed x and df, where halving x could round.
+    const Cell difference = Mul(RawAdd(RawSub(*x, *df), Two()), half);
+    *out = LargeGamma(a, v, upper != 0, &difference);
+    return out;
+}
+
+oneside_bcd* PoissonCumulative(const oneside_bcd* k, const oneside_bcd* m, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({k, m}, out)) return out;
+    const Cell a = Add(*k, One());
+    if (!Gt(a, Int(100))) {
+        *out = RegGamma(a, *m, true);
+        return out;
+    }
+    const Cell difference = RawSub(*m, *k);
+    *out = LargeGamma(a, *m, true, &difference, k);
+    return out;
 }

@@ -267,6 +267,51 @@ int Store(oneside_bcd* cell, const Cell& v)
     return 0;
 }
 
+// The chi-square density of df degrees of freedom (df > 2) as a Poisson
+// density: with k = df/2 - 1, e^(-x/2)(x/2)^k/(2Γ(k + 1)) =
+// e^(-StirlingError(k) - SaddleDeviance(df - 2, x)/2)/(2√(2πk)); the
+// deviance is taken on df - 2 and x, as halving x could round it.
+int ChiSquareSaddle(const Cell& x, const Cell& df, oneside_bcd* out)
+{
+    const Cell k = Sub(Mul(df, Half()), One()), twoK = Sub(df, Two());
+    // (df - 2) - x as (df - x) - 2: df - 2 itself rounds beyond 1E15.
+    const Cell d = real_cell::Of(RealSubtract, real_cell::Of(RealSubtract, df, x), Two());
+    Cell stirling{}, deviance{}, sqrt2Pi{};
+    StirlingError(&k, &stirling);
+    SaddleDevianceOfDifference(&twoK, &x, &d, &deviance);
+    if (IsError(deviance)) return Store(out, Zero());
+    const Cell l = Neg(Add(stirling, Mul(Half(), deviance)));
+    RealSqrt2Pi(&sqrt2Pi);
+    Store(out, Div(Exp(l), Mul(Two(), Mul(sqrt2Pi, Sqrt(k)))));
+    return CheckNonNegative(out);
+}
+
+// The F density of n and d degrees of freedom as a binomial density: with
+// p = xn/(d + xn) and q = d/(d + xn), n·q/2 times the density of (n - 2)/2 in
+// (n + d - 2)/2 trials (n >= 2), else n²q/(2p(n + d)) times that of n/2 in
+// (n + d)/2.
+int FSaddle(const Cell& x, const Cell& n, const Cell& d, oneside_bcd* out)
+{
+    const Cell half = Half(), two = Two();
+    const Cell xn = Mul(x, n), f = Div(One(), Add(d, xn));
+    const Cell q = Mul(d, f), p = Mul(xn, f);
+    Cell k{}, trials{}, factor{};
+    if (Ge(n, two)) {
+        factor = Mul(Mul(n, q), half);
+        k = Mul(Sub(n, two), half);
+        trials = Mul(Sub(Add(n, d), two), half);
+    } else {
+        factor = Div(Mul(Mul(n, n), q), Mul(Mul(two, p), Add(n, d)));
+        k = Mul(n, half);
+        trials = Mul(Add(n, d), half);
+    }
+    Cell v{};
+    BinomialSaddleDensityTimes(&k, &trials, &p, &q, &factor, &v);
+    if (IsError(v)) return ErrorOf(v);
+    if (const int rc = CheckNonNegative(&v)) return rc;
+    return Store(out, v);
+}
+
 // The density of chi-square and F would give 0 below x = 0; both refuse
 // degrees of freedom that are not whole numbers of at least 1.
 int CheckTwoDegrees(const oneside_bcd* n, const oneside_bcd* d)
@@ -293,6 +338,21 @@ int FUpperAndLower(const Cell& v, const Cell& n, const Cell& d, Cell* w, Cell* w
     }
     const Cell a = Mul(d, Half()), b = Mul(n, Half());
     *w1 = Zero();
+    // From n + d = 2000 on the rounding of x, raised to d/2 in x^(d/2), would
+    // cost digits: r = nv/d (one rounding, not two) and the logs
+    // ln x = -ln(1 + r), ln y = ln r - ln(1 + r) keep them.
+    static const Cell kLarge = Int(2000);
+    if (Gt(Add(n, d), kLarge) && Gt(v, Zero()) && !Eq(x, Zero())) {
+        const Cell r = Div(Mul(n, v), d);
+        if (!IsError(r)) {
+            const Cell r1 = Add(one, r), l1 = LnOnePlus(r);
+            const Cell xr = Div(one, r1), yr = Div(r, r1);
+            // ln y = ln r - ln(1 + r) cancels for a large r: -ln(1 + 1/r) there.
+            const Cell lx = Neg(l1), ly = Gt(r, one) ? Neg(LnOnePlus(Div(one, r))) : Sub(Ln(r), l1);
+            RegIncompleteBetaWithLogs(&a, &b, &xr, &yr, &lx, &ly, w, w1);
+            return ErrorOf(*w);
+        }
+    }
     RegIncompleteBeta(&a, &b, &x, &y, w, w1);
     return ErrorOf(*w);
 }
@@ -472,6 +532,7 @@ int ChiSquarePd(std::int32_t, TDistRecord* r)
     if (Le(x, Zero())) return Store(&r->c4, Zero());
     const Cell half = Half();
     const Cell h = Mul(r->c3, half);
+    if (Gt(r->c3, Int(200))) return ChiSquareSaddle(x, r->c3, &r->c4);
     Cell ln2{}, lg{};
     RealLn2(&ln2);
     LogGamma(&h, &lg);
@@ -491,22 +552,18 @@ int ChiSquareCd(std::int32_t, TDistRecord* r)
     const Cell h = Mul(r->c3, Half());
     const Cell xl = Mul(lower, Half()), xu = Mul(upper, Half());
     const Cell fraction = Add(h, One());
+    auto tail = [&](const Cell& v, bool upperTail) {
+        Cell t{};
+        return *ChiSquareGammaTail(&r->c3, &v, upperTail ? 1 : 0, &t);
+    };
     if (Ge(xl, fraction) && Ge(xu, fraction)) {
         // Both bounds in the continued fraction's range, where P is 1 - Q: the
         // difference of the upper tails keeps the digits of a far tail.
-        Cell ql{}, qu{};
-        RegGammaQ(&h, &xl, &ql);
-        if (BeyondReach(h, xu))
-            qu = zero;
-        else
-            RegGammaQ(&h, &xu, &qu);
+        const Cell ql = tail(lower, true);
+        const Cell qu = BeyondReach(h, xu) ? zero : tail(upper, true);
         Store(&r->c5, Sub(ql, qu));
     } else {
-        auto below = [&](const Cell& v, const Cell& x) {
-            if (Eq(v, zero)) return zero;
-            Cell p{};
-            return *RegGammaP(&h, &x, &p);
-        };
+        auto below = [&](const Cell& v, const Cell&) { return Eq(v, zero) ? zero : tail(v, false); };
         const Cell above = BeyondReach(h, xu) ? One() : below(upper, xu);
         Store(&r->c5, Sub(above, below(lower, xl)));
     }
@@ -522,6 +579,9 @@ int FDistPd(std::int32_t, TDistRecord* r)
     const Cell limit = NumberCell("1E10");
     if (Ge(n, limit) || Ge(d, limit)) return kErrMath;
     if (Le(x, Zero()) || Ge(x, limit)) return Store(&r->c5, Zero());
+    // From 200 degrees of freedom on the logarithms below are large and
+    // their difference loses digits.
+    if (Gt(Add(n, d), Int(200))) return FSaddle(x, n, d, &r->c5);
     const Cell hn = Mul(n, Half()), hd = Mul(d, Half());
     Cell lb{};
     LogBeta(&hn, &hd, &lb);

@@ -354,10 +354,11 @@ TEST_F(TestDrivers, AnswerListOfADistributionOverAList)
     const ShellRig::Run run = Dispatch(kDistBinomialPd, "EXE");
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ErrorBoxCount(), 0);
+    // 0.7^5 and 0.3^5 come out exact: x = 0 and x = n are powers of one factor.
     const std::vector<std::string> expected = {
-        Show(stat_vector_cells::Hex("099168069999999965000000")),
+        Show(stat_vector_cells::Hex("099168070000000000000000")),
         Show(stat_vector_cells::Hex("099308699999999918000000")),
-        Show(stat_vector_cells::Hex("097242999999999944000000")),
+        Show(stat_vector_cells::Hex("097243000000000000000000")),
     };
     EXPECT_EQ(ListCells(0), expected) << "the answer list";
     EXPECT_EQ(ListCells(kSaveList), expected) << "copied to Save Res";

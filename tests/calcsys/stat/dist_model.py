@@ -234,9 +234,9 @@ def lower_gamma_series(a, x):
         t = M(t, r)
         s = A(s, t)
         if lt(tp, M(EPS16, S(ONE, r))):
-            break
+            return s
         n += 1
-    return s
+    return err(MA)
 
 
 def upper_gamma_fraction(a, x):
@@ -250,7 +250,8 @@ def upper_gamma_fraction(a, x):
     f = S(ONE, a)
     r = ZERO
     t = s = ONE
-    for _ in range(100):
+    converged = False
+    for _ in range(150):
         tp = t
         u = A(u, f)
         ee = A(ee, g)
@@ -260,15 +261,255 @@ def upper_gamma_fraction(a, x):
         r = D(c, S(ee, c))
         t = M(r, t)
         s = A(s, t)
-        if gt(tp, ZERO) and gt(r, ZERO) and lt(tp, M(EPS16, S(ONE, r))):
+        converged = eq(t, ZERO) or (gt(tp, ZERO) and gt(r, ZERO) and lt(tp, M(EPS16, S(ONE, r))))
+        if converged:
             break
+    if not converged and not lt(ABS(t), M(EPS16, ABS(s))):
+        return err(MA)
     return D(s, xp)
+
+
+# ---------------------------------------------------------------- saddle-point forms
+
+RADD = cv.add
+RSUB = cv.sub
+TENTH = cell('0.1')
+
+
+def ln_one_minus(p):
+    if le(p, cell('1E-85')):
+        return NEG(p)
+    if le(p, TENTH):
+        h = D(p, num(13))
+        for k in range(12, 1, -1):
+            h = M(A(D(ONE, num(k)), h), p)
+        return NEG(M(A(ONE, h), p))
+    return LN(RSUB(ONE, p))
+
+
+def significant_digits(v):
+    if rv.is_fraction(v):
+        return 15
+    for k in range(15, 1, -1):
+        byte = v[k // 2 + 1]
+        if (byte >> 4 if k % 2 == 0 else byte & 0x0F) != 0:
+            return k
+    return 1
+
+
+def exact_product(a, b):
+    return significant_digits(a) + significant_digits(b) <= 15
+
+
+ST = [cell(t) for t in ('8.33333333333333E-2', '2.77777777777778E-3', '7.93650793650794E-4',
+                        '5.95238095238095E-4', '8.41750841750842E-4')]
+LN_SQRT_2PI = cell('0.918938533204673')
+
+
+def stirling(n):
+    s0, s1, s2, s3, s4 = ST
+    if not gt(n, num(15)):
+        return S(A(S(log_gamma(A(n, ONE)), M(A(n, HALF), LN(n))), n), LN_SQRT_2PI)
+    if gt(n, cell('1E8')):
+        return D(s0, n)
+    nn = M(n, n)
+    if gt(n, num(500)):
+        inner = s1
+    elif gt(n, num(80)):
+        inner = S(s1, D(s2, nn))
+    elif gt(n, num(35)):
+        inner = S(s1, D(S(s2, D(s3, nn)), nn))
+    else:
+        inner = S(s1, D(S(s2, D(S(s3, D(s4, nn)), nn)), nn))
+    return D(S(s0, D(inner, nn)), n)
+
+
+def deviance(x, m, d=None):
+    if eq(x, ZERO):
+        return m
+    if d is None:
+        d = RSUB(x, m)
+    sm = RADD(x, m)
+    if lt(ABS(d), M(TENTH, sm)):
+        v = D(d, sm)
+        v2 = M(v, v)
+        total, ej = M(d, v), M(M(TWO, x), v)
+        for j in range(1, 40):
+            ej = M(ej, v2)
+            nxt = A(total, D(ej, num(2 * j + 1)))
+            if eq(nxt, total):
+                break
+            total = nxt
+        return total
+    q = D(x, m)
+    lnq = S(LN(x), LN(m)) if is_err(q) or cv.is_zero(q) else LN(q)
+    return A(M(x, lnq), NEG(d))
+
+
+def poisson_saddle(k, m):
+    if eq(k, ZERO):
+        return EXP(NEG(m))
+    dev = deviance(k, m)
+    if is_err(dev):
+        return ZERO
+    l = NEG(A(stirling(k), dev))
+    return D(EXP(l), M(SQRT2PI, SQRT(k)))
+
+
+def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None):
+    """The binomial density times e^ln_factor, the factor in the exponent;
+    roughness (a one-element list), when given, takes 1E-15·|k - n·p| in
+    place of Ma ERROR."""
+    if ln_factor is None:
+        ln_factor = ZERO
+    if eq(p, ZERO):
+        return EXP(ln_factor) if eq(k, ZERO) else ZERO
+    if eq(q, ZERO):
+        return EXP(ln_factor) if eq(k, n) else ZERO
+    if eq(k, ZERO):
+        return EXP(A(M(n, ln_one_minus(p) if lt(p, TENTH) else LN(q)), ln_factor))
+    if eq(k, n):
+        return EXP(A(M(n, ln_one_minus(q) if lt(q, TENTH) else LN(p)), ln_factor))
+    if lt(k, ZERO) or gt(k, n):
+        return ZERO
+    np_, nq, rest = M(n, p), M(n, q), RSUB(n, k)
+    d1, d2 = deviance(k, np_), deviance(rest, nq)
+    if is_err(d1) or is_err(d2):
+        return ZERO
+    lc = S(S(S(S(stirling(n), stirling(k)), stirling(rest)), d1), d2)
+    small, large = (rest, k) if gt(k, rest) else (k, rest)
+    lf = A(LN(small), LN(D(large, n)))
+    f = D(EXP(A(S(lc, M(HALF, lf)), ln_factor)), SQRT2PI)
+    exact = exact_product(n, p) and exact_product(n, q) and eq(RADD(p, q), ONE) and lt(n, cell('1E15'))
+    if not exact and not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
+        if roughness is None:
+            return err(MA)
+        cost = M(cell('1E-15'), ABS(RSUB(k, np_)))
+        if gt(cost, roughness[0]):
+            roughness[0] = cost
+    return f
+
+
+def ln_one_plus_minus(t):
+    if not lt(ABS(t), cell('0.25')):
+        return RSUB(LN1P(t), t)
+    power, total = t, ZERO
+    for j in range(2, 60):
+        power = M(power, t)
+        term = D(power, num(j))
+        total = RSUB(total, term) if j % 2 == 0 else RADD(total, term)
+        if lt(ABS(term), M(cell('5E-17'), ABS(total))):
+            break
+    return total
+
+
+ASY_A = [cell(t) for t in ('0.666666666666667', '-2.96296296296296E-2', '2.82186948853616E-3',
+                           '1.88124632569077E-3', '-7.11959888914621E-4', '-6.78372585094121E-4',
+                           '4.72864194857793E-4')]
+ASY_B = [cell(t) for t in ('8.33333333333333E-2', '3.47222222222222E-3', '-2.68132716049383E-3',
+                           '-2.29472093621399E-4', '7.84039221720067E-4', '6.97281375836586E-5',
+                           '-5.92166437353694E-4')]
+
+
+def poisson_asymptotic(k, m, lower, dfm=None):
+    if dfm is None:
+        dfm = RSUB(m, k)
+    pt = NEG(ln_one_plus_minus(D(dfm, k)))
+    s2pt = SQRT(M(M(TWO, k), pt))
+    if lt(dfm, ZERO):
+        s2pt = NEG(s2pt)
+    res12 = ZERO
+    term1 = ig1 = SQRT(k)
+    term2 = ig2 = s2pt
+    for i in range(1, 8):
+        res12 = A(res12, M(ig1, ASY_A[i - 1]))
+        res12 = A(res12, M(ig2, ASY_B[i - 1]))
+        term1 = M(term1, D(pt, num(i)))
+        term2 = M(term2, D(M(TWO, pt), num(2 * i + 1)))
+        ig1 = A(D(ig1, k), term1)
+        ig2 = A(D(ig2, k), term2)
+    elfb, power = k, ONE
+    for i in range(1, 8):
+        elfb = A(elfb, M(power, ASY_B[i - 1]))
+        power = D(power, k)
+    if not lower:
+        elfb = NEG(elfb)
+    f = D(res12, elfb)
+    arg = D(s2pt if lower else NEG(s2pt), SQRT2)
+    normal = M(HALF, erfc(arg))
+    density = D(EXP(NEG(M(k, pt))), SQRT2PI)
+    return A(normal, M(f, density))
+
+
+def poisson_lower_series(m, y):
+    eps = EPS16
+    term, total = ONE, ZERO
+    for _ in range(4000):
+        if lt(y, ONE) or le(term, M(total, eps)):
+            break
+        term = M(term, D(y, m))
+        total = A(total, term)
+        y = RSUB(y, ONE)
+    if le(term, M(total, eps)) or (lt(y, ONE) and whole(y)):
+        return total
+    return err(MA)
+
+
+def large_gamma(a, x, upper, dfm=None, am1=None):
+    if am1 is None:
+        am1 = RSUB(a, ONE)
+    if le(x, am1) and lt(x, M(cell('0.8'), A(a, num(50)))):
+        s = lower_gamma_series(a, x)
+        if is_err(s):
+            return s
+        p = M(poisson_saddle(a, x), s)
+        return S(ONE, p) if upper else p
+    if lt(am1, x) and lt(a, M(cell('0.8'), A(x, num(50)))):
+        s = poisson_lower_series(x, am1)
+        if is_err(s):
+            return s
+        q = M(poisson_saddle(am1, x), A(ONE, s))
+        return q if upper else S(ONE, q)
+    return poisson_asymptotic(am1, x, upper, dfm)
+
+
+def chi_square_gamma_tail(df, x, upper):
+    a, v = M(df, HALF), M(x, HALF)
+    if not gt(a, num(100)):
+        return reg_gamma(a, v, upper)
+    return large_gamma(a, v, upper, M(RADD(RSUB(x, df), TWO), HALF))
+
+
+def beta_front(a, b, x, y, lx, ly, ln_scale=None, roughness=None):
+    """The front times e^ln_scale, the scale in its exponent; roughness (a
+    one-element list), when given, takes the relative error of a rounded x or
+    y in place of Ma ERROR."""
+    if ln_scale is None:
+        ln_scale = ZERO
+    if gt(A(a, b), num(2000)) and ge(a, ONE) and ge(b, ONE):
+        low, high = (a, b) if lt(a, b) else (b, a)
+        smaller, larger = (x, y) if lt(x, y) else (y, x)
+        complement = whole(M(smaller, cell('1E15'))) and eq(RSUB(ONE, smaller), larger)
+        rounding = smaller if lt(smaller, cell('5E-16')) else cell('5E-16')
+        if lt(low, num(100)) and gt(M(high, rounding), cell('5E-11')) and not complement:
+            if roughness is None:
+                return err(MA)
+            roughness[0] = M(high, rounding)
+        n = RSUB(A(a, b), TWO)
+        factor = D(M(M(RSUB(A(a, b), ONE), x), y), a)
+        return binomial_saddle(RSUB(a, ONE), n, x, y, A(LN(factor), ln_scale), roughness)
+    if lx is None:
+        lx, ly = LN(x), LN(y)
+    return EXP(A(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)), ln_scale))
+
 
 
 def reg_gamma(a, x, upper):
     e = first_error(a, x)
     if e:
         return e
+    if gt(a, num(100)):
+        return large_gamma(a, x, upper)
     if lt(x, A(a, ONE)):
         L = log_gamma(A(a, ONE))
         ser = lower_gamma_series(a, x)
@@ -351,7 +592,8 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
     if eq(y, ZERO) or eq(a, ZERO):
         return ONE, ZERO
     lx, ly = logs if logs is not None else (None, None)
-    swapped = not lt(x, D(A(a, ONE), A(A(a, b), TWO)))
+    total = A(A(a, b), TWO)
+    swapped = (not gt(y, D(A(b, ONE), total))) if gt(x, HALF) else (not lt(x, D(A(a, ONE), total)))
     if swapped:
         a, b, x, y, lx, ly = b, a, y, x, ly, lx
     fine = logs is not None and not gt(b, ONE)
@@ -363,8 +605,30 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
         bz = D(A(S(ONE, b), M(qab, y)), qap)
     aold = ZERO
     tol = cell('1E-13') if fine else cell('7.5E-12')
+    slow = gt(qab, num(2000))
+    state = {'step': ZERO, 'last': ZERO}
+
+    def still_open():
+        coarse = gt(ABS(S(az, aold)), M(tol, ABS(az)))
+        if not slow:
+            return coarse
+        state['last'] = state['step']
+        state['step'] = ABS(RSUB(az, aold))
+        step, last = state['step'], state['last']
+        if coarse:
+            return True
+        if cv.is_zero(step):
+            return False
+        if cv.is_zero(last) or not lt(step, last):
+            return True
+        r = D(step, last)
+        return gt(M(step, r), M(M(cell('1E-11'), ABS(az)), S(ONE, r)))
     m = 1
-    while m <= 500 and gt(ABS(S(az, aold)), M(tol, ABS(az))):
+    converged = False
+    while m <= 16000:
+        if not still_open():
+            converged = True
+            break
         em, tem = num(m), num(2 * m)
         d = M(D(D(M(em, S(b, em)), A(qam, tem)), A(a, tem)), x)
         ap = A(az, M(d, am))
@@ -386,14 +650,32 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
         if polls is not None and polls and polls.pop(0):
             return err(BREAK), None
         m += 1
-    if lx is None:
-        lx, ly = LN(x), LN(y)
-    bt = EXP(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)))
-    if swapped:
-        w1 = M(bt, az)
-        return S(ONE, w1), w1
-    w = M(bt, az)
-    return w, S(ONE, w)
+    if not converged and still_open():
+        return maerr, None
+    roughness = [ZERO]
+    bt = beta_front(a, b, x, y, lx, ly, None, roughness)
+    if is_err(bt):
+        return bt, None
+    v = M(bt, az)
+    tail, rest = v, S(ONE, v)
+    # Beyond a + b = 5E6 only a tail of 0 and the complement of a tail of at
+    # most 1E-3 stand.
+    def below_range():
+        if not cv.is_zero(v):
+            return False
+        full = beta_front(a, b, x, y, lx, ly, LN(az)) if gt(az, ZERO) else v
+        return cv.is_zero(full)
+
+    if gt(qab, cell('5E6')) and not below_range():
+        tail = maerr
+        if gt(v, cell('1E-3')):
+            rest = maerr
+    # A front of relative error e: only 1 - v for e <= 1 and e·v <= 1E-11.
+    if not cv.is_zero(roughness[0]):
+        tail = maerr
+        if gt(roughness[0], ONE) or gt(M(roughness[0], v), cell('1E-11')):
+            rest = maerr
+    return (rest, tail) if swapped else (tail, rest)
 
 
 # ---------------------------------------------------------------- t kernels
@@ -659,7 +941,10 @@ def normal_cd(c):
     s, mu = c[4], c[5]
 
     def z(v):
-        return D(S(v, mu), s) if lt(s, ONE) else S(D(v, s), D(mu, s))
+        r = D(S(v, mu), s) if lt(s, ONE) else S(D(v, s), D(mu, s))
+        if not is_err(r) or is_err(v) or is_err(mu):
+            return r
+        return BOUND if gt(S(M(v, HALF), M(mu, HALF)), ZERO) else NBOUND
     za, zb = z(c[1]), z(c[2])
     if is_err(za):
         return za[1]
@@ -718,8 +1003,12 @@ def inv_normal_core(words, c, override=None, flag=0):
     if rc:
         return rc
     tail = words[1]
+    area = c[3]
+    if tail in (-1, 1) and flag != 1 and gt(area, cell('0.9999')):
+        # The other tail's area 1 - area, exact.
+        tail, area = -tail, cv.sub(ONE, area)
     left, central = tail == -1, tail == 0
-    area, s, mu = c[3], c[4], c[5]
+    s, mu = c[4], c[5]
     if central:
         y, mode = area, 0
     elif flag == 1:
@@ -868,6 +1157,15 @@ def chi_square_pd(c):
         c[4] = ZERO
         return 0
     h = M(df, HALF)
+    if gt(df, num(200)):
+        k, two_k = S(h, ONE), S(df, TWO)
+        dev = deviance(two_k, x, RSUB(RSUB(df, x), TWO))
+        if is_err(dev):
+            c[4] = ZERO
+            return 0
+        L = NEG(A(stirling(k), M(HALF, dev)))
+        c[4] = CLEAN(D(EXP(L), M(TWO, M(SQRT2PI, SQRT(k)))))
+        return check_non_negative(c[4])
     L = S(S(A(M(NEG(h), LN2), M(S(h, ONE), LN(x))), M(x, HALF)), log_gamma(h))
     c[4] = CLEAN(EXP(L))
     return check_non_negative(c[4])
@@ -899,11 +1197,11 @@ def chi_square_cd(c):
     fraction = A(h, ONE)
     if ge(xl, fraction) and ge(xu, fraction):
         # Both in the continued fraction's range: the upper tails' difference.
-        qu = ZERO if beyond_reach(h, xu) else reg_gamma_q(h, xu)
-        c[5] = CLEAN(S(reg_gamma_q(h, xl), qu))
+        qu = ZERO if beyond_reach(h, xu) else chi_square_gamma_tail(c[3], hi, True)
+        c[5] = CLEAN(S(chi_square_gamma_tail(c[3], lo, True), qu))
     else:
         def P(v, x):
-            return ZERO if eq(v, ZERO) else reg_gamma_p(h, x)
+            return ZERO if eq(v, ZERO) else chi_square_gamma_tail(c[3], v, False)
         above = ONE if beyond_reach(h, xu) else P(hi, xu)
         c[5] = CLEAN(S(above, P(lo, xl)))
     if is_err(c[5]) or gt(c[5], ONE):
@@ -923,6 +1221,23 @@ def f_dist_pd(c):
         return MA
     if le(x, ZERO) or ge(x, E10):
         c[5] = ZERO
+        return 0
+    if gt(A(n, d), num(200)):
+        xn = M(x, n)
+        f = D(ONE, A(d, xn))
+        q, p = M(d, f), M(xn, f)
+        if ge(n, TWO):
+            fac, k, trials = M(M(n, q), HALF), M(S(n, TWO), HALF), M(S(A(n, d), TWO), HALF)
+        else:
+            fac = D(M(M(n, n), q), M(M(TWO, p), A(n, d)))
+            k, trials = M(n, HALF), M(A(n, d), HALF)
+        v = binomial_saddle(k, trials, p, q, LN(fac))
+        if is_err(v):
+            return v[1]
+        rc = check_non_negative(v)
+        if rc:
+            return rc
+        c[5] = CLEAN(v)
         return 0
     hn, hd = M(n, HALF), M(d, HALF)
     a = A(M(hn, LN(n)), M(hd, LN(d)))
@@ -964,7 +1279,16 @@ def f_dist_cd(c):
         else:
             r = M(rho, v)
             x, y = D(ONE, A(ONE, r)), D(r, A(ONE, r))
-        w, w1 = reg_incomplete_beta(M(d, HALF), M(n, HALF), x, y)
+        a_, b_ = M(d, HALF), M(n, HALF)
+        w = None
+        if gt(A(n, d), num(2000)) and gt(v, ZERO) and not eq(x, ZERO):
+            r = D(M(n, v), d)
+            if not is_err(r):
+                r1, l1 = A(ONE, r), LN1P(r)
+                ly = NEG(LN1P(D(ONE, r))) if gt(r, ONE) else S(LN(r), l1)
+                w, w1 = reg_incomplete_beta(a_, b_, D(ONE, r1), D(r, r1), logs=(NEG(l1), ly))
+        if w is None:
+            w, w1 = reg_incomplete_beta(a_, b_, x, y)
         if is_err(w):
             return w[1]
         res.append((w, w1))
@@ -978,17 +1302,6 @@ def f_dist_cd(c):
 
 
 # ---------------------------------------------------------------- discrete
-
-def ln_one_minus(p):
-    if le(p, cell('1E-85')):
-        return NEG(p)
-    if le(p, cell('0.1')):
-        h = D(p, num(13))
-        for k in range(12, 1, -1):
-            h = M(A(D(ONE, num(k)), h), p)
-        return NEG(M(A(ONE, h), p))
-    return LN(S(ONE, p))
-
 
 def binomial_pd(c):
     n, p, x = c[0], c[1], c[2]
@@ -1011,6 +1324,22 @@ def binomial_pd(c):
     if lt(x, ZERO) or gt(x, n):
         c[3] = ZERO
         return 0
+    q = RSUB(ONE, p)
+    if eq(x, ZERO):
+        c[3] = CLEAN(EXP(M(n, ln_one_minus(p))))
+        return check_probability(c[3])
+    if eq(x, n) and eq(n, ONE):
+        c[3] = CLEAN(p)
+        return 0
+    if eq(x, n):
+        c[3] = CLEAN(EXP(M(n, ln_one_minus(q) if lt(q, HALF) else LN(p))))
+        return check_probability(c[3])
+    if gt(n, num(100)):
+        d = binomial_saddle(x, n, p, q)
+        if is_err(d):
+            return d[1]
+        c[3] = CLEAN(d)
+        return check_probability(c[3])
     lam1 = ln_one_minus(p)
     n1 = A(n, ONE)
     L = A(A(NEG(LN(n1)), M(x, LN(p))), M(S(n, x), lam1))
@@ -1041,7 +1370,10 @@ def binomial_cd(c):
     if eq(x, ZERO) and eq(p, ONE):
         c[3] = ZERO
         return 0
-    w, _ = reg_incomplete_beta(S(n, x), A(x, ONE), S(ONE, p), p)
+    if eq(x, ZERO):
+        c[3] = CLEAN(EXP(M(n, ln_one_minus(p))))
+        return check_probability(c[3])
+    w, _ = reg_incomplete_beta(RSUB(n, x), A(x, ONE), RSUB(ONE, p), p)
     if is_err(w):
         return w[1]
     c[3] = CLEAN(w)
@@ -1066,6 +1398,12 @@ def poisson_pd(c):
         return 0
     if gt(x, cell('4E97')):
         return MA
+    if gt(x, num(100)) or gt(lam, num(100)):
+        d = poisson_saddle(x, lam)
+        if is_err(d):
+            return d[1]
+        c[2] = CLEAN(d)
+        return check_probability(c[2])
     L = A(S(NEG(log_gamma(A(x, ONE))), lam), M(x, LN(lam)))
     if lt(L, num(-226)):
         c[2] = ZERO
@@ -1084,8 +1422,23 @@ def poisson_cd(c):
     if lt(x, ZERO):
         c[2] = ZERO
         return 0
-    c[2] = CLEAN(reg_gamma_q(A(x, ONE), lam))
+    a = A(x, ONE)
+    if not gt(a, num(100)):
+        c[2] = CLEAN(reg_gamma_q(a, lam))
+    else:
+        c[2] = CLEAN(large_gamma(a, lam, True, RSUB(lam, x), x))
     return check_probability(c[2])
+
+
+LN10 = cell('2.30258509299405')
+
+
+def exp_minus_one(u):
+    if not lt(ABS(u), cell('0.01')):
+        return S(EXP(u), ONE)
+    if lt(ABS(u), cell('1E-50')):
+        return u
+    return cv.kfun('pow10m1', D(u, LN10))
 
 
 def geometric_pd(c):
@@ -1104,7 +1457,7 @@ def geometric_pd(c):
     if eq(p, ONE):
         c[2] = ZERO
         return 0
-    l1 = LN(S(ONE, p))
+    l1 = ln_one_minus(p)
     if gt(p, cell('0.63')) and gt(S(x, ONE), D(num(-230), l1)):
         c[2] = ZERO
         return 0
@@ -1128,11 +1481,11 @@ def geometric_cd(c):
     if eq(x, ONE):
         c[2] = CLEAN(p)
         return 0
-    l1 = LN(S(ONE, p))
+    l1 = ln_one_minus(p)
     if gt(p, cell('0.63')) and gt(x, D(num(-230), l1)):
         c[2] = ONE
         return 0
-    c[2] = CLEAN(S(ONE, EXP(M(x, l1))))
+    c[2] = CLEAN(NEG(exp_minus_one(M(x, l1))))
     return check_probability(c[2])
 
 

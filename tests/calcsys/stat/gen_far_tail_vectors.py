@@ -106,8 +106,8 @@ def interval_lines():
 
 
 # Student-t bounds: one-sided tails out to 1E-40, a tail between two far
-# bounds, and a few nearer ones. The issue's two: (-1E99, -10.97, 40) and
-# (15, 1E99, 30).
+# bounds, and a few nearer ones. The first two, (-1E99, -10.97, 40) and
+# (15, 1E99, 30), are tails near 6E-14 and 9E-16 that once showed 0.
 T_CASES = [('-1E99', '-10.97', 40), ('15', '1E99', 30), ('-1E99', '-6', 10), ('6', '1E99', 10),
            ('8', '1E99', 3), ('-1E99', '-25', 5), ('40', '1E99', 7), ('4.5', '9', 20), ('-9', '-4.5', 20),
            ('12', '30', 60), ('5', '1E99', 499), ('-1E99', '-9', 499), ('5.5', '1E99', 120),
@@ -115,15 +115,17 @@ T_CASES = [('-1E99', '-10.97', 40), ('15', '1E99', 30), ('-1E99', '-6', 10), ('6
            ('-2', '3', 6), ('2.5', '1E99', 2), ('-1E99', '-50', 1)]
 
 # Chi-square bounds: far upper tails out to 1E-40, between two far bounds,
-# and nearer ones. The issue's: (100, 1E99, 1).
+# and nearer ones. The first, (100, 1E99, 1), is a tail near 1.5E-23 that
+# once showed 0.
 CHI_CASES = [('100', '1E99', 1), ('60', '1E99', 5), ('150', '1E99', 30), ('80', '200', 10), ('120', '1E30', 2),
              ('400', '1E99', 100), ('30', '1E99', 3), ('20', '25', 4), ('0', '5', 3), ('3', '1E99', 3),
              ('250', '1E99', 60), ('90', '1E11', 20)]
 
 
 # The inverse t at levels whose tail is below 5E-13 (the last three digits of
-# the level given), where 1 - level was cleaned to 0: the issue's four, and
-# the sweep of degrees of freedom.
+# the level given), where 1 - level was cleaned to 0 and Ma ERROR was shown
+# (the level 0.9999999999992 with df 1, 2, 5 and 500 among them), over the
+# sweep of degrees of freedom.
 INVT_LEVELS = ['0.9999999999992', '0.99999999999999', '0.999999999999999', '0.9999999999999', '0.999999999995']
 INVT_DFS = [1, 2, 3, 4, 5, 7, 10, 20, 30, 60, 100, 250, 500, 1000, '2.5', '12.5']
 
@@ -141,8 +143,9 @@ T_SWEEP_DFS = [1, 2, 3, 4, 5, 8, 13, 30, 77, 150, 499]
 
 # Large degrees of freedom, up to just below 2E6 (from there the tail is the
 # normal approximation): the t C.D. at the typed t of each tail 1E-2 .. 1E-15
-# and the inverse t at the level 1 - 2·tail. The issue's: (2.24824883129514,
-# 1E99, 1E5).
+# and the inverse t at the level 1 - 2·tail. First (2.24824883129514, 1E99,
+# 1E5), a tail of 1.2E-2 that kept only 9 digits: 1/(1 + t²/df) rounded, then
+# raised to df/2.
 LARGE_DFS = ['500', '1E4', '1E5', '1E6', '1999999']
 LARGE_TAILS = ['1E-%d' % k for k in range(2, 16)]
 
@@ -177,7 +180,7 @@ def invnorm_lines():
 
 
 def t_sweep_lines():
-    # The issue's: the tail 1E-5 of df 1.
+    # The tail 1E-5 of df 1, which the finite series left with 9 digits.
     print('tcd 3.18309886079071E4 1E99 1 ->', text(t_tail(mpmath.mpf('3.18309886079071E4'), 1)))
     for df in T_SWEEP_DFS:
         for tail in T_SWEEP_TAILS:
