@@ -175,7 +175,9 @@ WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideRe
         if (k >= 0) {
             ++digits[static_cast<std::size_t>(k)];
         } else {
-            digits = "1" + digits.substr(0, kDigits - 1);
+            // Every digit carried: the sum rounds up to the next power of ten.
+            digits.assign(kDigits, '0');
+            digits[0] = '1';
             ++top;
         }
     }
