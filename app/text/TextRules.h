@@ -75,7 +75,9 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
 
 // The part of `text` an edit of the selection [start, end) replaces: a line-end mark and the line
 // break after it are one program line end, so a selection that takes one of them takes both, and a
-// selection reaching over the header row's break starts after it. A caret (start == end) stays as it is.
+// selection reaching over the header row's break starts after it. A selection from between a mark
+// and its break that reaches past the break starts at the next line (as InsertionIndex places a
+// caret there). A caret (start == end) stays as it is.
 struct TextSpan {
     int from;
     int to;

@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QKeySequence>
 #include <QMimeData>
 #include <QPrinter>
@@ -261,12 +266,83 @@ bool CTextView::InsertToken(unsigned id)
     return true;
 }
 
+bool CTextView::RemoveByWordOrLine(QKeyEvent* event)
+{
+    QTextCursor reach = textCursor();
+    const bool caret = !reach.hasSelection();
+    if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        if (caret)
+            reach.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (caret)
+            reach.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        // At a row's end the key reaches over its break, joining the next row.
+        if (caret && !reach.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor))
+            reach.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        reach.movePosition(QTextCursor::StartOfBlock);
+        reach.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    } else {
+        return false;
+    }
+    setTextCursor(reach);
+    RemoveSelectionWhole();
+    return true;
+}
+
+void CTextView::RemoveSelectionWhole()
+{
+    QTextCursor whole = WholeEditCursor();
+    if (whole.hasSelection())
+        whole.removeSelectedText();
+    setTextCursor(whole);
+}
+
+void CTextView::CutWhole()
+{
+    if (!m_bReadOnly)
+        setTextCursor(WholeEditCursor());
+    cut();
+}
+
+namespace {
+// Text the base editor would type for a key held with Alt or Ctrl (Alt with a letter, say).
+bool TypesText(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text[0];
+    return c.isPrint() || c.isSurrogate() || c.category() == QChar::Other_Format ||
+           c.category() == QChar::Other_PrivateUse;
+}
+} // namespace
+
 void CTextView::keyPressEvent(QKeyEvent* event)
 {
+    if (m_bReadOnly) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (RemoveByWordOrLine(event)) {
+        event->accept();
+        return;
+    }
     // A cut takes a line-end mark and its line break together.
-    if (!m_bReadOnly && event->matches(QKeySequence::Cut))
-        setTextCursor(WholeEditCursor());
-    if (m_bReadOnly || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (event->matches(QKeySequence::Cut)) {
+        CutWhole();
+        event->accept();
+        return;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        // A character with Alt is no character of the program: nothing is typed, as desktop
+        // editors do. The base editor keeps the keys that move, select, copy, paste and undo
+        // (undo and redo go back to texts these rules made).
+        if (TypesText(event)) {
+            event->ignore();
+            return;
+        }
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
@@ -320,6 +396,71 @@ void CTextView::insertFromMimeData(const QMimeData* source)
     ReplaceSelection(FromTypedText(source->text()), false);
 }
 
+void CTextView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (m_bReadOnly) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // The text being composed shows as the base editor shows it (not in the document); what is
+    // committed is typed through the rules.
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&composing);
+    if (const std::string bytes = FromTypedText(event->commitString()); !bytes.empty())
+        ReplaceSelection(bytes, false);
+    event->accept();
+}
+
+void CTextView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    const auto reroute = [&](const char* name, auto run) {
+        if (QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name))) {
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, run);
+        }
+    };
+    reroute("edit-cut", [this] { CutWhole(); });
+    reroute("edit-delete", [this] {
+        if (!m_bReadOnly)
+            RemoveSelectionWhole();
+    });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void CTextView::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (m_bReadOnly || !data || !data->hasText()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    QTextCursor dropAt = cursorForPosition(event->position().toPoint());
+    QTextCursor dragged = WholeEditCursor();
+    const bool move = event->source() == viewport() && event->dropAction() == Qt::MoveAction &&
+                      dragged.hasSelection();
+    if (move && dropAt.position() >= dragged.selectionStart() && dropAt.position() <= dragged.selectionEnd()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    dropAt.beginEditBlock();
+    std::string bytes = FromTypedText(data->text());
+    if (move) {
+        // What leaves its place is the selection widened as a cut widens it, so a line moves
+        // with its end.
+        bytes = BytesOf(dragged.selectedText());
+        dragged.removeSelectedText();
+    }
+    setTextCursor(dropAt);
+    ReplaceSelection(bytes, false);
+    dropAt.endEditBlock();
+    // The base editor's drag removes its selection again on a move: the move is done here.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
 bool CTextView::OnUpdateCommand(CCmdUI& state)
 {
     const unsigned id = state.id;
@@ -363,9 +504,7 @@ bool CTextView::OnCommand(unsigned id)
         undo();
         return true;
     case ID_EDIT_CUT:
-        if (!m_bReadOnly)
-            setTextCursor(WholeEditCursor());
-        cut();
+        CutWhole();
         return true;
     case ID_EDIT_COPY:
         copy();

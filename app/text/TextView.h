@@ -54,8 +54,17 @@ public:
     void PrintOn(QPrinter& printer);
 
 protected:
+    // Every key that changes the text goes through the rules of this view (line ends whole, the
+    // header's break kept); the base editor has only the keys that move, select, copy, paste
+    // (through insertFromMimeData) or undo.
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    // Text committed by an input method is typed as keys type it.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    // The context menu's Cut and Delete remove what the keys remove.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // A drop is inserted as a paste is; text dragged within the window moves whole, by the rules.
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QString ToEditorText(const std::string& bytes) const;
@@ -68,6 +77,13 @@ private:
     // Backspace (`back`) or Delete next to a glyph shown as two characters removes the whole glyph;
     // false when the key is left to the editor.
     bool RemoveWholeGlyph(bool back);
+    // The keys that remove up to a word's or a line's end or start: what they reach is removed as
+    // a selection is (WholeEditCursor). False for any other key.
+    bool RemoveByWordOrLine(QKeyEvent* event);
+    // Removes the selection as Delete removes it, by WholeEditCursor.
+    void RemoveSelectionWhole();
+    // Cut of the selection as WholeEditCursor widens it.
+    void CutWhole();
     // Display bytes of typed or pasted text; characters the font lacks are left out.
     std::string FromTypedText(const QString& text) const;
 

@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -380,6 +386,7 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
         kReplaced,     // replaced whole, end and all, by the typed text
         kKept,         // left as it was
         kFirstTwoCut,  // its first two bytes replaced by the typed text
+        kNextStartCut,  // kept, and the next line's first four bytes replaced by the typed text
     };
     struct Case {
         const char* name;
@@ -423,6 +430,31 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
         {"Cut from the header into the program", then(headerIntoProgram, {Qt::Key_X, Qt::ControlModifier}), "",
          kFirstTwoCut},
         {"Typing over the header into the program", headerIntoProgram, "Z", kFirstTwoCut},
+        // From after the mark (where typing goes to the next line) down a row: the selection
+        // starts at the next line, and the line end above stays.
+        {"Cut from after the mark down a row",
+         {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}}, "", kNextStartCut},
+        {"Delete from after the mark down a row", {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Delete}},
+         "", kNextStartCut},
+        {"Typing from after the mark down a row", {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}}, "Z",
+         kNextStartCut},
+        // Keys the base editor would take: they keep the same rules, or do nothing.
+        {"Alt with a letter after the mark", {{Qt::Key_End}, {Qt::Key_Q, Qt::AltModifier}}, "", kKept},
+        {"Alt with a letter inside the line", {{Qt::Key_Right}, {Qt::Key_Q, Qt::AltModifier}}, "", kKept},
+        {"Ctrl+Delete at the header's end",
+         {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_End}, {Qt::Key_Delete, Qt::ControlModifier}}, "", kKept},
+        {"Ctrl+Backspace at the first program line's start",
+         {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Down}, {Qt::Key_Home}, {Qt::Key_Backspace, Qt::ControlModifier}},
+         "", kKept},
+        {"Ctrl+Delete after the mark", {{Qt::Key_End}, {Qt::Key_Delete, Qt::ControlModifier}}, "", kJoined},
+        {"Ctrl+Delete on the break selected",
+         {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Delete, Qt::ControlModifier}}, "", kJoined},
+        {"Ctrl+Backspace on the mark selected",
+         {{Qt::Key_End}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Backspace, Qt::ControlModifier}}, "", kJoined},
+        {"Shift+Delete (cut) of the break", {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier},
+         {Qt::Key_Delete, Qt::ShiftModifier}}, "", kJoined},
+        {"Insert, then typing over the row up to its mark", {{Qt::Key_Insert}, {Qt::Key_End, Qt::ShiftModifier}}, "Z",
+         kReplaced},
     };
     for (int generation : {4, 5}) {
         const char mark = char(generation == 4 ? 0xB7 : 0xD9);
@@ -451,6 +483,9 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
             case kFirstTwoCut:
                 expected = before.substr(0, lineStart) + c.typed + before.substr(lineStart + 2);
                 break;
+            case kNextStartCut:
+                expected = before.substr(0, markAt + 2) + c.typed + before.substr(markAt + 6);
+                break;
             }
             for (const Key& key : c.keys)
                 QTest::keyClick(view, key.key, key.modifiers);
@@ -471,6 +506,146 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
             EXPECT_EQ(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE), c.result != kKept);
             EXPECT_EQ(Hex(BytesReopened(w, catalog, view)), Hex(held));
         }
+    }
+}
+
+namespace {
+// What is wrong with the rows of a program window: a mark in its header row (a program line
+// joined to it), a row above the last not ending in its mark, a mark anywhere else; "" when each
+// row holds one program line.
+std::string RowFault(CTextView* view, char mark)
+{
+    QTextDocument* text = view->document();
+    if (text->blockCount() < 2 || view->BytesOf(text->findBlockByNumber(0).text()).find(mark) != std::string::npos)
+        return "a program line joined the header row";
+    for (int i = 1; i < text->blockCount(); ++i) {
+        const std::string row = view->BytesOf(text->findBlockByNumber(i).text());
+        const bool last = i + 1 == text->blockCount();
+        if (row.find(mark) != (last ? std::string::npos : row.size() - 1))
+            return "row " + std::to_string(i) + " is " + Hex(row);
+    }
+    return {};
+}
+} // namespace
+
+// Every key of the base editor that could change the text, pressed with the caret at every place
+// of the program in turn and with every row selected from there: no program line joins the header
+// row, each row still ends at its mark, and the program the window holds is what the saved
+// program reopens with.
+TEST(TextWindow, EveryEditingKeyKeepsTheHeaderAndEachRowEndingAtItsMark)
+{
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {"Alt+Q", Qt::Key_Q, Qt::AltModifier},
+        {"Alt+Shift+Q", Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier},
+        {"Ctrl+Alt+Q", Qt::Key_Q, Qt::AltModifier | Qt::ControlModifier},
+        {"Alt+Return", Qt::Key_Return, Qt::AltModifier},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier},
+        {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier},
+        {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier},
+        {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier},
+        {"Shift+Backspace", Qt::Key_Backspace, Qt::ShiftModifier},
+        {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier},
+        {"Ctrl+Shift+Delete", Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+Shift+Backspace", Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+K", Qt::Key_K, Qt::ControlModifier},
+        {"Ctrl+U", Qt::Key_U, Qt::ControlModifier},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
+        {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Insert", Qt::Key_Insert, Qt::NoModifier},
+    };
+    for (int generation : {4, 5}) {
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        for (const Key& key : keys) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + key.name);
+            CatalogWindows w;
+            CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+            CTextView* view = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(view);
+            QApplication::clipboard()->setText("C");
+            // Every place of the program as opened (a key that adds lines adds no places to visit).
+            const int places = view->document()->characterCount();
+            for (int place = 0; place < places; ++place) {
+                for (bool selectRow : {false, true}) {
+                    QTextCursor caret = view->textCursor();
+                    caret.setPosition(std::min(place, view->document()->characterCount() - 1));
+                    view->setTextCursor(caret);
+                    if (selectRow)
+                        QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+                    QTest::keyClick(view, key.key, key.modifiers);
+                    const std::string fault = RowFault(view, mark);
+                    ASSERT_EQ(fault, "") << "at " << place << (selectRow ? " with a row selected: " : ": ")
+                                         << Hex(view->EditorBytes());
+                }
+            }
+            // The program reopens as held (the header row shows the item's name again).
+            const auto program = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
+            const std::string held = view->EditorBytes();
+            if (view->GetDocument()->IsModified())
+                ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            EXPECT_EQ(Hex(program(BytesReopened(w, catalog, view))), Hex(program(held)));
+        }
+    }
+}
+
+// The context menu's Cut and Delete, an input method's committed text and a drop take the rules of
+// the keys: the break after the first program line's mark selected is removed with its mark, and
+// text committed or dropped between a mark and its break goes to the next line.
+TEST(TextWindow, ContextMenuInputMethodAndDropEditAsTheKeysDo)
+{
+    enum Way { kMenuDelete, kMenuCut, kInputMethod, kDrop };
+    for (Way way : {kMenuDelete, kMenuCut, kInputMethod, kDrop}) {
+        SCOPED_TRACE(int(way));
+        CatalogWindows w;
+        CTextView* view = ViewOf(OpenProgram(w, CatalogWithProgram(w, 5)));
+        ASSERT_TRUE(view);
+        const std::string before = view->EditorBytes();
+        const std::size_t markAt = before.find('\n', before.find('\n') + 1) - 1;
+        QTest::keyClick(view, Qt::Key_End);
+        std::string expected;
+        if (way == kMenuDelete || way == kMenuCut) {
+            QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+            const QRect caret = view->cursorRect();
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, caret.center(),
+                                        view->viewport()->mapToGlobal(caret.center()));
+            QApplication::sendEvent(view->viewport(), &menuEvent);
+            QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            QAction* action = menu->findChild<QAction*>(way == kMenuDelete ? "edit-delete" : "edit-cut");
+            ASSERT_TRUE(action);
+            action->trigger();
+            menu->close();
+            expected = before.substr(0, markAt) + before.substr(markAt + 2);
+        } else if (way == kInputMethod) {
+            QInputMethodEvent commit;
+            commit.setCommitString("Z");
+            QApplication::sendEvent(view, &commit);
+            expected = before.substr(0, markAt + 2) + "Z" + before.substr(markAt + 2);
+        } else {
+            auto* data = new QMimeData;
+            data->setText("Z");
+            const QPointF at = view->cursorRect().center();
+            // As a drag from another program arrives: entered, moved over the place, dropped.
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &enter);
+            QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &move);
+            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &drop);
+            delete data;
+            expected = before.substr(0, markAt + 2) + "Z" + before.substr(markAt + 2);
+        }
+        CatalogWindows::Flush();
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(expected));
     }
 }
 
