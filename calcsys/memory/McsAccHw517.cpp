@@ -141,6 +141,9 @@ int CMcsAccHw517::McsPut(int kind, const char* folder, const char* item, std::ui
             McsStoreAlpha(static_cast<std::uint8_t>(item[0]), data);
         else if (data != nullptr)
             std::memcpy(AlphaMemory, data, std::min<std::uint32_t>(size, sizeof AlphaMemory));
+        // Letters from another program may hold any bytes: one that holds no value is kept as
+        // Math ERROR, as list and sheet cells are.
+        StoredValuesMend(AlphaMemory, kAlphaCount);
         alphaChanged_ = 1;
         result = 0;
     } else {
