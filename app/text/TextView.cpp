@@ -1,14 +1,14 @@
 #include "app/text/TextView.h"
 
-#include <QApplication>
-#include <QFontDatabase>
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMimeData>
 #include <QPrinter>
 #include <QTextBlock>
