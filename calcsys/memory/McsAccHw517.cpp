@@ -320,11 +320,17 @@ int CMcsAccHw517::GetAlpha(int index, complex_bcd* value)
 
 int CMcsAccHw517::SetAlpha(int index, const complex_bcd* value)
 {
+    // The letter takes the value it is given, an error value too (a converted letter may hold
+    // one): the calculator's own store skips error values, which here would leave the letter's old
+    // value standing for the one given. Bytes that hold no value come in as Math ERROR.
+    complex_bcd held = *value;
+    StoredValuesMend(&held, 1);
     UpMcs();
-    AlphaSet(static_cast<unsigned>(index), value);
-    alphaChanged_ = 1;
+    const int result = McsStoreAlpha(static_cast<unsigned>(index), &held);
+    if (result == 0)
+        alphaChanged_ = 1;
     DownMcs(1);
-    return 0;
+    return result;
 }
 
 void CMcsAccHw517::InitAlphaAll()
