@@ -208,6 +208,10 @@ bool PendingPlacesMoved(std::uint32_t used)
         const bool comingRole = targetOpen && newSector == highest + 1;
         const std::uint32_t offset = LoadBE16(raw + FS_FRAG_NEW_OFFSET);
         const std::uint32_t size = std::uint32_t(LoadBE16(raw + FS_FRAG_LENGTH)) + 1;
+        // A move into the target being filled writes the new sector, then the new offset: cut
+        // between the two, the offset is still erased and the resumed run moves the piece again.
+        if (offset == 0xFFFF && comingRole)
+            continue;
         if ((!filledRole && !comingRole) || offset % 16 != 0 || offset + size > kStorageSectorSize)
             return false;
     }

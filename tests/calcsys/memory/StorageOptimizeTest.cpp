@@ -256,6 +256,44 @@ TEST_F(StorageOptimize, InterruptedAfterAnyStepEndsTheSame)
     }
 }
 
+// A move writes a piece's new sector and then its new offset: power lost between the two leaves
+// the sector written and the offset still erased. The check passes that image, and the resumed
+// optimisation keeps every file whole.
+TEST_F(StorageOptimize, InterruptedBetweenAMovesTwoFieldsKeepsEveryFile)
+{
+    int moves = 0;
+    for (int move = 1;; ++move) {
+        image_.SetBytes(fragmented_);
+        FsMount();
+        FsOptWork work{};
+        int next = FsOptimizeStep(0, &work);
+        next = next == 0 ? 1 : next;
+        int seen = 0;
+        while (next > 0 && !(next == 6 && ++seen == move))
+            next = FsOptimizeStep(next, &work);
+        if (next != 6)
+            break;
+        const std::uint32_t piece = work.cursor;
+        ASSERT_EQ(FsOptimizeStep(6, &work), 4);
+        // The record as the move left it, its new offset erased again.
+        const std::vector<std::uint8_t> moved = ReadRecordBytes(piece);
+        auto bytes = image_.Bytes();
+        const auto at = std::search(bytes.begin(), bytes.end(), moved.begin(), moved.end());
+        ASSERT_NE(at, bytes.end());
+        at[FS_FRAG_NEW_OFFSET] = 0xFF;
+        at[FS_FRAG_NEW_OFFSET + 1] = 0xFF;
+        image_.SetBytes(bytes);
+        FsMount();
+        ASSERT_EQ(FsCheck(), 0) << "move " << move;
+        ASSERT_EQ(FsOptimizeAll(), 0) << "move " << move;
+        ExpectOptimised(("move " + std::to_string(move)).c_str());
+        if (::testing::Test::HasFailure())
+            return;
+        ++moves;
+    }
+    EXPECT_GT(moves, 4);
+}
+
 } // namespace
 
 namespace {
