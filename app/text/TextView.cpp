@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QTextBlock>
 
@@ -459,6 +460,20 @@ void CTextView::dropEvent(QDropEvent* event)
     // The base editor's drag removes its selection again on a move: the move is done here.
     event->setDropAction(Qt::CopyAction);
     event->accept();
+}
+
+void CTextView::mousePressEvent(QMouseEvent* event)
+{
+    // The base editor starts a drag from a press on the selection; a drag that ends as a move
+    // into another program removes the selection as it stands then.
+    const QTextCursor selection = textCursor();
+    if (!m_bReadOnly && event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&
+        selection.hasSelection()) {
+        const int at = cursorForPosition(event->position().toPoint()).position();
+        if (at >= selection.selectionStart() && at <= selection.selectionEnd())
+            setTextCursor(WholeEditCursor());
+    }
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 bool CTextView::OnUpdateCommand(CCmdUI& state)

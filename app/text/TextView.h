@@ -65,6 +65,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // A drop is inserted as a paste is; text dragged within the window moves whole, by the rules.
     void dropEvent(QDropEvent* event) override;
+    // A press on the selection may start a drag: the selection becomes what a cut takes first,
+    // so a drag out that moves it removes whole line ends, never the header's break.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QString ToEditorText(const std::string& bytes) const;

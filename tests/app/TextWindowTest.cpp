@@ -649,6 +649,58 @@ TEST(TextWindow, ContextMenuInputMethodAndDropEditAsTheKeysDo)
     }
 }
 
+// A selection dragged out of the window by the mouse into another program as a move is removed by
+// the base editor as the selection stands when the drag starts: a press on the selection makes it
+// what a cut takes, so the move takes each line end whole and keeps the header's break. Selections
+// made by keys from each spot around the first program line's end and from the header row.
+TEST(TextWindow, ADragOutAsAMoveRemovesWholeLineEnds)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    };
+    const Case cases[] = {
+        {"from after the mark down a row", {{Qt::Key_End, {}}, {Qt::Key_Down, Qt::ShiftModifier}}},
+        {"the break alone", {{Qt::Key_End, {}}, {Qt::Key_Right, Qt::ShiftModifier}}},
+        {"the mark alone", {{Qt::Key_End, {}}, {Qt::Key_Left, Qt::ShiftModifier}}},
+        {"the row up to its mark", {{Qt::Key_Home, {}}, {Qt::Key_End, Qt::ShiftModifier}}},
+        {"from the header into the program",
+         {{Qt::Key_Up, {}}, {Qt::Key_End, {}}, {Qt::Key_Left, {}}, {Qt::Key_Down, Qt::ShiftModifier}}},
+        {"from the header's end to the next row's start", {{Qt::Key_Up, {}}, {Qt::Key_End, {}},
+         {Qt::Key_Right, Qt::ShiftModifier}}},
+    };
+    for (int generation : {4, 5}) {
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + c.name);
+            CatalogWindows w;
+            CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+            CTextView* view = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(view);
+            view->resize(500, 300);
+            view->show();
+            for (const auto& [key, modifiers] : c.keys)
+                QTest::keyClick(view, key, modifiers);
+            ASSERT_TRUE(view->textCursor().hasSelection());
+            // The press inside the selection, and the move that starts the drag.
+            QTextCursor middle = view->textCursor();
+            middle.setPosition((middle.selectionStart() + middle.selectionEnd() + 1) / 2);
+            const QPoint at = view->cursorRect(middle).center();
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseMove(view->viewport(), at + QPoint(QApplication::startDragDistance() + 8, 0));
+            // The other program took the text as a move: the base editor removes the selection.
+            QTextCursor dragged = view->textCursor();
+            dragged.removeSelectedText();
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(RowFault(view, mark), "") << Hex(view->EditorBytes());
+            const auto program = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
+            const std::string held = view->EditorBytes();
+            ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            EXPECT_EQ(Hex(program(BytesReopened(w, catalog, view))), Hex(program(held)));
+        }
+    }
+}
+
 TEST(TextWindow, CloseAllWithAModifiedTextWindowAsksWithTheSavePrompt)
 {
     struct Case {
