@@ -228,6 +228,10 @@ bool CTextView::RemoveWholeGlyph(bool back)
 bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
 {
     QTextCursor cursor = WholeEditCursor();
+    if (!m_bFilling && BreaksTheHeaderRow(cursor, bytes)) {
+        QApplication::beep();
+        return false;
+    }
     if (!cursor.hasSelection() && !m_bFilling) {
         // A caret between a line-end mark and its line break types on the next line.
         const QString shown = toPlainText();
@@ -254,6 +258,16 @@ bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
     cursor.insertText(ToEditorText(insert));
     setTextCursor(cursor);
     return true;
+}
+
+bool CTextView::BreaksTheHeaderRow(const QTextCursor& span, const std::string& bytes) const
+{
+    if (bytes.find('\n') == std::string::npos)
+        return false;
+    std::vector<ShownSpan> spans;
+    const std::string held = DisplayBytesOf(toPlainText().toStdU16String(), GetGeneration(), &spans);
+    const std::size_t header = held.find('\n');
+    return header != std::string::npos && std::size_t(ByteIndexAt(spans, span.selectionEnd())) <= header;
 }
 
 bool CTextView::InsertToken(unsigned id)
@@ -446,14 +460,17 @@ void CTextView::dropEvent(QDropEvent* event)
         event->accept();
         return;
     }
-    dropAt.beginEditBlock();
-    std::string bytes = FromTypedText(data->text());
-    if (move) {
-        // What leaves its place is the selection widened as a cut widens it, so a line moves
-        // with its end.
-        bytes = BytesOf(dragged.selectedText());
-        dragged.removeSelectedText();
+    // What leaves its place on a move is the selection widened as a cut widens it, so a line
+    // moves with its end.
+    const std::string bytes = move ? BytesOf(dragged.selectedText()) : FromTypedText(data->text());
+    if (BreaksTheHeaderRow(dropAt, bytes)) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
     }
+    dropAt.beginEditBlock();
+    if (move)
+        dragged.removeSelectedText();
     setTextCursor(dropAt);
     ReplaceSelection(bytes, false);
     dropAt.endEditBlock();

@@ -45,7 +45,8 @@ public:
     // The text's length as the data objects count it (a line break is two).
     int SinkLengthNow() const;
     // Replaces the selection with display bytes ('\n' between lines). Past the length limit the
-    // replacement is refused with a beep (false), or with `takeWhatFits` cut to what fits.
+    // replacement is refused with a beep (false), or with `takeWhatFits` cut to what fits. Text
+    // holding a line break is refused inside the header row.
     bool ReplaceSelection(const std::string& bytes, bool takeWhatFits);
     // A token insert command: false (not handled) when read-only.
     bool InsertToken(unsigned id);
@@ -87,6 +88,9 @@ private:
     void RemoveSelectionWhole();
     // Cut of the selection as WholeEditCursor widens it.
     void CutWhole();
+    // Whether putting `bytes` over `span` would break the header row: text holding a line break
+    // inside the header row (or at its end) would make the header's remainder a program line.
+    bool BreaksTheHeaderRow(const QTextCursor& span, const std::string& bytes) const;
     // Display bytes of typed or pasted text; characters the font lacks are left out.
     std::string FromTypedText(const QString& text) const;
 

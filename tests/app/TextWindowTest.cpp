@@ -701,6 +701,43 @@ TEST(TextWindow, ADragOutAsAMoveRemovesWholeLineEnds)
     }
 }
 
+// Text holding a line break, committed by an input method or pasted inside the header row or at
+// its end, is refused: the header's remainder would be saved as a program line. The program
+// reopens as it was.
+TEST(TextWindow, TextWithALineBreakIsNotPutIntoTheHeaderRow)
+{
+    for (int generation : {4, 5}) {
+        for (int place : {2, 14}) {
+            for (bool paste : {false, true}) {
+                SCOPED_TRACE(std::to_string(generation) + " at " + std::to_string(place) +
+                             (paste ? " pasted" : " committed"));
+                CatalogWindows w;
+                CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+                CTextView* view = ViewOf(OpenProgram(w, catalog));
+                ASSERT_TRUE(view);
+                const std::string before = view->EditorBytes();
+                ASSERT_EQ(before.find('\n'), 14u);
+                const QString row = view->document()->findBlockByNumber(1).text() + "\n";
+                QTextCursor caret = view->textCursor();
+                caret.setPosition(place);
+                view->setTextCursor(caret);
+                if (paste) {
+                    QApplication::clipboard()->setText(row);
+                    view->paste();
+                } else {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(row);
+                    QApplication::sendEvent(view, &commit);
+                }
+                EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
+                if (view->GetDocument()->IsModified())
+                    ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+                EXPECT_EQ(Hex(BytesReopened(w, catalog, view)), Hex(before));
+            }
+        }
+    }
+}
+
 TEST(TextWindow, CloseAllWithAModifiedTextWindowAsksWithTheSavePrompt)
 {
     struct Case {
@@ -957,5 +994,6 @@ TEST(TextWindow, ACharacterTheFontLacksIsNotTypedAndKeepsTheSelection)
     QApplication::sendEvent(view, &times);
     EXPECT_EQ(view->EditorBytes(), before.substr(0, 1) + "\xC0" + before.substr(3));
 }
+
 
 }  // namespace text_window_test

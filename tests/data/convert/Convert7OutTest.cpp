@@ -275,8 +275,8 @@ TEST_F(Convert7Out, ViewWindowsLettersAndSetup)
 }
 
 // A letter holding an error value (F0, which carries bit 7) converts as a real value, as a list's
-// error cell does: no imaginary part follows it. (The store refuses error values; a file or
-// another program brings them.)
+// error cell does: no imaginary part follows it. (A program's store skips error values; a file,
+// another program or a conversion into the image brings them.)
 TEST_F(Convert7Out, ALetterHoldingAnErrorValueConvertsAsAReal)
 {
     complex_bcd error{};
