@@ -322,6 +322,17 @@ void CTextView::CutWhole()
 }
 
 namespace {
+// The shortcuts with Ctrl that the base editor keeps and that change no text by themselves, or
+// change it through insertFromMimeData (paste) or back to an earlier text (undo, redo).
+bool IsEditorShortcut(const QKeyEvent* event)
+{
+    for (const QKeySequence::StandardKey key : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Copy,
+                                                QKeySequence::Paste, QKeySequence::SelectAll})
+        if (event->matches(key))
+            return true;
+    return false;
+}
+
 // Text the base editor would type for a key held with Alt or Ctrl (Alt with a letter, say).
 bool TypesText(const QKeyEvent* event)
 {
@@ -351,10 +362,11 @@ void CTextView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-        // A character with Alt is no character of the program: nothing is typed, as desktop
-        // editors do. The base editor keeps the keys that move, select, copy, paste and undo
-        // (undo and redo go back to texts these rules made).
-        if (TypesText(event)) {
+        // A character with Alt (or Ctrl) is no character of the program: nothing is typed, as
+        // desktop editors do. The base editor keeps the keys that move, select, copy, paste and
+        // undo (undo and redo go back to texts these rules made), whatever text their event
+        // carries.
+        if (TypesText(event) && !IsEditorShortcut(event)) {
             event->ignore();
             return;
         }

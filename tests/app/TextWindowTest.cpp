@@ -738,6 +738,52 @@ TEST(TextWindow, TextWithALineBreakIsNotPutIntoTheHeaderRow)
     }
 }
 
+// Undo and redo with their keys after edits the line rules made (a line end removed whole, new
+// lines, a paste between a mark and its break): each step goes back to a text those rules made, and
+// the keys of the base editor (undo, redo, paste) still reach it.
+TEST(TextWindow, UndoAndRedoKeysStepThroughRuleKeptEdits)
+{
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    const Key undo{Qt::Key_Z, Qt::ControlModifier};
+    for (int generation : {4, 5}) {
+        SCOPED_TRACE(generation);
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        CatalogWindows w;
+        CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+        CTextView* view = ViewOf(OpenProgram(w, catalog));
+        ASSERT_TRUE(view);
+        const std::string before = view->EditorBytes();
+        const std::size_t markAt = before.find('\n', before.find('\n') + 1) - 1;
+        const std::string joined = before.substr(0, markAt) + before.substr(markAt + 2);
+        const auto press = [&](std::initializer_list<Key> keys) {
+            for (const Key& key : keys)
+                QTest::keyClick(view, key.key, key.modifiers);
+        };
+        press({{Qt::Key_End}, {Qt::Key_Delete}});
+        ASSERT_EQ(Hex(view->EditorBytes()), Hex(joined));
+        press({undo});
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
+        press({{Qt::Key_Y, Qt::ControlModifier}});
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(joined));
+        press({undo, {Qt::Key_End}, {Qt::Key_Return}, {Qt::Key_Return}});
+        EXPECT_EQ(RowFault(view, mark), "");
+        press({undo});
+        EXPECT_EQ(RowFault(view, mark), "") << Hex(view->EditorBytes());
+        press({undo});
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
+        // Pasted where the caret stands between the first line's mark and its break: it goes to
+        // the next line's start.
+        QApplication::clipboard()->setText("C");
+        press({{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Down}, {Qt::Key_End}, {Qt::Key_V, Qt::ControlModifier}});
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(before.substr(0, markAt + 2) + "C" + before.substr(markAt + 2)));
+        press({undo});
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
+    }
+}
+
 TEST(TextWindow, CloseAllWithAModifiedTextWindowAsksWithTheSavePrompt)
 {
     struct Case {
