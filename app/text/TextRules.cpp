@@ -481,6 +481,22 @@ int InsertionIndex(const std::string& text, int index, int generation)
     return index;
 }
 
+std::string WithWholeLineEnds(const std::string& inserted, int generation)
+{
+    const DisplayMarks marks = MarksOfGeneration(generation);
+    std::string whole;
+    whole.reserve(inserted.size());
+    for (std::size_t i = 0; i < inserted.size(); ++i) {
+        const char b = inserted[i];
+        if (b == '\n' && (whole.empty() || !IsMark((unsigned char)whole.back(), marks)))
+            whole += char(marks.lineEnd);
+        whole += b;
+        if (IsMark((unsigned char)b, marks) && (i + 1 == inserted.size() || inserted[i + 1] != '\n'))
+            whole += '\n';
+    }
+    return whole;
+}
+
 std::u16string DisplayTextOf(unsigned char b, int generation)
 {
     if (const TwoCharacters* pair = PairOf(b, generation))

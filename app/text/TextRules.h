@@ -89,6 +89,12 @@ TextSpan WholeLineEnds(const std::string& text, int start, int end, int generati
 // line (after the break), where the window shows it; any other index as it is.
 int InsertionIndex(const std::string& text, int index, int generation);
 
+// Text typed, pasted or dropped as whole program lines: a line break gets the line-end mark in
+// front of it where it has none (text from another program breaks lines without marks), and a mark
+// gets its line break after it where it has none, so each row of the window ends at its mark, as
+// the saved program reopens.
+std::string WithWholeLineEnds(const std::string& inserted, int generation);
+
 // The text that shows display-font byte `b` of a generation's font in the editor and the grid
 // ('\n' never: the line break is the editor's own): one character, or two for the glyphs Unicode has
 // only as two (the inverse mark shows as a superscript minus one). Every byte has its own text.

@@ -228,7 +228,8 @@ bool CTextView::RemoveWholeGlyph(bool back)
 bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
 {
     QTextCursor cursor = WholeEditCursor();
-    if (!m_bFilling && BreaksTheHeaderRow(cursor, bytes)) {
+    const std::string whole = m_bFilling ? bytes : WithWholeLineEnds(bytes, GetGeneration());
+    if (!m_bFilling && BreaksTheHeaderRow(cursor, whole)) {
         QApplication::beep();
         return false;
     }
@@ -243,7 +244,7 @@ bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
             cursor.setPosition(ShownIndexOf(spans, insertAt, int(shown.size())));
     }
     const int room = kTextLimit - (SinkLengthNow() - SinkLength(FromTypedText(cursor.selectedText())));
-    std::string insert = bytes;
+    std::string insert = whole;
     if (SinkLength(insert) > room) {
         if (!takeWhatFits) {
             QApplication::beep();
@@ -475,7 +476,7 @@ void CTextView::dropEvent(QDropEvent* event)
     // What leaves its place on a move is the selection widened as a cut widens it, so a line
     // moves with its end.
     const std::string bytes = move ? BytesOf(dragged.selectedText()) : FromTypedText(data->text());
-    if (BreaksTheHeaderRow(dropAt, bytes)) {
+    if (BreaksTheHeaderRow(dropAt, WithWholeLineEnds(bytes, GetGeneration()))) {
         event->setDropAction(Qt::IgnoreAction);
         event->ignore();
         return;

@@ -784,6 +784,36 @@ TEST(TextWindow, UndoAndRedoKeysStepThroughRuleKeptEdits)
     }
 }
 
+// Text pasted with Ctrl+V into a program line that breaks lines without marks (as text from
+// another program does) or holds a mark with no break after it: each row still ends at its mark,
+// and the saved program reopens showing the rows the window held, none joined or split.
+TEST(TextWindow, PastedLinesKeepEachRowEndingAtItsMark)
+{
+    enum Pasted { kBreakWithoutMark, kMarkInside, kMarkAtTheEnd, kMarkAndBreak };
+    for (int generation : {4, 5}) {
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        for (Pasted pasted : {kBreakWithoutMark, kMarkInside, kMarkAtTheEnd, kMarkAndBreak}) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + std::to_string(int(pasted)));
+            CatalogWindows w;
+            CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+            CTextView* view = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(view);
+            const QString markText = view->document()->findBlockByNumber(1).text().right(1);
+            const QString text[] = {"X\nY", "X" + markText + "Y", "X" + markText, "X" + markText + "\nY"};
+            QApplication::clipboard()->setText(text[pasted]);
+            QTest::keyClick(view, Qt::Key_Right);
+            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+            const std::string held = view->EditorBytes();
+            const std::size_t programAt = held.find('\n') + 1;
+            EXPECT_EQ(held.substr(programAt, 4), std::string("1X") + mark + '\n');
+            EXPECT_EQ(RowFault(view, mark), "") << Hex(held);
+            ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            const std::string reopened = BytesReopened(w, catalog, view);
+            EXPECT_EQ(Hex(reopened.substr(reopened.find('\n') + 1)), Hex(held.substr(programAt)));
+        }
+    }
+}
+
 TEST(TextWindow, CloseAllWithAModifiedTextWindowAsksWithTheSavePrompt)
 {
     struct Case {
