@@ -229,10 +229,6 @@ bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
 {
     QTextCursor cursor = WholeEditCursor();
     const std::string whole = m_bFilling ? bytes : WithWholeLineEnds(bytes, GetGeneration());
-    if (!m_bFilling && BreaksTheHeaderRow(cursor, whole)) {
-        QApplication::beep();
-        return false;
-    }
     if (!cursor.hasSelection() && !m_bFilling) {
         // A caret between a line-end mark and its line break types on the next line.
         const QString shown = toPlainText();
@@ -242,6 +238,10 @@ bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
         const int insertAt = InsertionIndex(held, index, GetGeneration());
         if (insertAt != index)
             cursor.setPosition(ShownIndexOf(spans, insertAt, int(shown.size())));
+    }
+    if (!m_bFilling && EditsTheHeaderRow(cursor, !whole.empty())) {
+        QApplication::beep();
+        return false;
     }
     const int room = kTextLimit - (SinkLengthNow() - SinkLength(FromTypedText(cursor.selectedText())));
     std::string insert = whole;
@@ -261,14 +261,26 @@ bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
     return true;
 }
 
-bool CTextView::BreaksTheHeaderRow(const QTextCursor& span, const std::string& bytes) const
+bool CTextView::EditsTheHeaderRow(const QTextCursor& span, bool inserts) const
 {
-    if (bytes.find('\n') == std::string::npos)
+    // The header row is the first block; its break stands at the block's end.
+    const QTextBlock header = document()->firstBlock();
+    if (!header.next().isValid())
         return false;
-    std::vector<ShownSpan> spans;
-    const std::string held = DisplayBytesOf(toPlainText().toStdU16String(), GetGeneration(), &spans);
-    const std::size_t header = held.find('\n');
-    return header != std::string::npos && std::size_t(ByteIndexAt(spans, span.selectionEnd())) <= header;
+    const int headerBreak = header.position() + header.length() - 1;
+    return span.selectionStart() <= headerBreak && (inserts || span.hasSelection());
+}
+
+bool CTextView::RefusesRemovalInHeader(bool back)
+{
+    QTextCursor reach = WholeGlyphCursor();
+    if (!reach.hasSelection())
+        reach.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
+                           QTextCursor::KeepAnchor);
+    if (!EditsTheHeaderRow(reach, false))
+        return false;
+    QApplication::beep();
+    return true;
 }
 
 bool CTextView::InsertToken(unsigned id)
@@ -310,6 +322,10 @@ bool CTextView::RemoveByWordOrLine(QKeyEvent* event)
 void CTextView::RemoveSelectionWhole()
 {
     QTextCursor whole = WholeEditCursor();
+    if (EditsTheHeaderRow(whole, false)) {
+        QApplication::beep();
+        return;
+    }
     if (whole.hasSelection())
         whole.removeSelectedText();
     setTextCursor(whole);
@@ -317,8 +333,14 @@ void CTextView::RemoveSelectionWhole()
 
 void CTextView::CutWhole()
 {
-    if (!m_bReadOnly)
-        setTextCursor(WholeEditCursor());
+    if (!m_bReadOnly) {
+        const QTextCursor whole = WholeEditCursor();
+        if (EditsTheHeaderRow(whole, false)) {
+            QApplication::beep();
+            return;
+        }
+        setTextCursor(whole);
+    }
     cut();
 }
 
@@ -402,7 +424,8 @@ void CTextView::keyPressEvent(QKeyEvent* event)
         }
     }
     if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
-        RemoveWholeGlyph(event->key() == Qt::Key_Backspace)) {
+        (RefusesRemovalInHeader(event->key() == Qt::Key_Backspace) ||
+         RemoveWholeGlyph(event->key() == Qt::Key_Backspace))) {
         event->accept();
         return;
     }
@@ -475,8 +498,9 @@ void CTextView::dropEvent(QDropEvent* event)
     }
     // What leaves its place on a move is the selection widened as a cut widens it, so a line
     // moves with its end.
+    // Nothing is dropped into the header row, nor moved out of it.
     const std::string bytes = move ? BytesOf(dragged.selectedText()) : FromTypedText(data->text());
-    if (BreaksTheHeaderRow(dropAt, WithWholeLineEnds(bytes, GetGeneration()))) {
+    if (EditsTheHeaderRow(dropAt, true) || (move && EditsTheHeaderRow(dragged, false))) {
         event->setDropAction(Qt::IgnoreAction);
         event->ignore();
         return;

@@ -45,8 +45,8 @@ public:
     // The text's length as the data objects count it (a line break is two).
     int SinkLengthNow() const;
     // Replaces the selection with display bytes ('\n' between lines). Past the length limit the
-    // replacement is refused with a beep (false), or with `takeWhatFits` cut to what fits. Text
-    // holding a line break is refused inside the header row.
+    // replacement is refused with a beep (false), or with `takeWhatFits` cut to what fits. An
+    // edit of the header row (text put into it or at its end) is refused with a beep: it is not saved.
     bool ReplaceSelection(const std::string& bytes, bool takeWhatFits);
     // A token insert command: false (not handled) when read-only.
     bool InsertToken(unsigned id);
@@ -88,9 +88,13 @@ private:
     void RemoveSelectionWhole();
     // Cut of the selection as WholeEditCursor widens it.
     void CutWhole();
-    // Whether putting `bytes` over `span` would break the header row: text holding a line break
-    // inside the header row (or at its end) would make the header's remainder a program line.
-    bool BreaksTheHeaderRow(const QTextCursor& span, const std::string& bytes) const;
+    // Whether replacing `span` (with text when `inserts`) would change the header row: its text
+    // and its break, up to the caret at its end. Saving reads the program from the row after it, so
+    // an edit there would show what is never saved.
+    bool EditsTheHeaderRow(const QTextCursor& span, bool inserts) const;
+    // Backspace (`back`) or Delete at a caret in the header row, or at a selection inside it, is
+    // refused with a beep (true); false when the key is left to the other rules.
+    bool RefusesRemovalInHeader(bool back);
     // Display bytes of typed or pasted text; characters the font lacks are left out.
     std::string FromTypedText(const QString& text) const;
 

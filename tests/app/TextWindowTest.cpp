@@ -1055,21 +1055,154 @@ TEST(TextWindow, ACharacterTheFontLacksIsNotTypedAndKeepsTheSelection)
     CTextView* view = ViewOf(document);
     ASSERT_TRUE(view);
     QTextCursor selection = view->textCursor();
-    selection.setPosition(1);
-    selection.setPosition(3, QTextCursor::KeepAnchor);
+    // Two characters of the first program line (the header row takes no edit).
+    selection.setPosition(16);
+    selection.setPosition(18, QTextCursor::KeepAnchor);
     view->setTextCursor(selection);
     const std::string before = view->EditorBytes();
+    ASSERT_EQ(before.find('\n'), 14u);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x4E00)));
     QApplication::sendEvent(view, &press);
     EXPECT_EQ(view->EditorBytes(), before);
-    EXPECT_EQ(view->textCursor().selectionStart(), 1);
-    EXPECT_EQ(view->textCursor().selectionEnd(), 3);
+    EXPECT_EQ(view->textCursor().selectionStart(), 16);
+    EXPECT_EQ(view->textCursor().selectionEnd(), 18);
     EXPECT_FALSE(document->IsModified());
     // A character it has replaces the selection.
     QKeyEvent times(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x00D7)));
     QApplication::sendEvent(view, &times);
-    EXPECT_EQ(view->EditorBytes(), before.substr(0, 1) + "\xC0" + before.substr(3));
+    EXPECT_EQ(view->EditorBytes(), before.substr(0, 16) + "\xC0" + before.substr(18));
 }
 
+namespace {
+// The ways a user edits at a spot of the header row (or from it into the first program line).
+enum class HeaderEdit { kType, kTypeStar, kPaste, kInputMethod, kDrop, kToken, kDelete, kBackspace, kCut, kDeleteLine };
+
+void EditAtCaret(CTextView* view, CMainFrame* frame, HeaderEdit edit)
+{
+    switch (edit) {
+    case HeaderEdit::kType:
+        QTest::keyClicks(view, "Q");
+        break;
+    case HeaderEdit::kTypeStar:
+        QTest::keyClicks(view, "*");
+        break;
+    case HeaderEdit::kPaste:
+        QApplication::clipboard()->setText("Q");
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case HeaderEdit::kInputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString("Q");
+        QApplication::sendEvent(view, &commit);
+        break;
+    }
+    case HeaderEdit::kDrop: {
+        auto* data = new QMimeData;
+        data->setText("Q");
+        const QPointF at = view->cursorRect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+        delete data;
+        break;
+    }
+    case HeaderEdit::kToken:
+        frame->ExecuteCommand(32897);
+        break;
+    case HeaderEdit::kDelete:
+        QTest::keyClick(view, Qt::Key_Delete);
+        break;
+    case HeaderEdit::kBackspace:
+        QTest::keyClick(view, Qt::Key_Backspace);
+        break;
+    case HeaderEdit::kCut:
+        QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+        break;
+    case HeaderEdit::kDeleteLine:
+        QTest::keyClick(view, Qt::Key_K, Qt::ControlModifier);
+        break;
+    }
+}
+} // namespace
+
+// The header row names the item and is not saved: every edit inside it (typing, a paste, an input
+// method's text, a drop, a token, Delete, Backspace, a cut, at its start, middle and end, or of a
+// selection in it) leaves it as it is, and moving and selecting there still work. A selection from
+// the header into the first program line edits only its program part. Whatever the window shows
+// after the edit is what the program reopens with.
+TEST(TextWindow, EditsInsideTheHeaderRowLeaveItAsItIsAndWhatIsShownIsSaved)
+{
+    struct Case {
+        const char* name;
+        int caret;          // header position the caret is moved to by Right keys
+        int selectRight;    // then this many Shift+Right
+        bool selectDown;    // or Shift+Down into the first program line
+        HeaderEdit edit;
+        bool headerOnly;    // the whole text stays as it was
+    };
+    const Case cases[] = {
+        {"typed at the start", 0, 0, false, HeaderEdit::kType, true},
+        {"typed in the middle", 5, 0, false, HeaderEdit::kType, true},
+        {"typed at the end", 14, 0, false, HeaderEdit::kType, true},
+        {"times typed", 5, 0, false, HeaderEdit::kTypeStar, true},
+        {"pasted", 5, 0, false, HeaderEdit::kPaste, true},
+        {"pasted at the end", 14, 0, false, HeaderEdit::kPaste, true},
+        {"committed by an input method", 5, 0, false, HeaderEdit::kInputMethod, true},
+        {"dropped", 5, 0, false, HeaderEdit::kDrop, true},
+        {"token inserted", 5, 0, false, HeaderEdit::kToken, true},
+        {"Delete at the start", 0, 0, false, HeaderEdit::kDelete, true},
+        {"Delete in the middle", 5, 0, false, HeaderEdit::kDelete, true},
+        {"Backspace in the middle", 5, 0, false, HeaderEdit::kBackspace, true},
+        {"Backspace at the end", 14, 0, false, HeaderEdit::kBackspace, true},
+        {"selection typed over", 2, 3, false, HeaderEdit::kType, true},
+        {"selection deleted", 2, 3, false, HeaderEdit::kDelete, true},
+        {"selection cut", 2, 3, false, HeaderEdit::kCut, true},
+        {"to the row's end deleted", 5, 0, false, HeaderEdit::kDeleteLine, true},
+        {"into the program typed over", 5, 0, true, HeaderEdit::kType, false},
+        {"into the program cut", 5, 0, true, HeaderEdit::kCut, false},
+        {"into the program deleted", 5, 0, true, HeaderEdit::kBackspace, false},
+    };
+    for (int generation : {4, 5}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + c.name);
+            CatalogWindows w;
+            CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+            CTextView* view = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(view);
+            const std::string before = view->EditorBytes();
+            const std::string header = before.substr(0, before.find('\n'));
+            ASSERT_EQ(header.size(), 14u);
+            QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+            for (int i = 0; i < c.caret; ++i)
+                QTest::keyClick(view, Qt::Key_Right);
+            // Moving and selecting reach the header row, and copying there works.
+            ASSERT_EQ(view->textCursor().position(), c.caret);
+            for (int i = 0; i < c.selectRight; ++i)
+                QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+            if (c.selectDown)
+                QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+            if (c.selectRight) {
+                QApplication::clipboard()->clear();
+                QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+                EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+                          header.substr(std::size_t(c.caret), std::size_t(c.selectRight)));
+            }
+            EditAtCaret(view, w.MainFrame(), c.edit);
+            CatalogWindows::Flush();
+            const std::string held = view->EditorBytes();
+            EXPECT_EQ(Hex(held.substr(0, held.find('\n'))), Hex(header));
+            if (c.headerOnly)
+                EXPECT_EQ(Hex(held), Hex(before));
+            else
+                EXPECT_NE(Hex(held), Hex(before));
+            if (view->GetDocument()->IsModified())
+                ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            EXPECT_EQ(Hex(BytesReopened(w, catalog, view)), Hex(held));
+        }
+    }
+}
 
 }  // namespace text_window_test
