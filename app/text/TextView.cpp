@@ -497,8 +497,7 @@ void CTextView::dropEvent(QDropEvent* event)
         return;
     }
     // What leaves its place on a move is the selection widened as a cut widens it, so a line
-    // moves with its end.
-    // Nothing is dropped into the header row, nor moved out of it.
+    // moves with its end. Nothing is dropped into the header row, nor moved out of it.
     const std::string bytes = move ? BytesOf(dragged.selectedText()) : FromTypedText(data->text());
     if (EditsTheHeaderRow(dropAt, true) || (move && EditsTheHeaderRow(dragged, false))) {
         event->setDropAction(Qt::IgnoreAction);
