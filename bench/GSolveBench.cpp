@@ -215,7 +215,7 @@ void PrintPerEvaluation(const RatioReporter& reporter)
         const auto b = reporter.times.find(std::string("boost/") + name);
         double ratio = 0;
         if (a != reporter.times.end() && b != reporter.times.end() && o > 0 && gBoostEvaluations > 0)
-            ratio = (a->second / static_cast<double>(o)) / (b->second / gBoostEvaluations);
+            ratio = (a->second.Seconds() / static_cast<double>(o)) / (b->second.Seconds() / gBoostEvaluations);
         std::printf("%-8s %12llu %14d %16.2f\n", name, o, gBoostEvaluations, ratio);
     };
     row("root2", [] { OurRoots(kRoot2, 1, true); }, [] { BoostRoot2Run(); });

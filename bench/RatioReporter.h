@@ -13,7 +13,14 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
+    // A benchmark's CPU time per iteration in the unit it was reported in.
+    struct Time {
+        double value = 0;
+        benchmark::TimeUnit unit = benchmark::kNanosecond;
+
+        double Seconds() const { return value / benchmark::GetTimeUnitMultiplier(unit); }
+    };
+    std::map<std::string, Time> times;
     // The name the other side's benchmarks carry ("<reference>/<op>").
     std::string reference = "decimal128";
 
@@ -22,23 +29,43 @@ public:
         for (const Run& r : runs) {
             const std::string name = r.run_name.str();
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times[name] = r.GetAdjustedCPUTime();
+                times[name] = {r.GetAdjustedCPUTime(), r.time_unit};
             else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && r.repetitions <= 1)
-                times[name] = r.GetAdjustedCPUTime();
+                times[name] = {r.GetAdjustedCPUTime(), r.time_unit};
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // One line per operation with both times: "ours/<op>" against "<reference>/<op>".
-    void PrintRatios(const char* title, std::initializer_list<const char*> operations) const
+    // One line per operation with both times, each in the unit its benchmark reports (benchmarks
+    // of one table may take different units), and their ratio: "ours/<op>" against
+    // "<reference>/<op>".
+    std::string Ratios(const char* title, std::initializer_list<const char*> operations) const
     {
-        std::printf("\n%-10s %12s %14s %8s\n", title, "ours (ns)", (reference + " (ns)").c_str(), "ratio");
+        std::string text = Line("\n%-10s %15s %19s %8s\n", title, "ours", reference.c_str(), "ratio");
         for (const char* op : operations) {
             const auto ours = times.find(std::string("ours/") + op);
             const auto theirs = times.find(reference + "/" + op);
             if (ours == times.end() || theirs == times.end()) continue;
-            std::printf("%-10s %12.1f %14.1f %8.2f\n", op, ours->second, theirs->second, ours->second / theirs->second);
+            text += Line("%-10s %12.1f %-2s %16.1f %-2s %8.2f\n", op, ours->second.value,
+                         benchmark::GetTimeUnitString(ours->second.unit), theirs->second.value,
+                         benchmark::GetTimeUnitString(theirs->second.unit),
+                         ours->second.Seconds() / theirs->second.Seconds());
         }
+        return text;
+    }
+
+    void PrintRatios(const char* title, std::initializer_list<const char*> operations) const
+    {
+        std::fputs(Ratios(title, operations).c_str(), stdout);
+    }
+
+private:
+    template <typename... Args>
+    static std::string Line(const char* format, Args... args)
+    {
+        char line[256];
+        std::snprintf(line, sizeof line, format, args...);
+        return line;
     }
 };
 

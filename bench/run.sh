@@ -23,6 +23,8 @@ cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j "$(kes_jobs)"
 # The library's upward calls, each reached in the static archive the programs link.
 "$build/UpwardCallsCheck"
+# The ratio table's rows, each in its own time unit.
+"$build/RatioReporterCheck"
 programs=(DecimalBench ComplexBench ListBench ListFunctionBench MatrixRowBench CodeBench WaitBench GraphBench ProgramBench)
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 [ -x "$build/SheetBench" ] && programs+=(SheetBench)

@@ -285,7 +285,10 @@ std::vector<BYTE> KesExpandRleDib(const CByteBlock& dib, const KesDibInfo& info)
 
 KesDibMasks KesDibColorMasks(const CByteBlock& dib, const KesDibInfo& info)
 {
-    if (info.compression == KES_BI_BITFIELDS) {
+    // The reader makes room for the masks only where they play a part, at 16 or 32 bits a pixel;
+    // bit fields at other bit counts have none to read.
+    const bool masked = info.bitCount == 16 || info.bitCount == 32;
+    if (info.compression == KES_BI_BITFIELDS && masked) {
         // The masks follow the 40-byte header, or stand at the same place inside a larger one.
         const BYTE* masks = dib.data() + KES_DIB_INFO_HEADER;
         return KesDibMasks{LoadLE32(masks), LoadLE32(masks + 4), LoadLE32(masks + 8)};
@@ -302,4 +305,50 @@ KesRgb KesDibMaskedColor(const KesDibMasks& masks, std::uint32_t value)
     rgb.green = dib::MaskedChannel(masks.green, value);
     rgb.blue = dib::MaskedChannel(masks.blue, value);
     return rgb;
+}
+
+KesDibPainter::KesDibPainter(const CByteBlock& dib, const KesDibInfo& info)
+    : m_dib(dib), m_info(info), m_masks(KesDibColorMasks(dib, info)), m_runs(KesExpandRleDib(dib, info))
+{
+    for (int i = 0; i < 256; ++i)
+        m_table[i] = Packed(KesDibColor(dib, info, i));
+}
+
+std::uint32_t KesDibPainter::Packed(const KesRgb& c)
+{
+    return 0xFF000000u | std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
+}
+
+void KesDibPainter::Row(int y, std::uint32_t* out) const
+{
+    const int width = m_info.width;
+    if (!m_runs.empty()) {
+        const BYTE* indexes = m_runs.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x)
+            out[x] = m_table[indexes[x]];
+        return;
+    }
+    const BYTE* row = KesDibRowFromTop(m_dib, m_info, y);
+    for (int x = 0; x < width; ++x) {
+        switch (m_info.bitCount) {
+        case 1:
+            out[x] = m_table[(row[x / 8] >> (7 - x % 8)) & 1];
+            break;
+        case 4:
+            out[x] = m_table[x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F];
+            break;
+        case 8:
+            out[x] = m_table[row[x]];
+            break;
+        case 16:
+            out[x] = Packed(KesDibMaskedColor(m_masks, LoadLE16(row + 2 * x)));
+            break;
+        case 24:
+            out[x] = Packed(KesRgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+            break;
+        default: // 32
+            out[x] = Packed(KesDibMaskedColor(m_masks, LoadLE32(row + 4 * x)));
+            break;
+        }
+    }
 }

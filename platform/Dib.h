@@ -73,7 +73,8 @@ const BYTE* KesDibRowFromTop(const CByteBlock& dib, const KesDibInfo& info, int 
 // 0 too. Empty for a DIB that is not run-length compressed.
 std::vector<BYTE> KesExpandRleDib(const CByteBlock& dib, const KesDibInfo& info);
 // The channel masks of a 16- or 32-bit DIB: its bit fields (after the 40-byte header, or inside a
-// larger one) or, without them, 5-5-5 for 16 bits and 8-8-8 for 32.
+// larger one) or, without them, 5-5-5 for 16 bits and 8-8-8 for 32. Other bit counts have no
+// masks (their bit fields are not read): 8-8-8 stands for them.
 struct KesDibMasks {
     std::uint32_t red = 0;
     std::uint32_t green = 0;
@@ -83,3 +84,21 @@ KesDibMasks KesDibColorMasks(const CByteBlock& dib, const KesDibInfo& info);
 // The colour of a 16- or 32-bit pixel `value` by its masks, each channel scaled to 0..255 (a
 // channel whose mask is empty is 0).
 KesRgb KesDibMaskedColor(const KesDibMasks& masks, std::uint32_t value);
+
+// Paints a DIB that KesReadDibInfo accepted, as the windows show it: row `y` (top row first) as
+// width pixels of 0xFFRRGGBB, palette pixels by their colour (black beyond the table), 16 and 32
+// bits by their masks, run-length DIBs by their expanded runs.
+class KesDibPainter {
+public:
+    KesDibPainter(const CByteBlock& dib, const KesDibInfo& info);
+    void Row(int y, std::uint32_t* out) const;
+
+private:
+    static std::uint32_t Packed(const KesRgb& c);
+
+    const CByteBlock& m_dib;
+    KesDibInfo m_info;
+    KesDibMasks m_masks;
+    std::vector<BYTE> m_runs;
+    std::uint32_t m_table[256] = {};
+};

@@ -409,6 +409,12 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
         edit = {true, start, end, std::string(1, char(key == '*' ? marks.multiply : marks.divide))};
         break;
     case '\r':
+        // The header row is one row: Enter inside it makes no program line of its text (at its
+        // end, as at any line's end, a new line opens below).
+        if (HeaderBreak(text) >= 0 && start < HeaderBreak(text) && end <= HeaderBreak(text)) {
+            edit = {true, start, start, {}};
+            break;
+        }
         // At a line's end the new program line goes below it: the mark, then the break.
         if (at(start) == '\n')
             edit = {true, start + 1, start + 1, {}};
@@ -450,10 +456,16 @@ TextSpan WholeLineEnds(const std::string& text, int start, int end, int generati
     const DisplayMarks marks = MarksOfGeneration(generation);
     const int size = int(text.size());
     const auto at = [&](int i) { return i >= 0 && i < size ? (unsigned char)text[std::size_t(i)] : 0; };
-    // A selection starting at a line break takes the mark before it; one ending at a mark, the
-    // break after it.
-    if (at(start) == '\n' && IsMark(at(start - 1), marks))
-        --start;
+    // The spot between a line-end mark and its break is the next line's start (as InsertionIndex
+    // types there): a selection from it starts past the break. Only the break itself selected
+    // stands for the line's end, and takes the mark before it. A selection ending at a mark takes
+    // the break after it.
+    if (at(start) == '\n' && IsMark(at(start - 1), marks)) {
+        if (end == start + 1)
+            --start;
+        else
+            ++start;
+    }
     if (IsMark(at(end - 1), marks) && at(end) == '\n')
         ++end;
     return {ProgramStart(text, start, end), end};
@@ -467,6 +479,22 @@ int InsertionIndex(const std::string& text, int index, int generation)
         IsMark((unsigned char)text[std::size_t(index - 1)], marks))
         return index + 1;
     return index;
+}
+
+std::string WithWholeLineEnds(const std::string& inserted, int generation)
+{
+    const DisplayMarks marks = MarksOfGeneration(generation);
+    std::string whole;
+    whole.reserve(inserted.size());
+    for (std::size_t i = 0; i < inserted.size(); ++i) {
+        const char b = inserted[i];
+        if (b == '\n' && (whole.empty() || !IsMark((unsigned char)whole.back(), marks)))
+            whole += char(marks.lineEnd);
+        whole += b;
+        if (IsMark((unsigned char)b, marks) && (i + 1 == inserted.size() || inserted[i + 1] != '\n'))
+            whole += '\n';
+    }
+    return whole;
 }
 
 std::u16string DisplayTextOf(unsigned char b, int generation)

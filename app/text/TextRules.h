@@ -75,7 +75,9 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
 
 // The part of `text` an edit of the selection [start, end) replaces: a line-end mark and the line
 // break after it are one program line end, so a selection that takes one of them takes both, and a
-// selection reaching over the header row's break starts after it. A caret (start == end) stays as it is.
+// selection reaching over the header row's break starts after it. A selection from between a mark
+// and its break that reaches past the break starts at the next line (as InsertionIndex places a
+// caret there). A caret (start == end) stays as it is.
 struct TextSpan {
     int from;
     int to;
@@ -86,6 +88,12 @@ TextSpan WholeLineEnds(const std::string& text, int start, int end, int generati
 // break after it are one program line end, so a caret between them types at the start of the next
 // line (after the break), where the window shows it; any other index as it is.
 int InsertionIndex(const std::string& text, int index, int generation);
+
+// Text typed, pasted or dropped as whole program lines: a line break gets the line-end mark in
+// front of it where it has none (text from another program breaks lines without marks), and a mark
+// gets its line break after it where it has none, so each row of the window ends at its mark, as
+// the saved program reopens.
+std::string WithWholeLineEnds(const std::string& inserted, int generation);
 
 // The text that shows display-font byte `b` of a generation's font in the editor and the grid
 // ('\n' never: the line break is the editor's own): one character, or two for the glyphs Unicode has

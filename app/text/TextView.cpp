@@ -1,10 +1,16 @@
 #include "app/text/TextView.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QTextBlock>
 
@@ -222,6 +228,7 @@ bool CTextView::RemoveWholeGlyph(bool back)
 bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
 {
     QTextCursor cursor = WholeEditCursor();
+    const std::string whole = m_bFilling ? bytes : WithWholeLineEnds(bytes, GetGeneration());
     if (!cursor.hasSelection() && !m_bFilling) {
         // A caret between a line-end mark and its line break types on the next line.
         const QString shown = toPlainText();
@@ -232,8 +239,12 @@ bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
         if (insertAt != index)
             cursor.setPosition(ShownIndexOf(spans, insertAt, int(shown.size())));
     }
+    if (!m_bFilling && EditsTheHeaderRow(cursor, !whole.empty())) {
+        QApplication::beep();
+        return false;
+    }
     const int room = kTextLimit - (SinkLengthNow() - SinkLength(FromTypedText(cursor.selectedText())));
-    std::string insert = bytes;
+    std::string insert = whole;
     if (SinkLength(insert) > room) {
         if (!takeWhatFits) {
             QApplication::beep();
@@ -250,6 +261,28 @@ bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
     return true;
 }
 
+bool CTextView::EditsTheHeaderRow(const QTextCursor& span, bool inserts) const
+{
+    // The header row is the first block; its break stands at the block's end.
+    const QTextBlock header = document()->firstBlock();
+    if (!header.next().isValid())
+        return false;
+    const int headerBreak = header.position() + header.length() - 1;
+    return span.selectionStart() <= headerBreak && (inserts || span.hasSelection());
+}
+
+bool CTextView::RefusesRemovalInHeader(bool back)
+{
+    QTextCursor reach = WholeGlyphCursor();
+    if (!reach.hasSelection())
+        reach.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
+                           QTextCursor::KeepAnchor);
+    if (!EditsTheHeaderRow(reach, false))
+        return false;
+    QApplication::beep();
+    return true;
+}
+
 bool CTextView::InsertToken(unsigned id)
 {
     if (m_bReadOnly)
@@ -261,12 +294,105 @@ bool CTextView::InsertToken(unsigned id)
     return true;
 }
 
+bool CTextView::RemoveByWordOrLine(QKeyEvent* event)
+{
+    QTextCursor reach = textCursor();
+    const bool caret = !reach.hasSelection();
+    if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        if (caret)
+            reach.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (caret)
+            reach.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        // At a row's end the key reaches over its break, joining the next row.
+        if (caret && !reach.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor))
+            reach.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        reach.movePosition(QTextCursor::StartOfBlock);
+        reach.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    } else {
+        return false;
+    }
+    setTextCursor(reach);
+    RemoveSelectionWhole();
+    return true;
+}
+
+void CTextView::RemoveSelectionWhole()
+{
+    QTextCursor whole = WholeEditCursor();
+    if (EditsTheHeaderRow(whole, false)) {
+        QApplication::beep();
+        return;
+    }
+    if (whole.hasSelection())
+        whole.removeSelectedText();
+    setTextCursor(whole);
+}
+
+void CTextView::CutWhole()
+{
+    if (!m_bReadOnly) {
+        const QTextCursor whole = WholeEditCursor();
+        if (EditsTheHeaderRow(whole, false)) {
+            QApplication::beep();
+            return;
+        }
+        setTextCursor(whole);
+    }
+    cut();
+}
+
+namespace {
+// The shortcuts with Ctrl that the base editor keeps and that change no text by themselves, or
+// change it through insertFromMimeData (paste) or back to an earlier text (undo, redo).
+bool IsEditorShortcut(const QKeyEvent* event)
+{
+    for (const QKeySequence::StandardKey key : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Copy,
+                                                QKeySequence::Paste, QKeySequence::SelectAll})
+        if (event->matches(key))
+            return true;
+    return false;
+}
+
+// Text the base editor would type for a key held with Alt or Ctrl (Alt with a letter, say).
+bool TypesText(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text[0];
+    return c.isPrint() || c.isSurrogate() || c.category() == QChar::Other_Format ||
+           c.category() == QChar::Other_PrivateUse;
+}
+} // namespace
+
 void CTextView::keyPressEvent(QKeyEvent* event)
 {
+    if (m_bReadOnly) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (RemoveByWordOrLine(event)) {
+        event->accept();
+        return;
+    }
     // A cut takes a line-end mark and its line break together.
-    if (!m_bReadOnly && event->matches(QKeySequence::Cut))
-        setTextCursor(WholeEditCursor());
-    if (m_bReadOnly || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (event->matches(QKeySequence::Cut)) {
+        CutWhole();
+        event->accept();
+        return;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        // A character with Alt (or Ctrl) is no character of the program: nothing is typed, as
+        // desktop editors do. The base editor keeps the keys that move, select, copy, paste and
+        // undo (undo and redo go back to texts these rules made), whatever text their event
+        // carries.
+        if (TypesText(event) && !IsEditorShortcut(event)) {
+            event->ignore();
+            return;
+        }
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
@@ -298,7 +424,8 @@ void CTextView::keyPressEvent(QKeyEvent* event)
         }
     }
     if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
-        RemoveWholeGlyph(event->key() == Qt::Key_Backspace)) {
+        (RefusesRemovalInHeader(event->key() == Qt::Key_Backspace) ||
+         RemoveWholeGlyph(event->key() == Qt::Key_Backspace))) {
         event->accept();
         return;
     }
@@ -318,6 +445,88 @@ void CTextView::insertFromMimeData(const QMimeData* source)
     if (m_bReadOnly || !source || !source->hasText())
         return;
     ReplaceSelection(FromTypedText(source->text()), false);
+}
+
+void CTextView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (m_bReadOnly) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // The text being composed shows as the base editor shows it (not in the document); what is
+    // committed is typed through the rules.
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&composing);
+    if (const std::string bytes = FromTypedText(event->commitString()); !bytes.empty())
+        ReplaceSelection(bytes, false);
+    event->accept();
+}
+
+void CTextView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    const auto reroute = [&](const char* name, auto run) {
+        if (QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name))) {
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, run);
+        }
+    };
+    reroute("edit-cut", [this] { CutWhole(); });
+    reroute("edit-delete", [this] {
+        if (!m_bReadOnly)
+            RemoveSelectionWhole();
+    });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void CTextView::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (m_bReadOnly || !data || !data->hasText()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    QTextCursor dropAt = cursorForPosition(event->position().toPoint());
+    QTextCursor dragged = WholeEditCursor();
+    const bool move = event->source() == viewport() && event->dropAction() == Qt::MoveAction &&
+                      dragged.hasSelection();
+    if (move && dropAt.position() >= dragged.selectionStart() && dropAt.position() <= dragged.selectionEnd()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    // What leaves its place on a move is the selection widened as a cut widens it, so a line
+    // moves with its end. Nothing is dropped into the header row, nor moved out of it.
+    const std::string bytes = move ? BytesOf(dragged.selectedText()) : FromTypedText(data->text());
+    if (EditsTheHeaderRow(dropAt, true) || (move && EditsTheHeaderRow(dragged, false))) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    dropAt.beginEditBlock();
+    if (move)
+        dragged.removeSelectedText();
+    setTextCursor(dropAt);
+    ReplaceSelection(bytes, false);
+    dropAt.endEditBlock();
+    // The base editor's drag removes its selection again on a move: the move is done here.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void CTextView::mousePressEvent(QMouseEvent* event)
+{
+    // The base editor starts a drag from a press on the selection; a drag that ends as a move
+    // into another program removes the selection as it stands then.
+    const QTextCursor selection = textCursor();
+    if (!m_bReadOnly && event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&
+        selection.hasSelection()) {
+        const int at = cursorForPosition(event->position().toPoint()).position();
+        if (at >= selection.selectionStart() && at <= selection.selectionEnd())
+            setTextCursor(WholeEditCursor());
+    }
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 bool CTextView::OnUpdateCommand(CCmdUI& state)
@@ -363,9 +572,7 @@ bool CTextView::OnCommand(unsigned id)
         undo();
         return true;
     case ID_EDIT_CUT:
-        if (!m_bReadOnly)
-            setTextCursor(WholeEditCursor());
-        cut();
+        CutWhole();
         return true;
     case ID_EDIT_COPY:
         copy();

@@ -45,7 +45,8 @@ public:
     // The text's length as the data objects count it (a line break is two).
     int SinkLengthNow() const;
     // Replaces the selection with display bytes ('\n' between lines). Past the length limit the
-    // replacement is refused with a beep (false), or with `takeWhatFits` cut to what fits.
+    // replacement is refused with a beep (false), or with `takeWhatFits` cut to what fits. An
+    // edit of the header row (text put into it or at its end) is refused with a beep: it is not saved.
     bool ReplaceSelection(const std::string& bytes, bool takeWhatFits);
     // A token insert command: false (not handled) when read-only.
     bool InsertToken(unsigned id);
@@ -54,8 +55,20 @@ public:
     void PrintOn(QPrinter& printer);
 
 protected:
+    // Every key that changes the text goes through the rules of this view (line ends whole, the
+    // header's break kept); the base editor has only the keys that move, select, copy, paste
+    // (through insertFromMimeData) or undo.
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    // Text committed by an input method is typed as keys type it.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    // The context menu's Cut and Delete remove what the keys remove.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // A drop is inserted as a paste is; text dragged within the window moves whole, by the rules.
+    void dropEvent(QDropEvent* event) override;
+    // A press on the selection may start a drag: the selection becomes what a cut takes first,
+    // so a drag out that moves it removes whole line ends, never the header's break.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QString ToEditorText(const std::string& bytes) const;
@@ -68,6 +81,20 @@ private:
     // Backspace (`back`) or Delete next to a glyph shown as two characters removes the whole glyph;
     // false when the key is left to the editor.
     bool RemoveWholeGlyph(bool back);
+    // The keys that remove up to a word's or a line's end or start: what they reach is removed as
+    // a selection is (WholeEditCursor). False for any other key.
+    bool RemoveByWordOrLine(QKeyEvent* event);
+    // Removes the selection as Delete removes it, by WholeEditCursor.
+    void RemoveSelectionWhole();
+    // Cut of the selection as WholeEditCursor widens it.
+    void CutWhole();
+    // Whether replacing `span` (with text when `inserts`) would change the header row: its text
+    // and its break, up to the caret at its end. Saving reads the program from the row after it, so
+    // an edit there would show what is never saved.
+    bool EditsTheHeaderRow(const QTextCursor& span, bool inserts) const;
+    // Backspace (`back`) or Delete at a caret in the header row, or at a selection inside it, is
+    // refused with a beep (true); false when the key is left to the other rules.
+    bool RefusesRemovalInHeader(bool back);
     // Display bytes of typed or pasted text; characters the font lacks are left out.
     std::string FromTypedText(const QString& text) const;
 

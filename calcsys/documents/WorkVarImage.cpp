@@ -3,6 +3,7 @@
 
 #include "calcsys/documents/LineDocWork.h"
 #include "calcsys/memory/GraphCursor.h"
+#include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -262,6 +263,9 @@ void RestoreRow(const Row& row, const std::uint8_t* at)
                 AlphaMemory[k] = complex_bcd{};
             }
         }
+        // A saved work state may hold any bytes: a letter that holds no value comes back as Math
+        // ERROR, as it does from a file.
+        StoredValuesMend(AlphaMemory, kAlphaCount);
         break;
     }
     case KIND_SETUP: {

@@ -243,6 +243,19 @@ int ArrayItemMendValues(std::uint8_t* data, std::uint32_t size, bool matrix)
     return mended;
 }
 
+int StoredValuesMend(complex_bcd* values, std::size_t count)
+{
+    int mended = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        complex_bcd& value = values[k];
+        if (IsSoundValueCell(&value.re) && (!IsComplexCell(&value.re) || IsImaginaryNumber(&value.im)))
+            continue;
+        MakeErrorResult(kErrMath, &value);
+        ++mended;
+    }
+    return mended;
+}
+
 int McsWriteResult(int code) { return code == MCS_WRITE_TO_END || code == MCS_WRITE_GREW ? MCS_OK : code; }
 
 int McsCurItemReserve(std::uint32_t offset, std::uint32_t bytes)

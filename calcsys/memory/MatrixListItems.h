@@ -22,6 +22,7 @@
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -85,6 +86,12 @@ int McsCurItemReserve(std::uint32_t offset, std::uint32_t bytes);
 // program may hold any bytes, and a list value reads the item's cells
 // directly. An item whose header does not fit it is left as it is.
 int ArrayItemMendValues(std::uint8_t* data, std::uint32_t size, bool matrix);
+// The same for `count` values kept whole (real cell, then imaginary cell), as
+// the letter variables are: each that the element reads would give as Math
+// ERROR becomes Math ERROR; how many changed. Letters from a file, another
+// program or a saved work state may hold any bytes, and a letter is read
+// directly.
+int StoredValuesMend(complex_bcd* values, std::size_t count);
 
 // ---- matrices (n the matrix number)
 int MatGetSize(int n, int* rows, int* columns);

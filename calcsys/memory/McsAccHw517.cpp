@@ -167,6 +167,9 @@ int CMcsAccHw517::McsPut(int kind, const char* folder, const char* item, std::ui
             McsStoreAlpha(static_cast<std::uint8_t>(item[0]), data);
         else if (data != nullptr)
             std::memcpy(AlphaMemory, data, std::min<std::uint32_t>(size, sizeof AlphaMemory));
+        // Letters from another program may hold any bytes: one that holds no value is kept as
+        // Math ERROR, as list and sheet cells are.
+        StoredValuesMend(AlphaMemory, kAlphaCount);
         alphaChanged_ = 1;
         result = 0;
     } else {
@@ -346,11 +349,17 @@ int CMcsAccHw517::GetAlpha(int index, complex_bcd* value)
 
 int CMcsAccHw517::SetAlpha(int index, const complex_bcd* value)
 {
+    // The letter takes the value it is given, an error value too (a converted letter may hold
+    // one): the calculator's own store skips error values, which here would leave the letter's old
+    // value standing for the one given. Bytes that hold no value come in as Math ERROR.
+    complex_bcd held = *value;
+    StoredValuesMend(&held, 1);
     UpMcs();
-    AlphaSet(static_cast<unsigned>(index), value);
-    alphaChanged_ = 1;
+    const int result = McsStoreAlpha(static_cast<unsigned>(index), &held);
+    if (result == 0)
+        alphaChanged_ = 1;
     DownMcs(1);
-    return 0;
+    return result;
 }
 
 void CMcsAccHw517::InitAlphaAll()

@@ -103,6 +103,8 @@ public:
     void InitSetupAll();
     static const char* GetSetupName();
     int GetAlpha(int index, complex_bcd* value);
+    // Stores the value in the letter as given, an error value too (bytes that hold no value as
+    // Math ERROR); non-zero (nothing stored) for a code that names no letter.
     int SetAlpha(int index, const complex_bcd* value);
     void InitAlphaAll();
 

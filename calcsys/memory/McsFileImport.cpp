@@ -268,8 +268,12 @@ int McsFileImport(const std::uint16_t* path, int ask, int* keepAsking)
         ToPcOrder(it, data); // checked above
         int r = decision;
         if (IsGlobal(it)) {
-            if (std::strcmp(it.item, "ALPHAMEM") == 0)
+            if (std::strcmp(it.item, "ALPHAMEM") == 0) {
+                // A letter is read directly: one that holds no value comes in as Math ERROR, as
+                // list and sheet cells do.
                 std::memcpy(AlphaMemory, data.data(), std::min<std::size_t>(it.size, sizeof AlphaMemory));
+                StoredValuesMend(AlphaMemory, kAlphaCount);
+            }
             else if (std::strcmp(it.item, "SETUP") == 0)
                 std::memcpy(SetupArea, data.data(), std::min<std::size_t>(it.size, kSetupSize));
             last = r;

@@ -108,9 +108,11 @@ int RestoreTargetUnits(FsOptWork* w)
         const int code = FsReadRecord(index, raw);
         if (code != 0)
             return code;
-        if ((LoadBE32(raw) & kFsKindMask) != kFsFragmentKind || LoadBE16(raw + FS_FRAG_NEW_SECTOR) != role)
-            continue;
         const std::uint32_t offset = LoadBE16(raw + FS_FRAG_NEW_OFFSET);
+        // A move cut before its new offset was written is done again (ChooseSource).
+        if ((LoadBE32(raw) & kFsKindMask) != kFsFragmentKind || LoadBE16(raw + FS_FRAG_NEW_SECTOR) != role ||
+            offset == 0xFFFF)
+            continue;
         const std::uint32_t end = offset + LoadBE16(raw + FS_FRAG_LENGTH) + 1;
         for (std::uint32_t unit = offset / 16; unit < (end + 15) / 16 && unit < 4096; ++unit)
             FlagMapSet(w->unitBits, unit, 1);
@@ -352,8 +354,9 @@ int ChooseSource(FsOptWork* w)
         const int k = NextFragment(*w, from, &live);
         if (k < 0)
             break;
-        // A fragment moved before an interruption keeps the copy it has.
-        if (k == sector && (live.word0 & 0xFFFF) != 0 && live.newSector == 0xFFFF)
+        // A fragment moved before an interruption keeps the copy it has; one whose move was cut
+        // between its new sector and its new offset (the offset still erased) is moved again.
+        if (k == sector && (live.word0 & 0xFFFF) != 0 && (live.newSector == 0xFFFF || live.newOffset == 0xFFFF))
             FlagMapSet(w->moveBits, live.index, 1);
     }
     const int first = FirstBit(w->moveBits, 0, true);

@@ -1,5 +1,6 @@
 #include "calcsys/memory/StorageVolume.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -170,6 +171,53 @@ int FsVolumeCheck(FsVolumeCounts* counts)
 
 namespace storage_volume {
 namespace {
+// Under a running mark, a fragment's pending new place is work a move did: the
+// new role of a sector filled before (its record gives it that role), or the
+// role the target being filled will take, one above the highest given out;
+// always at a unit's start, the piece inside the sector (a live fragment's; a
+// deleted one's data is not kept). The resumed
+// optimisation takes any pending place as the fragment's own, so one that no
+// move filled would lose the file's data.
+bool PendingPlacesMoved(std::uint32_t used)
+{
+    std::vector<std::uint32_t> newRoles;
+    bool targetOpen = false;
+    std::uint32_t highest = 0;
+    for (std::uint32_t index = 0; index < used; ++index) {
+        std::uint8_t raw[32];
+        if (FsReadRecord(index, raw) != 0)
+            return false;
+        if (Kind(LoadBE32(raw)) != kFsSectorKind)
+            continue;
+        const std::uint32_t newRole = LoadBE32(raw + FS_SECTOR_SPARE);
+        targetOpen = targetOpen || (newRole >> 16) == 0x0FFF;  // the spare sector, or a target
+        if (newRole < 0x10000) {
+            newRoles.push_back(newRole);
+            highest = newRole > highest ? newRole : highest;
+        }
+    }
+    for (std::uint32_t index = 0; index < used; ++index) {
+        std::uint8_t raw[32];
+        if (FsReadRecord(index, raw) != 0)
+            return false;
+        const std::uint32_t word0 = LoadBE32(raw);
+        const std::uint32_t newSector = LoadBE16(raw + FS_FRAG_NEW_SECTOR);
+        if (Kind(word0) != kFsFragmentKind || (word0 & 0xFFFF) == 0 || newSector == 0xFFFF)
+            continue;
+        const bool filledRole = std::find(newRoles.begin(), newRoles.end(), newSector) != newRoles.end();
+        const bool comingRole = targetOpen && newSector == highest + 1;
+        const std::uint32_t offset = LoadBE16(raw + FS_FRAG_NEW_OFFSET);
+        const std::uint32_t size = std::uint32_t(LoadBE16(raw + FS_FRAG_LENGTH)) + 1;
+        // A move into the target being filled writes the new sector, then the new offset: cut
+        // between the two, the offset is still erased and the resumed run moves the piece again.
+        if (offset == 0xFFFF && comingRole)
+            continue;
+        if ((!filledRole && !comingRole) || offset % 16 != 0 || offset + size > kStorageSectorSize)
+            return false;
+    }
+    return true;
+}
+
 // Outside an optimisation (no running mark) every field that only an
 // optimisation writes is still erased: a sector's new role is the spare mark
 // or unwritten and its state normal, and no fragment carries a new sector or
@@ -181,7 +229,7 @@ bool SettledOutsideOptimisation(std::uint32_t used)
     if (FlashImageRead(std::int32_t(kStorageStart + kFsLinkOffset + FS_LINK_MARK), mark, 2) != 2)
         return false;
     if (LoadBE16(mark) == kFsRunningMark)
-        return true;
+        return PendingPlacesMoved(used);
     for (std::uint32_t index = 0; index < used; ++index) {
         std::uint8_t raw[32];
         if (FsReadRecord(index, raw) != 0)
@@ -213,16 +261,14 @@ int FsEraseSector(int sector)
 {
     if (sector < 0 || sector >= kStorageSectorCount)
         return 0;
-    std::vector<std::uint8_t> back(kStorageSectorSize);
+    // The sector read back and an erased one, kept between calls: an optimisation erases many.
+    static std::vector<std::uint8_t> back(kStorageSectorSize);
+    static const std::vector<std::uint8_t> erased(kStorageSectorSize, 0xFF);
     for (int attempt = 0; attempt < 3; ++attempt) {
         FlashSectorErase(StorageSectorTable[sector]);
         if (FlashImageRead(std::int32_t(StorageSectorTable[sector]), back.data(), kStorageSectorSize) != std::int32_t(kStorageSectorSize))
             continue;
-        bool blank = true;
-        for (std::uint32_t i = 0; i < kStorageSectorSize && blank; i += 16)
-            for (std::uint32_t j = 0; j < 16; ++j)
-                blank = blank && back[i + j] == 0xFF;
-        if (blank)
+        if (std::memcmp(back.data(), erased.data(), kStorageSectorSize) == 0)
             return 1;
     }
     return 0;

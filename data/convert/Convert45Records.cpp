@@ -513,7 +513,7 @@ int Variable5To4Record(const BYTE* header, const BYTE* data, int dataLength, Rec
 {
     if (!data || dataLength != 2 * kCell5Length)
         return 0;
-    const bool complex = (data[0] & 0x80) != 0;
+    const bool complex = IsComplexValueCell(data);
     out.header = ValueHeader4("VM", 1, 1);
     out.header[gen4::kNameOffset] = header[gen5::kNameOffset];
     Put(out.header, gen4::kGroupOffset, "Variable");

@@ -170,7 +170,9 @@ void Convert7To4VariableMemory(CKesmoObject7* object, conv7::Output& out)
         header[gen4::kNameOffset] = letter;
         conv7::PutField(header, gen4::kGroupOffset, 8, "Variable");
         std::vector<BYTE> data = {0x00, 0x01, 0x00, 0x01};
-        if (value.re.b[0] & 0x80) {
+        // An error value (F0) carries bit 7 but no imaginary part: it goes as a real value, as a
+        // list's error cell does.
+        if (IsComplexValueCell(value.re.b)) {
             header[26] = 'C';
             BYTE parts[2 * kValue4Length];
             Value5To4Convert(parts, value.re.b);

@@ -125,7 +125,7 @@ void Convert7To5List(CKesmoObject7* object, conv7::Output& out)
             if (conv7::Image()->GetList(list.name.GetString(), i, &cell) != 0)
                 return;
             AppendCell(reals, cell.re);
-            const bool hasImaginary = (cell.re.b[0] & 0x80) != 0 && (cell.re.b[0] & 0xF0) != 0xF0;
+            const bool hasImaginary = IsComplexValueCell(cell.re.b);
             AppendCell(imaginaries, hasImaginary ? cell.im : oneside_bcd{});
             complex = complex || hasImaginary;
         }
@@ -142,7 +142,7 @@ void Convert7To5VariableMemory(CKesmoObject7* object, conv7::Output& out)
     for (const auto& [letter, value] : conv7::LetterVariables()) {
         std::vector<BYTE> data;
         AppendCell(data, value.re);
-        AppendCell(data, (value.re.b[0] & 0x80) ? value.im : oneside_bcd{});
+        AppendCell(data, IsComplexValueCell(value.re.b) ? value.im : oneside_bcd{});
         Pass(out, 0, {letter}, "Variable", data);
     }
 }

@@ -215,7 +215,7 @@ int Value7To4Convert(const BYTE* cell, BYTE* value, int length, int refuseComple
     if (!cell || !value || length < 0)
         return 0;
     // An imaginary cell follows a cell whose bit 7 is set, unless that cell is an error value.
-    const bool withImaginary = (cell[0] & 0x80) && (cell[0] >> 4) != 0x0F;
+    const bool withImaginary = IsComplexValueCell(cell);
     CKesObcdCode obcd(cell, 1, kCell7Length, withImaginary ? 2 * kCell7Length : kCell7Length);
     obcd.ObcdToAscii(0);
     const CString text = obcd.GetString();

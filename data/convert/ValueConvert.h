@@ -23,6 +23,13 @@ constexpr int kValue4Length = 10; // the longer generation-4 value record
 constexpr int kCell5Length = 9;
 constexpr int kCell7Length = 12;
 
+// Whether a generation-5 or -7 cell is a complex value, with an imaginary cell after it: bit 7 of
+// byte 0 set, and no error value (kind 15, which carries that bit too).
+inline bool IsComplexValueCell(const BYTE* cell)
+{
+    return (cell[0] & 0x80) != 0 && (cell[0] >> 4) != 0x0F;
+}
+
 // A generation-4 value record of `length` bytes into a 9-byte generation-5 cell. A record of 3
 // bytes or fewer becomes the error cell (0xF0, code 0); a fraction whose nibble count is above 10
 // (or above what the record's digit bytes hold) and the value 0 become the zero cell.

@@ -66,6 +66,14 @@ int RefuseEntry(CLinkCom7* link, const char* reason)
     return 0;
 }
 
+// Whether a packet of `length` bytes holds the data-common block and the whole body its header
+// announces: its fields are read by that body size, never past what was handed over.
+bool HoldsItsBody(const unsigned char* packet, int length)
+{
+    return length >= int(KES7_DATA_FIELDS_OFFSET) &&
+           std::size_t(KES7_BODY_OFFSET) + CLinkCom7::GetPacketBodySize(packet) <= std::size_t(length);
+}
+
 // The item packet rewritten for the same file in `folder` (into a kEntrySize buffer): its length, 0
 // when it would not fit.
 int MovedPacket(unsigned char* moved, unsigned char* packet, const CString& folder)
@@ -142,8 +150,7 @@ CKes7Fls* CKes7Fls::ConstructKesmoObject(unsigned char* packet, int length)
     auto* object = new (std::nothrow) CKes7Fls;
     if (!object)
         return nullptr;
-    if (length >= int(KES7_DATA_FIELDS_OFFSET) && PacketFile(packet).IsEmpty() && length <= kEntrySize &&
-        PlainNames(packet))
+    if (HoldsItsBody(packet, length) && length <= kEntrySize && PacketFile(packet).IsEmpty() && PlainNames(packet))
         std::memcpy(object->m_entry, packet, std::size_t(length));
     return object;
 }
@@ -218,7 +225,7 @@ int CKes7Fls::RemoveItemEx(int first, int count)
 
 int CKes7Fls::AddItem(const BYTE* bytes, int length, int replace)
 {
-    if (!bytes || length < int(KES7_DATA_FIELDS_OFFSET) || PacketFile(bytes).IsEmpty() || !PlainNames(bytes))
+    if (!bytes || !HoldsItsBody(bytes, length) || PacketFile(bytes).IsEmpty() || !PlainNames(bytes))
         return -1;
     return CKesmoObject7::AddItem(bytes, length, replace);
 }

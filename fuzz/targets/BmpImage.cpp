@@ -4,6 +4,7 @@
 // DIBs. The runs of a run-length DIB expand to exactly one colour index a pixel; a refused picture
 // has its reason.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,6 +44,11 @@ KES_FUZZ_TARGET(BmpImage)
         KES_FUZZ_CHECK(indexes.size() == std::size_t(info.width) * std::size_t(info.height));
     else
         KES_FUZZ_CHECK(indexes.empty());
+    // Painted as the window paints it, every row.
+    const KesDibPainter painter(*image->GetDibHandle(), info);
+    std::vector<std::uint32_t> row(std::size_t(info.width));
+    for (int y = 0; y < info.height; ++y)
+        painter.Row(y, row.data());
     const bool screen = KesReadScreenDibInfo(image->GetDibHandle(), info);
 
     CPcxFile pcx(CopyHandle(image->GetDibHandle()));

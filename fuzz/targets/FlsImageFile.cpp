@@ -107,7 +107,9 @@ KES_FUZZ_TARGET(FlsImageFile)
     KesFuzzSession session;
     session.Ui().AnswerOverwrite(OverwriteYes);
     KesFuzzInput input(data, size);
-    std::string image = BaseImage();
+    // The image buffer is kept between inputs: each input starts from a copy of the base.
+    static std::string image;
+    image.assign(BaseImage());
     const unsigned changes = input.Below(16);
     for (unsigned i = 0; i < changes; ++i) {
         const std::size_t at = input.Dword() % image.size();

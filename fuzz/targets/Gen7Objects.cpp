@@ -1,11 +1,13 @@
 // Generation-7 data objects from outside bytes. [mode][rest]: mode 0 takes the rest as an item
 // packet in a buffer of its own length through the class choice and every name and packet reader of
-// the chosen class (and of the setup entries); mode 1 plays the rest as a calculator (see
+// the chosen class (and of the setup entries), and as a storage entry even when it is shorter than
+// the body its size digits claim; mode 1 plays the rest as a calculator (see
 // fuzz/support/LinkDrive.h) to the receive loop, which must end, give a list or nothing, and whose
 // list is then sent back to the same calculator; mode 2 takes the rest as a main-memory image file:
 // a file that loads saves, and what was saved loads and saves again to the same bytes.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
 #include "data/gen7/Kes7Classes.h"
+#include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Setup.h"
 #include "data/gen7/McsImageFiles.h"
 #include "fuzz/support/FuzzCheck.h"
@@ -33,6 +36,14 @@ void ItemPacket(const std::string& bytes)
     std::vector<unsigned char> packet(bytes.begin(), bytes.end());
     unsigned char* p = packet.data();
     const int length = int(packet.size());
+    // A storage entry checks the body its size digits give against the length it is handed.
+    if (length >= int(KES7_HEADER_SIZE)) {
+        std::unique_ptr<CKes7Fls> entry(CKes7Fls::ConstructKesmoObject(p, length));
+        KES_FUZZ_CHECK(entry != nullptr);
+        entry->GetGroupName();
+        if (entry->AddItem(p, length, 0) >= 0)
+            entry->GetItemName(0);
+    }
     // Packets from the link and from the image always hold the body their size digits give.
     if (length < int(KES7_DATA_FIELDS_OFFSET) ||
         CLinkCom7::GetPacketBodySize(p) + KES7_BODY_OFFSET > unsigned(length))

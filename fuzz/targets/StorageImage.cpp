@@ -6,7 +6,8 @@
 // then optimised, and the files that read whole before read the same after.
 // Every folder of a listed image is also filled into a file list as the
 // storage browser fills it, and every entry's path is built and opened.
-// Nothing is written outside the storage memory.
+// Nothing is written outside the storage memory, so only the storage region
+// of the image file is written and compared for each input.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -33,12 +34,25 @@ namespace storage_image {
 namespace {
 using Image = std::vector<std::uint8_t>;
 
-std::vector<std::uint16_t> Path(const std::string& rest)
+// A storage path of 16-bit name units, as the listing gives them (a name may hold any unit).
+using Units = std::u16string;
+
+Units UnitsOf(const std::string& text)
 {
-    const std::string text = "\\\\fls0\\" + rest;
+    return Units(text.begin(), text.end());
+}
+
+std::vector<std::uint16_t> Path(const Units& rest)
+{
+    const Units text = UnitsOf("\\\\fls0\\") + rest;
     std::vector<std::uint16_t> path(text.begin(), text.end());
     path.push_back(0);
     return path;
+}
+
+std::vector<std::uint16_t> Path(const std::string& rest)
+{
+    return Path(UnitsOf(rest));
 }
 
 int ImageFile()
@@ -46,6 +60,10 @@ int ImageFile()
     static const int fd = memfd_create("storage-fuzz", 0);
     return fd;
 }
+
+// The storage region of the image: the writes below it are refused (FlashImageWrite), so only
+// this part of the file is written and compared for each input.
+constexpr std::size_t kRegionSize = kStorageEnd - kStorageStart;
 
 Image FileBytes()
 {
@@ -55,10 +73,20 @@ Image FileBytes()
     return bytes;
 }
 
-void SetFileBytes(const Image& bytes)
+// The file's storage region set to the first `length` bytes of `region`, the file ending there.
+void SetRegion(const Image& region, std::size_t length)
 {
-    KES_FUZZ_CHECK(ftruncate(ImageFile(), 0) == 0);
-    KES_FUZZ_CHECK(pwrite(ImageFile(), bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()));
+    KES_FUZZ_CHECK(ftruncate(ImageFile(), off_t(kStorageStart + length)) == 0);
+    KES_FUZZ_CHECK(pwrite(ImageFile(), region.data(), length, kStorageStart) == ssize_t(length));
+}
+
+// Whether the file still ends after `length` bytes of storage region that equal `region`'s.
+bool RegionIs(const Image& region, std::size_t length)
+{
+    static Image back(kRegionSize);
+    return lseek(ImageFile(), 0, SEEK_END) == off_t(kStorageStart + length) &&
+           pread(ImageFile(), back.data(), length, kStorageStart) == ssize_t(length) &&
+           std::memcmp(back.data(), region.data(), length) == 0;
 }
 
 void AddFile(std::uint32_t id, int fileClass, std::uint32_t size)
@@ -82,7 +110,8 @@ void DeleteRecord(std::uint32_t index)
 // Records: 25 file A (26, 27 its fragments, deleted with it), 28 file B
 // (class 2; 29), 30 file C (31, 32), 33 file D (class 4; 34), 35 file E (36,
 // deleted), 37 a folder, 38 a file in it (39), 40 file C renamed (30 deleted).
-const Image& BaseImage()
+// The storage region of that image (the file below it never changes).
+const Image& BaseRegion()
 {
     static const Image base = [] {
         FlashSetImageDescriptor(ImageFile());
@@ -104,13 +133,15 @@ const Image& BaseImage()
         KES_FUZZ_CHECK(FsCreate(Path("F\\G.txt").data(), FS_CREATE_FILE, 0x100) == 0);
         KES_FUZZ_CHECK(FsRename(Path("D").data(), Path("R").data()) == 0);
         KES_FUZZ_CHECK(FsCheck() == 0);
-        return FileBytes();
+        const Image whole = FileBytes();
+        KES_FUZZ_CHECK(whole.size() == kStorageEnd);
+        return Image(whole.begin() + kStorageStart, whole.end());
     }();
     return base;
 }
 // The files of the image as the file operations list and read them.
 struct ListedFile {
-    std::string path;
+    Units path;
     bool whole;
     Image data;
 };
@@ -140,21 +171,22 @@ void ReadFile(const std::vector<std::uint16_t>& path, std::uint32_t size, Listed
 std::vector<ListedFile> ListAndRead()
 {
     std::vector<ListedFile> files;
-    std::vector<std::string> folders{""};
+    std::vector<Units> folders{Units()};
     for (std::size_t f = 0; f < folders.size(); ++f) {
-        const std::string folder = folders[f];
+        const Units folder = folders[f];
         int search = -1;
         std::uint16_t name[13];
         FsEntryInfo info;
-        int code = SearchFirst(Path(folder + "*").data(), &search, name, &info);
+        int code = SearchFirst(Path(folder + u"*").data(), &search, name, &info);
         for (int entries = 0; code == 0; code = SearchNext(search, name, &info)) {
             KES_FUZZ_CHECK(++entries <= int(kFsMaxRecords));
-            std::string text;
+            // The name's units as listed: the path opens the entry listed, whatever units it holds.
+            Units text;
             for (int i = 0; i < 12 && name[i] != 0; ++i)
-                text += char(name[i] & 0xFF);
+                text += char16_t(name[i]);
             if (info.fileClass == FS_CLASS_FOLDER) {
                 if (folder.empty())
-                    folders.push_back(text + "\\");
+                    folders.push_back(text + u"\\");
                 continue;
             }
             ListedFile file{folder + text, false, {}};
@@ -212,29 +244,29 @@ void FillEveryList()
 KES_FUZZ_TARGET(StorageImage)
 {
     KesFuzzSession session;
-    const Image& base = BaseImage();
+    const Image& base = BaseRegion();
     KesFuzzInput input(data, size);
-    Image candidate = base;
+    // The candidate region, kept between inputs: only the storage region is copied and written.
+    static Image candidate(kRegionSize);
+    std::memcpy(candidate.data(), base.data(), kRegionSize);
     const std::uint8_t mode = input.Byte();
-    std::size_t length = candidate.size();
+    std::size_t length = kRegionSize;
     if (mode & 1)
-        length = kStorageStart + std::size_t(input.Word()) * 64;
+        length = std::min(kRegionSize, std::size_t(input.Word()) * 64);
     while (!input.Empty()) {
         std::uint32_t offset = input.Byte();
         offset |= std::uint32_t(input.Word()) << 8;
-        offset %= kStorageEnd - kStorageStart - 3;
+        offset %= kRegionSize - 3;
         std::uint8_t value[4];
         StoreBE32(value, input.Dword());
-        std::memcpy(candidate.data() + kStorageStart + offset, value, 4);
+        std::memcpy(candidate.data() + offset, value, 4);
     }
-    if (length < candidate.size())
-        candidate.resize(length);
 
     FlashSetImageDescriptor(ImageFile());
-    SetFileBytes(candidate);
+    SetRegion(candidate, length);
     FsMount();
     if (FsCheck() != 0) {
-        KES_FUZZ_CHECK(FileBytes() == candidate);
+        KES_FUZZ_CHECK(RegionIs(candidate, length));
         FlashSetImageDescriptor(-1);
         return 0;
     }

@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -380,6 +386,7 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
         kReplaced,     // replaced whole, end and all, by the typed text
         kKept,         // left as it was
         kFirstTwoCut,  // its first two bytes replaced by the typed text
+        kNextStartCut,  // kept, and the next line's first four bytes replaced by the typed text
     };
     struct Case {
         const char* name;
@@ -423,6 +430,31 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
         {"Cut from the header into the program", then(headerIntoProgram, {Qt::Key_X, Qt::ControlModifier}), "",
          kFirstTwoCut},
         {"Typing over the header into the program", headerIntoProgram, "Z", kFirstTwoCut},
+        // From after the mark (where typing goes to the next line) down a row: the selection
+        // starts at the next line, and the line end above stays.
+        {"Cut from after the mark down a row",
+         {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}}, "", kNextStartCut},
+        {"Delete from after the mark down a row", {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Delete}},
+         "", kNextStartCut},
+        {"Typing from after the mark down a row", {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}}, "Z",
+         kNextStartCut},
+        // Keys the base editor would take: they keep the same rules, or do nothing.
+        {"Alt with a letter after the mark", {{Qt::Key_End}, {Qt::Key_Q, Qt::AltModifier}}, "", kKept},
+        {"Alt with a letter inside the line", {{Qt::Key_Right}, {Qt::Key_Q, Qt::AltModifier}}, "", kKept},
+        {"Ctrl+Delete at the header's end",
+         {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_End}, {Qt::Key_Delete, Qt::ControlModifier}}, "", kKept},
+        {"Ctrl+Backspace at the first program line's start",
+         {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Down}, {Qt::Key_Home}, {Qt::Key_Backspace, Qt::ControlModifier}},
+         "", kKept},
+        {"Ctrl+Delete after the mark", {{Qt::Key_End}, {Qt::Key_Delete, Qt::ControlModifier}}, "", kJoined},
+        {"Ctrl+Delete on the break selected",
+         {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Delete, Qt::ControlModifier}}, "", kJoined},
+        {"Ctrl+Backspace on the mark selected",
+         {{Qt::Key_End}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Backspace, Qt::ControlModifier}}, "", kJoined},
+        {"Shift+Delete (cut) of the break", {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier},
+         {Qt::Key_Delete, Qt::ShiftModifier}}, "", kJoined},
+        {"Insert, then typing over the row up to its mark", {{Qt::Key_Insert}, {Qt::Key_End, Qt::ShiftModifier}}, "Z",
+         kReplaced},
     };
     for (int generation : {4, 5}) {
         const char mark = char(generation == 4 ? 0xB7 : 0xD9);
@@ -451,6 +483,9 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
             case kFirstTwoCut:
                 expected = before.substr(0, lineStart) + c.typed + before.substr(lineStart + 2);
                 break;
+            case kNextStartCut:
+                expected = before.substr(0, markAt + 2) + c.typed + before.substr(markAt + 6);
+                break;
             }
             for (const Key& key : c.keys)
                 QTest::keyClick(view, key.key, key.modifiers);
@@ -470,6 +505,311 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
             // window unmodified, with nothing to save.
             EXPECT_EQ(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE), c.result != kKept);
             EXPECT_EQ(Hex(BytesReopened(w, catalog, view)), Hex(held));
+        }
+    }
+}
+
+namespace {
+// What is wrong with the rows of a program window: a mark in its header row (a program line
+// joined to it), a row above the last not ending in its mark, a mark anywhere else; "" when each
+// row holds one program line.
+std::string RowFault(CTextView* view, char mark)
+{
+    QTextDocument* text = view->document();
+    if (text->blockCount() < 2 || view->BytesOf(text->findBlockByNumber(0).text()).find(mark) != std::string::npos)
+        return "a program line joined the header row";
+    for (int i = 1; i < text->blockCount(); ++i) {
+        const std::string row = view->BytesOf(text->findBlockByNumber(i).text());
+        const bool last = i + 1 == text->blockCount();
+        if (row.find(mark) != (last ? std::string::npos : row.size() - 1))
+            return "row " + std::to_string(i) + " is " + Hex(row);
+    }
+    return {};
+}
+} // namespace
+
+// Every key of the base editor that could change the text, pressed with the caret at every place
+// of the program in turn and with every row selected from there: no program line joins the header
+// row, each row still ends at its mark, and the program the window holds is what the saved
+// program reopens with.
+TEST(TextWindow, EveryEditingKeyKeepsTheHeaderAndEachRowEndingAtItsMark)
+{
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {"Alt+Q", Qt::Key_Q, Qt::AltModifier},
+        {"Alt+Shift+Q", Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier},
+        {"Ctrl+Alt+Q", Qt::Key_Q, Qt::AltModifier | Qt::ControlModifier},
+        {"Alt+Return", Qt::Key_Return, Qt::AltModifier},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier},
+        {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier},
+        {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier},
+        {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier},
+        {"Shift+Backspace", Qt::Key_Backspace, Qt::ShiftModifier},
+        {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier},
+        {"Ctrl+Shift+Delete", Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+Shift+Backspace", Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+K", Qt::Key_K, Qt::ControlModifier},
+        {"Ctrl+U", Qt::Key_U, Qt::ControlModifier},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
+        {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Insert", Qt::Key_Insert, Qt::NoModifier},
+    };
+    for (int generation : {4, 5}) {
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        for (const Key& key : keys) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + key.name);
+            CatalogWindows w;
+            CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+            CTextView* view = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(view);
+            QApplication::clipboard()->setText("C");
+            // Every place of the program as opened (a key that adds lines adds no places to visit).
+            const int places = view->document()->characterCount();
+            for (int place = 0; place < places; ++place) {
+                for (bool selectRow : {false, true}) {
+                    QTextCursor caret = view->textCursor();
+                    caret.setPosition(std::min(place, view->document()->characterCount() - 1));
+                    view->setTextCursor(caret);
+                    if (selectRow)
+                        QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+                    QTest::keyClick(view, key.key, key.modifiers);
+                    const std::string fault = RowFault(view, mark);
+                    ASSERT_EQ(fault, "") << "at " << place << (selectRow ? " with a row selected: " : ": ")
+                                         << Hex(view->EditorBytes());
+                }
+            }
+            // The program reopens as held (the header row shows the item's name again).
+            const auto program = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
+            const std::string held = view->EditorBytes();
+            if (view->GetDocument()->IsModified())
+                ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            EXPECT_EQ(Hex(program(BytesReopened(w, catalog, view))), Hex(program(held)));
+        }
+    }
+}
+
+// The context menu's Cut and Delete, an input method's committed text and a drop take the rules of
+// the keys: the break after the first program line's mark selected is removed with its mark, and
+// text committed or dropped between a mark and its break goes to the next line.
+TEST(TextWindow, ContextMenuInputMethodAndDropEditAsTheKeysDo)
+{
+    enum Way { kMenuDelete, kMenuCut, kInputMethod, kDrop };
+    for (Way way : {kMenuDelete, kMenuCut, kInputMethod, kDrop}) {
+        SCOPED_TRACE(int(way));
+        CatalogWindows w;
+        CTextView* view = ViewOf(OpenProgram(w, CatalogWithProgram(w, 5)));
+        ASSERT_TRUE(view);
+        const std::string before = view->EditorBytes();
+        const std::size_t markAt = before.find('\n', before.find('\n') + 1) - 1;
+        QTest::keyClick(view, Qt::Key_End);
+        std::string expected;
+        if (way == kMenuDelete || way == kMenuCut) {
+            QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+            const QRect caret = view->cursorRect();
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, caret.center(),
+                                        view->viewport()->mapToGlobal(caret.center()));
+            QApplication::sendEvent(view->viewport(), &menuEvent);
+            QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            QAction* action = menu->findChild<QAction*>(way == kMenuDelete ? "edit-delete" : "edit-cut");
+            ASSERT_TRUE(action);
+            action->trigger();
+            menu->close();
+            expected = before.substr(0, markAt) + before.substr(markAt + 2);
+        } else if (way == kInputMethod) {
+            QInputMethodEvent commit;
+            commit.setCommitString("Z");
+            QApplication::sendEvent(view, &commit);
+            expected = before.substr(0, markAt + 2) + "Z" + before.substr(markAt + 2);
+        } else {
+            auto* data = new QMimeData;
+            data->setText("Z");
+            const QPointF at = view->cursorRect().center();
+            // As a drag from another program arrives: entered, moved over the place, dropped.
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &enter);
+            QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &move);
+            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &drop);
+            delete data;
+            expected = before.substr(0, markAt + 2) + "Z" + before.substr(markAt + 2);
+        }
+        CatalogWindows::Flush();
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(expected));
+    }
+}
+
+// A selection dragged out of the window by the mouse into another program as a move is removed by
+// the base editor as the selection stands when the drag starts: a press on the selection makes it
+// what a cut takes, so the move takes each line end whole and keeps the header's break. Selections
+// made by keys from each spot around the first program line's end and from the header row.
+TEST(TextWindow, ADragOutAsAMoveRemovesWholeLineEnds)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    };
+    const Case cases[] = {
+        {"from after the mark down a row", {{Qt::Key_End, {}}, {Qt::Key_Down, Qt::ShiftModifier}}},
+        {"the break alone", {{Qt::Key_End, {}}, {Qt::Key_Right, Qt::ShiftModifier}}},
+        {"the mark alone", {{Qt::Key_End, {}}, {Qt::Key_Left, Qt::ShiftModifier}}},
+        {"the row up to its mark", {{Qt::Key_Home, {}}, {Qt::Key_End, Qt::ShiftModifier}}},
+        {"from the header into the program",
+         {{Qt::Key_Up, {}}, {Qt::Key_End, {}}, {Qt::Key_Left, {}}, {Qt::Key_Down, Qt::ShiftModifier}}},
+        {"from the header's end to the next row's start", {{Qt::Key_Up, {}}, {Qt::Key_End, {}},
+         {Qt::Key_Right, Qt::ShiftModifier}}},
+    };
+    for (int generation : {4, 5}) {
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + c.name);
+            CatalogWindows w;
+            CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+            CTextView* view = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(view);
+            view->resize(500, 300);
+            view->show();
+            for (const auto& [key, modifiers] : c.keys)
+                QTest::keyClick(view, key, modifiers);
+            ASSERT_TRUE(view->textCursor().hasSelection());
+            // The press inside the selection, and the move that starts the drag.
+            QTextCursor middle = view->textCursor();
+            middle.setPosition((middle.selectionStart() + middle.selectionEnd() + 1) / 2);
+            const QPoint at = view->cursorRect(middle).center();
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseMove(view->viewport(), at + QPoint(QApplication::startDragDistance() + 8, 0));
+            // The other program took the text as a move: the base editor removes the selection.
+            QTextCursor dragged = view->textCursor();
+            dragged.removeSelectedText();
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(RowFault(view, mark), "") << Hex(view->EditorBytes());
+            const auto program = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
+            const std::string held = view->EditorBytes();
+            ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            EXPECT_EQ(Hex(program(BytesReopened(w, catalog, view))), Hex(program(held)));
+        }
+    }
+}
+
+// Text holding a line break, committed by an input method or pasted inside the header row or at
+// its end, is refused: the header's remainder would be saved as a program line. The program
+// reopens as it was.
+TEST(TextWindow, TextWithALineBreakIsNotPutIntoTheHeaderRow)
+{
+    for (int generation : {4, 5}) {
+        for (int place : {2, 14}) {
+            for (bool paste : {false, true}) {
+                SCOPED_TRACE(std::to_string(generation) + " at " + std::to_string(place) +
+                             (paste ? " pasted" : " committed"));
+                CatalogWindows w;
+                CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+                CTextView* view = ViewOf(OpenProgram(w, catalog));
+                ASSERT_TRUE(view);
+                const std::string before = view->EditorBytes();
+                ASSERT_EQ(before.find('\n'), 14u);
+                const QString row = view->document()->findBlockByNumber(1).text() + "\n";
+                QTextCursor caret = view->textCursor();
+                caret.setPosition(place);
+                view->setTextCursor(caret);
+                if (paste) {
+                    QApplication::clipboard()->setText(row);
+                    view->paste();
+                } else {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(row);
+                    QApplication::sendEvent(view, &commit);
+                }
+                EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
+                if (view->GetDocument()->IsModified())
+                    ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+                EXPECT_EQ(Hex(BytesReopened(w, catalog, view)), Hex(before));
+            }
+        }
+    }
+}
+
+// Undo and redo with their keys after edits the line rules made (a line end removed whole, new
+// lines, a paste between a mark and its break): each step goes back to a text those rules made, and
+// the keys of the base editor (undo, redo, paste) still reach it.
+TEST(TextWindow, UndoAndRedoKeysStepThroughRuleKeptEdits)
+{
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    const Key undo{Qt::Key_Z, Qt::ControlModifier};
+    for (int generation : {4, 5}) {
+        SCOPED_TRACE(generation);
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        CatalogWindows w;
+        CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+        CTextView* view = ViewOf(OpenProgram(w, catalog));
+        ASSERT_TRUE(view);
+        const std::string before = view->EditorBytes();
+        const std::size_t markAt = before.find('\n', before.find('\n') + 1) - 1;
+        const std::string joined = before.substr(0, markAt) + before.substr(markAt + 2);
+        const auto press = [&](std::initializer_list<Key> keys) {
+            for (const Key& key : keys)
+                QTest::keyClick(view, key.key, key.modifiers);
+        };
+        press({{Qt::Key_End}, {Qt::Key_Delete}});
+        ASSERT_EQ(Hex(view->EditorBytes()), Hex(joined));
+        press({undo});
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
+        press({{Qt::Key_Y, Qt::ControlModifier}});
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(joined));
+        press({undo, {Qt::Key_End}, {Qt::Key_Return}, {Qt::Key_Return}});
+        EXPECT_EQ(RowFault(view, mark), "");
+        press({undo});
+        EXPECT_EQ(RowFault(view, mark), "") << Hex(view->EditorBytes());
+        press({undo});
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
+        // Pasted where the caret stands between the first line's mark and its break: it goes to
+        // the next line's start.
+        QApplication::clipboard()->setText("C");
+        press({{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Down}, {Qt::Key_End}, {Qt::Key_V, Qt::ControlModifier}});
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(before.substr(0, markAt + 2) + "C" + before.substr(markAt + 2)));
+        press({undo});
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
+    }
+}
+
+// Text pasted with Ctrl+V into a program line that breaks lines without marks (as text from
+// another program does) or holds a mark with no break after it: each row still ends at its mark,
+// and the saved program reopens showing the rows the window held, none joined or split.
+TEST(TextWindow, PastedLinesKeepEachRowEndingAtItsMark)
+{
+    enum Pasted { kBreakWithoutMark, kMarkInside, kMarkAtTheEnd, kMarkAndBreak };
+    for (int generation : {4, 5}) {
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        for (Pasted pasted : {kBreakWithoutMark, kMarkInside, kMarkAtTheEnd, kMarkAndBreak}) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + std::to_string(int(pasted)));
+            CatalogWindows w;
+            CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+            CTextView* view = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(view);
+            const QString markText = view->document()->findBlockByNumber(1).text().right(1);
+            const QString text[] = {"X\nY", "X" + markText + "Y", "X" + markText, "X" + markText + "\nY"};
+            QApplication::clipboard()->setText(text[pasted]);
+            QTest::keyClick(view, Qt::Key_Right);
+            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+            const std::string held = view->EditorBytes();
+            const std::size_t programAt = held.find('\n') + 1;
+            EXPECT_EQ(held.substr(programAt, 4), std::string("1X") + mark + '\n');
+            EXPECT_EQ(RowFault(view, mark), "") << Hex(held);
+            ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            const std::string reopened = BytesReopened(w, catalog, view);
+            EXPECT_EQ(Hex(reopened.substr(reopened.find('\n') + 1)), Hex(held.substr(programAt)));
         }
     }
 }
@@ -715,20 +1055,154 @@ TEST(TextWindow, ACharacterTheFontLacksIsNotTypedAndKeepsTheSelection)
     CTextView* view = ViewOf(document);
     ASSERT_TRUE(view);
     QTextCursor selection = view->textCursor();
-    selection.setPosition(1);
-    selection.setPosition(3, QTextCursor::KeepAnchor);
+    // Two characters of the first program line (the header row takes no edit).
+    selection.setPosition(16);
+    selection.setPosition(18, QTextCursor::KeepAnchor);
     view->setTextCursor(selection);
     const std::string before = view->EditorBytes();
+    ASSERT_EQ(before.find('\n'), 14u);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x4E00)));
     QApplication::sendEvent(view, &press);
     EXPECT_EQ(view->EditorBytes(), before);
-    EXPECT_EQ(view->textCursor().selectionStart(), 1);
-    EXPECT_EQ(view->textCursor().selectionEnd(), 3);
+    EXPECT_EQ(view->textCursor().selectionStart(), 16);
+    EXPECT_EQ(view->textCursor().selectionEnd(), 18);
     EXPECT_FALSE(document->IsModified());
     // A character it has replaces the selection.
     QKeyEvent times(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x00D7)));
     QApplication::sendEvent(view, &times);
-    EXPECT_EQ(view->EditorBytes(), before.substr(0, 1) + "\xC0" + before.substr(3));
+    EXPECT_EQ(view->EditorBytes(), before.substr(0, 16) + "\xC0" + before.substr(18));
+}
+
+namespace {
+// The ways a user edits at a spot of the header row (or from it into the first program line).
+enum class HeaderEdit { kType, kTypeStar, kPaste, kInputMethod, kDrop, kToken, kDelete, kBackspace, kCut, kDeleteLine };
+
+void EditAtCaret(CTextView* view, CMainFrame* frame, HeaderEdit edit)
+{
+    switch (edit) {
+    case HeaderEdit::kType:
+        QTest::keyClicks(view, "Q");
+        break;
+    case HeaderEdit::kTypeStar:
+        QTest::keyClicks(view, "*");
+        break;
+    case HeaderEdit::kPaste:
+        QApplication::clipboard()->setText("Q");
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case HeaderEdit::kInputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString("Q");
+        QApplication::sendEvent(view, &commit);
+        break;
+    }
+    case HeaderEdit::kDrop: {
+        auto* data = new QMimeData;
+        data->setText("Q");
+        const QPointF at = view->cursorRect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+        delete data;
+        break;
+    }
+    case HeaderEdit::kToken:
+        frame->ExecuteCommand(32897);
+        break;
+    case HeaderEdit::kDelete:
+        QTest::keyClick(view, Qt::Key_Delete);
+        break;
+    case HeaderEdit::kBackspace:
+        QTest::keyClick(view, Qt::Key_Backspace);
+        break;
+    case HeaderEdit::kCut:
+        QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+        break;
+    case HeaderEdit::kDeleteLine:
+        QTest::keyClick(view, Qt::Key_K, Qt::ControlModifier);
+        break;
+    }
+}
+} // namespace
+
+// The header row names the item and is not saved: every edit inside it (typing, a paste, an input
+// method's text, a drop, a token, Delete, Backspace, a cut, at its start, middle and end, or of a
+// selection in it) leaves it as it is, and moving and selecting there still work. A selection from
+// the header into the first program line edits only its program part. Whatever the window shows
+// after the edit is what the program reopens with.
+TEST(TextWindow, EditsInsideTheHeaderRowLeaveItAsItIsAndWhatIsShownIsSaved)
+{
+    struct Case {
+        const char* name;
+        int caret;          // header position the caret is moved to by Right keys
+        int selectRight;    // then this many Shift+Right
+        bool selectDown;    // or Shift+Down into the first program line
+        HeaderEdit edit;
+        bool headerOnly;    // the whole text stays as it was
+    };
+    const Case cases[] = {
+        {"typed at the start", 0, 0, false, HeaderEdit::kType, true},
+        {"typed in the middle", 5, 0, false, HeaderEdit::kType, true},
+        {"typed at the end", 14, 0, false, HeaderEdit::kType, true},
+        {"times typed", 5, 0, false, HeaderEdit::kTypeStar, true},
+        {"pasted", 5, 0, false, HeaderEdit::kPaste, true},
+        {"pasted at the end", 14, 0, false, HeaderEdit::kPaste, true},
+        {"committed by an input method", 5, 0, false, HeaderEdit::kInputMethod, true},
+        {"dropped", 5, 0, false, HeaderEdit::kDrop, true},
+        {"token inserted", 5, 0, false, HeaderEdit::kToken, true},
+        {"Delete at the start", 0, 0, false, HeaderEdit::kDelete, true},
+        {"Delete in the middle", 5, 0, false, HeaderEdit::kDelete, true},
+        {"Backspace in the middle", 5, 0, false, HeaderEdit::kBackspace, true},
+        {"Backspace at the end", 14, 0, false, HeaderEdit::kBackspace, true},
+        {"selection typed over", 2, 3, false, HeaderEdit::kType, true},
+        {"selection deleted", 2, 3, false, HeaderEdit::kDelete, true},
+        {"selection cut", 2, 3, false, HeaderEdit::kCut, true},
+        {"to the row's end deleted", 5, 0, false, HeaderEdit::kDeleteLine, true},
+        {"into the program typed over", 5, 0, true, HeaderEdit::kType, false},
+        {"into the program cut", 5, 0, true, HeaderEdit::kCut, false},
+        {"into the program deleted", 5, 0, true, HeaderEdit::kBackspace, false},
+    };
+    for (int generation : {4, 5}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + c.name);
+            CatalogWindows w;
+            CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+            CTextView* view = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(view);
+            const std::string before = view->EditorBytes();
+            const std::string header = before.substr(0, before.find('\n'));
+            ASSERT_EQ(header.size(), 14u);
+            QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+            for (int i = 0; i < c.caret; ++i)
+                QTest::keyClick(view, Qt::Key_Right);
+            // Moving and selecting reach the header row, and copying there works.
+            ASSERT_EQ(view->textCursor().position(), c.caret);
+            for (int i = 0; i < c.selectRight; ++i)
+                QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+            if (c.selectDown)
+                QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+            if (c.selectRight) {
+                QApplication::clipboard()->clear();
+                QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+                EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+                          header.substr(std::size_t(c.caret), std::size_t(c.selectRight)));
+            }
+            EditAtCaret(view, w.MainFrame(), c.edit);
+            CatalogWindows::Flush();
+            const std::string held = view->EditorBytes();
+            EXPECT_EQ(Hex(held.substr(0, held.find('\n'))), Hex(header));
+            if (c.headerOnly)
+                EXPECT_EQ(Hex(held), Hex(before));
+            else
+                EXPECT_NE(Hex(held), Hex(before));
+            if (view->GetDocument()->IsModified())
+                ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            EXPECT_EQ(Hex(BytesReopened(w, catalog, view)), Hex(held));
+        }
+    }
 }
 
 }  // namespace text_window_test

@@ -3,6 +3,7 @@
 // allows. The sources themselves are read, so a new upward include fails here before it tangles the
 // layers: it is moved, or listed in the README (with its reason) and in the table below.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,12 +21,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every `#include "<prefix>...` below the folder, as "file: line".
-std::vector<std::string> IncludesOf(const char* folder, const std::vector<std::string>& prefixes,
-                                    const char* skippedFolder = nullptr)
+// The project header a line includes, `#include "path"` or `#include <path>` with the path
+// starting at a folder of the project (a project header may be written either way); "" for a
+// line that includes none (a standard or system header in angle brackets among them).
+std::string IncludedPath(const std::string& line)
+{
+    const std::size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string::npos || line[hash] != '#')
+        return {};
+    const std::size_t include = line.find_first_not_of(" \t", hash + 1);
+    if (include == std::string::npos || line.compare(include, 7, "include") != 0)
+        return {};
+    const std::size_t open = line.find_first_not_of(" \t", include + 7);
+    if (open == std::string::npos || (line[open] != '"' && line[open] != '<'))
+        return {};
+    const bool angle = line[open] == '<';
+    const std::size_t close = line.find(angle ? '>' : '"', open + 1);
+    if (close == std::string::npos)
+        return {};
+    const std::string path = line.substr(open + 1, close - open - 1);
+    const std::size_t slash = path.find('/');
+    if (angle && (slash == std::string::npos || slash == 0 ||
+                  !fs::is_directory(fs::path(KES_SOURCE_DIR) / path.substr(0, slash))))
+        return {};
+    return path;
+}
+
+// Every include of a path starting with one of `prefixes` below the folder `root`, as "file: line".
+std::vector<std::string> IncludesBelow(const fs::path& root, const std::vector<std::string>& prefixes,
+                                       const char* skippedFolder = nullptr)
 {
     std::vector<std::string> found;
-    const fs::path root = fs::path(KES_SOURCE_DIR) / folder;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file())
             continue;
@@ -38,10 +64,9 @@ std::vector<std::string> IncludesOf(const char* folder, const std::vector<std::s
         std::ifstream in(entry.path());
         std::string line;
         while (std::getline(in, line)) {
-            const std::size_t include = line.find("#include \"");
-            if (include == std::string::npos)
+            const std::string target = IncludedPath(line);
+            if (target.empty())
                 continue;
-            const std::string target = line.substr(include + 10);
             for (const std::string& prefix : prefixes) {
                 if (target.compare(0, prefix.size(), prefix) == 0)
                     found.push_back(path + ": " + line);
@@ -49,6 +74,13 @@ std::vector<std::string> IncludesOf(const char* folder, const std::vector<std::s
         }
     }
     return found;
+}
+
+// Every include of a path starting with one of `prefixes` below the source folder `folder`.
+std::vector<std::string> IncludesOf(const char* folder, const std::vector<std::string>& prefixes,
+                                    const char* skippedFolder = nullptr)
+{
+    return IncludesBelow(fs::path(KES_SOURCE_DIR) / folder, prefixes, skippedFolder);
 }
 
 // The calculator system's folders, lowest first; a file directly in calcsys/ stands above them all.
@@ -148,12 +180,10 @@ std::vector<Include> CalcsysIncludes()
         std::ifstream in(entry.path());
         std::string line;
         while (std::getline(in, line)) {
-            const std::string opening = "#include \"calcsys/";
-            const std::size_t include = line.find(opening);
-            if (include == std::string::npos)
-                continue;
-            const std::size_t start = include + opening.size();
-            found.emplace_back(file, line.substr(start, line.find('"', start) - start));
+            const std::string opening = "calcsys/";
+            const std::string target = IncludedPath(line);
+            if (target.compare(0, opening.size(), opening) == 0)
+                found.emplace_back(file, target.substr(opening.size()));
         }
     }
     return found;
@@ -206,6 +236,22 @@ std::vector<std::pair<std::string, std::string>> ReadmeList()
 }
 
 } // namespace
+
+// The checks below read a project header included in angle brackets as one in quotes.
+TEST(LayerIncludes, IncludesInQuotesAndAngleBracketsAreBothRead)
+{
+    const fs::path root = fs::temp_directory_path() / ("layer-includes-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "Lower.cpp") << "#include <vector>\n"
+                                         "#include <sys/stat.h>\n"
+                                         "#include <calcsys/apps/Upper.h>\n"
+                                         "#  include   \"calcsys/stat/Upper.h\"\n"
+                                         "#include \"common/Fine.h\"\n";
+    EXPECT_EQ(IncludesBelow(root, {"calcsys/"}),
+              (std::vector<std::string>{(root / "Lower.cpp").string() + ": #include <calcsys/apps/Upper.h>",
+                                        (root / "Lower.cpp").string() + ": #  include   \"calcsys/stat/Upper.h\""}));
+    fs::remove_all(root);
+}
 
 TEST(LayerIncludes, CommonIncludesNothingOfTheCalculatorSystem)
 {

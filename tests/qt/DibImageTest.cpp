@@ -73,6 +73,42 @@ TEST(DibImage, UnreadableDibsGiveNullImages)
     EXPECT_TRUE(DIBToImage(rle.get()).isNull());
 }
 
+// Bit fields at 1, 4, 8 or 24 bits a pixel bring no masks: the reader makes no room for them
+// (here the block ends with the pixels), and the picture paints from its palette or its bytes.
+TEST(DibImage, BitFieldsWithoutMasksPaintByTheirBitCount)
+{
+    struct Case {
+        int bitCount;
+        std::uint8_t firstByte;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {1, 0x80, qRgb(255, 255, 255)},
+        {4, 0x10, qRgb(255, 255, 255)},
+        {8, 0x01, qRgb(255, 255, 255)},
+        {24, 0x30, qRgb(0, 0, 0x30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bitCount);
+        DibLayout layout;
+        layout.width = 1;
+        layout.height = 1;
+        layout.bitCount = c.bitCount;
+        layout.colors.assign(c.bitCount == 24 ? 0 : std::size_t(1) << c.bitCount, TestColor{0, 0, 0});
+        if (c.bitCount < 24)
+            layout.colors[1] = {255, 255, 255};
+        layout.pixels = [&c](int, int index) { return std::uint8_t(index == 0 ? c.firstByte : 0); };
+        HGLOBALBLOCK dib = MakeTestDib(layout);
+        StoreLE32(dib->data() + 16, 3);
+        // A block that ends where the pixels end, so a read of masks past it shows.
+        HGLOBALBLOCK exact = CByteBlock::FromBytes(dib->data(), dib->size());
+        ASSERT_EQ(exact->size(), 40 + layout.colors.size() * 4 + 4);
+        const QImage image = DIBToImage(exact.get());
+        ASSERT_EQ(image.size(), QSize(1, 1));
+        EXPECT_EQ(image.pixel(0, 0), c.expected);
+    }
+}
+
 TEST(DibImage, DrawStretchesIntoTheRectangle)
 {
     DibLayout layout;

@@ -8,6 +8,8 @@
 #include "calcsys/memory/McsImage.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
+#include "calcsys/numbers/ValueCell.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,41 @@ TEST_F(McsAccHw517Test, LetterVariables)
         EXPECT_NE(acc.McsUpdate(kMcsAccLetters, "", name, 24, &other), 0);
         EXPECT_EQ(data[1], 0x77);
     }
+}
+
+// A letter written through the accessor (as a converted letter is) holds what it was given: an
+// error value is kept as that error, never dropped for the letter's old value; bytes that hold no
+// value come in as Math ERROR; a code that names no letter is refused.
+TEST_F(McsAccHw517Test, ALetterGivenAnErrorValueHoldsTheError)
+{
+    complex_bcd mathError{};
+    MakeErrorResult(kErrMath, &mathError);
+    complex_bcd stackError{};
+    MakeErrorResult(kErrStack, &stackError);
+    complex_bcd strayError = stackError;
+    strayError.re.b[5] = 0x42;
+    complex_bcd noValue = Value(0x12);
+    noValue.re.b[0] = 0x30;
+    const struct {
+        const char* name;
+        complex_bcd given;
+        complex_bcd held;
+    } cases[] = {
+        {"an error value", stackError, stackError},
+        {"an error value with stray bytes", strayError, mathError},
+        {"a cell of no value", noValue, mathError},
+        {"a value", Value(0x34), Value(0x34)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const complex_bcd old = Value(0x77);
+        ASSERT_EQ(acc.SetAlpha('K', &old), 0);
+        EXPECT_EQ(acc.SetAlpha('K', &c.given), 0);
+        complex_bcd out{};
+        acc.GetAlpha('K', &out);
+        EXPECT_EQ(std::memcmp(&out, &c.held, sizeof out), 0);
+    }
+    EXPECT_NE(acc.SetAlpha('a', &stackError), 0);
 }
 
 TEST_F(McsAccHw517Test, ItemsByNameAndUpdate)

@@ -657,6 +657,57 @@ TEST_F(McsFileTest, GlobalBlocksOfAnotherSizeAreBounded)
     EXPECT_EQ(v.re.b[1], 0x43); // beyond the short block: kept
 }
 
+// A letter that holds no value (an error cell with stray bytes past its
+// number, a sign code that is none, a complex value whose imaginary cell holds
+// none) comes in as Math ERROR, as list and sheet cells do: a letter is read
+// directly, and every later result would carry its bytes. Sound values, error
+// values among them, come in as they are; so do letters another program puts.
+TEST_F(McsFileTest, LettersThatHoldNoValueComeInAsMathError)
+{
+    const std::uint8_t strayError[12] = {0xF0, 0x03, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA};
+    const std::uint8_t signCodeSeven[12] = {0x71, 0x02, 0x50};
+    const std::uint8_t complexOne[12] = {0x90, 0x01};
+    const std::uint8_t fortyTwo[12] = {0x10, 0x42};
+    const std::uint8_t mathErrorCell[12] = {0xF0, std::uint8_t(kErrMath)};
+    std::string letters(696, '\0');
+    const auto put = [&](int letter, int part, const std::uint8_t* cell) {
+        letters.replace(std::size_t(letter * 24 + part * 12), 12, reinterpret_cast<const char*>(cell), 12);
+    };
+    put(0, 0, strayError);                                   // A
+    put(1, 0, signCodeSeven);                                // B
+    put(2, 0, complexOne), put(2, 1, strayError);            // C
+    put(3, 0, fortyTwo);                                     // D
+    put(4, 0, mathErrorCell);                                // E
+    put(5, 0, complexOne), put(5, 1, fortyTwo);              // F
+    const std::string path = scratch.File("letters.g1m").GetString();
+    const std::string file = MakeFile({{"ALPHA MEM", {{"$GLOBAL", "ALPHAMEM", 0, letters}}}});
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), file.data(), file.size()));
+    ASSERT_EQ(McsRestoreFromFile(P16(path).data(), 0), 0);
+
+    complex_bcd mathError{};
+    MakeErrorResult(kErrMath, &mathError);
+    const auto letterBytes = [&](unsigned letter) {
+        complex_bcd v{};
+        acc.GetAlpha(int(letter), &v);
+        return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+    };
+    const std::string error(reinterpret_cast<const char*>(&mathError), sizeof mathError);
+    EXPECT_EQ(letterBytes('A'), error);
+    EXPECT_EQ(letterBytes('B'), error);
+    EXPECT_EQ(letterBytes('C'), error);
+    EXPECT_EQ(letterBytes('D'), letters.substr(3 * 24, 24));
+    EXPECT_EQ(letterBytes('E'), letters.substr(4 * 24, 24));
+    EXPECT_EQ(letterBytes('F'), letters.substr(5 * 24, 24));
+
+    // Put by another program, one letter or the whole block.
+    std::string value = letters.substr(0, 24);
+    ASSERT_EQ(acc.McsPut(kMcsAccLetters, "", "G", 24, value.data()), 0);
+    EXPECT_EQ(letterBytes('G'), error);
+    ASSERT_EQ(acc.McsPut(kMcsAccLetters, "", "", std::uint32_t(letters.size()), letters.data()), 0);
+    EXPECT_EQ(letterBytes('B'), error);
+    EXPECT_EQ(letterBytes('D'), letters.substr(3 * 24, 24));
+}
+
 // Items of a size the arena cannot hold, or without a name, make the file corrupt.
 TEST_F(McsFileTest, ItemsTheArenaCannotHoldAreRefused)
 {

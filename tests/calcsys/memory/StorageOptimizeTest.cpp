@@ -154,12 +154,15 @@ TEST_F(StorageOptimize, FieldsOfARunOutsideARunAreRefusedByTheCheck)
     struct Case {
         const char* label;
         std::uint32_t index, offset, value, bytes;
+        bool resumable;  // with the running mark, a state a run leaves
     };
     const Case cases[] = {
-        {"spare mark cleared to a new role", std::uint32_t(spare), FS_SECTOR_SPARE, 0x0000FFFF, 4},
-        {"sector state written", std::uint32_t(spare), FS_SECTOR_STATE, kFsStateBusy, 2},
-        {"fragment new sector", fragment, FS_FRAG_NEW_SECTOR, 0x00FF, 2},
-        {"fragment new offset", fragment, FS_FRAG_NEW_OFFSET, 0x0000, 2},
+        {"spare mark cleared to a new role", std::uint32_t(spare), FS_SECTOR_SPARE, 0x0000FFFF, 4, true},
+        {"sector state written", std::uint32_t(spare), FS_SECTOR_STATE, kFsStateBusy, 2, true},
+        // A pending new place of a role no sector was given or is being filled as: no move put
+        // the fragment there, and the resumed run would take it as the fragment's place.
+        {"fragment new sector", fragment, FS_FRAG_NEW_SECTOR, 0x00FF, 2, false},
+        {"fragment new offset", fragment, FS_FRAG_NEW_OFFSET, 0x0000, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -168,9 +171,48 @@ TEST_F(StorageOptimize, FieldsOfARunOutsideARunAreRefusedByTheCheck)
         ASSERT_EQ(FsCheck(), 0);
         ASSERT_EQ(FsWriteRecordField(c.index, c.offset, c.value, c.bytes), 0);
         EXPECT_EQ(FsCheck(), -6);
-        // With the running mark the run resumes over them.
+        // With the running mark the run resumes over the fields a run writes.
         ASSERT_EQ(FsWriteLinkField(1, FS_LINK_MARK, kFsRunningMark, 2), 0);
-        EXPECT_EQ(FsCheck(), 0);
+        EXPECT_EQ(FsCheck(), c.resumable ? 0 : -6);
+    }
+}
+
+// An image claiming an interrupted run (the running mark) whose file's
+// fragment names a pending new place no move filled (role 0x0FFF, offset 1):
+// the check refuses it, so no optimisation takes that place for the file's
+// and lists the file empty; the image is left as it was. Pending places a
+// run does leave pass (InterruptedAfterAnyStepEndsTheSame).
+TEST_F(StorageOptimize, APendingPlaceNoMoveFilledIsRefusedByTheCheck)
+{
+    std::uint32_t fragment = 0;
+    for (std::uint32_t index = 25; index < FsRecordCount && fragment == 0; ++index) {
+        const std::uint32_t word0 = LoadBE32(ReadRecordBytes(index).data());
+        if ((word0 & kFsKindMask) == kFsFragmentKind && (word0 & 0xFFFF) != 0)
+            fragment = index;
+    }
+    ASSERT_NE(fragment, 0u);
+    struct Case {
+        const char* label;
+        std::uint32_t sector, offset;
+    };
+    // No sector was given a new role: the target being filled (the spare) would take role 1.
+    const Case cases[] = {
+        {"role 0x0FFF at offset 1", 0x0FFF, 1},
+        {"role 0x0FFF at a unit", 0x0FFF, 0x20},
+        {"role 2, past the one being filled", 2, 0},
+        {"the role being filled, inside no unit", 1, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        image_.SetBytes(fragmented_);
+        FsMount();
+        ASSERT_EQ(FsWriteLinkField(1, FS_LINK_MARK, kFsRunningMark, 2), 0);
+        ASSERT_EQ(FsWriteRecordField(fragment, FS_FRAG_NEW_SECTOR, c.sector, 2), 0);
+        ASSERT_EQ(FsWriteRecordField(fragment, FS_FRAG_NEW_OFFSET, c.offset, 2), 0);
+        const auto written = image_.Bytes();
+        FsMount();
+        EXPECT_EQ(FsCheck(), -6);
+        EXPECT_TRUE(image_.Bytes() == written);
     }
 }
 
@@ -212,6 +254,44 @@ TEST_F(StorageOptimize, InterruptedAfterAnyStepEndsTheSame)
         ASSERT_EQ(FsOptimizeAll(), 0) << "cut after step " << cut << " (step " << steps[cut - 1] << ")";
         ASSERT_TRUE(image_.Bytes() == expected) << "cut after step " << cut << " (step " << steps[cut - 1] << ") ends differently";
     }
+}
+
+// A move writes a piece's new sector and then its new offset: power lost between the two leaves
+// the sector written and the offset still erased. The check passes that image, and the resumed
+// optimisation keeps every file whole.
+TEST_F(StorageOptimize, InterruptedBetweenAMovesTwoFieldsKeepsEveryFile)
+{
+    int moves = 0;
+    for (int move = 1;; ++move) {
+        image_.SetBytes(fragmented_);
+        FsMount();
+        FsOptWork work{};
+        int next = FsOptimizeStep(0, &work);
+        next = next == 0 ? 1 : next;
+        int seen = 0;
+        while (next > 0 && !(next == 6 && ++seen == move))
+            next = FsOptimizeStep(next, &work);
+        if (next != 6)
+            break;
+        const std::uint32_t piece = work.cursor;
+        ASSERT_EQ(FsOptimizeStep(6, &work), 4);
+        // The record as the move left it, its new offset erased again.
+        const std::vector<std::uint8_t> moved = ReadRecordBytes(piece);
+        auto bytes = image_.Bytes();
+        const auto at = std::search(bytes.begin(), bytes.end(), moved.begin(), moved.end());
+        ASSERT_NE(at, bytes.end());
+        at[FS_FRAG_NEW_OFFSET] = 0xFF;
+        at[FS_FRAG_NEW_OFFSET + 1] = 0xFF;
+        image_.SetBytes(bytes);
+        FsMount();
+        ASSERT_EQ(FsCheck(), 0) << "move " << move;
+        ASSERT_EQ(FsOptimizeAll(), 0) << "move " << move;
+        ExpectOptimised(("move " + std::to_string(move)).c_str());
+        if (::testing::Test::HasFailure())
+            return;
+        ++moves;
+    }
+    EXPECT_GT(moves, 4);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and images too small to hold what a mask selects.
 #include "calcsys/documents/LineDocWork.h"
 #include "calcsys/memory/GraphCursor.h"
+#include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/documents/WorkVarImage.h"
@@ -207,12 +208,15 @@ TEST_F(WorkVarImageTest, RestoringGivesBackEverySelectedVariable)
     std::memset(SetupArea, 0x77, sizeof SetupArea);
     ASSERT_EQ(WorkVarCopy(mask, image.data(), size, 1), WORKVAR_OK);
     auto expected = saved;
-    // Letters whose first two bytes are zero come back as all zeros.
+    // Letters whose first two bytes are zero come back as all zeros; a letter that holds no value
+    // (the model's list and matrix references) comes back as Math ERROR, as from a file: a letter
+    // is read directly.
     for (int k = 0; k < kAlphaCount; ++k) {
         std::uint8_t* v = expected["alpha"].data() + 24 * k;
         if (v[0] == 0 && v[1] == 0)
             std::memset(v, 0, 24);
     }
+    EXPECT_GT(StoredValuesMend(reinterpret_cast<complex_bcd*>(expected["alpha"].data()), kAlphaCount), 0);
     const auto now = CurrentVariables();
     for (const auto& [name, bytes] : expected)
         EXPECT_EQ(now.at(name), bytes) << name;

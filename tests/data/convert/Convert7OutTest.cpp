@@ -13,12 +13,18 @@
 #include <string>
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "common/codes/AsciiCode.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
+#include "data/convert/Convert45Records.h"
 #include "data/convert/Convert7Out.h"
+#include "data/convert/ValueConvert.h"
+#include "data/gen4/Gen4Header.h"
+#include "data/gen5/Gen5Header.h"
 #include "data/convert/KESConverter.h"
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/KesmoObject7.h"
@@ -266,6 +272,33 @@ TEST_F(Convert7Out, ViewWindowsLettersAndSetup)
     EXPECT_EQ(letters4.Count(), 28);
     Converted letters5(5, kConvertVariableMemory);
     EXPECT_EQ(letters5.Count(), 28);
+}
+
+// A letter holding an error value (F0, which carries bit 7) converts as a real value, as a list's
+// error cell does: no imaginary part follows it. (A program's store skips error values; a file,
+// another program or a conversion into the image brings them.)
+TEST_F(Convert7Out, ALetterHoldingAnErrorValueConvertsAsAReal)
+{
+    complex_bcd error{};
+    MakeErrorResult(kErrMath, &error);
+    AlphaMemory[0] = error;  // A, the first letter converted
+    Converted four(4, kConvertVariableMemory);
+    // The stream: ':', the header, its check byte; ':', the data, its check byte; then the end.
+    const std::string stream(four.transcript.begin(), four.transcript.end());
+    ASSERT_GT(stream.size(), std::size_t(1 + gen4::kHeaderLength));
+    EXPECT_EQ(stream[1 + gen4::kNameOffset], 'A');
+    EXPECT_EQ(stream[1 + 26], 'R');
+    // The data holds the one real value: element position and a 10-byte record.
+    EXPECT_EQ(stream.find(":END"), std::size_t(1 + gen4::kHeaderLength + 1 + 1 + 4 + kValue4Length + 1));
+
+    // A generation-5 letter record holding an error cell becomes a real generation-4 one.
+    BYTE header[gen5::kHeaderLength] = {};
+    header[gen5::kNameOffset] = 'A';
+    BYTE data[2 * kCell5Length] = {0xF0, 0x0B};
+    conv45::RecordPair out;
+    ASSERT_EQ(conv45::Variable5To4Record(header, data, int(sizeof data), out), 1);
+    EXPECT_EQ(out.header[26], 'R');
+    EXPECT_EQ(out.data.size(), std::size_t(4 + kValue4Length));
 }
 
 TEST_F(Convert7Out, RecursionToGeneration5PutsTheSetupBeforeTheFirstFormula)

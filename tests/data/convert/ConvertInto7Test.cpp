@@ -314,6 +314,25 @@ TEST_F(ConvertInto7Test, GenerationFiveKindsReadBackThroughTheAccessor)
     EXPECT_EQ(std::string(fmem, std::size_t(fmemLength)), "X2");
 }
 
+// A letter holding an error value is converted as that error: the letter in the image holds it,
+// not the value it held before.
+TEST_F(ConvertInto7Test, ALetterHoldingAnErrorConvertsAsThatError)
+{
+    const Bytes stackError = Bytes{0xF0, 0x07} + Bytes(7, 0);
+    OwnedList source(Gen5List({gen5data::Cells(0, B("Q"), {stackError, Bytes(9, 0)}, B("Variable"))}));
+    ASSERT_NE(source.get(), nullptr);
+    complex_bcd old{};
+    old.re.b[0] = 0x10;
+    old.re.b[1] = 0x55;
+    image().SetAlpha('Q', &old);
+    int flags = -1;
+    ASSERT_EQ(IntoImage(source.get(), flags), &image());
+    EXPECT_EQ(flags, 0) << Shape(source.get());
+    complex_bcd cell{};
+    ASSERT_EQ(image().GetAlpha('Q', &cell), 0);
+    EXPECT_EQ(Of(cell.re), Wide(stackError));
+}
+
 // ---- flags -------------------------------------------------------------------------------------------
 
 TEST_F(ConvertInto7Test, EveryFlagOfTheWayIntoTheImage)

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "calcsys/memory/FlashAccHw517.h"
 #include "common/Messages.h"
@@ -150,6 +152,25 @@ TEST(StoragePackets, FolderPacketGoesIntoTheEntryArea)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->IsFolder(), 0);
     EXPECT_EQ(other->AddItem(longPacket, 300, 0), -1);
+}
+
+// A packet handed over shorter than the body its size digits claim is neither an entry nor an
+// item: its names are never read past the bytes handed over (here a buffer of exactly those bytes).
+TEST(StoragePackets, PacketsShorterThanTheirBodyAreRefused)
+{
+    for (const char* file : {"", "x.txt"}) {
+        SCOPED_TRACE(file);
+        unsigned char packet[CKes7Fls::kEntrySize];
+        ASSERT_GT(CKes7Fls::MakeFlsPacket(packet, std::string(190, 'F').c_str(), file, 0), 34);
+        CLinkCom7::MakePacketBodySize(packet, 0x200);
+        std::vector<unsigned char> cut(packet, packet + 34);
+        std::unique_ptr<CKesmoObject7> object(CKes7Fls::ConstructKesmoObject(cut.data(), int(cut.size())));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->IsFolder(), 0);
+        EXPECT_EQ(object->GetGroupName(), "");
+        EXPECT_EQ(object->AddItem(cut.data(), int(cut.size()), 0), -1);
+        EXPECT_EQ(object->GetItemCount(), 0);
+    }
 }
 
 TEST(StoragePackets, NamesHoldingAPathSeparatorAreRefused)
