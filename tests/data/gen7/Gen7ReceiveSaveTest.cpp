@@ -81,11 +81,15 @@ SentItem BodyCutTo(std::size_t n)
     return item;
 }
 
-// A letter-variable item (data type 0) of the given name with `size` bytes of data.
+// A letter-variable item (data type 0) of the given name with `size` bytes of data. Each 12-byte cell
+// starts with the code of a real value (the pattern's byte otherwise), so that every letter holds a
+// value: a cell that holds none comes in as Math ERROR, not as sent.
 SentItem Letter(const std::string& name, std::size_t size, int seed = 1, const std::string& folder = "")
 {
-    return {gen7::DataCommon("00", 0x00, std::uint32_t(size), {folder, name, "ALPHA MEM", "", "", ""}),
-            Pattern(size, seed)};
+    Bytes data = Pattern(size, seed);
+    for (std::size_t at = 0; at < data.size(); at += 12)
+        data[at] = static_cast<unsigned char>(data[at] & 0x1F);
+    return {gen7::DataCommon("00", 0x00, std::uint32_t(size), {folder, name, "ALPHA MEM", "", "", ""}), data};
 }
 
 struct Case {
