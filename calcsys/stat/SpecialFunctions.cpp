@@ -209,8 +209,12 @@ Cell PoissonSaddle(const Cell& k, const Cell& m)
 // that a density below the number range times a large factor keeps its
 // value. roughness, when given, takes the relative error that rounded n·p
 // and n·q can cost (about 1E-15·|k - n·p|) in place of Ma ERROR.
+// qIsOneMinusP: p and q are each a rounding of one ratio and its
+// complement, so p + q misses 1 by up to 5E-16, which n times over would
+// cost the density about n·5E-16 of itself. The difference of the smaller's
+// deviance then also gives the other's, negated, as it is for p + q = 1.
 Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, const Cell& lnFactor = Zero(),
-                    Cell* roughness = nullptr)
+                    Cell* roughness = nullptr, bool qIsOneMinusP = false)
 {
     static const Cell kTenth = NumberCell("0.1"), kReach = NumberCell("5E4");
     const Cell zero = Zero();
@@ -220,7 +224,19 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, 
     if (Eq(k, n)) return Exp(Add(Mul(n, Lt(q, kTenth) ? LnOneMinus(q) : Ln(p)), lnFactor));
     if (Lt(k, zero) || Gt(k, n)) return zero;
     const Cell np = Mul(n, p), nq = Mul(n, q), rest = RawSub(n, k);
-    const Cell d1 = Deviance(k, np), d2 = Deviance(rest, nq);
+    Cell d1{}, d2{};
+    if (!qIsOneMinusP) {
+        d1 = Deviance(k, np);
+        d2 = Deviance(rest, nq);
+    } else if (Lt(p, q)) {
+        const Cell d = RawSub(k, np);
+        d1 = Deviance(k, np, d);
+        d2 = Deviance(rest, nq, Neg(d));
+    } else {
+        const Cell d = RawSub(rest, nq);
+        d1 = Deviance(k, np, Neg(d));
+        d2 = Deviance(rest, nq, d);
+    }
     if (IsError(d1) || IsError(d2)) return zero;
     const Cell lc = Sub(Sub(Sub(Sub(Stirling(n), Stirling(k)), Stirling(rest)), d1), d2);
     // ln(k(n - k)/n), the width of the saddle, through the smaller of k and
@@ -379,7 +395,14 @@ bool BetaArgumentsRefused(const Cell& a, const Cell& b, const Cell& x, const Cel
 // 1 - (a + b)x/(a + 1) and each 1 + d of the odd step, which for a large a
 // and x near 1 are small differences of values near 1, are formed from y
 // without a difference:
-// ((1 - b) + (a + b)y)/(a + 1) and y + x(a(1 - b + 2m) + m(2 - b + 3m))/((a + 2m)(a + 1 + 2m)).
+// ((1 - b) + (a + b)y)/(a + 1) and y + x(a(1 - b + 2m) + m(2 - b + 3m))/((a + 2m)(a + 1 + 2m)),
+// for b > 1 (a(1 - b + 2m) + m(2 - b + 3m) + (a + m)(a + b + m)y)/((a + 2m)(a + 1 + 2m)),
+// whose terms cancel far less than 1 + d does. Without y, from a + b = 2000
+// (below 1E15, where the products stay in range) the numerators
+// (a + 1) - (a + b)x and (a + 2m)(a + 1 + 2m) - (a + m)(a + b + m)x are
+// formed before the one division: near the mean they are small differences
+// of values that a typed x leaves exact, where the quotients would each bring
+// a rounding that the difference magnifies to 1E-10 of the value.
 // The steps then stop at 1E-13 rather than 7.5E-12. Near the mean the
 // fraction needs about √(a + b)/4 steps: 16000 reach past a + b = 1E9 (and 2m
 // stays a 16-bit whole number).
@@ -391,8 +414,13 @@ bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, const Cell* y, Ce
     const Cell one = One();
     const Cell qab = Add(a, b), qap = Add(a, one), qam = Sub(a, one);
     const Cell& tolerance = y ? kFineTolerance : kTolerance;
+    const bool overOne = Gt(b, one);
     Cell am = one, bm = one, aold = Zero();
-    Cell bz = y ? Div(Add(Sub(one, b), Mul(qab, *y)), qap) : Sub(one, Div(Mul(qab, x), qap));
+    const bool slow = Gt(qab, Int(2000));
+    static const Cell kExactReach = NumberCell("1E15");
+    const bool exactNumerators = slow && Lt(qab, kExactReach);
+    Cell bz = y ? Div(Add(Sub(one, b), Mul(qab, *y)), qap)
+                : (exactNumerators ? Div(RawSub(qap, Mul(qab, x)), qap) : Sub(one, Div(Mul(qab, x), qap)));
     *az = one;
     // From a + b = 2000 on the steps near the mean shrink slowly, by a ratio
     // r near 1, and what is left after a step of size s is about s·r/(1 - r):
@@ -400,7 +428,6 @@ bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, const Cell* y, Ce
     // step taken without noise cleaning, which would end it at 1E-13 of the
     // value).
     static const Cell kSlowTolerance = NumberCell("1E-11");
-    const bool slow = Gt(qab, Int(2000));
     Cell step = Zero(), lastStep = Zero();
     auto open = [&] {
         const bool coarse = Gt(Abs(Sub(*az, aold)), Mul(tolerance, Abs(*az)));
@@ -426,13 +453,20 @@ bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, const Cell* y, Ce
         Cell app{}, bpp{};
         if (y) {
             const Cell top = Add(Mul(a, Add(Sub(one, b), tem)), Mul(em, Add(Sub(Two(), b), Mul(Int(3), em))));
-            const Cell e = Add(*y, Mul(x, Div(top, Mul(Add(a, tem), Add(qap, tem)))));
+            const Cell den = Mul(Add(a, tem), Add(qap, tem));
+            const Cell e = overOne ? Div(Add(top, Mul(Mul(Add(a, em), Add(qab, em)), *y)), den)
+                                   : Add(*y, Mul(x, Div(top, den)));
             app = Add(Mul(e, *az), Mul(d, am));
             bpp = Add(Mul(e, bz), Mul(d, bm));
-        } else {
+        } else if (!exactNumerators) {
             d = Mul(Div(Mul(Neg(Div(Add(a, em), Add(a, tem))), Add(qab, em)), Add(qap, tem)), x);
             app = Add(ap, Mul(d, *az));
             bpp = Add(bp, Mul(d, bz));
+        } else {
+            const Cell den = Mul(Add(a, tem), Add(qap, tem));
+            const Cell e = Div(RawSub(den, Mul(Mul(Add(a, em), Add(qab, em)), x)), den);
+            app = Add(Mul(e, *az), Mul(d, am));
+            bpp = Add(Mul(e, bz), Mul(d, bm));
         }
         aold = *az;
         // The next quotients would leave the number range.
@@ -661,9 +695,9 @@ namespace special_functions {
 
 namespace {
 
-// The factor x^a·y^b/(a·B(a, b)) in front of the fraction. From a + b = 2000
-// on, with a and b at least 1, the difference of its large logarithms would
-// lose digits: there it is the binomial density of a - 1 in a + b - 2 trials
+// The factor x^a·y^b/(a·B(a, b)) in front of the fraction. From a + b = 100
+// on, with a and b at least 1, the difference of its large logarithms (ln B
+// as three ln Γ of up to 1E4 near a + b = 2000) would lose digits: there it is the binomial density of a - 1 in a + b - 2 trials
 // in its saddle-point form, times (a + b - 1)·x·y/a.
 // lnScale joins the exponent: the front times e^lnScale keeps its value
 // where the front alone would fall below the number range. roughness, when
@@ -672,7 +706,7 @@ namespace {
 Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const Cell* lnX, const Cell* lnY,
                const Cell& lnScale = Zero(), Cell* roughness = nullptr)
 {
-    static const Cell kLarge = Int(2000);
+    static const Cell kLarge = Int(100);
     const Cell one = One();
     if (Gt(Add(a, b), kLarge) && Ge(a, one) && Ge(b, one)) {
         // With one of a and b small and the other large, the rounding of the
@@ -694,7 +728,7 @@ Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const
         }
         const Cell n = RawSub(Add(a, b), Two());
         const Cell factor = Div(Mul(Mul(RawSub(Add(a, b), one), x), y), a);
-        return BinomialSaddle(RawSub(a, one), n, x, y, Add(Ln(factor), lnScale), roughness);
+        return BinomialSaddle(RawSub(a, one), n, x, y, Add(Ln(factor), lnScale), roughness, lnX && lnY);
     }
     Cell lb{};
     LogBeta(&a, &b, &lb);
@@ -760,9 +794,11 @@ oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const C
     const Cell& wx = swapped ? y : x;
     const Cell& wy = swapped ? x : y;
     const bool given = lnX && lnY;
-    // From b = 1 up the forms on y would themselves subtract (1 - b is
-    // negative); there 1 - (a + b)x/(a + 1) does not cancel.
-    const bool fine = given && !Gt(wb, one);
+    // With x below one half and b above 1 the forms on y would themselves
+    // subtract (1 - b is negative) where 1 - (a + b)x/(a + 1) does not
+    // cancel; with x above one half (rounded near 1, y exact to its digits)
+    // they keep what the forms on x lose.
+    const bool fine = given && (!Gt(wb, one) || Gt(wx, Half()));
     Cell az{}, fault{};
     if (!BetaFraction(wa, wb, wx, fine ? &wy : nullptr, &az, &fault)) {
         *w = fault;

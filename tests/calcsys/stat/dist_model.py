@@ -356,10 +356,11 @@ def poisson_saddle(k, m):
     return D(EXP(l), M(SQRT2PI, SQRT(k)))
 
 
-def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None):
+def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None, q_is_one_minus_p=False):
     """The binomial density times e^ln_factor, the factor in the exponent;
     roughness (a one-element list), when given, takes 1E-15·|k - n·p| in
-    place of Ma ERROR."""
+    place of Ma ERROR. q_is_one_minus_p: p and q are roundings of a ratio
+    and its complement; the smaller's difference gives both deviances'."""
     if ln_factor is None:
         ln_factor = ZERO
     if eq(p, ZERO):
@@ -373,7 +374,14 @@ def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None):
     if lt(k, ZERO) or gt(k, n):
         return ZERO
     np_, nq, rest = M(n, p), M(n, q), RSUB(n, k)
-    d1, d2 = deviance(k, np_), deviance(rest, nq)
+    if not q_is_one_minus_p:
+        d1, d2 = deviance(k, np_), deviance(rest, nq)
+    elif lt(p, q):
+        d = RSUB(k, np_)
+        d1, d2 = deviance(k, np_, d), deviance(rest, nq, NEG(d))
+    else:
+        d = RSUB(rest, nq)
+        d1, d2 = deviance(k, np_, NEG(d)), deviance(rest, nq, d)
     if is_err(d1) or is_err(d2):
         return ZERO
     lc = S(S(S(S(stirling(n), stirling(k)), stirling(rest)), d1), d2)
@@ -486,7 +494,7 @@ def beta_front(a, b, x, y, lx, ly, ln_scale=None, roughness=None):
     y in place of Ma ERROR."""
     if ln_scale is None:
         ln_scale = ZERO
-    if gt(A(a, b), num(2000)) and ge(a, ONE) and ge(b, ONE):
+    if gt(A(a, b), num(100)) and ge(a, ONE) and ge(b, ONE):
         low, high = (a, b) if lt(a, b) else (b, a)
         smaller, larger = (x, y) if lt(x, y) else (y, x)
         complement = whole(M(smaller, cell('1E15'))) and eq(RSUB(ONE, smaller), larger)
@@ -497,7 +505,8 @@ def beta_front(a, b, x, y, lx, ly, ln_scale=None, roughness=None):
             roughness[0] = M(high, rounding)
         n = RSUB(A(a, b), TWO)
         factor = D(M(M(RSUB(A(a, b), ONE), x), y), a)
-        return binomial_saddle(RSUB(a, ONE), n, x, y, A(LN(factor), ln_scale), roughness)
+        return binomial_saddle(RSUB(a, ONE), n, x, y, A(LN(factor), ln_scale), roughness,
+                               lx is not None and ly is not None)
     if lx is None:
         lx, ly = LN(x), LN(y)
     return EXP(A(S(S(A(M(a, lx), M(b, ly)), LN(a)), log_beta(a, b)), ln_scale))
@@ -596,16 +605,20 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
     swapped = (not gt(y, D(A(b, ONE), total))) if gt(x, HALF) else (not lt(x, D(A(a, ONE), total)))
     if swapped:
         a, b, x, y, lx, ly = b, a, y, x, ly, lx
-    fine = logs is not None and not gt(b, ONE)
+    fine = logs is not None and (not gt(b, ONE) or gt(x, HALF))
+    over_one = gt(b, ONE)
     qab, qap, qam = A(a, b), A(a, ONE), S(a, ONE)
+    slow = gt(qab, num(2000))
+    exact_numerators = slow and lt(qab, cell('1E15'))
     am = bm = az = ONE
-    if not fine:
+    if not fine and exact_numerators:
+        bz = D(RSUB(qap, M(qab, x)), qap)
+    elif not fine:
         bz = S(ONE, D(M(qab, x), qap))
     else:
         bz = D(A(S(ONE, b), M(qab, y)), qap)
     aold = ZERO
     tol = cell('1E-13') if fine else cell('7.5E-12')
-    slow = gt(qab, num(2000))
     state = {'step': ZERO, 'last': ZERO}
 
     def still_open():
@@ -633,14 +646,24 @@ def reg_incomplete_beta(a, b, x, y, polls=None, logs=None):
         d = M(D(D(M(em, S(b, em)), A(qam, tem)), A(a, tem)), x)
         ap = A(az, M(d, am))
         bp = A(bz, M(d, bm))
-        if not fine:
+        den = M(A(a, tem), A(qap, tem))
+        if not fine and not exact_numerators:
             d = M(D(M(NEG(D(A(a, em), A(a, tem))), A(qab, em)), A(qap, tem)), x)
             app = A(ap, M(d, az))
             bpp = A(bp, M(d, bz))
+        elif not fine:
+            # 1 + d2 = ((a + 2m)(a + 1 + 2m) - (a + m)(a + b + m)x)/((a + 2m)(a + 1 + 2m))
+            e = D(RSUB(den, M(M(A(a, em), A(qab, em)), x)), den)
+            app = A(M(e, az), M(d, am))
+            bpp = A(M(e, bz), M(d, bm))
         else:
-            # 1 + d2 = y + x·(a(1 - b + 2m) + m(2 - b + 3m))/((a + 2m)(a + 1 + 2m))
-            e = A(y, M(x, D(A(M(a, A(S(ONE, b), tem)), M(em, A(S(TWO, b), M(num(3), em)))),
-                           M(A(a, tem), A(qap, tem)))))
+            # 1 + d2 = y + x·(a(1 - b + 2m) + m(2 - b + 3m))/((a + 2m)(a + 1 + 2m)),
+            # for b > 1 (a(1 - b + 2m) + m(2 - b + 3m) + (a + m)(a + b + m)y)/(...)
+            top = A(M(a, A(S(ONE, b), tem)), M(em, A(S(TWO, b), M(num(3), em))))
+            if over_one:
+                e = D(A(top, M(M(A(a, em), A(qab, em)), y)), den)
+            else:
+                e = A(y, M(x, D(top, den)))
             app = A(M(e, az), M(d, am))
             bpp = A(M(e, bz), M(d, bm))
         aold = az

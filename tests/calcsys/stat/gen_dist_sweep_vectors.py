@@ -497,8 +497,35 @@ def binomial_upper_lines():
     mp.mp.dps = 60
 
 
+def near_mean_lines():
+    """The binomial and F C.D. near the mean with one shape of the beta large
+    and the other small, x near 1 (or 0): the fraction's first denominator
+    and odd steps, 1 minus a value near 1, and ln B(a, b) as a difference of
+    large ln Γ each cost 1E-10 of the value unless formed without them."""
+    for x, n, p in (('1771', '1998', '0.9'), ('1794', '1998', '0.9'), ('1993', '1998', '0.999'),
+                    ('1940', '1999', '0.999'), ('1994', '1999', '0.999'), ('937', '1E6', '1E-3'),
+                    ('968', '1E6', '1E-3'), ('1732', '2E6', '1E-3'), ('1777', '2E6', '1E-3'),
+                    ('1933', '2E6', '1E-3'), ('1955', '2E6', '1E-3'), ('4647', '4999998', '1E-3'),
+                    ('4859', '4999998', '1E-3'), ('4979', '4999998', '1E-3'), ('4647', '4999999', '1E-3'),
+                    ('4859', '4999999', '1E-3'), ('4979', '4999999', '1E-3'), ('4995020', '4999999', '0.999')):
+        # 1 minus the upper sum of a tail near 1E-64 needs 100 more digits.
+        working_precision(n)
+        mp.mp.dps += 100
+        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=True)
+    for lo, hi, n, d in (('1.10000999950005', '1E99', '200', '1E6'), ('1.10000499987751', '1E99', '200', '1999999'),
+                         ('1.09976095807589', '1E99', '201', '1E6'), ('0', '1.09975594597175', '201', '1999999'),
+                         ('1.09975594597175', '1E99', '201', '1999999'), ('1.04473253849828', '1E99', '1000', '1999999'),
+                         ('1.03166228434787', '1E99', '1999', '1E6'), ('0', '0.69997000149985', '1E6', '200'),
+                         ('0', '0.700717125772339', '1E6', '201'), ('0', '0.699985000367482', '1999999', '200'),
+                         ('0', '0.700732162084747', '1999999', '201'), ('0', '0.905084247858957', '1999999', '2000')):
+        working_precision(n, d)
+        emit('fcd', lo, hi, n, d, f_lower(hi, n, d) if lo == '0' else f_upper(lo, n, d), shown=True)
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
-            binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines]
+            binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines,
+            near_mean_lines]
 
 
 def main():
