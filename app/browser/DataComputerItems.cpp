@@ -484,8 +484,9 @@ void CDataComputerView::ImportMainMemory(CObList* list)
     const bool storageFilesLeft = type == FILE_TYPE_FLASH && !loaded->IsEmpty();
     DestroyKesObjList(loaded);
     if (storageFilesLeft) {
-        const std::string text = "'" + std::string(FileNameOf(path).GetString()) +
-                                 "'\nIts storage files cannot go into main memory: nothing was imported.";
+        std::string text = "'";
+        text += FileNameOf(path).GetString();
+        text += "'\nIts storage files cannot go into main memory: nothing was imported.";
         UserInterface().MessageBox(CString(text.c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
         return;
     }
@@ -518,7 +519,10 @@ void CDataComputerView::ImportStorage(const SelectionGroup& group)
             ImageRebuildKeepingState(list);
             imported = true;
         } else {
-            notTaken += "\n'" + std::string(FileNameOf(path).GetString()) + "': " + reason;
+            notTaken += "\n'";
+            notTaken += FileNameOf(path).GetString();
+            notTaken += "': ";
+            notTaken += reason;
         }
     }
     if (imported) {
