@@ -35,6 +35,12 @@
 namespace text_window_test {
 
 namespace {
+// One key press of a sequence the tests type: the key and the modifiers held with it.
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
 older::Item ProgramItem(int generation, const Bytes& codes)
 {
     return generation == 4 ? gen4data::Program(B("PROG1"), codes) : gen5data::Program(B("PROG1"), codes);
@@ -376,10 +382,6 @@ TEST(TextWindow, LinesTypedAfterAFinalLineBreakShowAsTheyAreHeld)
 // selection reaching into the program takes only its program part, and no program line is lost.
 TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
 {
-    struct Key {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    };
     // What becomes of the first program line.
     enum Result {
         kJoined,       // its end removed: joined to the next line
@@ -534,12 +536,12 @@ std::string RowFault(CTextView* view, char mark)
 // program reopens with.
 TEST(TextWindow, EveryEditingKeyKeepsTheHeaderAndEachRowEndingAtItsMark)
 {
-    struct Key {
+    struct NamedKey {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     };
-    const Key keys[] = {
+    const NamedKey keys[] = {
         {"Alt+Q", Qt::Key_Q, Qt::AltModifier},
         {"Alt+Shift+Q", Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier},
         {"Ctrl+Alt+Q", Qt::Key_Q, Qt::AltModifier | Qt::ControlModifier},
@@ -565,7 +567,7 @@ TEST(TextWindow, EveryEditingKeyKeepsTheHeaderAndEachRowEndingAtItsMark)
     };
     for (int generation : {4, 5}) {
         const char mark = char(generation == 4 ? 0xB7 : 0xD9);
-        for (const Key& key : keys) {
+        for (const NamedKey& key : keys) {
             SCOPED_TRACE(std::to_string(generation) + ": " + key.name);
             CatalogWindows w;
             CCatalogDoc* catalog = CatalogWithProgram(w, generation);
@@ -743,10 +745,6 @@ TEST(TextWindow, TextWithALineBreakIsNotPutIntoTheHeaderRow)
 // the keys of the base editor (undo, redo, paste) still reach it.
 TEST(TextWindow, UndoAndRedoKeysStepThroughRuleKeptEdits)
 {
-    struct Key {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    };
     const Key undo{Qt::Key_Z, Qt::ControlModifier};
     for (int generation : {4, 5}) {
         SCOPED_TRACE(generation);
