@@ -101,7 +101,11 @@ int NormalPd(std::int32_t, NormalDistRecord* r)
         Cell sqrt2Pi{};
         RealSqrt2Pi(&sqrt2Pi);
         const Cell v = Div(Sub(x, mu), Mul(sigma, Sqrt2()));
-        p = Div(Exp(Neg(Mul(v, v))), Mul(sigma, sqrt2Pi));
+        const Cell e = Exp(Neg(Mul(v, v))), scale = Mul(sigma, sqrt2Pi);
+        p = Div(e, scale);
+        // With a small sigma e^(-v²) can leave the number range below where
+        // the density does not: the exponent and ln of the divisor in one.
+        if (IsZero(e) && Lt(scale, One())) p = Exp(Sub(Neg(Mul(v, v)), Ln(scale)));
     }
     r->c6 = Clean(p);
     return CheckNonNegative(&r->c6);
@@ -189,7 +193,11 @@ int InvNormalCore(std::int32_t, NormalDistRecord* r, const oneside_bcd* override
         }
         return 0;
     }
-    const Cell offset = Mul(Sqrt2(), Mul(sigma, z0));
+    // A central area below 1E-8 gives z0 = y·√π/2, which can leave the number
+    // range below (y near 1E-99) where sigma·z0 does not: y times the rest.
+    static const Cell kTiny = NumberCell("1E-8");
+    const bool tiny = central && Lt(Abs(y), kTiny);
+    const Cell offset = tiny ? Mul(y, Div(Mul(Sqrt2(), sigma), SpecialConstantCell(kTwoOverSqrtPi))) : Mul(Sqrt2(), Mul(sigma, z0));
     if (!central) return PlaceEnd(&r->c8, mu, offset, left);
     if (const int rc = PlaceEnd(&r->c8, mu, offset, true)) return rc;
     return PlaceEnd(&r->c9, mu, offset, false);

@@ -524,6 +524,14 @@ oneside_bcd* InverseErf(const oneside_bcd* y, const oneside_bcd* p, std::int32_t
     static const Cell kFar = NumberCell("2E-3");
     const Cell k = K(kTwoOverSqrtPi);
     Cell x{};
+    // Below 1E-8 x = y·√π/2 to 1E-16 of itself (the next term is π·y²/12 of
+    // it); the Newton steps' erf(x) - y would leave the number range below
+    // for a y near 1E-98 and change nothing.
+    static const Cell kTiny = NumberCell("1E-8");
+    if (Lt(Abs(*y), kTiny)) {
+        *out = Div(*y, k);
+        return out;
+    }
     if (Lt(Abs(*y), kSeven)) {
         x = InverseCentral(*y);
         for (int step = 0; step < 2; ++step)

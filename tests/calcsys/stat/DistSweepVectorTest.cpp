@@ -69,7 +69,7 @@ Outcome Run(const Tokens& t)
             o.rc = NormalCd(0, &r);
             o.value = r.c7;
         } else {
-            r.tail = t[1] == "Left" ? -1 : 1;
+            r.tail = t[1] == "Left" ? -1 : t[1] == "Center" ? 0 : 1;
             r.c3 = Num(t[2]), r.c4 = Num(t[3]), r.c5 = Num(t[4]);
             o.rc = InvNormal(0, &r);
             o.value = r.c8;

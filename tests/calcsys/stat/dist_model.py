@@ -176,6 +176,8 @@ def inverse_erf(y, p, mode):
         m = A(M(A(M(d[1], z), d[0]), z), ONE)
         return D(n, m)
 
+    if lt(ABS(y), cell('1E-8')):
+        return D(y, C_TWO_OVER_SQRT_PI)
     if lt(ABS(y), seven):
         a, b = K['inv_a'], K['inv_b']
         z = M(y, y)
@@ -710,9 +712,13 @@ def tail_by_beta(t, df):
     """TailByBeta: x = 1/(1 + v), y = v/(1 + v) for v = t²/df, their logs
     from ln(1 + v)."""
     sd, at = SQRT(df), ABS(t)
+    a = M(df, HALF)
     if le(sd, at):
-        u = D(sd, at)
-        u = M(u, u)
+        ratio = D(sd, at)
+        u = M(ratio, ratio)
+        if is_zero(u) and not is_zero(ratio):
+            # TailBeyondRange: x^a/(2a·B(a, 1/2)) with ln x = 2 ln(√df/|t|).
+            return M(HALF, EXP(S(S(M(a, M(TWO, LN(ratio))), LN(a)), log_beta_half(a))))
         u1 = A(ONE, u)
         l1 = LN1P(u)
         x, y = D(u, u1), D(ONE, u1)
@@ -724,8 +730,69 @@ def tail_by_beta(t, df):
         l1 = LN1P(v)
         x, y = D(ONE, v1), D(v, v1)
         lx, ly = NEG(l1), S(LN(v), l1)
-    w, _ = reg_incomplete_beta(M(df, HALF), HALF, x, y, logs=(lx, ly))
+    w, _ = reg_incomplete_beta(a, HALF, x, y, logs=(lx, ly))
     return M(HALF, w)
+
+
+def is_zero(c):
+    return not is_err(c) and eq(c, ZERO)
+
+
+def ln_one_plus_square_over(t, df):
+    at, sd = ABS(t), SQRT(df)
+    if le(at, sd):
+        v = D(at, sd)
+        return LN1P(M(v, v))
+    u = D(sd, at)
+    return A(M(TWO, LN(D(at, sd))), LN1P(M(u, u)))
+
+
+def tail_by_expansion(t, df):
+    """TailByExpansion: the normal tail at the deviate of the expansion in
+    1/a, a = df - 1/2, z² = a·ln(1 + t²/df)."""
+    a = S(df, HALF)
+    b = M(num(48), M(a, a))
+    y = M(a, ln_one_plus_square_over(t, df))
+    w = S(M(NEG(cell('0.4')), y), cell('3.3'))
+    w = S(M(w, y), num(24))
+    w = S(M(w, y), cell('85.5'))
+    w = D(w, A(A(M(cell('0.8'), M(y, y)), num(100)), b))
+    w = A(A(w, y), num(3))
+    z = M(A(D(w, b), ONE), SQRT(y))
+    return M(HALF, erfc(D(z, SQRT2)))
+
+
+def t_density_at_zero(df):
+    return EXP(S(log_t_density_core(ZERO, df), log_beta_half(M(df, HALF))))
+
+
+def central_by_series(t, df):
+    """CentralBySeries: P(0 < T < |t|) for |t| <= 0.1."""
+    stop = cell('1E-16')
+    f0 = t_density_at_zero(df)
+    at = ABS(t)
+    v = D(M(at, at), df)
+    m = M(A(df, ONE), HALF)
+    term = sm = at
+    for k in range(1, 40):
+        kk = num(k)
+        term = NEG(M(term, M(D(A(m, S(kk, ONE)), kk), v)))
+        part = D(term, num(2 * k + 1))
+        sm = A(sm, part)
+        if not gt(ABS(part), M(stop, sm)):
+            break
+    return M(f0, sm)
+
+
+def inverse_by_series(level, df):
+    target = M(level, HALF)
+    f0 = t_density_at_zero(df)
+    t = D(target, f0)
+    for _ in range(5):
+        if is_err(t) or not gt(t, ZERO):
+            break
+        t = M(t, D(target, central_by_series(t, df)))
+    return t
 
 
 def student_t_tail_by_beta(t, df):
@@ -756,18 +823,7 @@ def student_t_tail(t, df):
         return S(HALF, D(A(th, M(M(SIN(th), om), s)), PI))
     if lt(df, TWO_E6):
         return tail_by_beta(t, df)
-    sd, at = SQRT(df), ABS(t)
-    h = D(HALF, sd)
-    g = S(ONE, M(h, h))
-    s2 = M(SQRT2, sd)
-    atg = M(at, g)
-    if le(s2, at):
-        q = D(s2, at)
-        z = D(M(atg, q), SQRT(A(ONE, M(q, q))))
-    else:
-        q = D(at, s2)
-        z = D(atg, SQRT(A(ONE, M(q, q))))
-    return M(HALF, erfc(D(z, SQRT2)))
+    return tail_by_expansion(t, df)
 
 
 def log_t_density_core(t, n):
@@ -804,6 +860,8 @@ def inv_student_t_tail(q, p, df):
     e = first_error(q, p, df)
     if e:
         return e
+    if gt(p, ZERO) and lt(p, cell('1E-2')):
+        return inverse_by_series(p, df)
     if eq(q, HALF):
         return ZERO
     z = M(SQRT2, inverse_erf(p, q, 0))
@@ -952,7 +1010,10 @@ def normal_pd(c):
         p = ZERO
     else:
         v = D(S(x, mu), M(s, SQRT2))
-        p = D(EXP(NEG(M(v, v))), M(s, SQRT2PI))
+        e, scale = EXP(NEG(M(v, v))), M(s, SQRT2PI)
+        p = D(e, scale)
+        if is_zero(e) and lt(scale, ONE):
+            p = EXP(S(NEG(M(v, v)), LN(scale)))
     c[6] = CLEAN(p)
     return check_non_negative(c[6])
 
@@ -1062,7 +1123,10 @@ def inv_normal_core(words, c, override=None, flag=0):
             pos = gt(z0, ZERO) if left else not gt(z0, ZERO)
             c[8] = BOUND if pos else NBOUND
         return 0
-    off = M(SQRT2, M(s, z0))
+    if central and lt(ABS(y), cell('1E-8')):
+        off = M(y, D(M(SQRT2, s), C_TWO_OVER_SQRT_PI))
+    else:
+        off = M(SQRT2, M(s, z0))
     hb = M(BOUND, HALF)
 
     def place(idx, plus):
@@ -1129,6 +1193,37 @@ def student_t_cd(c):
     c[7], c[8] = lo, hi
     if eq(lo, hi):
         c[6] = ZERO
+        return 0
+    near = cell('0.1')
+    if le(ABS(lo), near) or le(ABS(hi), near):
+        def signed_central(t):
+            h = central_by_series(t, df) if le(ABS(t), near) else S(HALF, cd_tail(t, df))
+            return NEG(h) if lt(t, ZERO) else h
+        p = S(signed_central(hi), signed_central(lo))
+        if is_err(p):
+            return p[1]
+        if gt(ABS(p), ONE):
+            return MA
+        c[6] = CLEAN(p)
+        return 0
+    far = cell('1E15')
+
+    def far_out(t):
+        return gt(ABS(t), M(SQRT(df), far))
+    if gt(M(HALF, lo), ZERO) == gt(M(HALF, hi), ZERO) and far_out(lo) and far_out(hi):
+        asc = lt(ABS(lo), ABS(hi))
+        nr, fr = (lo, hi) if asc else (hi, lo)
+        y = M(df, LN(D(ABS(nr), ABS(fr))))
+        less = NEG(S(EXP(y), ONE))
+        if lt(ABS(y), cell('1E-3')):
+            sr = ONE
+            for k in range(5, 1, -1):
+                sr = A(ONE, D(M(sr, y), num(k)))
+            less = NEG(M(y, sr))
+        p = M(tail_by_beta(nr, df), less)
+        if is_err(p):
+            return p[1]
+        c[6] = CLEAN(p if gt(hi, lo) else NEG(p))
         return 0
     tb = cd_tail(hi, df)
     if is_err(tb):
@@ -1242,13 +1337,21 @@ def f_dist_pd(c):
     n, d, x = c[3], c[4], c[0]
     if ge(n, E10) or ge(d, E10):
         return MA
-    if le(x, ZERO) or ge(x, E10):
+    if le(x, ZERO):
         c[5] = ZERO
         return 0
     if gt(A(n, d), num(200)):
-        xn = M(x, n)
-        f = D(ONE, A(d, xn))
-        q, p = M(d, f), M(xn, f)
+        if ge(x, E10):
+            dx = D(d, x)
+            f = D(ONE, A(n, dx))
+            p, q = M(n, f), M(dx, f)
+            if is_zero(q):
+                c[5] = ZERO
+                return 0
+        else:
+            xn = M(x, n)
+            f = D(ONE, A(d, xn))
+            q, p = M(d, f), M(xn, f)
         if ge(n, TWO):
             fac, k, trials = M(M(n, q), HALF), M(S(n, TWO), HALF), M(S(A(n, d), TWO), HALF)
         else:
@@ -1263,6 +1366,12 @@ def f_dist_pd(c):
         c[5] = CLEAN(v)
         return 0
     hn, hd = M(n, HALF), M(d, HALF)
+    if ge(x, E10):
+        a = S(M(hd, LN(D(d, n))), log_beta(hn, hd))
+        a = S(a, M(A(hd, ONE), LN(x)))
+        a = S(a, M(A(hn, hd), LN1P(D(D(d, n), x))))
+        c[5] = CLEAN(EXP(a))
+        return 0
     a = A(M(hn, LN(n)), M(hd, LN(d)))
     a = S(a, log_beta(hn, hd))
     a = A(a, M(S(hn, ONE), LN(x)))

@@ -36,6 +36,7 @@ Run:  python3 gen_dist_sweep_vectors.py > dist_sweep_vectors.txt
 """
 
 import decimal
+import random
 import sys
 
 import mpmath as mp
@@ -523,9 +524,136 @@ def near_mean_lines():
     mp.mp.dps = 60
 
 
+# ---------------------------------------------------------------- drawn over the whole range
+
+DRAW = random.Random(20261217)
+
+
+def log_uniform(low, high):
+    """A value drawn log-uniform between low and high, as typed (15 digits)."""
+    e = DRAW.uniform(float(mp.log10(mp.mpf(low))), float(mp.log10(mp.mpf(high))))
+    return typed(mp.power(10, e))
+
+
+def whole_log_uniform(low, high):
+    return whole(mp.mpf(log_uniform(low, high)))
+
+
+def t_central(t, df):
+    """P(0 < T < t) with the sign of t, from I(1/2, df/2) at t²/(df + t²): no 1/2 minus a tail."""
+    t, df = mp.mpf(t), mp.mpf(df)
+    if abs(t) <= 1:
+        h = mp.betainc(mp.mpf(1) / 2, df / 2, 0, t * t / (df + t * t), regularized=True) / 2
+    else:
+        # 1/2 minus a tail below 0.25 keeps every digit.
+        dps = mp.mp.dps
+        mp.mp.dps = 60
+        h = mp.mpf(1) / 2 - t_upper(abs(t), df)
+        mp.mp.dps = dps
+    return h if t >= 0 else -h
+
+
+def t_level_quantile(level, df):
+    """t with P(-t < T < t) = level, on the central form."""
+    level, df = mp.mpf(level), mp.mpf(df)
+    f0 = mp.exp(mp.loggamma((df + 1) / 2) - mp.loggamma(df / 2)) / mp.sqrt(mp.pi * df)
+    # Newton steps from below the root: the central probability is concave
+    # in t, so that each step stays below it.
+    x = level / (2 * f0)
+    for _ in range(200):
+        step = (level - 2 * t_central(x, df)) / (2 * t_pd(x, df))
+        x += step
+        if abs(step) < x * mp.mpf('1E-40'):
+            break
+    return x
+
+
+def levels():
+    """Levels and areas from 1E-99 to 1 - 1E-15: log-uniform, their complements, and the ends."""
+    drawn = [log_uniform('1E-99', '0.5') for _ in range(12)]
+    drawn += [typed(1 - mp.mpf(log_uniform('1E-15', '0.5'))) for _ in range(8)]
+    return ['1E-99', '1E-20', '1E-15', '1E-10'] + drawn + ['0.999999999999999']
+
+
+def t_range_lines():
+    """The t family at the ends of its range: inverse t at every level, the
+    C.D. of intervals around 0 and in one tail, the tail from 2E6 degrees of
+    freedom on, df 1 and 2 far beyond 1E49."""
+    mp.mp.dps = 120
+    for level in levels():
+        for df in ['1', '5', log_uniform('1', '1E4'), log_uniform('1E4', '1E15')]:
+            df = whole(mp.mpf(df))
+            if mp.mpf(level) <= mp.mpf('0.5'):
+                emit('invt', level, df, t_level_quantile(level, df), shown=True)
+            elif mp.mpf(df) <= mp.mpf('100'):
+                mp.mp.dps = 60
+                q = (1 - mp.mpf(level)) / 2
+                emit('invt', level, df, t_quantile_upper(q, df))
+                mp.mp.dps = 120
+    for _ in range(30):
+        df = whole_log_uniform('1', '1E15')
+        lo, hi = log_uniform('1E-99', '1E99'), log_uniform('1E-99', '1E99')
+        emit('tcd', '-' + lo, hi, df, t_central(hi, df) - t_central('-' + lo, df), shown=True)
+        a = log_uniform('1E-99', '0.1')
+        b = typed(mp.mpf(a) * (1 + mp.mpf(log_uniform('1E-3', '1E3'))))
+        emit('tcd', a, b, df, t_central(b, df) - t_central(a, df), shown=True)
+        emit('tcd', '0', a, df, t_central(a, df), shown=True)
+    for lo, hi, df in (('0', '1E-20', '5'), ('-1E-8', '1E-8', '7'), ('-1E-20', '1E-20', '1')):
+        emit('tcd', lo, hi, df, t_central(hi, df) - t_central(lo, df), shown=True)
+    mp.mp.dps = 60
+    for _ in range(24):
+        df = whole_log_uniform('2E6', '1E15')
+        working_precision(df, '1E10')
+        t = log_uniform('1', '21')
+        emit('tcd', t, '1E99', df, t_upper(t, df), shown=True)
+        emit('tcd', '-1E99', '-' + t, df, t_upper(t, df), shown=True)
+    working_precision('2E6', '1E10')
+    for t in ('5', '12', '20'):
+        emit('tcd', t, '1E99', '2E6', t_upper(t, '2E6'), shown=True)
+    mp.mp.dps = 60
+    for _ in range(12):
+        t = log_uniform('1E30', '1E99')
+        for df in ('1', '2', '1.5'):
+            emit('tcd', t, '1E99', df, t_upper(t, df) - t_upper('1E99', df), shown=True)
+    emit('tcd', '1E50', '1E99', '1', t_upper('1E50', '1') - t_upper('1E99', '1'), shown=True)
+
+
+def f_pd_range_lines():
+    """The F density over every x up to 1E99, the sizes log-uniform."""
+    cases = [('1E10', '1', '1'), ('1E10', '100', '1')]
+    for _ in range(40):
+        cases.append((log_uniform('1', '9.99E99'), whole_log_uniform('1', '1E9'), whole_log_uniform('1', '1E9')))
+    for _ in range(20):
+        cases.append((log_uniform('1E8', '9.99E99'), whole_log_uniform('1', '1E9'), whole_log_uniform('1', '30')))
+    for x, n, d in cases:
+        working_precision(x, n, d)
+        emit('fpd', x, n, d, f_pd(x, n, d), shown=True)
+    mp.mp.dps = 60
+
+
+def normal_range_lines():
+    """The inverse normal at every area (central, Left and Right), the
+    density with sigma from 1E-99 to 1E99."""
+    mp.mp.dps = 250
+    for area in levels() + ['1E-98', '2E-99', '1E-92']:
+        for sigma, mu in (('1', '0'), (log_uniform('1E-50', '1E50'), '0')):
+            z = mp.sqrt(2) * mp.erfinv(mp.mpf(area))
+            emit('invnorm', 'Center', area, sigma, mu, mp.mpf(mu) + mp.mpf(sigma) * z, shown=True)
+            x = normal_quantile_upper(area)
+            emit('invnorm', 'Left', area, sigma, mu, mp.mpf(mu) - mp.mpf(sigma) * x, shown=True)
+            emit('invnorm', 'Right', area, sigma, mu, mp.mpf(mu) + mp.mpf(sigma) * x, shown=True)
+    for _ in range(30):
+        sigma = log_uniform('1E-99', '1E99')
+        z = mp.mpf(log_uniform('1E-5', '30'))
+        x = typed(mp.mpf(sigma) * z)
+        emit('normpd', x, sigma, '0', mp.npdf(mp.mpf(x), 0, mp.mpf(sigma)), shown=True)
+    emit('normpd', '2.5E-59', '1E-60', '0', mp.npdf(mp.mpf('2.5E-59'), 0, mp.mpf('1E-60')), shown=True)
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
             binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines,
-            near_mean_lines]
+            near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines]
 
 
 def main():
