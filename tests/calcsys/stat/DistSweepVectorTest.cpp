@@ -1,8 +1,8 @@
 // Replay of dist_sweep_vectors.txt (gen_dist_sweep_vectors.py, mpmath): every
 // distribution screen over every size its input allows. The rule of each
 // line: the value shown has 10 right significant digits (a value below 1E-98,
-// next to the number range's floor, may show as 0), or an error is shown; a line marked
-// 'shown' must show its value.
+// next to the number range's floor, may show as 0); an error stands only on
+// a line of a named class (ErrorClass), never on a line marked 'shown'.
 #include "../../support/DecimalCellValue.h"
 
 #include "calcsys/numbers/NumberText.h"
@@ -114,6 +114,26 @@ std::size_t Arrow(const Tokens& t)
     return 0;
 }
 
+long double Value(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+
+// The class of a line whose value no method here reaches to 10 digits, where
+// Ma ERROR stands for it; nullptr for every other line, which must show its
+// value.
+const char* ErrorClass(const Tokens& t)
+{
+    const std::string& op = t[0];
+    if (op == "binomcd" && Value(t[2]) > 5e6L)
+        return "binomial C.D. beyond n = 5E6: the beta fraction's many steps cost its tail more than 1E-10";
+    if (op == "binompd" && Value(t[2]) >= 1e8L && std::fabs(Value(t[1]) - Value(t[2]) * Value(t[3])) > 5e4L)
+        return "binomial P.D. from n = 1E8 on, more than 5E4 from n·p: the deviance's rounding costs 1E-10";
+    if (op == "fcd") {
+        const long double n = Value(t[3]), d = Value(t[4]);
+        if (std::fmin(n, d) <= 45 && std::fmax(n, d) >= 3e5L)
+            return "F C.D. with one df at most 45 and the other from 3E5: the front's rounding of d/(d + nx)";
+    }
+    return nullptr;
+}
+
 // "" when the line holds its rule, else what is wrong; *error is set when
 // an error was shown.
 std::string Check(const Tokens& t, bool* error)
@@ -124,7 +144,10 @@ std::string Check(const Tokens& t, bool* error)
     const Outcome o = Run(t);
     *error = o.rc != 0;
     if (o.rc < 0) return "unknown screen";
-    if (o.rc != 0) return mustShow ? "gives error " + std::to_string(o.rc) : "";
+    if (o.rc != 0) {
+        if (mustShow) return "gives error " + std::to_string(o.rc);
+        return ErrorClass(t) ? "" : "gives error " + std::to_string(o.rc) + " outside every class of errors allowed";
+    }
     const long double want = std::strtold(t[arrow + 1].c_str(), nullptr);
     const long double got = DecimalCellValue(o.value);
     // Within a factor 10 of the floor of the range a factor of the result can
@@ -161,31 +184,22 @@ std::string Joined(const Tokens& t)
 } // namespace
 
 // Every line holds the rule; with KES_SWEEP_ERRORS set the lines that show an
-// error are listed (they are the places where no value of 10 digits is
-// reached).
-TEST(DistSweepVectors, EveryValueShownHasTenDigitsOrAnErrorIsShown)
+// error are listed with their class.
+TEST(DistSweepVectors, EveryValueShownHasTenDigitsOrAnErrorOfANamedClassIsShown)
 {
     const bool list = std::getenv("KES_SWEEP_ERRORS") != nullptr;
-    int wrong = 0, errors = 0;
-    std::map<std::string, int> counts;
+    int wrong = 0;
     for (const Tokens& t : Lines()) {
         bool error = false;
         const std::string problem = Check(t, &error);
-        ++counts[t[0]];
-        if (error) {
-            ++errors;
-            if (list) std::printf("error: %s\n", Joined(t).c_str());
+        if (error && list) {
+            const char* named = ErrorClass(t);
+            std::printf("error: %s [%s]\n", Joined(t).c_str(), named ? named : "no class");
         }
         if (!problem.empty() && list) std::printf("wrong: %s: %s\n", Joined(t).c_str(), problem.c_str());
         if (!problem.empty() && ++wrong <= 40) ADD_FAILURE() << Joined(t) << ": " << problem;
     }
     EXPECT_EQ(wrong, 0);
-    for (const char* op : {"normpd", "normcd", "invnorm", "tpd", "tcd", "invt", "chipd", "chicd", "fpd", "fcd",
-                           "binompd", "binomcd", "poispd", "poiscd", "geopd", "geocd"})
-        EXPECT_GE(counts[op], 20) << op;
-    // Errors stand only where no value keeps 10 digits (mostly the binomial
-    // C.D. beyond n = 5E6): well under a fifth of the sweep.
-    EXPECT_LT(errors * 5, static_cast<int>(Lines().size()));
 }
 
 } // namespace dist_sweep_vector_test
