@@ -711,6 +711,20 @@ namespace {
 // where the front alone would fall below the number range. roughness, when
 // given, takes the relative error the rounding of x or y can cost the front
 // (0 when none to speak of) in place of Ma ERROR.
+// ln B(high, low) for a low below 100 and a high from 1E5 on: ln Γ(low)
+// minus ln Γ(high + low) - ln Γ(high), that difference as
+// low·ln high + (high + low - 1/2)·ln(1 + low/high) - low - low/(12·high·(high + low)),
+// whose terms do not cancel (three ln Γ near 1E6 would keep 7 digits of it);
+// the next term is below 1E-17.
+Cell LogBetaOfLargeAndSmall(const Cell& high, const Cell& low)
+{
+    const Cell sum = Add(high, low);
+    Cell difference = Add(Mul(low, Ln(high)), Mul(Sub(sum, Half()), LnOnePlus(Div(low, high))));
+    difference = Sub(difference, low);
+    difference = Sub(difference, Div(low, Mul(Int(12), Mul(high, sum))));
+    return Sub(LnGamma(low), difference);
+}
+
 Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const Cell* lnX, const Cell* lnY,
                const Cell& lnScale = Zero(), Cell* roughness = nullptr)
 {
@@ -731,6 +745,13 @@ Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const
         const bool complement = Whole(Mul(smaller, kUnit)) && Eq(RawSub(one, smaller), larger);
         const Cell rounding = Lt(smaller, kHalfUnit) ? smaller : kHalfUnit;
         if (Lt(low, kSmall) && Gt(Mul(high, rounding), kCost) && !complement) {
+            // With ln x and ln y from the caller the rounding of x and y
+            // plays no part: x^a·y^b/(a·B(a, b)) in one exponent, with ln B of
+            // the large and the small shape formed without cancelling.
+            if (lnX && lnY) {
+                const Cell lb = LogBetaOfLargeAndSmall(high, low);
+                return Exp(Add(Sub(Sub(Add(Mul(a, *lnX), Mul(b, *lnY)), Ln(a)), lb), lnScale));
+            }
             if (!roughness) return ErrorCell(kErrMath);
             *roughness = Mul(high, rounding);
         }

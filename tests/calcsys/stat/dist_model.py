@@ -502,6 +502,15 @@ def beta_front(a, b, x, y, lx, ly, ln_scale=None, roughness=None):
         complement = whole(M(smaller, cell('1E15'))) and eq(RSUB(ONE, smaller), larger)
         rounding = smaller if lt(smaller, cell('5E-16')) else cell('5E-16')
         if lt(low, num(100)) and gt(M(high, rounding), cell('5E-11')) and not complement:
+            if lx is not None and ly is not None:
+                # The logs given: the front in one exponent, ln B of the large
+                # and the small shape without cancelling.
+                sm = A(high, low)
+                dif = A(M(low, LN(high)), M(S(sm, HALF), LN1P(D(low, high))))
+                dif = S(dif, low)
+                dif = S(dif, D(low, M(num(12), M(high, sm))))
+                lb = S(log_gamma(low), dif)
+                return EXP(A(S(S(A(M(a, lx), M(b, ly)), LN(a)), lb), ln_scale))
             if roughness is None:
                 return err(MA)
             roughness[0] = M(high, rounding)

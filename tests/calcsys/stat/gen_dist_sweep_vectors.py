@@ -579,6 +579,7 @@ def t_range_lines():
     """The t family at the ends of its range: inverse t at every level, the
     C.D. of intervals around 0 and in one tail, the tail from 2E6 degrees of
     freedom on, df 1 and 2 far beyond 1E49."""
+    DRAW.seed(20261217)
     mp.mp.dps = 120
     for level in levels():
         for df in ['1', '5', log_uniform('1', '1E4'), log_uniform('1E4', '1E15')]:
@@ -651,9 +652,26 @@ def normal_range_lines():
     mp.mp.dps = 60
 
 
+def f_small_large_lines():
+    """The F C.D. with one df from 1 to 45 and the other from 3E5 to 1999999,
+    drawn log-uniform, x drawn log-uniform from 0.2 to 5: both tails."""
+    DRAW.seed(20261218)
+    cases = [('1.05', '3', '3E5')]
+    for _ in range(24):
+        small, large = whole_log_uniform('1', '45'), whole_log_uniform('3E5', '1999999')
+        x = log_uniform('0.2', '5')
+        cases.append((x, small, large) if DRAW.random() < 0.5 else (x, large, small))
+    for x, n, d in cases:
+        working_precision(n, d)
+        emit('fcd', '0', x, n, d, f_lower(x, n, d), shown=True)
+        emit('fcd', x, '1E99', n, d, f_upper(x, n, d), shown=True)
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
             binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines,
-            near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines]
+            near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
+            f_small_large_lines]
 
 
 def main():
