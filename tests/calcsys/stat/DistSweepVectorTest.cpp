@@ -126,11 +126,6 @@ const char* ErrorClass(const Tokens& t)
         return "binomial C.D. beyond n = 5E6: the beta fraction's many steps cost its tail more than 1E-10";
     if (op == "binompd" && Value(t[2]) >= 1e8L && std::fabs(Value(t[1]) - Value(t[2]) * Value(t[3])) > 5e4L)
         return "binomial P.D. from n = 1E8 on, more than 5E4 from n·p: the deviance's rounding costs 1E-10";
-    if (op == "fcd") {
-        const long double n = Value(t[3]), d = Value(t[4]);
-        if (std::fmin(n, d) <= 45 && std::fmax(n, d) >= 3e5L)
-            return "F C.D. with one df at most 45 and the other from 3E5: the front's rounding of d/(d + nx)";
-    }
     return nullptr;
 }
 
