@@ -205,6 +205,25 @@ Cell PoissonSaddle(const Cell& k, const Cell& m)
     return Div(Exp(l), Mul(SqrtTwoPi(), Sqrt(k)));
 }
 
+// k - n·p without the rounding of n·p: n and p each split into their first
+// 6 digits (a rounding to 7 places keeps 6) and the rest, whose four
+// products hold at most 15 digits but the last (at most 1E-12 of n·p, its
+// rounding far below what counts), taken from k largest first.
+Cell DifferenceFromProduct(const Cell& k, const Cell& n, const Cell& p)
+{
+    auto split = [](const Cell& v, Cell* high, Cell* low) {
+        RealRoundDigits(&v, high, 7);
+        *low = RawSub(v, *high);
+    };
+    Cell nh{}, nl{}, ph{}, pl{};
+    split(n, &nh, &nl);
+    split(p, &ph, &pl);
+    Cell d = RawSub(k, Mul(nh, ph));
+    d = RawSub(d, Mul(nh, pl));
+    d = RawSub(d, Mul(nl, ph));
+    return RawSub(d, Mul(nl, pl));
+}
+
 // The binomial density times e^lnFactor: the factor joins the exponent, so
 // that a density below the number range times a large factor keeps its
 // value. roughness, when given, takes the relative error that rounded n·p
@@ -213,8 +232,10 @@ Cell PoissonSaddle(const Cell& k, const Cell& m)
 // complement, so p + q misses 1 by up to 5E-16, which n times over would
 // cost the density about n·5E-16 of itself. The difference of the smaller's
 // deviance then also gives the other's, negated, as it is for p + q = 1.
+// typedP: p is the user's own (q = 1 - p exactly), so k - n·p can be taken
+// without the rounding of n·p.
 Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, const Cell& lnFactor = Zero(),
-                    Cell* roughness = nullptr, bool qIsOneMinusP = false)
+                    Cell* roughness = nullptr, bool qIsOneMinusP = false, bool typedP = false)
 {
     static const Cell kTenth = NumberCell("0.1"), kReach = NumberCell("5E4");
     const Cell zero = Zero();
@@ -224,8 +245,19 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, 
     if (Eq(k, n)) return Exp(Add(Mul(n, Lt(q, kTenth) ? LnOneMinus(q) : Ln(p)), lnFactor));
     if (Lt(k, zero) || Gt(k, n)) return zero;
     const Cell np = Mul(n, p), nq = Mul(n, q), rest = RawSub(n, k);
+    // From n = 1E15 on, n - k itself can round.
+    static const Cell kWhole = NumberCell("1E15");
+    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Lt(n, kWhole);
+    // Where n·p rounds, k - n·p from its exact parts (with p + q = 1, n - k -
+    // n·q is its negative): the deviances then keep their digits however far
+    // k lies from n·p.
+    const bool differenceExact = typedP && !exact && Lt(n, kWhole) && Eq(RawAdd(p, q), One());
     Cell d1{}, d2{};
-    if (!qIsOneMinusP) {
+    if (differenceExact) {
+        const Cell d = DifferenceFromProduct(k, n, p);
+        d1 = Deviance(k, np, d);
+        d2 = Deviance(rest, nq, Neg(d));
+    } else if (!qIsOneMinusP) {
         d1 = Deviance(k, np);
         d2 = Deviance(rest, nq);
     } else if (Lt(p, q)) {
@@ -245,10 +277,7 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, 
     const Cell& large = Gt(k, rest) ? k : rest;
     const Cell lf = Add(Ln(small), Ln(Div(large, n)));
     const Cell f = Div(Exp(Add(Sub(lc, Mul(Half(), lf)), lnFactor)), SqrtTwoPi());
-    // From n = 1E15 on, n - k itself can round.
-    static const Cell kWhole = NumberCell("1E15");
-    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Lt(n, kWhole);
-    if (!exact && !IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) {
+    if (!exact && !differenceExact && !IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) {
         if (!roughness) return ErrorCell(kErrMath);
         static const Cell kUnitRounding = NumberCell("1E-15");
         const Cell cost = Mul(kUnitRounding, Abs(RawSub(k, np)));
@@ -904,7 +933,7 @@ oneside_bcd* BinomialSaddleDensity(const oneside_bcd* k, const oneside_bcd* n, c
 {
     using namespace special_functions;
     if (PassFirstError({k, n, p, q}, out)) return out;
-    *out = BinomialSaddle(*k, *n, *p, *q);
+    *out = BinomialSaddle(*k, *n, *p, *q, Zero(), nullptr, false, true);
     return out;
 }
 

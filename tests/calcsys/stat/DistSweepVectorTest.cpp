@@ -124,8 +124,8 @@ const char* ErrorClass(const Tokens& t)
     const std::string& op = t[0];
     if (op == "binomcd" && Value(t[2]) > 5e6L)
         return "binomial C.D. beyond n = 5E6: the beta fraction's many steps cost its tail more than 1E-10";
-    if (op == "binompd" && Value(t[2]) >= 1e8L && std::fabs(Value(t[1]) - Value(t[2]) * Value(t[3])) > 5e4L)
-        return "binomial P.D. from n = 1E8 on, more than 5E4 from n·p: the deviance's rounding costs 1E-10";
+    if (op == "binompd" && Value(t[2]) >= 1e15L && std::fabs(Value(t[1]) - Value(t[2]) * Value(t[3])) > 5e4L)
+        return "binomial P.D. from n = 1E15 on, more than 5E4 from n·p: n - x itself rounds, and the deviance with it";
     return nullptr;
 }
 

@@ -358,7 +358,20 @@ def poisson_saddle(k, m):
     return D(EXP(l), M(SQRT2PI, SQRT(k)))
 
 
-def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None, q_is_one_minus_p=False):
+def difference_from_product(k, n, p):
+    """k - n·p from the parts of n and p: their first 6 digits and the rest."""
+    def split(v):
+        high = rv.round_digits_cell(v, 7)
+        return high, RSUB(v, high)
+    nh, nl = split(n)
+    ph, pl = split(p)
+    d = RSUB(k, M(nh, ph))
+    d = RSUB(d, M(nh, pl))
+    d = RSUB(d, M(nl, ph))
+    return RSUB(d, M(nl, pl))
+
+
+def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None, q_is_one_minus_p=False, typed_p=False):
     """The binomial density times e^ln_factor, the factor in the exponent;
     roughness (a one-element list), when given, takes 1E-15·|k - n·p| in
     place of Ma ERROR. q_is_one_minus_p: p and q are roundings of a ratio
@@ -376,7 +389,12 @@ def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None, q_is_one_minus_p
     if lt(k, ZERO) or gt(k, n):
         return ZERO
     np_, nq, rest = M(n, p), M(n, q), RSUB(n, k)
-    if not q_is_one_minus_p:
+    exact = exact_product(n, p) and exact_product(n, q) and eq(RADD(p, q), ONE) and lt(n, cell('1E15'))
+    difference_exact = typed_p and not exact and lt(n, cell('1E15')) and eq(RADD(p, q), ONE)
+    if difference_exact:
+        d = difference_from_product(k, n, p)
+        d1, d2 = deviance(k, np_, d), deviance(rest, nq, NEG(d))
+    elif not q_is_one_minus_p:
         d1, d2 = deviance(k, np_), deviance(rest, nq)
     elif lt(p, q):
         d = RSUB(k, np_)
@@ -390,8 +408,7 @@ def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None, q_is_one_minus_p
     small, large = (rest, k) if gt(k, rest) else (k, rest)
     lf = A(LN(small), LN(D(large, n)))
     f = D(EXP(A(S(lc, M(HALF, lf)), ln_factor)), SQRT2PI)
-    exact = exact_product(n, p) and exact_product(n, q) and eq(RADD(p, q), ONE) and lt(n, cell('1E15'))
-    if not exact and not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
+    if not exact and not difference_exact and not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
         if roughness is None:
             return err(MA)
         cost = M(cell('1E-15'), ABS(RSUB(k, np_)))
@@ -1476,7 +1493,7 @@ def binomial_pd(c):
         c[3] = CLEAN(EXP(M(n, ln_one_minus(q) if lt(q, HALF) else LN(p))))
         return check_probability(c[3])
     if gt(n, num(100)):
-        d = binomial_saddle(x, n, p, q)
+        d = binomial_saddle(x, n, p, q, typed_p=True)
         if is_err(d):
             return d[1]
         c[3] = CLEAN(d)

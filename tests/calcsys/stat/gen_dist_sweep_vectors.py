@@ -668,10 +668,29 @@ def f_small_large_lines():
     mp.mp.dps = 60
 
 
+def binomial_pd_far_lines():
+    """The binomial P.D. with n from 1E6 to 1E15 and a p of 15 digits, drawn
+    log-uniform, x up to 20 standard deviations from n·p: n·p rounds, and x
+    lies up to 1E8 from it."""
+    DRAW.seed(20261219)
+    for _ in range(40):
+        n = whole_log_uniform('1E6', '9.99E14')
+        p = log_uniform('1E-6', '0.5')
+        if DRAW.random() < 0.3:
+            p = typed(1 - mp.mpf(p))
+        working_precision(n, '1E10')
+        mean = mp.mpf(n) * mp.mpf(p)
+        sd = mp.sqrt(mean * (1 - mp.mpf(p)))
+        x = whole(mean + mp.mpf(DRAW.uniform(-20, 20)) * sd)
+        if 0 <= mp.mpf(x) <= mp.mpf(n):
+            emit('binompd', x, n, p, binom_pd(x, n, p), shown=True)
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
             binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines,
             near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
-            f_small_large_lines]
+            f_small_large_lines, binomial_pd_far_lines]
 
 
 def main():
