@@ -687,10 +687,24 @@ def binomial_pd_far_lines():
     mp.mp.dps = 60
 
 
+def invt_large_df_lines():
+    """The inverse t from 2E6 degrees of freedom on, where the start from
+    the normal quantile stands as the result, at the usual levels and one
+    next to 1; the tail from mpmath's incomplete beta function."""
+    def tail(t, df):
+        t, df = mp.mpf(t), mp.mpf(df)
+        return mp.betainc(df / 2, mp.mpf(1) / 2, 0, df / (df + t * t), regularized=True) / 2
+    for df in ('2E6', '3.7E8', '1E15'):
+        for level in ('0.95', '0.999999', '0.999999999999999'):
+            q = (1 - mp.mpf(level)) / 2
+            z = -mp.sqrt(2) * mp.erfinv(2 * q - 1)
+            emit('invt', level, df, mp.findroot(lambda x: mp.log(tail(x, df)) - mp.log(q), z), shown=True)
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
             binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines,
             near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
-            f_small_large_lines, binomial_pd_far_lines]
+            f_small_large_lines, binomial_pd_far_lines, invt_large_df_lines]
 
 
 def main():
