@@ -11,6 +11,10 @@
 #include "calcsys/stat/DistRecord.h"
 #include "calcsys/stat/NormalDistribution.h"
 #include "calcsys/stat/TDistributions.h"
+#include "calcsys/stat/TestCommands.h"
+#include "calcsys/stat/TestInputScreen.h"
+#include "calcsys/stat/TestParams.h"
+#include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +33,45 @@ namespace {
 
 using Tokens = std::vector<std::string>;
 
-oneside_bcd Num(const std::string& text)
+oneside_bcd Filled(const std::string& text)
 {
     oneside_bcd c;
     RealZero(&c);
     return *TextToValue(text.c_str(), &c);
 }
+
+// The keys that type a number such as "-1.5E-20".
+std::string KeysOf(const std::string& text)
+{
+    std::string keys;
+    for (char ch : text) {
+        const std::string key = ch == '-' ? "NEG" : ch == 'E' ? "EXP" : std::string(1, ch);
+        keys += (keys.empty() ? "" : " ") + key;
+    }
+    return keys;
+}
+
+// The number as a user types it into a distribution screen's input item.
+oneside_bcd Typed(const std::string& text)
+{
+    constexpr int kX = 13, kCalc = 63;
+    static ShellRig rig;
+    StatTestParams record{};
+    InitStatTestParams(&record);
+    record.command = kDistNormalPd;
+    int kinds[] = {kX, kCalc};
+    record.itemCount = 2;
+    oneside_bcd values[2] = {Filled("0"), Filled("0")};
+    int first = 1, cursor = 1;
+    rig.RunScreen([&] { return StatInputScreen(&first, &cursor, &record, values, kinds); },
+                  KeyScript().Keys(KeysOf(text).c_str()).Press("EXE").Press("EXIT"));
+    return values[0];
+}
+
+// How the inputs reach the screen: filled into the record, or typed.
+oneside_bcd (*g_number)(const std::string&) = Filled;
+
+oneside_bcd Num(const std::string& text) { return g_number(text); }
 
 // What one screen gave: its error number (0: none) and the value.
 struct Outcome {
@@ -194,6 +231,24 @@ TEST(DistSweepVectors, EveryValueShownHasTenDigitsOrAnErrorOfANamedClassIsShown)
         if (!problem.empty() && list) std::printf("wrong: %s: %s\n", Joined(t).c_str(), problem.c_str());
         if (!problem.empty() && ++wrong <= 40) ADD_FAILURE() << Joined(t) << ": " << problem;
     }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The lines that must show their value, their inputs typed key by key into
+// a distribution screen's input item as a user enters them: every digit
+// typed reaches the computation.
+TEST(DistSweepVectors, LinesThatShowTheirValueShowItWithTheInputsTyped)
+{
+    g_number = Typed;
+    int wrong = 0;
+    for (const Tokens& t : Lines()) {
+        const std::size_t arrow = Arrow(t);
+        if (arrow == 0 || t.size() <= arrow + 2 || t[arrow + 2] != "shown") continue;
+        bool error = false;
+        const std::string problem = Check(t, &error);
+        if (!problem.empty() && ++wrong <= 40) ADD_FAILURE() << Joined(t) << " (typed): " << problem;
+    }
+    g_number = Filled;
     EXPECT_EQ(wrong, 0);
 }
 
