@@ -196,10 +196,19 @@ Cell CdTail(const Cell& t, const Cell& df)
     return IsError(direct) ? tail : direct;
 }
 
-// P(0 < T < t) with the sign of t: by the series near 0, else 1/2 minus the tail.
-Cell SignedCentral(const Cell& t, const Cell& df, const Cell& near)
+// True when the series about 0 holds at t: each of its terms at most 1/100
+// of the one before, (df + 1)·t²/(2df) <= 1/100 (|t| up to 0.1 from df 1 on,
+// less below).
+bool SeriesHolds(const Cell& t, const Cell& df)
 {
-    const Cell h = Le(Abs(t), near) ? CentralBySeries(t, df) : Sub(Half(), CdTail(t, df));
+    static const Cell kFiftieth = NumberCell("0.02");
+    return Le(Mul(Add(df, One()), Mul(t, t)), Mul(kFiftieth, df));
+}
+
+// P(0 < T < t) with the sign of t: by the series near 0, else 1/2 minus the tail.
+Cell SignedCentral(const Cell& t, const Cell& df)
+{
+    const Cell h = SeriesHolds(t, df) ? CentralBySeries(t, df) : Sub(Half(), CdTail(t, df));
     return Lt(t, Zero()) ? Neg(h) : h;
 }
 
@@ -536,8 +545,11 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
         if (IsError(*c)) return CopyCell(c, out);
     static const Cell kSmallLevel = NumberCell("1E-2");
     if (Gt(*p, Zero()) && Lt(*p, kSmallLevel)) {
-        *out = InverseBySeries(*p, *df);
-        return out;
+        const Cell t = InverseBySeries(*p, *df);
+        if (!IsError(t) && SeriesHolds(t, *df)) {
+            *out = t;
+            return out;
+        }
     }
     if (Eq(*q, Half())) return RealZero(out);
     Cell e{};
@@ -598,9 +610,8 @@ int StudentTCd(std::int32_t, TDistRecord* r)
     if (Eq(lower, upper)) return Store(&r->c6, Zero());
     // With a bound near 0 the tails lie near 1/2 and their difference from it
     // keeps few digits: the probabilities from 0 to each bound instead.
-    static const Cell kNear = NumberCell("0.1");
-    if (Le(Abs(lower), kNear) || Le(Abs(upper), kNear)) {
-        const Cell p = Sub(SignedCentral(upper, df, kNear), SignedCentral(lower, df, kNear));
+    if (SeriesHolds(lower, df) || SeriesHolds(upper, df)) {
+        const Cell p = Sub(SignedCentral(upper, df), SignedCentral(lower, df));
         if (IsError(p)) return ErrorOf(p);
         if (Gt(Abs(p), One())) return kErrMath;
         return Store(&r->c6, p);

@@ -810,6 +810,11 @@ def central_by_series(t, df):
     return M(f0, sm)
 
 
+def series_holds(t, df):
+    """(df + 1)·t² <= df/50: each term of the series about 0 at most 1/100 of the one before."""
+    return le(M(A(df, ONE), M(t, t)), M(cell('0.02'), df))
+
+
 def inverse_by_series(level, df):
     target = M(level, HALF)
     f0 = t_density_at_zero(df)
@@ -887,7 +892,9 @@ def inv_student_t_tail(q, p, df):
     if e:
         return e
     if gt(p, ZERO) and lt(p, cell('1E-2')):
-        return inverse_by_series(p, df)
+        t = inverse_by_series(p, df)
+        if not is_err(t) and series_holds(t, df):
+            return t
     if eq(q, HALF):
         return ZERO
     z = M(SQRT2, inverse_erf(p, q, 0))
@@ -1220,10 +1227,9 @@ def student_t_cd(c):
     if eq(lo, hi):
         c[6] = ZERO
         return 0
-    near = cell('0.1')
-    if le(ABS(lo), near) or le(ABS(hi), near):
+    if series_holds(lo, df) or series_holds(hi, df):
         def signed_central(t):
-            h = central_by_series(t, df) if le(ABS(t), near) else S(HALF, cd_tail(t, df))
+            h = central_by_series(t, df) if series_holds(t, df) else S(HALF, cd_tail(t, df))
             return NEG(h) if lt(t, ZERO) else h
         p = S(signed_central(hi), signed_central(lo))
         if is_err(p):

@@ -701,10 +701,26 @@ def invt_large_df_lines():
             emit('invt', level, df, mp.findroot(lambda x: mp.log(tail(x, df)) - mp.log(q), z), shown=True)
 
 
+def t_small_df_lines():
+    """The t C.D. and inverse with df below 1 (the screens take any df above
+    0), drawn log-uniform from 1E-3: bounds and levels near 0."""
+    DRAW.seed(20261220)
+    mp.mp.dps = 120
+    for _ in range(12):
+        df = log_uniform('1E-3', '1')
+        a = log_uniform('1E-20', '1')
+        emit('tcd', '0', a, df, t_central(a, df), shown=True)
+        emit('tcd', '-' + a, a, df, 2 * t_central(a, df), shown=True)
+        level = log_uniform('1E-20', '1E-2')
+        emit('invt', level, df, t_level_quantile(level, df), shown=True)
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
             binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines,
             near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
-            f_small_large_lines, binomial_pd_far_lines, invt_large_df_lines]
+            f_small_large_lines, binomial_pd_far_lines, invt_large_df_lines,
+            t_small_df_lines]
 
 
 def main():
