@@ -197,12 +197,12 @@ Cell CdTail(const Cell& t, const Cell& df)
 }
 
 // True when the series about 0 holds at t: each of its terms at most 1/100
-// of the one before, (df + 1)·t²/(2df) <= 1/100 (|t| up to 0.1 from df 1 on,
-// less below).
+// of the one before, (df + 1)·t²/(2df) <= 1/100, and |t| at most 0.1 (all
+// of it from df 1 on, less below).
 bool SeriesHolds(const Cell& t, const Cell& df)
 {
-    static const Cell kFiftieth = NumberCell("0.02");
-    return Le(Mul(Add(df, One()), Mul(t, t)), Mul(kFiftieth, df));
+    static const Cell kFiftieth = NumberCell("0.02"), kTenth = NumberCell("0.1");
+    return Le(Abs(t), kTenth) && Le(Mul(Add(df, One()), Mul(t, t)), Mul(kFiftieth, df));
 }
 
 // P(0 < T < t) with the sign of t: by the series near 0, else 1/2 minus the tail.

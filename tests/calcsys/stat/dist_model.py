@@ -812,7 +812,7 @@ def central_by_series(t, df):
 
 def series_holds(t, df):
     """(df + 1)·t² <= df/50: each term of the series about 0 at most 1/100 of the one before."""
-    return le(M(A(df, ONE), M(t, t)), M(cell('0.02'), df))
+    return le(ABS(t), cell('0.1')) and le(M(A(df, ONE), M(t, t)), M(cell('0.02'), df))
 
 
 def inverse_by_series(level, df):
@@ -1058,7 +1058,11 @@ def normal_cd(c):
     s, mu = c[4], c[5]
 
     def z(v):
-        r = D(S(v, mu), s) if lt(s, ONE) else S(D(v, s), D(mu, s))
+        dv = RSUB(v, mu)
+        if not is_err(dv) and lt(ABS(dv), M(cell('1E-3'), ABS(mu))):
+            r = D(dv, s)
+        else:
+            r = D(S(v, mu), s) if lt(s, ONE) else S(D(v, s), D(mu, s))
         if not is_err(r) or is_err(v) or is_err(mu):
             return r
         return BOUND if gt(S(M(v, HALF), M(mu, HALF)), ZERO) else NBOUND
@@ -1079,6 +1083,29 @@ def normal_cd(c):
     if lt(b, m16) or gt(a, p16):
         return 0
     mh = NEG(HALF)
+    # A narrow interval: the series of the erf difference about its middle.
+    asc = not gt(c[1], c[2])
+    h = D(RSUB(c[2] if asc else c[1], c[1] if asc else c[2]), M(M(TWO, SQRT2), s))
+    mid = M(A(a, b), HALF)
+    if not is_err(h) and le(h, cell('1E-3')) and le(M(h, A(ONE, ABS(mid))), cell('0.05')):
+        h2, two_m = M(h, h), M(TWO, mid)
+        prev, cur, coef, total = ONE, two_m, ONE, ONE
+        for k in range(1, 30):
+            h2k = S(M(two_m, cur), M(num(2 * k - 1), M(TWO, prev)))
+            prev = h2k
+            cur = S(M(two_m, h2k), M(num(2 * k), M(TWO, cur)))
+            coef = D(M(coef, h2), num((2 * k - 1) * (2 * k)))
+            term = D(M(h2k, coef), num(2 * k + 1))
+            total = A(total, term)
+            if k >= 2 and not gt(ABS(term), M(cell('1E-17'), ABS(total))):
+                break
+        front = M(M(C_TWO_OVER_SQRT_PI, h), total)
+        p = M(M(TWO, factor), EXP(S(LN(front), M(mid, mid))))
+        rc = check_probability(ABS(p))
+        if rc:
+            return rc
+        c[7] = CLEAN(p)
+        return 0
 
     def e(v): return erf_or_erfc(v, 0)
     def E(v): return erfc(ABS(v))

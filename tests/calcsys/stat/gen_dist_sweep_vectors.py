@@ -716,11 +716,32 @@ def t_small_df_lines():
     mp.mp.dps = 60
 
 
+def normal_cd_drawn_lines():
+    """The normal C.D. over intervals drawn log-uniform: around 0, narrow and
+    wide, and in one tail, with sigma from 1E-50 to 1E50 and mu 0 or drawn."""
+    DRAW.seed(20261221)
+    mp.mp.dps = 250
+    for _ in range(30):
+        sigma = log_uniform('1E-50', '1E50')
+        mu = '0' if DRAW.random() < 0.5 else typed(mp.mpf(sigma) * mp.mpf(DRAW.uniform(-5, 5)))
+        s, m = mp.mpf(sigma), mp.mpf(mu)
+        a = typed(m - s * mp.mpf(log_uniform('1E-20', '30')))
+        b = typed(m + s * mp.mpf(log_uniform('1E-20', '30')))
+        emit('normcd', a, b, sigma, mu, normal_cd(a, b, s, m), shown=True)
+        lo = mp.mpf(log_uniform('1E-20', '35'))
+        hi = lo * (1 + mp.mpf(log_uniform('1E-6', '1E2')))
+        c, d = typed(m + s * lo), typed(m + s * hi)
+        value = normal_cd(c, d, s, m)
+        if value > mp.mpf('1E-99'):
+            emit('normcd', c, d, sigma, mu, value, shown=True)
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
             binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines,
             near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
             f_small_large_lines, binomial_pd_far_lines, invt_large_df_lines,
-            t_small_df_lines]
+            t_small_df_lines, normal_cd_drawn_lines]
 
 
 def main():
