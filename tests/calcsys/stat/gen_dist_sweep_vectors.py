@@ -737,11 +737,43 @@ def normal_cd_drawn_lines():
     mp.mp.dps = 60
 
 
+def discrete_chi_drawn_lines():
+    """The chi-square, Poisson and geometric screens with their sizes drawn
+    log-uniform over the whole range (the tails where mpmath's own
+    incomplete gamma function is fast, up to 1E4), x drawn around the mean
+    and far out."""
+    DRAW.seed(20261222)
+    for _ in range(20):
+        df = whole_log_uniform('1', '1E15')
+        d = mp.mpf(df)
+        x = typed(max(mp.mpf('1E-10'), d + mp.mpf(DRAW.uniform(-8, 30)) * mp.sqrt(2 * d)))
+        working_precision(x, df)
+        emit('chipd', x, df, chi_pd(x, df), shown=True)
+        if d <= mp.mpf('1E4'):
+            emit('chicd', '0', x, df, gamma_lower(d / 2, mp.mpf(x) / 2), shown=True)
+            emit('chicd', x, '1E99', df, gamma_upper(d / 2, mp.mpf(x) / 2), shown=True)
+    for _ in range(20):
+        lam = log_uniform('1E-20', '1E15')
+        m = mp.mpf(lam)
+        x = whole(max(mp.mpf(0), m + mp.mpf(DRAW.uniform(-8, 30)) * mp.sqrt(m)))
+        working_precision(x, lam)
+        emit('poispd', x, lam, pois_pd(x, lam), shown=True)
+        if m <= mp.mpf('1E4') or mp.mpf(x) <= 400:
+            emit('poiscd', x, lam, pois_cd(x, lam), shown=True)
+    for _ in range(20):
+        p = log_uniform('1E-99', '0.999999999999999')
+        x = whole_log_uniform('1', '1E99')
+        working_precision(x, p)
+        emit('geopd', x, p, geo_pd(x, p), shown=True)
+        emit('geocd', x, p, geo_cd(x, p), shown=True)
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
             binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines,
             near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
             f_small_large_lines, binomial_pd_far_lines, invt_large_df_lines,
-            t_small_df_lines, normal_cd_drawn_lines]
+            t_small_df_lines, normal_cd_drawn_lines, discrete_chi_drawn_lines]
 
 
 def main():
