@@ -769,11 +769,31 @@ def discrete_chi_drawn_lines():
     mp.mp.dps = 60
 
 
+def binomial_cd_drawn_lines():
+    """The binomial C.D. with n drawn log-uniform from 1 to 1E12 and p from
+    1E-12 to 1 - 1E-12, x up to 8 standard deviations from n·p; up to
+    n = 5E6 each must show its value."""
+    DRAW.seed(20261223)
+    for _ in range(24):
+        n = whole_log_uniform('1', '1E12')
+        p = log_uniform('1E-12', '0.5')
+        if DRAW.random() < 0.3:
+            p = typed(1 - mp.mpf(p))
+        nn, pp = mp.mpf(n), mp.mpf(p)
+        sd = mp.sqrt(nn * pp * (1 - pp))
+        x = whole(min(nn, max(mp.mpf(0), nn * pp + mp.mpf(DRAW.uniform(-8, 8)) * sd)))
+        working_precision(n, '1E10')
+        mp.mp.dps += 40
+        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=nn <= mp.mpf('5E6'))
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
             binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines,
             near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
             f_small_large_lines, binomial_pd_far_lines, invt_large_df_lines,
-            t_small_df_lines, normal_cd_drawn_lines, discrete_chi_drawn_lines]
+            t_small_df_lines, normal_cd_drawn_lines, discrete_chi_drawn_lines,
+            binomial_cd_drawn_lines]
 
 
 def main():
