@@ -286,6 +286,107 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, 
     return f;
 }
 
+// Coefficients 0 .. count - 1 of (1 + Σ_(m>=1) h[m]·v^m)^alpha (h[0] unused):
+// P_0 = 1, P_k = Σ_(j=1..k) ((alpha + 1)·j - k)·h[j]·P_(k-j)/k.
+void SeriesPower(const Cell* h, const Cell& alpha, int count, Cell* out)
+{
+    out[0] = One();
+    const Cell alphaOne = Add(alpha, One());
+    for (int k = 1; k < count; ++k) {
+        Cell sum = Zero();
+        for (int j = 1; j <= k; ++j) {
+            const Cell weight = Sub(Mul(alphaOne, Int(static_cast<std::int16_t>(j))), Int(static_cast<std::int16_t>(k)));
+            sum = Add(sum, Mul(Mul(weight, h[j]), out[k - j]));
+        }
+        out[k] = Div(sum, Int(static_cast<std::int16_t>(k)));
+    }
+}
+
+// Σ_(j>=from) c[j]·v^(j - from) by Horner's rule, c with count entries.
+Cell SeriesFrom(const Cell* c, int from, int count, const Cell& v)
+{
+    Cell sum = Zero();
+    for (int j = count - 1; j >= from; --j) sum = Add(Mul(sum, v), c[j]);
+    return sum;
+}
+
+// I_x(a, b) for large a and b by the uniform expansion about the normal
+// integral, for r = a + b, p0 = a/r, q0 = b/r and x = p0 + d/r, with
+// d = r·x - a = b - r·y from the caller (exact: near the mean it is a small
+// difference of large values). With η defined by
+// -η²/2 = p0·ln(x/p0) + q0·ln(y/q0) (η of the sign of d):
+// I = erfc(-z)/2 + e^(-z² + δ(r) - δ(a) - δ(b))/√(2πr)·(c0 + c1/r + ...),
+// z = η·√(r/2), δ the error of Stirling's formula. With u = d/r and
+// s = √(p0·q0), η = (u/s)·√(1 + h(u)), where
+// h = Σ_(m>=1) 2/(m + 2)·(p0·(u/q0)^m + q0·(-u/p0)^m);
+// c0 = 1/η - s/u = s·φ(u) with φ = ((1 + h)^(-1/2) - 1)/u, and
+// c1 = s²/√(1 + h)·(ψ·Σ_(j>=2) j·φ_j·u^(j-2) + φ_1·s·Σ_(n>=1) B_n·u^(n-1)),
+// ψ = du/dη = s·B(u), B = (1 + u/p0)(1 - u/q0)·√(1 + h): every one a series
+// in v = u/min(p0, q0) whose coefficients stay below 2, so that nothing
+// cancels near the mean. The terms left out cost less than 1E-11 of I from
+// both shapes 1E4 on, out to where I leaves the number range (there |v| is
+// below 0.3). Ma ERROR where |v| exceeds 1/2, which the caller takes as the
+// expansion's end.
+constexpr int kUniformTerms = 44;
+Cell UniformBeta(const Cell& a, const Cell& b, const Cell& d)
+{
+    static const Cell kReach = Half();
+    const Cell one = One(), r = Add(a, b), p0 = Div(a, r), q0 = Div(b, r);
+    const bool pSmaller = Lt(p0, q0);
+    const Cell& mu = pSmaller ? p0 : q0;
+    const Cell u = Div(d, r), v = Div(u, mu), s = Sqrt(Mul(p0, q0));
+    if (Gt(Abs(v), kReach)) return ErrorCell(kErrMath);
+    // h's coefficients in v: 2/(m + 2)·(p0·(mu/q0)^m + q0·(-mu/p0)^m).
+    const Cell ratioQ = Div(mu, q0), ratioP = Neg(Div(mu, p0));
+    Cell h[kUniformTerms], inverseRoot[kUniformTerms], root[kUniformTerms];
+    h[0] = Zero();
+    Cell powerQ = one, powerP = one;
+    for (int m = 1; m < kUniformTerms; ++m) {
+        powerQ = Mul(powerQ, ratioQ);
+        powerP = Mul(powerP, ratioP);
+        h[m] = Div(Mul(Two(), Add(Mul(p0, powerQ), Mul(q0, powerP))), Int(static_cast<std::int16_t>(m + 2)));
+    }
+    SeriesPower(h, Neg(Half()), kUniformTerms, inverseRoot);
+    SeriesPower(h, Half(), kUniformTerms, root);
+    const Cell hv = Mul(v, SeriesFrom(h, 1, kUniformTerms, v));
+    const Cell onePlusH = Add(one, hv), rootH = Sqrt(onePlusH);
+    // φ(u) = Σ inverseRoot[j + 1]·v^j/mu; c0 = s·φ.
+    const Cell c0 = Div(Mul(s, SeriesFrom(inverseRoot, 1, kUniformTerms, v)), mu);
+    // B's coefficients: root times (1 + (mu/p0 - mu/q0)·v - (mu²/(p0·q0))·v²).
+    const Cell lin1 = Sub(Div(mu, p0), Div(mu, q0)), lin2 = Neg(Div(Mul(mu, mu), Mul(p0, q0)));
+    Cell bc[kUniformTerms];
+    for (int n = 0; n < kUniformTerms; ++n) {
+        Cell c = root[n];
+        if (n >= 1) c = Add(c, Mul(lin1, root[n - 1]));
+        if (n >= 2) c = Add(c, Mul(lin2, root[n - 2]));
+        bc[n] = c;
+    }
+    const Cell psi = Mul(s, SeriesFrom(bc, 0, kUniformTerms, v));
+    // Σ_(j>=2) j·φ_j·u^(j-2) = Σ_(j>=2) j·inverseRoot[j + 1]·v^(j-2)/mu³.
+    Cell slope[kUniformTerms];
+    for (int j = 0; j + 1 < kUniformTerms; ++j) slope[j] = Mul(Int(static_cast<std::int16_t>(j)), inverseRoot[j + 1]);
+    const Cell mu3 = Mul(mu, Mul(mu, mu));
+    const Cell d1 = Div(SeriesFrom(slope, 2, kUniformTerms - 1, v), mu3);
+    const Cell d2 = Div(SeriesFrom(bc, 1, kUniformTerms, v), mu);
+    const Cell phi1 = Div(inverseRoot[2], Mul(mu, mu));
+    const Cell c1 = Div(Mul(Mul(s, s), Add(Mul(psi, d1), Mul(Mul(phi1, s), d2))), rootH);
+    // z = w·√((1 + h)/2), w = d/(s·√r).
+    const Cell z = Mul(Div(d, Mul(s, Sqrt(r))), Sqrt(Mul(onePlusH, Half())));
+    const Cell minusZ = Neg(z);
+    Cell e{};
+    const Cell main = Mul(Half(), *Erfc(&minusZ, &e));
+    // The correction as a part of the main term, in one exponent with its
+    // front: near the floor of the number range the correction itself can
+    // fall below it where the value does not. A main term below the range
+    // leaves the value there too.
+    const Cell c = Add(c0, Div(c1, r));
+    if (IsZero(c) || IsZero(main)) return main;
+    Cell exponent = Sub(Sub(Add(Neg(Mul(z, z)), Stirling(r)), Stirling(a)), Stirling(b));
+    exponent = Sub(Add(exponent, Ln(Abs(c))), Add(Ln(Mul(SqrtTwoPi(), Sqrt(r))), Ln(main)));
+    const Cell part = Exp(exponent);
+    return Mul(main, Gt(c, Zero()) ? Add(one, part) : Sub(one, part));
+}
+
 // ln(1 + t) - t: its series below |t| = 1/4, where the difference would cancel.
 Cell LnOnePlusMinus(const Cell& t)
 {
@@ -902,6 +1003,21 @@ oneside_bcd* RegIncompleteBetaWithLogs(const oneside_bcd* a, const oneside_bcd* 
     using namespace special_functions;
     if (PassFirstError({a, b, x, y}, w)) return w;
     return IncompleteBeta(*a, *b, *x, *y, lnX, lnY, w, w1);
+}
+
+oneside_bcd* BinomialCumulativeUniform(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
+                                      oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({k, n, p}, out)) return out;
+    static const Cell kLarge = NumberCell("5E6"), kWhole = NumberCell("1E15"), kShape = NumberCell("1E4");
+    const Cell one = One(), a = RawSub(*n, *k), b = Add(*k, one), r = Add(*n, one);
+    if (!Gt(*n, kLarge) || !Lt(*n, kWhole) || Lt(a, kShape) || Lt(b, kShape)) {
+        *out = ErrorCell(kErrMath);
+        return out;
+    }
+    *out = UniformBeta(a, b, DifferenceFromProduct(b, r, *p));
+    return out;
 }
 
 oneside_bcd* StirlingError(const oneside_bcd* n, oneside_bcd* out)

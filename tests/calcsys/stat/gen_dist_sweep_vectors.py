@@ -769,10 +769,17 @@ def discrete_chi_drawn_lines():
     mp.mp.dps = 60
 
 
+def binomcd_shown(x, n):
+    """True where the binomial C.D. must show its value: up to n = 5E6, and
+    beyond below n = 1E15 with at least 1E4 trials above x."""
+    x, n = mp.mpf(x), mp.mpf(n)
+    return n <= mp.mpf('5E6') or (n < mp.mpf('1E15') and n - x >= mp.mpf('1E4'))
+
+
 def binomial_cd_drawn_lines():
     """The binomial C.D. with n drawn log-uniform from 1 to 1E12 and p from
-    1E-12 to 1 - 1E-12, x up to 8 standard deviations from n·p; up to
-    n = 5E6 each must show its value."""
+    1E-12 to 1 - 1E-12, x up to 8 standard deviations from n·p; each must
+    show its value where binomcd_shown says so."""
     DRAW.seed(20261223)
     for _ in range(24):
         n = whole_log_uniform('1', '1E12')
@@ -784,7 +791,37 @@ def binomial_cd_drawn_lines():
         x = whole(min(nn, max(mp.mpf(0), nn * pp + mp.mpf(DRAW.uniform(-8, 8)) * sd)))
         working_precision(n, '1E10')
         mp.mp.dps += 40
-        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=nn <= mp.mpf('5E6'))
+        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=binomcd_shown(x, n))
+    mp.mp.dps = 60
+
+
+def binomial_cd_large_drawn_lines():
+    """The binomial C.D. beyond n = 5E6: n drawn log-uniform up to 1E15 and
+    at both ends, p log-uniform from 1E-12 to 1/2 or its complement, x from
+    20 standard deviations below n·p to 8 above, or x drawn log-uniform
+    below 1E4; each must show its value where binomcd_shown says so. First
+    a few chosen: a small x next to a mean of 90, and n = 6E6 at its mean and
+    5.45 standard deviations below it."""
+    for x, n, p in (('83', '3E8', '3E-7'), ('4202806', '6E6', '0.7'), ('4193882', '6E6', '0.7')):
+        working_precision(n, '1E10')
+        mp.mp.dps += 40
+        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=True)
+    DRAW.seed(20261218)
+    ends = ['5000001', '999999999999999']
+    for i in range(40):
+        n = ends[i] if i < len(ends) else whole_log_uniform('5E6', '1E15')
+        p = log_uniform('1E-12', '0.5')
+        if DRAW.random() < 0.3:
+            p = typed(1 - mp.mpf(p))
+        nn, pp = mp.mpf(n), mp.mpf(p)
+        if i % 4 == 3:
+            x = whole(mp.power(10, DRAW.uniform(0, 4)))
+        else:
+            sd = mp.sqrt(nn * pp * (1 - pp))
+            x = whole(min(nn, max(mp.mpf(0), nn * pp + mp.mpf(DRAW.uniform(-20, 8)) * sd)))
+        working_precision(n, '1E10')
+        mp.mp.dps += 40
+        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=binomcd_shown(x, n))
     mp.mp.dps = 60
 
 
@@ -793,7 +830,7 @@ SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric
             near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
             f_small_large_lines, binomial_pd_far_lines, invt_large_df_lines,
             t_small_df_lines, normal_cd_drawn_lines, discrete_chi_drawn_lines,
-            binomial_cd_drawn_lines]
+            binomial_cd_drawn_lines, binomial_cd_large_drawn_lines]
 
 
 def main():
