@@ -2,8 +2,6 @@
 // popups that pick lists and matrices, and number entry in place.
 #include "calcsys/stat/TestInputScreen.h"
 
-#include "calcsys/eval/NumberReading.h"
-
 #include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/shell/TextLine.h"
 #include "calcsys/memory/SetupArea.h"
@@ -376,13 +374,8 @@ int InputTestValue(int* firstLine, int* cursor, StatTestParams* record, oneside_
         // The distribution screens take the digits typed as they are (an area
         // of 0.999999999999991 is not 1).
         const bool distribution = record->command >= kDistNormalPd && record->command <= kDistGeometricCd;
-        int result = 0;
-        if (distribution) {
-            const LiteralDigitsKept kept;
-            result = InputRealValue(firstIsCharacter, key, line, &v, row->label);
-        } else {
-            result = InputRealValue(firstIsCharacter, key, line, &v, row->label);
-        }
+        const int result = distribution ? InputRealValueKeepingDigits(firstIsCharacter, key, line, &v, row->label)
+                                        : InputRealValue(firstIsCharacter, key, line, &v, row->label);
         if (result == kScreenQuit) return kScreenQuit;
         if (result != INPUT_ACCEPTED) {
             cell = old;

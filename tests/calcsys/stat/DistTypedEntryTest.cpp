@@ -14,6 +14,11 @@
 #include "calcsys/stat/TestCommands.h"
 #include "calcsys/stat/TestInputScreen.h"
 #include "calcsys/stat/TestInputTables.h"
+#include "calcsys/eval/StatementInterpreter.h"
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/ShellContext.h"
+#include "calcsys/shell/ShellSession.h"
+#include "tests/calcsys/eval/ProgramText.h"
 #include "tests/calcsys/numbers/RealCells.h"
 #include "tests/support/ShellRig.h"
 
@@ -130,6 +135,53 @@ TEST_F(DistTypedEntry, TLevelsAndBoundsNearZeroTyped)
     r.c3 = v[0], r.c4 = v[1];
     ASSERT_EQ(InvStudentT(0, &r), 0);
     EXPECT_LE(RelativeError(r.c8, "1.31715276207014E-20"), 1e-10L) << Show(r.c8);
+}
+
+// Another context runs while a distribution screen's input waits for its
+// next key (as the notebook does when the user moves to it): a number it
+// reads is cleaned of its rounding noise as every typed number is, however
+// the waiting input reads its own.
+ShellContext* g_waiting;
+complex_bcd g_readElsewhere;
+
+class SwitchingAtTheWait : public ShellKeySource {
+public:
+    explicit SwitchingAtTheWait(ShellContext* other) : m_other(other) {}
+    bool HasMore() override
+    {
+        if (m_switched) return false;
+        m_switched = true;
+        g_waiting = CurrentShellContext();
+        SwitchToContext(*m_other);
+        return false;
+    }
+
+private:
+    ShellContext* m_other;
+    bool m_switched = false;
+};
+
+TEST_F(DistTypedEntry, ANumberReadElsewhereDuringTheInputsWaitIsCleanedAsUsual)
+{
+    ShellContext other;
+    other.Start([] {
+        const ProgramBytes text = ProgramSource("0.999999999999991");
+        const TokByte* pos = text.data();
+        EvaluateStatement(&pos, 1, &g_readElsewhere);
+        SwitchToContext(*g_waiting);
+    });
+    std::vector<int> screen = {kArea, kCalc};
+    record.itemCount = 2;
+    oneside_bcd values[2] = {Num("0"), Num("0")};
+    int column = 0, row = 0;
+    ASSERT_TRUE(KeyPosition("5", &column, &row));
+    PostKeyEvent(column, row, 0, 0);
+    SwitchingAtTheWait source(&other);
+    SetKeySource(&source);
+    int first = 1, cursor = 1;
+    RunShellSession([&] { return StatInputScreen(&first, &cursor, &record, values, screen.data()); });
+    SetKeySource(nullptr);
+    EXPECT_EQ(Show(g_readElsewhere.re), Show(Num("1")));
 }
 
 } // namespace
