@@ -174,12 +174,19 @@ Cell CentralBySeries(const Cell& t, const Cell& df)
 // q = (1 - level)/2 rounds the level's last digits away (from 1E-15 on all
 // of them): t·(level/2)/P(0 < T < t) from t = level/(2f(0)), each step
 // gaining the digits of t².
+bool SeriesHolds(const Cell& t, const Cell& df);
+
+// Ma ERROR when a step leaves the reach of the series (at a level from about
+// 1E-4 below 1 degree of freedom), where its sum would lead the next step astray.
 Cell InverseBySeries(const Cell& level, const Cell& df)
 {
     const Cell target = Mul(level, Half());
     const Cell f0 = Exp(Sub(LogDensityCore(Zero(), df), LnBetaHalf(Mul(df, Half()))));
     Cell t = Div(target, f0);
-    for (int step = 0; step < 5 && !IsError(t) && Gt(t, Zero()); ++step) t = Mul(t, Div(target, CentralBySeries(t, df)));
+    for (int step = 0; step < 5; ++step) {
+        if (IsError(t) || !Gt(t, Zero()) || !SeriesHolds(t, df)) return ErrorCell(kErrMath);
+        t = Mul(t, Div(target, CentralBySeries(t, df)));
+    }
     return t;
 }
 
@@ -546,7 +553,7 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
     static const Cell kSmallLevel = NumberCell("1E-2");
     if (Gt(*p, Zero()) && Lt(*p, kSmallLevel)) {
         const Cell t = InverseBySeries(*p, *df);
-        if (!IsError(t) && SeriesHolds(t, *df)) {
+        if (!IsError(t) && Gt(t, Zero()) && SeriesHolds(t, *df)) {
             *out = t;
             return out;
         }

@@ -716,6 +716,22 @@ def t_small_df_lines():
     mp.mp.dps = 60
 
 
+def invt_small_df_drawn_lines():
+    """The inverse t below 1 degree of freedom: df drawn log-uniform from
+    1E-3 to 1 and at both ends, the level log-uniform from 1E-99 to 1E-2
+    (every other one from 1E-8, where the series about 0 stops holding) and
+    at both ends."""
+    DRAW.seed(20261219)
+    mp.mp.dps = 120
+    for i in range(40):
+        df = ['1E-3', '1'][i] if i < 2 else log_uniform('1E-3', '1')
+        level = log_uniform('1E-99' if i % 2 == 0 else '1E-8', '1E-2')
+        if i >= 38:
+            level = ['1E-99', '9.99999999999999E-3'][i % 2]
+        emit('invt', level, df, t_level_quantile(level, df), shown=True)
+    mp.mp.dps = 60
+
+
 def normal_cd_drawn_lines():
     """The normal C.D. over intervals drawn log-uniform: around 0, narrow and
     wide, and in one tail, with sigma from 1E-50 to 1E50 and mu 0 or drawn."""
@@ -830,7 +846,7 @@ SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric
             near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
             f_small_large_lines, binomial_pd_far_lines, invt_large_df_lines,
             t_small_df_lines, normal_cd_drawn_lines, discrete_chi_drawn_lines,
-            binomial_cd_drawn_lines, binomial_cd_large_drawn_lines]
+            binomial_cd_drawn_lines, binomial_cd_large_drawn_lines, invt_small_df_drawn_lines]
 
 
 def main():
