@@ -105,8 +105,9 @@ Cell AtMostOne(const Cell& v)
 // no more, and the x ratios cost at most x·1E-15 of the sum. For x below 1E4
 // and n below 1E15 (n - j + 1 exact), where x + 1 is too small a shape for
 // the uniform expansion of the beta function and the continued fraction's
-// front loses digits to the rounding of n·p. Ma ERROR outside that reach,
-// for the caller to go the other way.
+// front loses digits to the rounding of n·p (beyond n = 5E6, and below where
+// n·p rounds). Ma ERROR outside that reach, for the caller to go the other
+// way.
 Cell LowerSum(const Cell& n, const Cell& p, const Cell& q, const Cell& x)
 {
     static const Cell kFew = NumberCell("1E4"), kWhole = NumberCell("1E15"), kStop = NumberCell("1E-17");
@@ -156,6 +157,12 @@ int BinomialCdOne(DiscreteDistRecord* r)
     const Cell a = real_cell::Of(RealSubtract, n, x), b = Add(x, one), q = real_cell::Of(RealSubtract, one, p);
     Cell w{}, w1 = zero;
     RegIncompleteBeta(&a, &b, &q, &p, &w, &w1);
+    if (IsError(w) && ErrorOf(w) == kErrMath) {
+        // The front's rounding of n·p leaves too few digits: for a small x
+        // the sum of the densities keeps them.
+        const Cell sum = LowerSum(n, p, q, x);
+        if (!IsError(sum)) return Probability(&r->c3, AtMostOne(sum));
+    }
     if (IsError(w)) return ErrorOf(w);
     return Probability(&r->c3, w);
 }

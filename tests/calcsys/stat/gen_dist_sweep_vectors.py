@@ -716,6 +716,25 @@ def t_small_df_lines():
     mp.mp.dps = 60
 
 
+def binomial_cd_small_x_drawn_lines():
+    """The binomial C.D. with x below 1E4 and n up to 5E6: n drawn
+    log-uniform from 1E3, p log-uniform with all its 15 digits so that n·p
+    rounds, x up to 8 standard deviations from n·p; each must show its
+    value."""
+    DRAW.seed(20261224)
+    for _ in range(30):
+        n = whole_log_uniform('1E3', '5E6')
+        nn = mp.mpf(n)
+        p = log_uniform(mp.nstr(mp.mpf(1) / nn, 15), mp.nstr(min(mp.mpf('0.5'), mp.mpf(5000) / nn), 15))
+        pp = mp.mpf(p)
+        sd = mp.sqrt(nn * pp * (1 - pp))
+        x = whole(min(mp.mpf(9999), max(mp.mpf(0), nn * pp + mp.mpf(DRAW.uniform(-8, 8)) * sd)))
+        working_precision(n, '1E10')
+        mp.mp.dps += 40
+        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=True)
+    mp.mp.dps = 60
+
+
 def invt_small_df_drawn_lines():
     """The inverse t below 1 degree of freedom: df drawn log-uniform from
     1E-3 to 1 and at both ends, the level log-uniform from 1E-99 to 1E-2
@@ -846,7 +865,8 @@ SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric
             near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
             f_small_large_lines, binomial_pd_far_lines, invt_large_df_lines,
             t_small_df_lines, normal_cd_drawn_lines, discrete_chi_drawn_lines,
-            binomial_cd_drawn_lines, binomial_cd_large_drawn_lines, invt_small_df_drawn_lines]
+            binomial_cd_drawn_lines, binomial_cd_large_drawn_lines, invt_small_df_drawn_lines,
+            binomial_cd_small_x_drawn_lines]
 
 
 def main():
