@@ -188,12 +188,29 @@ int ReadBaseNNumber(const TokByte** readPos, TokenCell* cell, complex_bcd* resul
     return ValueErrorCode(result) == 0 ? 1 : 0;
 }
 
+namespace number_reading {
+namespace {
+bool& KeepLiteralDigits()
+{
+    static bool keep = false;
+    return keep;
+}
+} // namespace
+} // namespace number_reading
+
+LiteralDigitsKept::LiteralDigitsKept() : m_before(number_reading::KeepLiteralDigits())
+{
+    number_reading::KeepLiteralDigits() = true;
+}
+
+LiteralDigitsKept::~LiteralDigitsKept() { number_reading::KeepLiteralDigits() = m_before; }
+
 int NumberOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell)
 {
     const int mode = SetupGetByte(SETUP_MODE);
     if (mode != 0) return ReadBaseNNumber(readPos, cell, result, mode);
     if (!ReadNumber(readPos, cell, result)) return 0;
-    RealCleanNoise(&result->re, &result->re);
+    if (!number_reading::KeepLiteralDigits()) RealCleanNoise(&result->re, &result->re);
     return 1;
 }
 

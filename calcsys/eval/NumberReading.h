@@ -26,6 +26,23 @@ int DecNumberOperand(complex_bcd* result, const TokByte** readPos, TokenCell* ce
 int HexNumberOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell);
 int OctNumberOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell);
 
+// While one lives, NumberOperand keeps every digit of a decimal literal: the
+// inputs of the distribution screens, where the last digits of an area such
+// as 0.999999999999991 are most of its tail, and their cleaning to 1 would
+// give a result for an area the user did not type. The setting is one for
+// every context: keep one alive only around an evaluation, never across a
+// key wait, where another context may read numbers of its own.
+class LiteralDigitsKept {
+public:
+    LiteralDigitsKept();
+    ~LiteralDigitsKept();
+    LiteralDigitsKept(const LiteralDigitsKept&) = delete;
+    LiteralDigitsKept& operator=(const LiteralDigitsKept&) = delete;
+
+private:
+    bool m_before;
+};
+
 // A signed 32-bit integer as a real; answers 1.
 int IntToBcd(std::int32_t value, complex_bcd* result);
 // The real -1.

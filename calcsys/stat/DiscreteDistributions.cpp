@@ -89,6 +89,45 @@ int BinomialPdOne(DiscreteDistRecord* r)
     return Probability(&r->c3, Exp(l));
 }
 
+// A probability formed by a sum or an expansion: above 1 by no more than
+// its rounding (1E-12) it is 1.
+Cell AtMostOne(const Cell& v)
+{
+    static const Cell kRounding = NumberCell("1E-12");
+    const Cell one = One();
+    return Gt(v, one) && !Gt(real_cell::Of(RealSubtract, v, one), kRounding) ? one : v;
+}
+
+// P(X <= x) as the density at x times the sum of the densities from x down
+// to 0 relative to it, each from the one above by the ratio
+// j·q/((n - j + 1)·p), until a term falls below 1E-17 of the sum while they
+// fall: nothing cancels, no term leaves the number range before it counts
+// no more, and the x ratios cost at most x·1E-15 of the sum. For x below 1E4
+// and n below 1E15 (n - j + 1 exact), where x + 1 is too small a shape for
+// the uniform expansion of the beta function and the continued fraction's
+// front loses digits to the rounding of n·p (beyond n = 5E6, and below where
+// n·p rounds). Ma ERROR outside that reach, for the caller to go the other
+// way.
+Cell LowerSum(const Cell& n, const Cell& p, const Cell& q, const Cell& x)
+{
+    static const Cell kFew = NumberCell("1E4"), kWhole = NumberCell("1E15"), kStop = NumberCell("1E-17");
+    if (!Lt(x, kFew) || !Lt(n, kWhole)) return ErrorCell(kErrMath);
+    const Cell one = One();
+    Cell term = one, sum = one;
+    for (Cell j = x; Gt(j, Zero()); j = Sub(j, one)) {
+        const Cell ratio = Div(Mul(j, q), Mul(Add(Sub(n, j), one), p));
+        term = Mul(term, ratio);
+        sum = Add(sum, term);
+        // Terms beyond the number range (a p near 1E-99): the beta function's way.
+        if (IsError(sum)) return ErrorCell(kErrMath);
+        if (Lt(ratio, one) && Lt(term, Mul(kStop, sum))) break;
+        if (BreakPressed()) return ErrorCell(kErrBreak);
+    }
+    Cell total{};
+    BinomialSaddleDensityTimes(&x, &n, &p, &q, &sum, &total);
+    return IsError(total) ? ErrorCell(kErrMath) : total;
+}
+
 int BinomialCdOne(DiscreteDistRecord* r)
 {
     const Cell n = r->c0, p = r->c1, x = r->c2;
@@ -102,11 +141,28 @@ int BinomialCdOne(DiscreteDistRecord* r)
     if (Eq(x, zero) && Eq(p, one)) return Result(&r->c3, zero);
     // P(X <= 0) = (1 - p)^n, through ln(1 - p) of a small p.
     if (Eq(x, zero)) return Probability(&r->c3, Exp(Mul(n, LnOneMinus(p))));
+    // Beyond n = 5E6 the continued fraction's steps cost digits: with both
+    // shapes large the uniform expansion instead.
+    Cell uniform{};
+    BinomialCumulativeUniform(&x, &n, &p, &uniform);
+    if (!IsError(uniform)) return Probability(&r->c3, AtMostOne(uniform));
+    static const Cell kLarge = NumberCell("5E6");
+    if (Gt(n, kLarge)) {
+        const Cell sum = LowerSum(n, p, real_cell::Of(RealSubtract, one, p), x);
+        if (!IsError(sum)) return Probability(&r->c3, AtMostOne(sum));
+        if (ErrorOf(sum) == kErrBreak) return kErrBreak;
+    }
     // P(X <= x) = I_(1-p)(n - x, x + 1).
     // Neither difference noise-cleaned: n - x = 6 of n = 1E14 is not 0.
     const Cell a = real_cell::Of(RealSubtract, n, x), b = Add(x, one), q = real_cell::Of(RealSubtract, one, p);
     Cell w{}, w1 = zero;
     RegIncompleteBeta(&a, &b, &q, &p, &w, &w1);
+    if (IsError(w) && ErrorOf(w) == kErrMath) {
+        // The front's rounding of n·p leaves too few digits: for a small x
+        // the sum of the densities keeps them.
+        const Cell sum = LowerSum(n, p, q, x);
+        if (!IsError(sum)) return Probability(&r->c3, AtMostOne(sum));
+    }
     if (IsError(w)) return ErrorOf(w);
     return Probability(&r->c3, w);
 }

@@ -34,7 +34,14 @@ bool BeyondCutOff(const Cell& x, const Cell& sigma, const Cell& mu)
 // ±9.99E99 of its sign stands for it.
 Cell Standardised(const Cell& v, const Cell& sigma, const Cell& mu)
 {
-    const Cell z = Lt(sigma, One()) ? Div(Sub(v, mu), sigma) : Sub(Div(v, sigma), Div(mu, sigma));
+    // Within 1E-3·|mu| of mu, v - mu first: v/sigma - mu/sigma would round
+    // each quotient before their difference cancels.
+    static const Cell kNear = NumberCell("1E-3");
+    const Cell d = real_cell::Of(RealSubtract, v, mu);
+    const bool near = !IsError(d) && Lt(Abs(d), Mul(kNear, Abs(mu)));
+    const Cell z = near              ? Div(d, sigma)
+                   : Lt(sigma, One()) ? Div(Sub(v, mu), sigma)
+                                      : Sub(Div(v, sigma), Div(mu, sigma));
     if (!IsError(z) || IsError(v) || IsError(mu)) return z;
     const Cell half = Half();
     return SignedBound(Gt(Sub(Mul(v, half), Mul(mu, half)), Zero()));
@@ -73,6 +80,32 @@ Cell ErfDifference(const Cell& a, const Cell& b)
     }
 }
 
+// (erf(m + h) - erf(m - h))/2 for a narrow interval (h at most 1E-3 and
+// h·(1 + |m|) <= 0.05):
+// (2/√π)·e^(-m²)·h·Σ H_2k(m)·h^2k/((2k + 1)(2k)!), H the Hermite polynomials,
+// each term at most 1/100 of the one before. The difference of two erf
+// values would keep only the digits their width leaves of 14.
+Cell NarrowErfDifference(const Cell& m, const Cell& h)
+{
+    static const Cell kStop = NumberCell("1E-17");
+    const Cell two = Two(), h2 = Mul(h, h), twoM = Mul(two, m);
+    Cell previous = One(), current = twoM; // H_0 and H_1
+    Cell coefficient = One(), sum = One();
+    for (std::int16_t k = 1; k < 30; ++k) {
+        const std::int16_t odd = static_cast<std::int16_t>(2 * k - 1), even = static_cast<std::int16_t>(2 * k);
+        // H_2k from H_2k-2 and H_2k-1.
+        const Cell h2k = Sub(Mul(twoM, current), Mul(Int(odd), Mul(two, previous)));
+        previous = h2k;
+        current = Sub(Mul(twoM, h2k), Mul(Int(even), Mul(two, current)));
+        coefficient = Div(Mul(coefficient, h2), Int(static_cast<std::int16_t>(odd * even)));
+        const Cell term = Div(Mul(h2k, coefficient), Int(static_cast<std::int16_t>(even + 1)));
+        sum = Add(sum, term);
+        if (k >= 2 && !Gt(Abs(term), Mul(kStop, Abs(sum)))) break;
+    }
+    const Cell front = Mul(Mul(SpecialConstantCell(kTwoOverSqrtPi), h), sum);
+    return Exp(Sub(Ln(front), Mul(m, m)));
+}
+
 // One end of the inverse: mu ± offset, or the clamp with the sign of the
 // half-sum when the sum would leave the number range.
 int PlaceEnd(oneside_bcd* cell, const Cell& mu, const Cell& offset, bool plus)
@@ -101,7 +134,11 @@ int NormalPd(std::int32_t, NormalDistRecord* r)
         Cell sqrt2Pi{};
         RealSqrt2Pi(&sqrt2Pi);
         const Cell v = Div(Sub(x, mu), Mul(sigma, Sqrt2()));
-        p = Div(Exp(Neg(Mul(v, v))), Mul(sigma, sqrt2Pi));
+        const Cell e = Exp(Neg(Mul(v, v))), scale = Mul(sigma, sqrt2Pi);
+        p = Div(e, scale);
+        // With a small sigma e^(-v²) can leave the number range below where
+        // the density does not: the exponent and ln of the divisor in one.
+        if (IsZero(e) && Lt(scale, One())) p = Exp(Sub(Neg(Mul(v, v)), Ln(scale)));
     }
     r->c6 = Clean(p);
     return CheckNonNegative(&r->c6);
@@ -126,7 +163,16 @@ int NormalCd(std::int32_t, NormalDistRecord* r)
     }
     const Cell a = Div(za, Sqrt2()), b = Div(zb, Sqrt2());
     if (Lt(b, Int(-16)) || Gt(a, Int(16))) return 0;
-    const Cell p = Mul(factor, ErfDifference(a, b));
+    // A narrow interval: its half width from the bounds themselves (the
+    // difference of erf values keeps 11 digits or more from h = 1E-3 on).
+    static const Cell kNarrow = NumberCell("0.05");
+    const bool ascending = !Gt(r->c1, r->c2);
+    const Cell width = real_cell::Of(RealSubtract, ascending ? r->c2 : r->c1, ascending ? r->c1 : r->c2);
+    const Cell h = Div(width, Mul(Mul(Two(), Sqrt2()), sigma));
+    const Cell m = Mul(Add(a, b), Half());
+    static const Cell kThin = NumberCell("1E-3");
+    const bool narrow = !IsError(h) && Le(h, kThin) && Le(Mul(h, Add(One(), Abs(m))), kNarrow);
+    const Cell p = narrow ? Mul(Mul(Two(), factor), NarrowErfDifference(m, h)) : Mul(factor, ErfDifference(a, b));
     const Cell magnitude = Abs(p);
     if (const int rc = CheckProbability(&magnitude)) return rc;
     r->c7 = Clean(p);
@@ -189,7 +235,11 @@ int InvNormalCore(std::int32_t, NormalDistRecord* r, const oneside_bcd* override
         }
         return 0;
     }
-    const Cell offset = Mul(Sqrt2(), Mul(sigma, z0));
+    // A central area below 1E-8 gives z0 = y·√π/2, which can leave the number
+    // range below (y near 1E-99) where sigma·z0 does not: y times the rest.
+    static const Cell kTiny = NumberCell("1E-8");
+    const bool tiny = central && Lt(Abs(y), kTiny);
+    const Cell offset = tiny ? Mul(y, Div(Mul(Sqrt2(), sigma), SpecialConstantCell(kTwoOverSqrtPi))) : Mul(Sqrt2(), Mul(sigma, z0));
     if (!central) return PlaceEnd(&r->c8, mu, offset, left);
     if (const int rc = PlaceEnd(&r->c8, mu, offset, true)) return rc;
     return PlaceEnd(&r->c9, mu, offset, false);

@@ -205,6 +205,25 @@ Cell PoissonSaddle(const Cell& k, const Cell& m)
     return Div(Exp(l), Mul(SqrtTwoPi(), Sqrt(k)));
 }
 
+// k - n·p without the rounding of n·p: n and p each split into their first
+// 6 digits (a rounding to 7 places keeps 6) and the rest, whose four
+// products hold at most 15 digits but the last (at most 1E-12 of n·p, its
+// rounding far below what counts), taken from k largest first.
+Cell DifferenceFromProduct(const Cell& k, const Cell& n, const Cell& p)
+{
+    auto split = [](const Cell& v, Cell* high, Cell* low) {
+        RealRoundDigits(&v, high, 7);
+        *low = RawSub(v, *high);
+    };
+    Cell nh{}, nl{}, ph{}, pl{};
+    split(n, &nh, &nl);
+    split(p, &ph, &pl);
+    Cell d = RawSub(k, Mul(nh, ph));
+    d = RawSub(d, Mul(nh, pl));
+    d = RawSub(d, Mul(nl, ph));
+    return RawSub(d, Mul(nl, pl));
+}
+
 // The binomial density times e^lnFactor: the factor joins the exponent, so
 // that a density below the number range times a large factor keeps its
 // value. roughness, when given, takes the relative error that rounded n·p
@@ -213,8 +232,10 @@ Cell PoissonSaddle(const Cell& k, const Cell& m)
 // complement, so p + q misses 1 by up to 5E-16, which n times over would
 // cost the density about n·5E-16 of itself. The difference of the smaller's
 // deviance then also gives the other's, negated, as it is for p + q = 1.
+// typedP: p is the user's own (q = 1 - p exactly), so k - n·p can be taken
+// without the rounding of n·p.
 Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, const Cell& lnFactor = Zero(),
-                    Cell* roughness = nullptr, bool qIsOneMinusP = false)
+                    Cell* roughness = nullptr, bool qIsOneMinusP = false, bool typedP = false)
 {
     static const Cell kTenth = NumberCell("0.1"), kReach = NumberCell("5E4");
     const Cell zero = Zero();
@@ -224,8 +245,19 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, 
     if (Eq(k, n)) return Exp(Add(Mul(n, Lt(q, kTenth) ? LnOneMinus(q) : Ln(p)), lnFactor));
     if (Lt(k, zero) || Gt(k, n)) return zero;
     const Cell np = Mul(n, p), nq = Mul(n, q), rest = RawSub(n, k);
+    // From n = 1E15 on, n - k itself can round.
+    static const Cell kWhole = NumberCell("1E15");
+    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Lt(n, kWhole);
+    // Where n·p rounds, k - n·p from its exact parts (with p + q = 1, n - k -
+    // n·q is its negative): the deviances then keep their digits however far
+    // k lies from n·p.
+    const bool differenceExact = typedP && !exact && Lt(n, kWhole) && Eq(RawAdd(p, q), One());
     Cell d1{}, d2{};
-    if (!qIsOneMinusP) {
+    if (differenceExact) {
+        const Cell d = DifferenceFromProduct(k, n, p);
+        d1 = Deviance(k, np, d);
+        d2 = Deviance(rest, nq, Neg(d));
+    } else if (!qIsOneMinusP) {
         d1 = Deviance(k, np);
         d2 = Deviance(rest, nq);
     } else if (Lt(p, q)) {
@@ -245,16 +277,114 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, 
     const Cell& large = Gt(k, rest) ? k : rest;
     const Cell lf = Add(Ln(small), Ln(Div(large, n)));
     const Cell f = Div(Exp(Add(Sub(lc, Mul(Half(), lf)), lnFactor)), SqrtTwoPi());
-    // From n = 1E15 on, n - k itself can round.
-    static const Cell kWhole = NumberCell("1E15");
-    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Lt(n, kWhole);
-    if (!exact && !IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) {
+    if (!exact && !differenceExact && !IsError(f) && !IsZero(f) && Gt(Abs(RawSub(k, np)), kReach)) {
         if (!roughness) return ErrorCell(kErrMath);
         static const Cell kUnitRounding = NumberCell("1E-15");
         const Cell cost = Mul(kUnitRounding, Abs(RawSub(k, np)));
         if (Gt(cost, *roughness)) *roughness = cost;
     }
     return f;
+}
+
+// Coefficients 0 .. count - 1 of (1 + Σ_(m>=1) h[m]·v^m)^alpha (h[0] unused):
+// P_0 = 1, P_k = Σ_(j=1..k) ((alpha + 1)·j - k)·h[j]·P_(k-j)/k.
+void SeriesPower(const Cell* h, const Cell& alpha, int count, Cell* out)
+{
+    out[0] = One();
+    const Cell alphaOne = Add(alpha, One());
+    for (int k = 1; k < count; ++k) {
+        Cell sum = Zero();
+        for (int j = 1; j <= k; ++j) {
+            const Cell weight = Sub(Mul(alphaOne, Int(static_cast<std::int16_t>(j))), Int(static_cast<std::int16_t>(k)));
+            sum = Add(sum, Mul(Mul(weight, h[j]), out[k - j]));
+        }
+        out[k] = Div(sum, Int(static_cast<std::int16_t>(k)));
+    }
+}
+
+// Σ_(j>=from) c[j]·v^(j - from) by Horner's rule, c with count entries.
+Cell SeriesFrom(const Cell* c, int from, int count, const Cell& v)
+{
+    Cell sum = Zero();
+    for (int j = count - 1; j >= from; --j) sum = Add(Mul(sum, v), c[j]);
+    return sum;
+}
+
+// I_x(a, b) for large a and b by the uniform expansion about the normal
+// integral, for r = a + b, p0 = a/r, q0 = b/r and x = p0 + d/r, with
+// d = r·x - a = b - r·y from the caller (exact: near the mean it is a small
+// difference of large values). With η defined by
+// -η²/2 = p0·ln(x/p0) + q0·ln(y/q0) (η of the sign of d):
+// I = erfc(-z)/2 + e^(-z² + δ(r) - δ(a) - δ(b))/√(2πr)·(c0 + c1/r + ...),
+// z = η·√(r/2), δ the error of Stirling's formula. With u = d/r and
+// s = √(p0·q0), η = (u/s)·√(1 + h(u)), where
+// h = Σ_(m>=1) 2/(m + 2)·(p0·(u/q0)^m + q0·(-u/p0)^m);
+// c0 = 1/η - s/u = s·φ(u) with φ = ((1 + h)^(-1/2) - 1)/u, and
+// c1 = s²/√(1 + h)·(ψ·Σ_(j>=2) j·φ_j·u^(j-2) + φ_1·s·Σ_(n>=1) B_n·u^(n-1)),
+// ψ = du/dη = s·B(u), B = (1 + u/p0)(1 - u/q0)·√(1 + h): every one a series
+// in v = u/min(p0, q0) whose coefficients stay below 2, so that nothing
+// cancels near the mean. The terms left out cost less than 1E-11 of I from
+// both shapes 1E4 on, out to where I leaves the number range (there |v| is
+// below 0.3). Ma ERROR where |v| exceeds 1/2, which the caller takes as the
+// expansion's end.
+constexpr int kUniformTerms = 44;
+Cell UniformBeta(const Cell& a, const Cell& b, const Cell& d)
+{
+    static const Cell kReach = Half();
+    const Cell one = One(), r = Add(a, b), p0 = Div(a, r), q0 = Div(b, r);
+    const bool pSmaller = Lt(p0, q0);
+    const Cell& mu = pSmaller ? p0 : q0;
+    const Cell u = Div(d, r), v = Div(u, mu), s = Sqrt(Mul(p0, q0));
+    if (Gt(Abs(v), kReach)) return ErrorCell(kErrMath);
+    // h's coefficients in v: 2/(m + 2)·(p0·(mu/q0)^m + q0·(-mu/p0)^m).
+    const Cell ratioQ = Div(mu, q0), ratioP = Neg(Div(mu, p0));
+    Cell h[kUniformTerms], inverseRoot[kUniformTerms], root[kUniformTerms];
+    h[0] = Zero();
+    Cell powerQ = one, powerP = one;
+    for (int m = 1; m < kUniformTerms; ++m) {
+        powerQ = Mul(powerQ, ratioQ);
+        powerP = Mul(powerP, ratioP);
+        h[m] = Div(Mul(Two(), Add(Mul(p0, powerQ), Mul(q0, powerP))), Int(static_cast<std::int16_t>(m + 2)));
+    }
+    SeriesPower(h, Neg(Half()), kUniformTerms, inverseRoot);
+    SeriesPower(h, Half(), kUniformTerms, root);
+    const Cell hv = Mul(v, SeriesFrom(h, 1, kUniformTerms, v));
+    const Cell onePlusH = Add(one, hv), rootH = Sqrt(onePlusH);
+    // φ(u) = Σ inverseRoot[j + 1]·v^j/mu; c0 = s·φ.
+    const Cell c0 = Div(Mul(s, SeriesFrom(inverseRoot, 1, kUniformTerms, v)), mu);
+    // B's coefficients: root times (1 + (mu/p0 - mu/q0)·v - (mu²/(p0·q0))·v²).
+    const Cell lin1 = Sub(Div(mu, p0), Div(mu, q0)), lin2 = Neg(Div(Mul(mu, mu), Mul(p0, q0)));
+    Cell bc[kUniformTerms];
+    for (int n = 0; n < kUniformTerms; ++n) {
+        Cell c = root[n];
+        if (n >= 1) c = Add(c, Mul(lin1, root[n - 1]));
+        if (n >= 2) c = Add(c, Mul(lin2, root[n - 2]));
+        bc[n] = c;
+    }
+    const Cell psi = Mul(s, SeriesFrom(bc, 0, kUniformTerms, v));
+    // Σ_(j>=2) j·φ_j·u^(j-2) = Σ_(j>=2) j·inverseRoot[j + 1]·v^(j-2)/mu³.
+    Cell slope[kUniformTerms];
+    for (int j = 0; j + 1 < kUniformTerms; ++j) slope[j] = Mul(Int(static_cast<std::int16_t>(j)), inverseRoot[j + 1]);
+    const Cell mu3 = Mul(mu, Mul(mu, mu));
+    const Cell d1 = Div(SeriesFrom(slope, 2, kUniformTerms - 1, v), mu3);
+    const Cell d2 = Div(SeriesFrom(bc, 1, kUniformTerms, v), mu);
+    const Cell phi1 = Div(inverseRoot[2], Mul(mu, mu));
+    const Cell c1 = Div(Mul(Mul(s, s), Add(Mul(psi, d1), Mul(Mul(phi1, s), d2))), rootH);
+    // z = w·√((1 + h)/2), w = d/(s·√r).
+    const Cell z = Mul(Div(d, Mul(s, Sqrt(r))), Sqrt(Mul(onePlusH, Half())));
+    const Cell minusZ = Neg(z);
+    Cell e{};
+    const Cell main = Mul(Half(), *Erfc(&minusZ, &e));
+    // The correction as a part of the main term, in one exponent with its
+    // front: near the floor of the number range the correction itself can
+    // fall below it where the value does not. A main term below the range
+    // leaves the value there too.
+    const Cell c = Add(c0, Div(c1, r));
+    if (IsZero(c) || IsZero(main)) return main;
+    Cell exponent = Sub(Sub(Add(Neg(Mul(z, z)), Stirling(r)), Stirling(a)), Stirling(b));
+    exponent = Sub(Add(exponent, Ln(Abs(c))), Add(Ln(Mul(SqrtTwoPi(), Sqrt(r))), Ln(main)));
+    const Cell part = Exp(exponent);
+    return Mul(main, Gt(c, Zero()) ? Add(one, part) : Sub(one, part));
 }
 
 // ln(1 + t) - t: its series below |t| = 1/4, where the difference would cancel.
@@ -524,6 +654,14 @@ oneside_bcd* InverseErf(const oneside_bcd* y, const oneside_bcd* p, std::int32_t
     static const Cell kFar = NumberCell("2E-3");
     const Cell k = K(kTwoOverSqrtPi);
     Cell x{};
+    // Below 1E-8 x = y·√π/2 to 1E-16 of itself (the next term is π·y²/12 of
+    // it); the Newton steps' erf(x) - y would leave the number range below
+    // for a y near 1E-98 and change nothing.
+    static const Cell kTiny = NumberCell("1E-8");
+    if (Lt(Abs(*y), kTiny)) {
+        *out = Div(*y, k);
+        return out;
+    }
     if (Lt(Abs(*y), kSeven)) {
         x = InverseCentral(*y);
         for (int step = 0; step < 2; ++step)
@@ -703,6 +841,20 @@ namespace {
 // where the front alone would fall below the number range. roughness, when
 // given, takes the relative error the rounding of x or y can cost the front
 // (0 when none to speak of) in place of Ma ERROR.
+// ln B(high, low) for a low below 100 and a high from 1E5 on: ln Γ(low)
+// minus ln Γ(high + low) - ln Γ(high), that difference as
+// low·ln high + (high + low - 1/2)·ln(1 + low/high) - low - low/(12·high·(high + low)),
+// whose terms do not cancel (three ln Γ near 1E6 would keep 7 digits of it);
+// the next term is below 1E-17.
+Cell LogBetaOfLargeAndSmall(const Cell& high, const Cell& low)
+{
+    const Cell sum = Add(high, low);
+    Cell difference = Add(Mul(low, Ln(high)), Mul(Sub(sum, Half()), LnOnePlus(Div(low, high))));
+    difference = Sub(difference, low);
+    difference = Sub(difference, Div(low, Mul(Int(12), Mul(high, sum))));
+    return Sub(LnGamma(low), difference);
+}
+
 Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const Cell* lnX, const Cell* lnY,
                const Cell& lnScale = Zero(), Cell* roughness = nullptr)
 {
@@ -723,6 +875,13 @@ Cell BetaFront(const Cell& a, const Cell& b, const Cell& x, const Cell& y, const
         const bool complement = Whole(Mul(smaller, kUnit)) && Eq(RawSub(one, smaller), larger);
         const Cell rounding = Lt(smaller, kHalfUnit) ? smaller : kHalfUnit;
         if (Lt(low, kSmall) && Gt(Mul(high, rounding), kCost) && !complement) {
+            // With ln x and ln y from the caller the rounding of x and y
+            // plays no part: x^a·y^b/(a·B(a, b)) in one exponent, with ln B of
+            // the large and the small shape formed without cancelling.
+            if (lnX && lnY) {
+                const Cell lb = LogBetaOfLargeAndSmall(high, low);
+                return Exp(Add(Sub(Sub(Add(Mul(a, *lnX), Mul(b, *lnY)), Ln(a)), lb), lnScale));
+            }
             if (!roughness) return ErrorCell(kErrMath);
             *roughness = Mul(high, rounding);
         }
@@ -846,6 +1005,21 @@ oneside_bcd* RegIncompleteBetaWithLogs(const oneside_bcd* a, const oneside_bcd* 
     return IncompleteBeta(*a, *b, *x, *y, lnX, lnY, w, w1);
 }
 
+oneside_bcd* BinomialCumulativeUniform(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
+                                      oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({k, n, p}, out)) return out;
+    static const Cell kLarge = NumberCell("5E6"), kWhole = NumberCell("1E15"), kShape = NumberCell("1E4");
+    const Cell one = One(), a = RawSub(*n, *k), b = Add(*k, one), r = Add(*n, one);
+    if (!Gt(*n, kLarge) || !Lt(*n, kWhole) || Lt(a, kShape) || Lt(b, kShape)) {
+        *out = ErrorCell(kErrMath);
+        return out;
+    }
+    *out = UniformBeta(a, b, DifferenceFromProduct(b, r, *p));
+    return out;
+}
+
 oneside_bcd* StirlingError(const oneside_bcd* n, oneside_bcd* out)
 {
     using namespace special_functions;
@@ -875,7 +1049,7 @@ oneside_bcd* BinomialSaddleDensity(const oneside_bcd* k, const oneside_bcd* n, c
 {
     using namespace special_functions;
     if (PassFirstError({k, n, p, q}, out)) return out;
-    *out = BinomialSaddle(*k, *n, *p, *q);
+    *out = BinomialSaddle(*k, *n, *p, *q, Zero(), nullptr, false, true);
     return out;
 }
 

@@ -30,6 +30,15 @@ oneside_bcd* UpperGammaFraction(const oneside_bcd* a, const oneside_bcd* x, ones
 // Poisson density in its saddle-point form.
 oneside_bcd* RegGammaP(const oneside_bcd* a, const oneside_bcd* x, oneside_bcd* out);
 oneside_bcd* RegGammaQ(const oneside_bcd* a, const oneside_bcd* x, oneside_bcd* out);
+// P(X <= k) of the binomial distribution, I_(1-p)(n - k, k + 1), by the
+// uniform expansion of the incomplete beta function for large shapes, for
+// n above 5E6 and below 1E15 with n - k and k + 1 both at least 1E4 (there
+// the continued fraction's many steps would cost its digits). The distance
+// from the mean, (k + 1) - (n + 1)·p, comes from the exact parts of n + 1
+// and p. Ma ERROR outside that reach or too far out in a tail for the
+// expansion (where the value lies below the number range).
+oneside_bcd* BinomialCumulativeUniform(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
+                                      oneside_bcd* out);
 // lnΓ(n + 1) - (n + ½)ln n + n - ln √(2π), the error of Stirling's formula, n > 0.
 oneside_bcd* StirlingError(const oneside_bcd* n, oneside_bcd* out);
 // x·ln(x/m) + m - x, the deviance of x from m (x >= 0, m > 0), without the

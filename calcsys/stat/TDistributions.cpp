@@ -69,6 +69,15 @@ Cell LnOnePlus(const Cell& v)
     return *RealLnOnePlus(&v, &r);
 }
 
+// The tail where x = df/(df + t²) leaves the number range below (df 1 from
+// t = 3.2E49 on): I_x(a, 1/2)/2 = x^a/(2a·B(a, 1/2))·(1 + O(x)), with
+// ln x = 2 ln(√df/|t|) formed without x.
+Cell TailBeyondRange(const Cell& ratio, const Cell& a)
+{
+    const Cell lx = Mul(Two(), Ln(ratio));
+    return Mul(Half(), Exp(Sub(Sub(Mul(a, lx), Ln(a)), LnBetaHalf(a))));
+}
+
 // I_x(df/2, 1/2)/2 for x = 1/(1 + v), v = t²/df. Neither x nor y = 1 - x is
 // formed by a difference, and their logs come from ln(1 + v): the rounding
 // of x itself, multiplied by df/2 in x^(df/2), left only 9 or 10 digits from
@@ -77,10 +86,12 @@ Cell TailByBeta(const Cell& t, const Cell& df)
 {
     const Cell one = One();
     const Cell sd = Sqrt(df), at = Abs(t);
+    const Cell a = Mul(df, Half()), b = Half();
     Cell x{}, y{}, lx{}, ly{};
     if (Le(sd, at)) {
-        Cell u = Div(sd, at);
-        u = Mul(u, u);
+        const Cell ratio = Div(sd, at);
+        const Cell u = Mul(ratio, ratio);
+        if (IsZero(u) && !IsZero(ratio)) return TailBeyondRange(ratio, a);
         const Cell u1 = Add(one, u), l1 = LnOnePlus(u);
         x = Div(u, u1);
         y = Div(one, u1);
@@ -95,31 +106,88 @@ Cell TailByBeta(const Cell& t, const Cell& df)
         lx = Neg(l1);
         ly = Sub(Ln(v), l1);
     }
-    const Cell a = Mul(df, Half()), b = Half();
     Cell w{}, w1 = Zero();
     RegIncompleteBetaWithLogs(&a, &b, &x, &y, &lx, &ly, &w, &w1);
     return Mul(Half(), w);
 }
 
-Cell TailByNormal(const Cell& t, const Cell& df)
+// ln(1 + t²/df); beyond t = √df as 2 ln(|t|/√df) + ln(1 + df/t²), as t² may
+// leave the number range.
+Cell LnOnePlusSquareOver(const Cell& t, const Cell& df)
 {
-    const Cell one = One();
-    const Cell sd = Sqrt(df), at = Abs(t);
-    const Cell h = Div(Half(), sd);
-    const Cell g = Sub(one, Mul(h, h));
-    const Cell s2 = Mul(Sqrt2(), sd);
-    const Cell atg = Mul(at, g);
-    Cell z{};
-    if (Le(s2, at)) {
-        const Cell q = Div(s2, at);
-        z = Div(Mul(atg, q), Sqrt(Add(one, Mul(q, q))));
-    } else {
-        const Cell q = Div(at, s2);
-        z = Div(atg, Sqrt(Add(one, Mul(q, q))));
+    const Cell at = Abs(t), sd = Sqrt(df);
+    if (Le(at, sd)) {
+        const Cell v = Div(at, sd);
+        return LnOnePlus(Mul(v, v));
     }
+    const Cell u = Div(sd, at);
+    return Add(Mul(Two(), Ln(Div(at, sd))), LnOnePlus(Mul(u, u)));
+}
+
+// From 2E6 degrees of freedom on: the normal tail at the deviate of the
+// expansion in 1/a, a = df - 1/2: z² = a·ln(1 + t²/df), corrected by its
+// terms in 1/(48a²). The terms left out cost the tail less than 1E-28 of
+// itself there, out to where it leaves the number range (a normal deviate
+// of t·(1 - 1/(4df))/√(1 + t²/(2df)) alone kept 7 digits at t = 12).
+Cell TailByExpansion(const Cell& t, const Cell& df)
+{
+    static const Cell k04 = NumberCell("0.4"), k33 = NumberCell("3.3"), k855 = NumberCell("85.5"),
+                      k08 = NumberCell("0.8");
+    const Cell a = Sub(df, Half());
+    const Cell b = Mul(Int(48), Mul(a, a));
+    const Cell y = Mul(a, LnOnePlusSquareOver(t, df));
+    Cell s = Sub(Mul(Neg(k04), y), k33);
+    s = Sub(Mul(s, y), Int(24));
+    s = Sub(Mul(s, y), k855);
+    s = Div(s, Add(Add(Mul(k08, Mul(y, y)), Int(100)), b));
+    s = Add(Add(s, y), Int(3));
+    const Cell z = Mul(Add(Div(s, b), One()), Sqrt(y));
     const Cell arg = Div(z, Sqrt2());
     Cell e{};
     return Mul(Half(), *Erfc(&arg, &e));
+}
+
+// P(0 < T < |t|) for |t| <= 0.1, where 1/2 minus the tail would cancel: the
+// density at 0 times the integral of its series, Σ c_k·v^k·|t|/(2k + 1) with
+// v = t²/df and c_k the coefficients of (1 + v)^(-(df + 1)/2). Each term is
+// at most t²/2 of the one before, so nothing cancels.
+Cell CentralBySeries(const Cell& t, const Cell& df)
+{
+    static const Cell kStop = NumberCell("1E-16");
+    const Cell one = One();
+    const Cell f0 = Exp(Sub(LogDensityCore(Zero(), df), LnBetaHalf(Mul(df, Half()))));
+    const Cell at = Abs(t);
+    const Cell v = Div(Mul(at, at), df);
+    const Cell m = Mul(Add(df, one), Half());
+    Cell term = at, sum = at;
+    for (std::int16_t k = 1; k < 40; ++k) {
+        const Cell kk = Int(k);
+        term = Neg(Mul(term, Mul(Div(Add(m, Sub(kk, one)), kk), v)));
+        const Cell part = Div(term, Int(static_cast<std::int16_t>(2 * k + 1)));
+        sum = Add(sum, part);
+        if (!Gt(Abs(part), Mul(kStop, sum))) break;
+    }
+    return Mul(f0, sum);
+}
+
+// The t > 0 with P(-t < T < t) = level for a level below 1E-2, where
+// q = (1 - level)/2 rounds the level's last digits away (from 1E-15 on all
+// of them): t·(level/2)/P(0 < T < t) from t = level/(2f(0)), each step
+// gaining the digits of t².
+bool SeriesHolds(const Cell& t, const Cell& df);
+
+// Ma ERROR when a step leaves the reach of the series (at a level from about
+// 1E-4 below 1 degree of freedom), where its sum would lead the next step astray.
+Cell InverseBySeries(const Cell& level, const Cell& df)
+{
+    const Cell target = Mul(level, Half());
+    const Cell f0 = Exp(Sub(LogDensityCore(Zero(), df), LnBetaHalf(Mul(df, Half()))));
+    Cell t = Div(target, f0);
+    for (int step = 0; step < 5; ++step) {
+        if (IsError(t) || !Gt(t, Zero()) || !SeriesHolds(t, df)) return ErrorCell(kErrMath);
+        t = Mul(t, Div(target, CentralBySeries(t, df)));
+    }
+    return t;
 }
 
 // The tail for the C.D.: one from the finite series below 3E-3 has lost
@@ -133,6 +201,47 @@ Cell CdTail(const Cell& t, const Cell& df)
     if (IsError(tail) || !Lt(tail, kSmall) || !Whole(df) || !Lt(df, Int(500))) return tail;
     const Cell direct = TailByBeta(t, df);
     return IsError(direct) ? tail : direct;
+}
+
+// True when the series about 0 holds at t: each of its terms at most 1/100
+// of the one before, (df + 1)·t²/(2df) <= 1/100, and |t| at most 0.1 (all
+// of it from df 1 on, less below).
+bool SeriesHolds(const Cell& t, const Cell& df)
+{
+    static const Cell kFiftieth = NumberCell("0.02"), kTenth = NumberCell("0.1");
+    return Le(Abs(t), kTenth) && Le(Mul(Add(df, One()), Mul(t, t)), Mul(kFiftieth, df));
+}
+
+// P(0 < T < t) with the sign of t: by the series near 0, else 1/2 minus the tail.
+Cell SignedCentral(const Cell& t, const Cell& df)
+{
+    const Cell h = SeriesHolds(t, df) ? CentralBySeries(t, df) : Sub(Half(), CdTail(t, df));
+    return Lt(t, Zero()) ? Neg(h) : h;
+}
+
+// P(near < T < far) for bounds on one side so far out that the tail falls
+// as |t|^(-df) to 1E-30 of itself (x = df/(df + t²) below 1E-30): the
+// nearer bound's tail times 1 - (near/far)^df, as the farther tail can leave
+// the number range below before the difference does. 1 - e^y for a small y
+// by its series, which keeps the digits the difference has.
+Cell FarPair(const Cell& near, const Cell& far, const Cell& df)
+{
+    static const Cell kSmall = NumberCell("1E-3");
+    const Cell y = Mul(df, Ln(Div(Abs(near), Abs(far))));
+    Cell less = Neg(Sub(Exp(y), One()));
+    if (Lt(Abs(y), kSmall)) {
+        Cell s = One();
+        for (std::int16_t k = 5; k >= 2; --k) s = Add(One(), Div(Mul(s, y), Int(k)));
+        less = Neg(Mul(y, s));
+    }
+    return Mul(TailByBeta(near, df), less);
+}
+
+// True when |t| lies beyond √df·1E15, where the tail falls as |t|^(-df).
+bool FarOut(const Cell& t, const Cell& df)
+{
+    static const Cell kFar = NumberCell("1E15");
+    return Gt(Abs(t), Mul(Sqrt(df), kFar));
 }
 
 // The start of the inverse t for small df, a z beyond √(2df) or a z where
@@ -286,6 +395,8 @@ int ChiSquareSaddle(const Cell& x, const Cell& df, oneside_bcd* out)
     return CheckNonNegative(out);
 }
 
+const Cell& FarX() { static const Cell c = NumberCell("1E10"); return c; }
+
 // The F density of n and d degrees of freedom as a binomial density: with
 // p = xn/(d + xn) and q = d/(d + xn), n·q/2 times the density of (n - 2)/2 in
 // (n + d - 2)/2 trials (n >= 2), else n²q/(2p(n + d)) times that of n/2 in
@@ -293,8 +404,18 @@ int ChiSquareSaddle(const Cell& x, const Cell& df, oneside_bcd* out)
 int FSaddle(const Cell& x, const Cell& n, const Cell& d, oneside_bcd* out)
 {
     const Cell half = Half(), two = Two();
-    const Cell xn = Mul(x, n), f = Div(One(), Add(d, xn));
-    const Cell q = Mul(d, f), p = Mul(xn, f);
+    Cell p{}, q{};
+    if (Ge(x, FarX())) {
+        // n/(n + d/x) and (d/x)/(n + d/x): x·n may leave the number range.
+        const Cell dx = Div(d, x), f = Div(One(), Add(n, dx));
+        p = Mul(n, f);
+        q = Mul(dx, f);
+        if (IsZero(q)) return Store(out, Zero());
+    } else {
+        const Cell xn = Mul(x, n), f = Div(One(), Add(d, xn));
+        q = Mul(d, f);
+        p = Mul(xn, f);
+    }
     Cell k{}, trials{}, factor{};
     if (Ge(n, two)) {
         factor = Mul(Mul(n, q), half);
@@ -372,7 +493,7 @@ oneside_bcd* StudentTTail(const oneside_bcd* t, const oneside_bcd* df, oneside_b
     } else if (Lt(*df, TwoMillion())) {
         *out = TailByBeta(*t, *df);
     } else {
-        *out = TailByNormal(*t, *df);
+        *out = TailByExpansion(*t, *df);
     }
     return out;
 }
@@ -429,6 +550,14 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
     using namespace t_distributions;
     for (const oneside_bcd* c : {q, p, df})
         if (IsError(*c)) return CopyCell(c, out);
+    static const Cell kSmallLevel = NumberCell("1E-2");
+    if (Gt(*p, Zero()) && Lt(*p, kSmallLevel)) {
+        const Cell t = InverseBySeries(*p, *df);
+        if (!IsError(t) && Gt(t, Zero()) && SeriesHolds(t, *df)) {
+            *out = t;
+            return out;
+        }
+    }
     if (Eq(*q, Half())) return RealZero(out);
     Cell e{};
     const Cell z = Mul(Sqrt2(), *InverseErf(p, q, 0, &e));
@@ -486,6 +615,23 @@ int StudentTCd(std::int32_t, TDistRecord* r)
     r->c7 = lower;
     r->c8 = upper;
     if (Eq(lower, upper)) return Store(&r->c6, Zero());
+    // With a bound near 0 the tails lie near 1/2 and their difference from it
+    // keeps few digits: the probabilities from 0 to each bound instead.
+    if (SeriesHolds(lower, df) || SeriesHolds(upper, df)) {
+        const Cell p = Sub(SignedCentral(upper, df), SignedCentral(lower, df));
+        if (IsError(p)) return ErrorOf(p);
+        if (Gt(Abs(p), One())) return kErrMath;
+        return Store(&r->c6, p);
+    }
+    const bool sameSide = Gt(Mul(Half(), lower), Zero()) == Gt(Mul(Half(), upper), Zero());
+    if (sameSide && FarOut(lower, df) && FarOut(upper, df)) {
+        const bool ascending = Lt(Abs(lower), Abs(upper));
+        const Cell p = FarPair(ascending ? lower : upper, ascending ? upper : lower, df);
+        if (IsError(p)) return ErrorOf(p);
+        // From the nearer bound to the farther one is positive on the upper side.
+        const bool positive = Gt(upper, lower);
+        return Store(&r->c6, positive ? p : Neg(p));
+    }
     const Cell tb = CdTail(upper, df);
     if (IsError(tb)) return ErrorOf(tb);
     const Cell one = One();
@@ -578,13 +724,21 @@ int FDistPd(std::int32_t, TDistRecord* r)
     const Cell n = r->c3, d = r->c4, x = r->c0;
     const Cell limit = NumberCell("1E10");
     if (Ge(n, limit) || Ge(d, limit)) return kErrMath;
-    if (Le(x, Zero()) || Ge(x, limit)) return Store(&r->c5, Zero());
+    if (Le(x, Zero())) return Store(&r->c5, Zero());
     // From 200 degrees of freedom on the logarithms below are large and
     // their difference loses digits.
     if (Gt(Add(n, d), Int(200))) return FSaddle(x, n, d, &r->c5);
     const Cell hn = Mul(n, Half()), hd = Mul(d, Half());
     Cell lb{};
     LogBeta(&hn, &hd, &lb);
+    if (Ge(x, FarX())) {
+        // n·x may leave the number range: ln(d + nx) as ln n + ln x + ln(1 + d/(nx)),
+        // and the terms in ln x gathered before they are formed.
+        Cell a = Sub(Mul(hd, Ln(Div(d, n))), lb);
+        a = Sub(a, Mul(Add(hd, One()), Ln(x)));
+        a = Sub(a, Mul(Add(hn, hd), LnOnePlus(Div(Div(d, n), x))));
+        return Store(&r->c5, Exp(a));
+    }
     Cell a = Sub(Add(Mul(hn, Ln(n)), Mul(hd, Ln(d))), lb);
     a = Add(a, Mul(Sub(hn, One()), Ln(x)));
     a = Sub(a, Mul(Add(hn, hd), Ln(Add(d, Mul(n, x)))));

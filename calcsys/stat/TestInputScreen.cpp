@@ -371,7 +371,11 @@ int InputTestValue(int* firstLine, int* cursor, StatTestParams* record, oneside_
     const oneside_bcd old = cell;
     for (;;) {
         oneside_bcd v = cell;
-        const int result = InputRealValue(firstIsCharacter, key, line, &v, row->label);
+        // The distribution screens take the digits typed as they are (an area
+        // of 0.999999999999991 is not 1).
+        const bool distribution = record->command >= kDistNormalPd && record->command <= kDistGeometricCd;
+        const int result = distribution ? InputRealValueKeepingDigits(firstIsCharacter, key, line, &v, row->label)
+                                        : InputRealValue(firstIsCharacter, key, line, &v, row->label);
         if (result == kScreenQuit) return kScreenQuit;
         if (result != INPUT_ACCEPTED) {
             cell = old;

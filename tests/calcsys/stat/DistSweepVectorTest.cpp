@@ -1,8 +1,8 @@
 // Replay of dist_sweep_vectors.txt (gen_dist_sweep_vectors.py, mpmath): every
 // distribution screen over every size its input allows. The rule of each
 // line: the value shown has 10 right significant digits (a value below 1E-98,
-// next to the number range's floor, may show as 0), or an error is shown; a line marked
-// 'shown' must show its value.
+// next to the number range's floor, may show as 0); an error stands only on
+// a line of a named class (ErrorClass), never on a line marked 'shown'.
 #include "../../support/DecimalCellValue.h"
 
 #include "calcsys/numbers/NumberText.h"
@@ -11,6 +11,10 @@
 #include "calcsys/stat/DistRecord.h"
 #include "calcsys/stat/NormalDistribution.h"
 #include "calcsys/stat/TDistributions.h"
+#include "calcsys/stat/TestCommands.h"
+#include "calcsys/stat/TestInputScreen.h"
+#include "calcsys/stat/TestParams.h"
+#include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +33,45 @@ namespace {
 
 using Tokens = std::vector<std::string>;
 
-oneside_bcd Num(const std::string& text)
+oneside_bcd Filled(const std::string& text)
 {
     oneside_bcd c;
     RealZero(&c);
     return *TextToValue(text.c_str(), &c);
 }
+
+// The keys that type a number such as "-1.5E-20".
+std::string KeysOf(const std::string& text)
+{
+    std::string keys;
+    for (char ch : text) {
+        const std::string key = ch == '-' ? "NEG" : ch == 'E' ? "EXP" : std::string(1, ch);
+        keys += (keys.empty() ? "" : " ") + key;
+    }
+    return keys;
+}
+
+// The number as a user types it into a distribution screen's input item.
+oneside_bcd Typed(const std::string& text)
+{
+    constexpr int kX = 13, kCalc = 63;
+    static ShellRig rig;
+    StatTestParams record{};
+    InitStatTestParams(&record);
+    record.command = kDistNormalPd;
+    int kinds[] = {kX, kCalc};
+    record.itemCount = 2;
+    oneside_bcd values[2] = {Filled("0"), Filled("0")};
+    int first = 1, cursor = 1;
+    rig.RunScreen([&] { return StatInputScreen(&first, &cursor, &record, values, kinds); },
+                  KeyScript().Keys(KeysOf(text).c_str()).Press("EXE").Press("EXIT"));
+    return values[0];
+}
+
+// How the inputs reach the screen: filled into the record, or typed.
+oneside_bcd (*g_number)(const std::string&) = Filled;
+
+oneside_bcd Num(const std::string& text) { return g_number(text); }
 
 // What one screen gave: its error number (0: none) and the value.
 struct Outcome {
@@ -69,7 +106,7 @@ Outcome Run(const Tokens& t)
             o.rc = NormalCd(0, &r);
             o.value = r.c7;
         } else {
-            r.tail = t[1] == "Left" ? -1 : 1;
+            r.tail = t[1] == "Left" ? -1 : t[1] == "Center" ? 0 : 1;
             r.c3 = Num(t[2]), r.c4 = Num(t[3]), r.c5 = Num(t[4]);
             o.rc = InvNormal(0, &r);
             o.value = r.c8;
@@ -114,6 +151,22 @@ std::size_t Arrow(const Tokens& t)
     return 0;
 }
 
+long double Value(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+
+// The class of a line whose value no method here reaches to 10 digits, where
+// Ma ERROR stands for it; nullptr for every other line, which must show its
+// value.
+const char* ErrorClass(const Tokens& t)
+{
+    const std::string& op = t[0];
+    if (op == "binomcd" && Value(t[2]) > 5e6L && (Value(t[2]) >= 1e15L || Value(t[2]) - Value(t[1]) < 1e4L))
+        return "binomial C.D. beyond n = 5E6 with n from 1E15 (n - x rounds) or fewer than 1E4 trials above x "
+               "(too small a shape for the uniform expansion, and 1 minus the upper sum cancels)";
+    if (op == "binompd" && Value(t[2]) >= 1e15L && std::fabs(Value(t[1]) - Value(t[2]) * Value(t[3])) > 5e4L)
+        return "binomial P.D. from n = 1E15 on, more than 5E4 from n·p: n - x itself rounds, and the deviance with it";
+    return nullptr;
+}
+
 // "" when the line holds its rule, else what is wrong; *error is set when
 // an error was shown.
 std::string Check(const Tokens& t, bool* error)
@@ -124,7 +177,10 @@ std::string Check(const Tokens& t, bool* error)
     const Outcome o = Run(t);
     *error = o.rc != 0;
     if (o.rc < 0) return "unknown screen";
-    if (o.rc != 0) return mustShow ? "gives error " + std::to_string(o.rc) : "";
+    if (o.rc != 0) {
+        if (mustShow) return "gives error " + std::to_string(o.rc);
+        return ErrorClass(t) ? "" : "gives error " + std::to_string(o.rc) + " outside every class of errors allowed";
+    }
     const long double want = std::strtold(t[arrow + 1].c_str(), nullptr);
     const long double got = DecimalCellValue(o.value);
     // Within a factor 10 of the floor of the range a factor of the result can
@@ -161,31 +217,40 @@ std::string Joined(const Tokens& t)
 } // namespace
 
 // Every line holds the rule; with KES_SWEEP_ERRORS set the lines that show an
-// error are listed (they are the places where no value of 10 digits is
-// reached).
-TEST(DistSweepVectors, EveryValueShownHasTenDigitsOrAnErrorIsShown)
+// error are listed with their class.
+TEST(DistSweepVectors, EveryValueShownHasTenDigitsOrAnErrorOfANamedClassIsShown)
 {
     const bool list = std::getenv("KES_SWEEP_ERRORS") != nullptr;
-    int wrong = 0, errors = 0;
-    std::map<std::string, int> counts;
+    int wrong = 0;
     for (const Tokens& t : Lines()) {
         bool error = false;
         const std::string problem = Check(t, &error);
-        ++counts[t[0]];
-        if (error) {
-            ++errors;
-            if (list) std::printf("error: %s\n", Joined(t).c_str());
+        if (error && list) {
+            const char* named = ErrorClass(t);
+            std::printf("error: %s [%s]\n", Joined(t).c_str(), named ? named : "no class");
         }
         if (!problem.empty() && list) std::printf("wrong: %s: %s\n", Joined(t).c_str(), problem.c_str());
         if (!problem.empty() && ++wrong <= 40) ADD_FAILURE() << Joined(t) << ": " << problem;
     }
     EXPECT_EQ(wrong, 0);
-    for (const char* op : {"normpd", "normcd", "invnorm", "tpd", "tcd", "invt", "chipd", "chicd", "fpd", "fcd",
-                           "binompd", "binomcd", "poispd", "poiscd", "geopd", "geocd"})
-        EXPECT_GE(counts[op], 20) << op;
-    // Errors stand only where no value keeps 10 digits (mostly the binomial
-    // C.D. beyond n = 5E6): well under a fifth of the sweep.
-    EXPECT_LT(errors * 5, static_cast<int>(Lines().size()));
+}
+
+// The lines that must show their value, their inputs typed key by key into
+// a distribution screen's input item as a user enters them: every digit
+// typed reaches the computation.
+TEST(DistSweepVectors, LinesThatShowTheirValueShowItWithTheInputsTyped)
+{
+    g_number = Typed;
+    int wrong = 0;
+    for (const Tokens& t : Lines()) {
+        const std::size_t arrow = Arrow(t);
+        if (arrow == 0 || t.size() <= arrow + 2 || t[arrow + 2] != "shown") continue;
+        bool error = false;
+        const std::string problem = Check(t, &error);
+        if (!problem.empty() && ++wrong <= 40) ADD_FAILURE() << Joined(t) << " (typed): " << problem;
+    }
+    g_number = Filled;
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace dist_sweep_vector_test

@@ -176,6 +176,8 @@ def inverse_erf(y, p, mode):
         m = A(M(A(M(d[1], z), d[0]), z), ONE)
         return D(n, m)
 
+    if lt(ABS(y), cell('1E-8')):
+        return D(y, C_TWO_OVER_SQRT_PI)
     if lt(ABS(y), seven):
         a, b = K['inv_a'], K['inv_b']
         z = M(y, y)
@@ -356,7 +358,20 @@ def poisson_saddle(k, m):
     return D(EXP(l), M(SQRT2PI, SQRT(k)))
 
 
-def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None, q_is_one_minus_p=False):
+def difference_from_product(k, n, p):
+    """k - n·p from the parts of n and p: their first 6 digits and the rest."""
+    def split(v):
+        high = rv.round_digits_cell(v, 7)
+        return high, RSUB(v, high)
+    nh, nl = split(n)
+    ph, pl = split(p)
+    d = RSUB(k, M(nh, ph))
+    d = RSUB(d, M(nh, pl))
+    d = RSUB(d, M(nl, ph))
+    return RSUB(d, M(nl, pl))
+
+
+def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None, q_is_one_minus_p=False, typed_p=False):
     """The binomial density times e^ln_factor, the factor in the exponent;
     roughness (a one-element list), when given, takes 1E-15·|k - n·p| in
     place of Ma ERROR. q_is_one_minus_p: p and q are roundings of a ratio
@@ -374,7 +389,12 @@ def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None, q_is_one_minus_p
     if lt(k, ZERO) or gt(k, n):
         return ZERO
     np_, nq, rest = M(n, p), M(n, q), RSUB(n, k)
-    if not q_is_one_minus_p:
+    exact = exact_product(n, p) and exact_product(n, q) and eq(RADD(p, q), ONE) and lt(n, cell('1E15'))
+    difference_exact = typed_p and not exact and lt(n, cell('1E15')) and eq(RADD(p, q), ONE)
+    if difference_exact:
+        d = difference_from_product(k, n, p)
+        d1, d2 = deviance(k, np_, d), deviance(rest, nq, NEG(d))
+    elif not q_is_one_minus_p:
         d1, d2 = deviance(k, np_), deviance(rest, nq)
     elif lt(p, q):
         d = RSUB(k, np_)
@@ -388,8 +408,7 @@ def binomial_saddle(k, n, p, q, ln_factor=None, roughness=None, q_is_one_minus_p
     small, large = (rest, k) if gt(k, rest) else (k, rest)
     lf = A(LN(small), LN(D(large, n)))
     f = D(EXP(A(S(lc, M(HALF, lf)), ln_factor)), SQRT2PI)
-    exact = exact_product(n, p) and exact_product(n, q) and eq(RADD(p, q), ONE) and lt(n, cell('1E15'))
-    if not exact and not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
+    if not exact and not difference_exact and not is_err(f) and not cv.is_zero(f) and gt(ABS(RSUB(k, np_)), cell('5E4')):
         if roughness is None:
             return err(MA)
         cost = M(cell('1E-15'), ABS(RSUB(k, np_)))
@@ -500,6 +519,15 @@ def beta_front(a, b, x, y, lx, ly, ln_scale=None, roughness=None):
         complement = whole(M(smaller, cell('1E15'))) and eq(RSUB(ONE, smaller), larger)
         rounding = smaller if lt(smaller, cell('5E-16')) else cell('5E-16')
         if lt(low, num(100)) and gt(M(high, rounding), cell('5E-11')) and not complement:
+            if lx is not None and ly is not None:
+                # The logs given: the front in one exponent, ln B of the large
+                # and the small shape without cancelling.
+                sm = A(high, low)
+                dif = A(M(low, LN(high)), M(S(sm, HALF), LN1P(D(low, high))))
+                dif = S(dif, low)
+                dif = S(dif, D(low, M(num(12), M(high, sm))))
+                lb = S(log_gamma(low), dif)
+                return EXP(A(S(S(A(M(a, lx), M(b, ly)), LN(a)), lb), ln_scale))
             if roughness is None:
                 return err(MA)
             roughness[0] = M(high, rounding)
@@ -710,9 +738,13 @@ def tail_by_beta(t, df):
     """TailByBeta: x = 1/(1 + v), y = v/(1 + v) for v = t²/df, their logs
     from ln(1 + v)."""
     sd, at = SQRT(df), ABS(t)
+    a = M(df, HALF)
     if le(sd, at):
-        u = D(sd, at)
-        u = M(u, u)
+        ratio = D(sd, at)
+        u = M(ratio, ratio)
+        if is_zero(u) and not is_zero(ratio):
+            # TailBeyondRange: x^a/(2a·B(a, 1/2)) with ln x = 2 ln(√df/|t|).
+            return M(HALF, EXP(S(S(M(a, M(TWO, LN(ratio))), LN(a)), log_beta_half(a))))
         u1 = A(ONE, u)
         l1 = LN1P(u)
         x, y = D(u, u1), D(ONE, u1)
@@ -724,8 +756,74 @@ def tail_by_beta(t, df):
         l1 = LN1P(v)
         x, y = D(ONE, v1), D(v, v1)
         lx, ly = NEG(l1), S(LN(v), l1)
-    w, _ = reg_incomplete_beta(M(df, HALF), HALF, x, y, logs=(lx, ly))
+    w, _ = reg_incomplete_beta(a, HALF, x, y, logs=(lx, ly))
     return M(HALF, w)
+
+
+def is_zero(c):
+    return not is_err(c) and eq(c, ZERO)
+
+
+def ln_one_plus_square_over(t, df):
+    at, sd = ABS(t), SQRT(df)
+    if le(at, sd):
+        v = D(at, sd)
+        return LN1P(M(v, v))
+    u = D(sd, at)
+    return A(M(TWO, LN(D(at, sd))), LN1P(M(u, u)))
+
+
+def tail_by_expansion(t, df):
+    """TailByExpansion: the normal tail at the deviate of the expansion in
+    1/a, a = df - 1/2, z² = a·ln(1 + t²/df)."""
+    a = S(df, HALF)
+    b = M(num(48), M(a, a))
+    y = M(a, ln_one_plus_square_over(t, df))
+    w = S(M(NEG(cell('0.4')), y), cell('3.3'))
+    w = S(M(w, y), num(24))
+    w = S(M(w, y), cell('85.5'))
+    w = D(w, A(A(M(cell('0.8'), M(y, y)), num(100)), b))
+    w = A(A(w, y), num(3))
+    z = M(A(D(w, b), ONE), SQRT(y))
+    return M(HALF, erfc(D(z, SQRT2)))
+
+
+def t_density_at_zero(df):
+    return EXP(S(log_t_density_core(ZERO, df), log_beta_half(M(df, HALF))))
+
+
+def central_by_series(t, df):
+    """CentralBySeries: P(0 < T < |t|) for |t| <= 0.1."""
+    stop = cell('1E-16')
+    f0 = t_density_at_zero(df)
+    at = ABS(t)
+    v = D(M(at, at), df)
+    m = M(A(df, ONE), HALF)
+    term = sm = at
+    for k in range(1, 40):
+        kk = num(k)
+        term = NEG(M(term, M(D(A(m, S(kk, ONE)), kk), v)))
+        part = D(term, num(2 * k + 1))
+        sm = A(sm, part)
+        if not gt(ABS(part), M(stop, sm)):
+            break
+    return M(f0, sm)
+
+
+def series_holds(t, df):
+    """(df + 1)·t² <= df/50: each term of the series about 0 at most 1/100 of the one before."""
+    return le(ABS(t), cell('0.1')) and le(M(A(df, ONE), M(t, t)), M(cell('0.02'), df))
+
+
+def inverse_by_series(level, df):
+    target = M(level, HALF)
+    f0 = t_density_at_zero(df)
+    t = D(target, f0)
+    for _ in range(5):
+        if is_err(t) or not gt(t, ZERO):
+            break
+        t = M(t, D(target, central_by_series(t, df)))
+    return t
 
 
 def student_t_tail_by_beta(t, df):
@@ -756,18 +854,7 @@ def student_t_tail(t, df):
         return S(HALF, D(A(th, M(M(SIN(th), om), s)), PI))
     if lt(df, TWO_E6):
         return tail_by_beta(t, df)
-    sd, at = SQRT(df), ABS(t)
-    h = D(HALF, sd)
-    g = S(ONE, M(h, h))
-    s2 = M(SQRT2, sd)
-    atg = M(at, g)
-    if le(s2, at):
-        q = D(s2, at)
-        z = D(M(atg, q), SQRT(A(ONE, M(q, q))))
-    else:
-        q = D(at, s2)
-        z = D(atg, SQRT(A(ONE, M(q, q))))
-    return M(HALF, erfc(D(z, SQRT2)))
+    return tail_by_expansion(t, df)
 
 
 def log_t_density_core(t, n):
@@ -804,6 +891,10 @@ def inv_student_t_tail(q, p, df):
     e = first_error(q, p, df)
     if e:
         return e
+    if gt(p, ZERO) and lt(p, cell('1E-2')):
+        t = inverse_by_series(p, df)
+        if not is_err(t) and series_holds(t, df):
+            return t
     if eq(q, HALF):
         return ZERO
     z = M(SQRT2, inverse_erf(p, q, 0))
@@ -952,7 +1043,10 @@ def normal_pd(c):
         p = ZERO
     else:
         v = D(S(x, mu), M(s, SQRT2))
-        p = D(EXP(NEG(M(v, v))), M(s, SQRT2PI))
+        e, scale = EXP(NEG(M(v, v))), M(s, SQRT2PI)
+        p = D(e, scale)
+        if is_zero(e) and lt(scale, ONE):
+            p = EXP(S(NEG(M(v, v)), LN(scale)))
     c[6] = CLEAN(p)
     return check_non_negative(c[6])
 
@@ -964,7 +1058,11 @@ def normal_cd(c):
     s, mu = c[4], c[5]
 
     def z(v):
-        r = D(S(v, mu), s) if lt(s, ONE) else S(D(v, s), D(mu, s))
+        dv = RSUB(v, mu)
+        if not is_err(dv) and lt(ABS(dv), M(cell('1E-3'), ABS(mu))):
+            r = D(dv, s)
+        else:
+            r = D(S(v, mu), s) if lt(s, ONE) else S(D(v, s), D(mu, s))
         if not is_err(r) or is_err(v) or is_err(mu):
             return r
         return BOUND if gt(S(M(v, HALF), M(mu, HALF)), ZERO) else NBOUND
@@ -985,6 +1083,29 @@ def normal_cd(c):
     if lt(b, m16) or gt(a, p16):
         return 0
     mh = NEG(HALF)
+    # A narrow interval: the series of the erf difference about its middle.
+    asc = not gt(c[1], c[2])
+    h = D(RSUB(c[2] if asc else c[1], c[1] if asc else c[2]), M(M(TWO, SQRT2), s))
+    mid = M(A(a, b), HALF)
+    if not is_err(h) and le(h, cell('1E-3')) and le(M(h, A(ONE, ABS(mid))), cell('0.05')):
+        h2, two_m = M(h, h), M(TWO, mid)
+        prev, cur, coef, total = ONE, two_m, ONE, ONE
+        for k in range(1, 30):
+            h2k = S(M(two_m, cur), M(num(2 * k - 1), M(TWO, prev)))
+            prev = h2k
+            cur = S(M(two_m, h2k), M(num(2 * k), M(TWO, cur)))
+            coef = D(M(coef, h2), num((2 * k - 1) * (2 * k)))
+            term = D(M(h2k, coef), num(2 * k + 1))
+            total = A(total, term)
+            if k >= 2 and not gt(ABS(term), M(cell('1E-17'), ABS(total))):
+                break
+        front = M(M(C_TWO_OVER_SQRT_PI, h), total)
+        p = M(M(TWO, factor), EXP(S(LN(front), M(mid, mid))))
+        rc = check_probability(ABS(p))
+        if rc:
+            return rc
+        c[7] = CLEAN(p)
+        return 0
 
     def e(v): return erf_or_erfc(v, 0)
     def E(v): return erfc(ABS(v))
@@ -1062,7 +1183,10 @@ def inv_normal_core(words, c, override=None, flag=0):
             pos = gt(z0, ZERO) if left else not gt(z0, ZERO)
             c[8] = BOUND if pos else NBOUND
         return 0
-    off = M(SQRT2, M(s, z0))
+    if central and lt(ABS(y), cell('1E-8')):
+        off = M(y, D(M(SQRT2, s), C_TWO_OVER_SQRT_PI))
+    else:
+        off = M(SQRT2, M(s, z0))
     hb = M(BOUND, HALF)
 
     def place(idx, plus):
@@ -1129,6 +1253,36 @@ def student_t_cd(c):
     c[7], c[8] = lo, hi
     if eq(lo, hi):
         c[6] = ZERO
+        return 0
+    if series_holds(lo, df) or series_holds(hi, df):
+        def signed_central(t):
+            h = central_by_series(t, df) if series_holds(t, df) else S(HALF, cd_tail(t, df))
+            return NEG(h) if lt(t, ZERO) else h
+        p = S(signed_central(hi), signed_central(lo))
+        if is_err(p):
+            return p[1]
+        if gt(ABS(p), ONE):
+            return MA
+        c[6] = CLEAN(p)
+        return 0
+    far = cell('1E15')
+
+    def far_out(t):
+        return gt(ABS(t), M(SQRT(df), far))
+    if gt(M(HALF, lo), ZERO) == gt(M(HALF, hi), ZERO) and far_out(lo) and far_out(hi):
+        asc = lt(ABS(lo), ABS(hi))
+        nr, fr = (lo, hi) if asc else (hi, lo)
+        y = M(df, LN(D(ABS(nr), ABS(fr))))
+        less = NEG(S(EXP(y), ONE))
+        if lt(ABS(y), cell('1E-3')):
+            sr = ONE
+            for k in range(5, 1, -1):
+                sr = A(ONE, D(M(sr, y), num(k)))
+            less = NEG(M(y, sr))
+        p = M(tail_by_beta(nr, df), less)
+        if is_err(p):
+            return p[1]
+        c[6] = CLEAN(p if gt(hi, lo) else NEG(p))
         return 0
     tb = cd_tail(hi, df)
     if is_err(tb):
@@ -1242,13 +1396,21 @@ def f_dist_pd(c):
     n, d, x = c[3], c[4], c[0]
     if ge(n, E10) or ge(d, E10):
         return MA
-    if le(x, ZERO) or ge(x, E10):
+    if le(x, ZERO):
         c[5] = ZERO
         return 0
     if gt(A(n, d), num(200)):
-        xn = M(x, n)
-        f = D(ONE, A(d, xn))
-        q, p = M(d, f), M(xn, f)
+        if ge(x, E10):
+            dx = D(d, x)
+            f = D(ONE, A(n, dx))
+            p, q = M(n, f), M(dx, f)
+            if is_zero(q):
+                c[5] = ZERO
+                return 0
+        else:
+            xn = M(x, n)
+            f = D(ONE, A(d, xn))
+            q, p = M(d, f), M(xn, f)
         if ge(n, TWO):
             fac, k, trials = M(M(n, q), HALF), M(S(n, TWO), HALF), M(S(A(n, d), TWO), HALF)
         else:
@@ -1263,6 +1425,12 @@ def f_dist_pd(c):
         c[5] = CLEAN(v)
         return 0
     hn, hd = M(n, HALF), M(d, HALF)
+    if ge(x, E10):
+        a = S(M(hd, LN(D(d, n))), log_beta(hn, hd))
+        a = S(a, M(A(hd, ONE), LN(x)))
+        a = S(a, M(A(hn, hd), LN1P(D(D(d, n), x))))
+        c[5] = CLEAN(EXP(a))
+        return 0
     a = A(M(hn, LN(n)), M(hd, LN(d)))
     a = S(a, log_beta(hn, hd))
     a = A(a, M(S(hn, ONE), LN(x)))
@@ -1358,7 +1526,7 @@ def binomial_pd(c):
         c[3] = CLEAN(EXP(M(n, ln_one_minus(q) if lt(q, HALF) else LN(p))))
         return check_probability(c[3])
     if gt(n, num(100)):
-        d = binomial_saddle(x, n, p, q)
+        d = binomial_saddle(x, n, p, q, typed_p=True)
         if is_err(d):
             return d[1]
         c[3] = CLEAN(d)

@@ -36,6 +36,7 @@ Run:  python3 gen_dist_sweep_vectors.py > dist_sweep_vectors.txt
 """
 
 import decimal
+import random
 import sys
 
 import mpmath as mp
@@ -523,9 +524,349 @@ def near_mean_lines():
     mp.mp.dps = 60
 
 
+# ---------------------------------------------------------------- drawn over the whole range
+
+DRAW = random.Random(20261217)
+
+
+def log_uniform(low, high):
+    """A value drawn log-uniform between low and high, as typed (15 digits)."""
+    e = DRAW.uniform(float(mp.log10(mp.mpf(low))), float(mp.log10(mp.mpf(high))))
+    return typed(mp.power(10, e))
+
+
+def whole_log_uniform(low, high):
+    return whole(mp.mpf(log_uniform(low, high)))
+
+
+def t_central(t, df):
+    """P(0 < T < t) with the sign of t, from I(1/2, df/2) at t²/(df + t²): no 1/2 minus a tail."""
+    t, df = mp.mpf(t), mp.mpf(df)
+    if abs(t) <= 1:
+        h = mp.betainc(mp.mpf(1) / 2, df / 2, 0, t * t / (df + t * t), regularized=True) / 2
+    else:
+        # 1/2 minus a tail below 0.25 keeps every digit.
+        dps = mp.mp.dps
+        mp.mp.dps = 60
+        h = mp.mpf(1) / 2 - t_upper(abs(t), df)
+        mp.mp.dps = dps
+    return h if t >= 0 else -h
+
+
+def t_level_quantile(level, df):
+    """t with P(-t < T < t) = level, on the central form."""
+    level, df = mp.mpf(level), mp.mpf(df)
+    f0 = mp.exp(mp.loggamma((df + 1) / 2) - mp.loggamma(df / 2)) / mp.sqrt(mp.pi * df)
+    # Newton steps from below the root: the central probability is concave
+    # in t, so that each step stays below it.
+    x = level / (2 * f0)
+    for _ in range(200):
+        step = (level - 2 * t_central(x, df)) / (2 * t_pd(x, df))
+        x += step
+        if abs(step) < x * mp.mpf('1E-40'):
+            break
+    return x
+
+
+def levels():
+    """Levels and areas from 1E-99 to 1 - 1E-15: log-uniform, their complements, and the ends."""
+    drawn = [log_uniform('1E-99', '0.5') for _ in range(12)]
+    drawn += [typed(1 - mp.mpf(log_uniform('1E-15', '0.5'))) for _ in range(8)]
+    return ['1E-99', '1E-20', '1E-15', '1E-10'] + drawn + ['0.999999999999999']
+
+
+def t_range_lines():
+    """The t family at the ends of its range: inverse t at every level, the
+    C.D. of intervals around 0 and in one tail, the tail from 2E6 degrees of
+    freedom on, df 1 and 2 far beyond 1E49."""
+    DRAW.seed(20261217)
+    mp.mp.dps = 120
+    for level in levels():
+        for df in ['1', '5', log_uniform('1', '1E4'), log_uniform('1E4', '1E15')]:
+            df = whole(mp.mpf(df))
+            if mp.mpf(level) <= mp.mpf('0.5'):
+                emit('invt', level, df, t_level_quantile(level, df), shown=True)
+            elif mp.mpf(df) <= mp.mpf('100'):
+                mp.mp.dps = 60
+                q = (1 - mp.mpf(level)) / 2
+                emit('invt', level, df, t_quantile_upper(q, df))
+                mp.mp.dps = 120
+    for _ in range(30):
+        df = whole_log_uniform('1', '1E15')
+        lo, hi = log_uniform('1E-99', '1E99'), log_uniform('1E-99', '1E99')
+        emit('tcd', '-' + lo, hi, df, t_central(hi, df) - t_central('-' + lo, df), shown=True)
+        a = log_uniform('1E-99', '0.1')
+        b = typed(mp.mpf(a) * (1 + mp.mpf(log_uniform('1E-3', '1E3'))))
+        emit('tcd', a, b, df, t_central(b, df) - t_central(a, df), shown=True)
+        emit('tcd', '0', a, df, t_central(a, df), shown=True)
+    for lo, hi, df in (('0', '1E-20', '5'), ('-1E-8', '1E-8', '7'), ('-1E-20', '1E-20', '1')):
+        emit('tcd', lo, hi, df, t_central(hi, df) - t_central(lo, df), shown=True)
+    mp.mp.dps = 60
+    for _ in range(24):
+        df = whole_log_uniform('2E6', '1E15')
+        working_precision(df, '1E10')
+        t = log_uniform('1', '21')
+        emit('tcd', t, '1E99', df, t_upper(t, df), shown=True)
+        emit('tcd', '-1E99', '-' + t, df, t_upper(t, df), shown=True)
+    working_precision('2E6', '1E10')
+    for t in ('5', '12', '20'):
+        emit('tcd', t, '1E99', '2E6', t_upper(t, '2E6'), shown=True)
+    mp.mp.dps = 60
+    for _ in range(12):
+        t = log_uniform('1E30', '1E99')
+        for df in ('1', '2', '1.5'):
+            emit('tcd', t, '1E99', df, t_upper(t, df) - t_upper('1E99', df), shown=True)
+    emit('tcd', '1E50', '1E99', '1', t_upper('1E50', '1') - t_upper('1E99', '1'), shown=True)
+
+
+def f_pd_range_lines():
+    """The F density over every x up to 1E99, the sizes log-uniform."""
+    cases = [('1E10', '1', '1'), ('1E10', '100', '1')]
+    for _ in range(40):
+        cases.append((log_uniform('1', '9.99E99'), whole_log_uniform('1', '1E9'), whole_log_uniform('1', '1E9')))
+    for _ in range(20):
+        cases.append((log_uniform('1E8', '9.99E99'), whole_log_uniform('1', '1E9'), whole_log_uniform('1', '30')))
+    for x, n, d in cases:
+        working_precision(x, n, d)
+        emit('fpd', x, n, d, f_pd(x, n, d), shown=True)
+    mp.mp.dps = 60
+
+
+def normal_range_lines():
+    """The inverse normal at every area (central, Left and Right), the
+    density with sigma from 1E-99 to 1E99."""
+    mp.mp.dps = 250
+    for area in levels() + ['1E-98', '2E-99', '1E-92']:
+        for sigma, mu in (('1', '0'), (log_uniform('1E-50', '1E50'), '0')):
+            z = mp.sqrt(2) * mp.erfinv(mp.mpf(area))
+            emit('invnorm', 'Center', area, sigma, mu, mp.mpf(mu) + mp.mpf(sigma) * z, shown=True)
+            x = normal_quantile_upper(area)
+            emit('invnorm', 'Left', area, sigma, mu, mp.mpf(mu) - mp.mpf(sigma) * x, shown=True)
+            emit('invnorm', 'Right', area, sigma, mu, mp.mpf(mu) + mp.mpf(sigma) * x, shown=True)
+    for _ in range(30):
+        sigma = log_uniform('1E-99', '1E99')
+        z = mp.mpf(log_uniform('1E-5', '30'))
+        x = typed(mp.mpf(sigma) * z)
+        emit('normpd', x, sigma, '0', mp.npdf(mp.mpf(x), 0, mp.mpf(sigma)), shown=True)
+    emit('normpd', '2.5E-59', '1E-60', '0', mp.npdf(mp.mpf('2.5E-59'), 0, mp.mpf('1E-60')), shown=True)
+    mp.mp.dps = 60
+
+
+def f_small_large_lines():
+    """The F C.D. with one df from 1 to 45 and the other from 3E5 to 1999999,
+    drawn log-uniform, x drawn log-uniform from 0.2 to 5: both tails."""
+    DRAW.seed(20261218)
+    cases = [('1.05', '3', '3E5')]
+    for _ in range(24):
+        small, large = whole_log_uniform('1', '45'), whole_log_uniform('3E5', '1999999')
+        x = log_uniform('0.2', '5')
+        cases.append((x, small, large) if DRAW.random() < 0.5 else (x, large, small))
+    for x, n, d in cases:
+        working_precision(n, d)
+        emit('fcd', '0', x, n, d, f_lower(x, n, d), shown=True)
+        emit('fcd', x, '1E99', n, d, f_upper(x, n, d), shown=True)
+    mp.mp.dps = 60
+
+
+def binomial_pd_far_lines():
+    """The binomial P.D. with n from 1E6 to 1E15 and a p of 15 digits, drawn
+    log-uniform, x up to 20 standard deviations from n·p: n·p rounds, and x
+    lies up to 1E8 from it."""
+    DRAW.seed(20261219)
+    for _ in range(40):
+        n = whole_log_uniform('1E6', '9.99E14')
+        p = log_uniform('1E-6', '0.5')
+        if DRAW.random() < 0.3:
+            p = typed(1 - mp.mpf(p))
+        working_precision(n, '1E10')
+        mean = mp.mpf(n) * mp.mpf(p)
+        sd = mp.sqrt(mean * (1 - mp.mpf(p)))
+        x = whole(mean + mp.mpf(DRAW.uniform(-20, 20)) * sd)
+        if 0 <= mp.mpf(x) <= mp.mpf(n):
+            emit('binompd', x, n, p, binom_pd(x, n, p), shown=True)
+    mp.mp.dps = 60
+
+
+def invt_large_df_lines():
+    """The inverse t from 2E6 degrees of freedom on, where the start from
+    the normal quantile stands as the result, at the usual levels and one
+    next to 1; the tail from mpmath's incomplete beta function."""
+    def tail(t, df):
+        t, df = mp.mpf(t), mp.mpf(df)
+        return mp.betainc(df / 2, mp.mpf(1) / 2, 0, df / (df + t * t), regularized=True) / 2
+    for df in ('2E6', '3.7E8', '1E15'):
+        for level in ('0.95', '0.999999', '0.999999999999999'):
+            q = (1 - mp.mpf(level)) / 2
+            z = -mp.sqrt(2) * mp.erfinv(2 * q - 1)
+            emit('invt', level, df, mp.findroot(lambda x: mp.log(tail(x, df)) - mp.log(q), z), shown=True)
+
+
+def t_small_df_lines():
+    """The t C.D. and inverse with df below 1 (the screens take any df above
+    0), drawn log-uniform from 1E-3: bounds and levels near 0."""
+    DRAW.seed(20261220)
+    mp.mp.dps = 120
+    for _ in range(12):
+        df = log_uniform('1E-3', '1')
+        a = log_uniform('1E-20', '1')
+        emit('tcd', '0', a, df, t_central(a, df), shown=True)
+        emit('tcd', '-' + a, a, df, 2 * t_central(a, df), shown=True)
+        level = log_uniform('1E-20', '1E-2')
+        emit('invt', level, df, t_level_quantile(level, df), shown=True)
+    mp.mp.dps = 60
+
+
+def binomial_cd_small_x_drawn_lines():
+    """The binomial C.D. with x below 1E4 and n up to 5E6: n drawn
+    log-uniform from 1E3, p log-uniform with all its 15 digits so that n·p
+    rounds, x up to 8 standard deviations from n·p; each must show its
+    value."""
+    DRAW.seed(20261224)
+    for _ in range(30):
+        n = whole_log_uniform('1E3', '5E6')
+        nn = mp.mpf(n)
+        p = log_uniform(mp.nstr(mp.mpf(1) / nn, 15), mp.nstr(min(mp.mpf('0.5'), mp.mpf(5000) / nn), 15))
+        pp = mp.mpf(p)
+        sd = mp.sqrt(nn * pp * (1 - pp))
+        x = whole(min(mp.mpf(9999), max(mp.mpf(0), nn * pp + mp.mpf(DRAW.uniform(-8, 8)) * sd)))
+        working_precision(n, '1E10')
+        mp.mp.dps += 40
+        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=True)
+    mp.mp.dps = 60
+
+
+def invt_small_df_drawn_lines():
+    """The inverse t below 1 degree of freedom: df drawn log-uniform from
+    1E-3 to 1 and at both ends, the level log-uniform from 1E-99 to 1E-2
+    (every other one from 1E-8, where the series about 0 stops holding) and
+    at both ends."""
+    DRAW.seed(20261219)
+    mp.mp.dps = 120
+    for i in range(40):
+        df = ['1E-3', '1'][i] if i < 2 else log_uniform('1E-3', '1')
+        level = log_uniform('1E-99' if i % 2 == 0 else '1E-8', '1E-2')
+        if i >= 38:
+            level = ['1E-99', '9.99999999999999E-3'][i % 2]
+        emit('invt', level, df, t_level_quantile(level, df), shown=True)
+    mp.mp.dps = 60
+
+
+def normal_cd_drawn_lines():
+    """The normal C.D. over intervals drawn log-uniform: around 0, narrow and
+    wide, and in one tail, with sigma from 1E-50 to 1E50 and mu 0 or drawn."""
+    DRAW.seed(20261221)
+    mp.mp.dps = 250
+    for _ in range(30):
+        sigma = log_uniform('1E-50', '1E50')
+        mu = '0' if DRAW.random() < 0.5 else typed(mp.mpf(sigma) * mp.mpf(DRAW.uniform(-5, 5)))
+        s, m = mp.mpf(sigma), mp.mpf(mu)
+        a = typed(m - s * mp.mpf(log_uniform('1E-20', '30')))
+        b = typed(m + s * mp.mpf(log_uniform('1E-20', '30')))
+        emit('normcd', a, b, sigma, mu, normal_cd(a, b, s, m), shown=True)
+        lo = mp.mpf(log_uniform('1E-20', '35'))
+        hi = lo * (1 + mp.mpf(log_uniform('1E-6', '1E2')))
+        c, d = typed(m + s * lo), typed(m + s * hi)
+        value = normal_cd(c, d, s, m)
+        if value > mp.mpf('1E-99'):
+            emit('normcd', c, d, sigma, mu, value, shown=True)
+    mp.mp.dps = 60
+
+
+def discrete_chi_drawn_lines():
+    """The chi-square, Poisson and geometric screens with their sizes drawn
+    log-uniform over the whole range (the tails where mpmath's own
+    incomplete gamma function is fast, up to 1E4), x drawn around the mean
+    and far out."""
+    DRAW.seed(20261222)
+    for _ in range(20):
+        df = whole_log_uniform('1', '1E15')
+        d = mp.mpf(df)
+        x = typed(max(mp.mpf('1E-10'), d + mp.mpf(DRAW.uniform(-8, 30)) * mp.sqrt(2 * d)))
+        working_precision(x, df)
+        emit('chipd', x, df, chi_pd(x, df), shown=True)
+        if d <= mp.mpf('1E4'):
+            emit('chicd', '0', x, df, gamma_lower(d / 2, mp.mpf(x) / 2), shown=True)
+            emit('chicd', x, '1E99', df, gamma_upper(d / 2, mp.mpf(x) / 2), shown=True)
+    for _ in range(20):
+        lam = log_uniform('1E-20', '1E15')
+        m = mp.mpf(lam)
+        x = whole(max(mp.mpf(0), m + mp.mpf(DRAW.uniform(-8, 30)) * mp.sqrt(m)))
+        working_precision(x, lam)
+        emit('poispd', x, lam, pois_pd(x, lam), shown=True)
+        if m <= mp.mpf('1E4') or mp.mpf(x) <= 400:
+            emit('poiscd', x, lam, pois_cd(x, lam), shown=True)
+    for _ in range(20):
+        p = log_uniform('1E-99', '0.999999999999999')
+        x = whole_log_uniform('1', '1E99')
+        working_precision(x, p)
+        emit('geopd', x, p, geo_pd(x, p), shown=True)
+        emit('geocd', x, p, geo_cd(x, p), shown=True)
+    mp.mp.dps = 60
+
+
+def binomcd_shown(x, n):
+    """True where the binomial C.D. must show its value: up to n = 5E6, and
+    beyond below n = 1E15 with at least 1E4 trials above x."""
+    x, n = mp.mpf(x), mp.mpf(n)
+    return n <= mp.mpf('5E6') or (n < mp.mpf('1E15') and n - x >= mp.mpf('1E4'))
+
+
+def binomial_cd_drawn_lines():
+    """The binomial C.D. with n drawn log-uniform from 1 to 1E12 and p from
+    1E-12 to 1 - 1E-12, x up to 8 standard deviations from n·p; each must
+    show its value where binomcd_shown says so."""
+    DRAW.seed(20261223)
+    for _ in range(24):
+        n = whole_log_uniform('1', '1E12')
+        p = log_uniform('1E-12', '0.5')
+        if DRAW.random() < 0.3:
+            p = typed(1 - mp.mpf(p))
+        nn, pp = mp.mpf(n), mp.mpf(p)
+        sd = mp.sqrt(nn * pp * (1 - pp))
+        x = whole(min(nn, max(mp.mpf(0), nn * pp + mp.mpf(DRAW.uniform(-8, 8)) * sd)))
+        working_precision(n, '1E10')
+        mp.mp.dps += 40
+        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=binomcd_shown(x, n))
+    mp.mp.dps = 60
+
+
+def binomial_cd_large_drawn_lines():
+    """The binomial C.D. beyond n = 5E6: n drawn log-uniform up to 1E15 and
+    at both ends, p log-uniform from 1E-12 to 1/2 or its complement, x from
+    20 standard deviations below n·p to 8 above, or x drawn log-uniform
+    below 1E4; each must show its value where binomcd_shown says so. First
+    a few chosen: a small x next to a mean of 90, and n = 6E6 at its mean and
+    5.45 standard deviations below it."""
+    for x, n, p in (('83', '3E8', '3E-7'), ('4202806', '6E6', '0.7'), ('4193882', '6E6', '0.7')):
+        working_precision(n, '1E10')
+        mp.mp.dps += 40
+        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=True)
+    DRAW.seed(20261218)
+    ends = ['5000001', '999999999999999']
+    for i in range(40):
+        n = ends[i] if i < len(ends) else whole_log_uniform('5E6', '1E15')
+        p = log_uniform('1E-12', '0.5')
+        if DRAW.random() < 0.3:
+            p = typed(1 - mp.mpf(p))
+        nn, pp = mp.mpf(n), mp.mpf(p)
+        if i % 4 == 3:
+            x = whole(mp.power(10, DRAW.uniform(0, 4)))
+        else:
+            sd = mp.sqrt(nn * pp * (1 - pp))
+            x = whole(min(nn, max(mp.mpf(0), nn * pp + mp.mpf(DRAW.uniform(-20, 8)) * sd)))
+        working_precision(n, '1E10')
+        mp.mp.dps += 40
+        emit('binomcd', x, n, p, binom_cd(x, n, p), shown=binomcd_shown(x, n))
+    mp.mp.dps = 60
+
+
 SECTIONS = [reported_lines, normal_lines, t_lines, chi_lines, f_lines, geometric_lines, poisson_lines,
             binomial_lines, floor_lines, binomial_tail_lines, small_probability_lines, binomial_upper_lines,
-            near_mean_lines]
+            near_mean_lines, t_range_lines, f_pd_range_lines, normal_range_lines,
+            f_small_large_lines, binomial_pd_far_lines, invt_large_df_lines,
+            t_small_df_lines, normal_cd_drawn_lines, discrete_chi_drawn_lines,
+            binomial_cd_drawn_lines, binomial_cd_large_drawn_lines, invt_small_df_drawn_lines,
+            binomial_cd_small_x_drawn_lines]
 
 
 def main():
