@@ -72,7 +72,8 @@ bool Greater(const W& a, const W& b) { return wide_real::Less(b, a); }
 // Where one of them leaves the range, the rounding of those products alone can take away the
 // difference of two roots 1E-7 apart: there the exact sum of the products is taken, and the two
 // roots it parts (by the root of it over a divisor, see the callers) stay one double root only
-// while they agree to 11 digits; further apart, they are beyond what the formulas reach, Ma ERROR.
+// while they agree to 11 digits; further apart, the quadratic's formula does not reach them, Ma
+// ERROR, and a cubic's are taken on its exact discriminant (NearlyDouble).
 bool ProductsOutside(std::initializer_list<W> products)
 {
     return std::any_of(products.begin(), products.end(), [](const W& x) { return x.e != 0; });
@@ -124,15 +125,14 @@ int Quadratic(const W& p, const W& q, WideRoot* slots, std::uint8_t* flag)
 // The newton steps that polish a real root of the cubic formulas: the formulas lose digits where a
 // cube root of a difference cancels (the cleaning subtraction gives 0 where a few digits were
 // left), so each real root is followed by at most kPolishSteps newton steps on the polynomial
-// itself, with the plain operations (the residual must not be cleaned away).
+// itself, its residual summed exactly (a rounded or cleaned one is all rounding near a cluster).
 constexpr int kPolishSteps = 4;
 
-// x^3 + a x^2 + b x + c by Horner's rule.
+// x^3 + a x^2 + b x + c, its products multiplied out in full and summed exactly: near a cluster of
+// roots the value is far below its terms, and a rounded sum would leave nothing but rounding.
 W CubicAt(const W& a, const W& b, const W& c, const W& x)
 {
-    using wide_real::PlainAdd;
-    const W inner = Mul(PlainAdd(x, a), x);
-    return PlainAdd(Mul(PlainAdd(inner, b), x), c);
+    return exact_sum::Value({{1, {x, x, x}}, {1, {a, x, x}}, {1, {b, x}}, {1, {c}}});
 }
 
 // The root after newton steps that stop once a step no longer changes the 15-digit value. The
@@ -140,20 +140,20 @@ W CubicAt(const W& a, const W& b, const W& c, const W& x)
 // agrees with it to 12 significant digits (the formula was right already).
 W PolishRoot(const W& a, const W& b, const W& c, const W& root)
 {
-    using wide_real::PlainAdd;
     if (IsError(root))
         return root;
     const W residual = CubicAt(a, b, c, root);
     if (IsError(residual) || IsZero(residual))
         return root;
-    const W twoA = Mul(Int(2), a), three = Int(3);
+    // The step x - f / f' taken as (2x^3 + a x^2 - c) / f', its numerator summed exactly: the
+    // difference would keep only 15 digits of x's size, where x is far from a root far smaller.
     W x = root;
     for (int step = 0; step < kPolishSteps; ++step) {
         const W f = CubicAt(a, b, c, x);
-        const W slope = PlainAdd(Mul(PlainAdd(Mul(three, x), twoA), x), b);
+        const W slope = exact_sum::Value({{3, {x, x}}, {2, {a, x}}, {1, {b}}});
         if (IsError(f) || IsError(slope) || IsZero(f) || IsZero(slope))
             break;
-        const W next = wide_real::PlainSub(x, wide_real::PlainDiv(f, slope));
+        const W next = wide_real::PlainDiv(exact_sum::Value({{2, {x, x, x}}, {1, {a, x, x}}, {-1, {c}}}), slope);
         if (IsError(next) || wide_real::Equal(next, x))
             break;
         x = next;
@@ -189,6 +189,38 @@ void PairFromQuotient(const W& a, const W& b, const W& c, const W& r, W* re, W* 
         return;
     *re = half;
     *im = Sqrt(d);
+}
+
+// The complex root re + i im after Newton steps on the cubic, the real and imaginary parts of its
+// value summed exactly: a pair beside a real root nearly equal to it keeps from the quotient only
+// the digits the cancellation of its imaginary part leaves. A step is kept only while it lowers
+// the value's size.
+void PolishPair(const W& a, const W& b, const W& c, W* re, W* im)
+{
+    const auto size = [&](const W& x, const W& y, W* fr, W* fi) {
+        *fr = exact_sum::Value({{1, {x, x, x}}, {-3, {x, y, y}}, {1, {a, x, x}}, {-1, {a, y, y}}, {1, {b, x}}, {1, {c}}});
+        *fi = exact_sum::Value({{3, {x, x, y}}, {-1, {y, y, y}}, {2, {a, x, y}}, {1, {b, y}}});
+        return wide_real::PlainAdd(Mul(*fr, *fr), Mul(*fi, *fi));
+    };
+    W fr{}, fi{};
+    W now = size(*re, *im, &fr, &fi);
+    for (int step = 0; step < kPolishSteps && !IsError(now) && !IsZero(now); ++step) {
+        const W dr = exact_sum::Value({{3, {*re, *re}}, {-3, {*im, *im}}, {2, {a, *re}}, {1, {b}}});
+        const W di = exact_sum::Value({{6, {*re, *im}}, {2, {a, *im}}});
+        const W norm = wide_real::PlainAdd(Mul(dr, dr), Mul(di, di));
+        if (IsError(norm) || IsZero(norm)) return;
+        const W stepRe = wide_real::PlainDiv(wide_real::PlainAdd(Mul(fr, dr), Mul(fi, di)), norm);
+        const W stepIm = wide_real::PlainDiv(wide_real::PlainSub(Mul(fi, dr), Mul(fr, di)), norm);
+        const W nextRe = wide_real::PlainSub(*re, stepRe), nextIm = wide_real::PlainSub(*im, stepIm);
+        W nr{}, ni{};
+        const W next = size(nextRe, nextIm, &nr, &ni);
+        if (IsError(nextRe) || IsError(nextIm) || IsError(next) || !wide_real::Less(next, now)) return;
+        *re = nextRe;
+        *im = nextIm;
+        now = next;
+        fr = nr;
+        fi = ni;
+    }
 }
 
 // The two roots of the quotient by the real root r that is far larger than they are, as the
@@ -329,9 +361,29 @@ void RealRootAndPair(const W& a, const W& b, const W& c, const W& q, const W& s,
     W im = Div(Div(Add(u, v), two), Sqrt(three));
     const W root = PolishRoot(a, b, c, Div(Sub(Sub(u, v), a), three));
     PairFromQuotient(a, b, c, root, &re, &im);
+    PolishPair(a, b, c, &re, &im);
     slots[0] = {re, im};
     slots[1] = {re, Neg(im)};
     slots[2] = Real(root);
+}
+
+// The discriminant's sign decides the formula, and it cancels far below its terms where roots
+// cluster (roots 1E-3 apart leave 1E-18 of terms near 100): it and q are summed exactly. A
+// discriminant that is not exactly 0 still makes a double root where the two roots it parts agree
+// to 11 digits (the pair lies sqrt(r) / (double - single)^2 apart), whatever the scale.
+bool NearlyDouble(const W& a, const W& b, const W& c, const W& q, const W& r, WideRoot* slots)
+{
+    if (IsZero(r)) {
+        DoubleRoot(a, b, c, q, slots);
+        return true;
+    }
+    WideRoot pair[3]{};
+    DoubleRoot(a, b, c, q, pair);
+    const W gap = Sub(pair[0].re, pair[2].re);
+    if (IsError(pair[0].re) || IsError(gap) || ApartBeyondDigits(r, Mul(gap, gap), pair[0].re))
+        return false;
+    for (int k = 0; k < 3; ++k) slots[k] = pair[k];
+    return true;
 }
 
 int Cubic(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* flag)
@@ -340,31 +392,13 @@ int Cubic(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* fla
         slots[2] = Real(Int(0));
         return Quadratic(a, b, slots, flag);
     }
-    const W aa = Mul(a, a), a3 = Mul(aa, a), ab = Mul(a, b), bb = Mul(b, b);
-    const W q = Add(Sub(Mul(Int(27), c), Mul(Int(9), ab)), Mul(Int(2), a3));
-    W r = Add(Mul(Mul(c, c), Int(27)), Mul(Mul(Int(4), a3), c));
-    r = Add(r, Mul(Mul(b, bb), Int(4)));
-    r = Sub(r, Mul(Mul(Int(18), ab), c));
-    r = Sub(r, Mul(aa, bb));
+    const W q = exact_sum::Value({{27, {c}}, {-9, {a, b}}, {2, {a, a, a}}});
+    const W r = exact_sum::Value(
+        {{27, {c, c}}, {4, {a, a, a, c}}, {4, {b, b, b}}, {-18, {a, b, c}}, {-1, {a, a, b, b}}});
     if (BreakPressed() != 0) return BreakSlot(slots);
     if (IsError(r)) return FailSlot(r, slots);
-    const bool outside =
-        IsZero(r) && ProductsOutside({a, b, c, aa, a3, ab, bb, Mul(Mul(c, c), Int(27)), Mul(Mul(Int(4), a3), c),
-                                      Mul(Mul(b, bb), Int(4)), Mul(Mul(Int(18), ab), c), Mul(aa, bb)});
-    if (outside) {
-        // The discriminant is the product of the squared differences: the pair's apart by
-        // sqrt(r) / (double - single)^2.
-        const W exact = exact_sum::Value(
-            {{27, {c, c}}, {4, {a, a, a, c}}, {4, {b, b, b}}, {-18, {a, b, c}}, {-1, {a, a, b, b}}});
-        DoubleRoot(a, b, c, q, slots);
-        const W gap = Sub(slots[0].re, slots[2].re);
-        if (ApartBeyondDigits(exact, Mul(gap, gap), slots[0].re)) return MathErrorSlot(slots);
-        return 1;
-    }
-    if (IsZero(r)) {
-        DoubleRoot(a, b, c, q, slots);
-        return 1;
-    }
+    if (IsError(q)) return FailSlot(q, slots);
+    if (NearlyDouble(a, b, c, q, r, slots)) return 1;
     const W s = Sqrt(Abs(Mul(Int(27), r)));
     if (Sign(r) <= 0) {
         Trigonometric(a, b, c, q, s, slots);

@@ -96,15 +96,14 @@ TEST_F(PolynomialRootsTest, RootsAtTheEndsOfTheRangeOrMaError)
 
 // Two roots 1E-7 apart whose discriminant's products leave the range: the rounding of those
 // products took the discriminant to 0, and the two showed as one double root halfway between.
-// A discriminant that is 0 to every digit still gives its double root.
+// A discriminant that is 0 to every digit still gives its double root. (A cubic's two roots
+// 1E-7 apart show, at every scale: CubicRootVectors.ANearDoubleRootShowsTheSameAtEveryScale.)
 TEST_F(PolynomialRootsTest, RootsCloseTogetherBeyondTheProductsRangeAreNotMadeOne)
 {
     struct Case {
         std::vector<std::string> p;
         std::vector<std::string> roots, multiplicities;
     } cases[] = {
-        // -6.55036893705407E20, -6.55036801779193E20 and 6E-95
-        {{"1.3100736954846E21", "4.29073271900167E41", "-2.574439631401E-53"}, {"ERR 3"}, {"ERR 3"}},
         // 5.00000001E49 and 5E49
         {{"-1.000000001E50", "2.500000005E99"}, {"ERR 3"}, {"ERR 3"}},
         // (x - 2E20)^2 (x - 1E20)

@@ -378,7 +378,11 @@ def r_sub(a, b): return cv.sub_clean(a, b)
 def r_mul(a, b): return cv.mul(a, b)
 def r_div(a, b): return rv.real_divide_exact(a, b)
 def r_num(k): return rv.num(k)
-def cube_root(a): return rv.real_power(a, THIRD)
+def cube_root(a):
+    """RealPower(a, 1/3); a negative base's root is the negated root of its size."""
+    if rv.RealIsLess(a, ZERO) == 1:
+        return rv.real_negate(rv.real_power(rv.real_negate(a), THIRD))
+    return rv.real_power(a, THIRD)
 
 
 def quadratic(p, q):
@@ -405,10 +409,31 @@ def quadratic(p, q):
 POLISH_STEPS = 4
 
 
+def exact_value(terms):
+    """exact_sum::Value: the exact sum of coefficient x product terms (coefficient, [cells]), cut
+    (not rounded) to 15 significant digits."""
+    total = F(0)
+    for k, factors in terms:
+        product = F(k)
+        for x in factors:
+            product *= rv.real_value(x)
+        total += product
+    if total == 0:
+        return rv.real_cell(F(0))
+    size = abs(total)
+    e = len(str(size.numerator)) - len(str(size.denominator))
+    while F(10) ** e > size:
+        e -= 1
+    while F(10) ** (e + 1) <= size:
+        e += 1
+    digits = int(size / F(10) ** (e - 14))
+    cut = F(digits) * F(10) ** (e - 14)
+    return rv.real_cell(-cut if total < 0 else cut)
+
+
 def cubic_at(a, b, c, x):
-    """x^3 + a x^2 + b x + c by Horner's rule, with the plain operations."""
-    inner = cv.mul(cv.add(x, a), x)
-    return cv.add(cv.mul(cv.add(inner, b), x), c)
+    """x^3 + a x^2 + b x + c, summed exactly."""
+    return exact_value([(1, [x, x, x]), (1, [a, x, x]), (1, [b, x]), (1, [c])])
 
 
 def polish_root(a, b, c, root):
@@ -419,15 +444,15 @@ def polish_root(a, b, c, root):
     residual = cubic_at(a, b, c, root)
     if rv.is_error(residual) or rv.RealIsEqual(residual, ZERO) == 1:
         return root
-    two_a, three = r_mul(r_num(2), a), r_num(3)
     x = root
     for _ in range(POLISH_STEPS):
         f = cubic_at(a, b, c, x)
-        slope = cv.add(cv.mul(cv.add(r_mul(three, x), two_a), x), b)
+        slope = exact_value([(3, [x, x]), (2, [a, x]), (1, [b])])
         if rv.is_error(f) or rv.is_error(slope) or rv.RealIsEqual(f, ZERO) == 1 or \
                 rv.RealIsEqual(slope, ZERO) == 1:
             break
-        nxt = cv.sub(x, cv.div(f, slope))
+        # x - f / f' as (2x^3 + a x^2 - c) / f', the numerator summed exactly
+        nxt = cv.div(exact_value([(2, [x, x, x]), (1, [a, x, x]), (-1, [c])]), slope)
         if rv.is_error(nxt) or rv.RealIsEqual(nxt, x) == 1:
             break
         x = nxt
@@ -457,6 +482,54 @@ def pair_from_quotient(a, b, c, r, re, im):
     if rv.is_error(half) or rv.is_error(d) or rv.RealIsGreater(d, ZERO) != 1:
         return re, im
     return half, rv.real_sqrt(d)
+
+
+def polish_pair(a, b, c, re, im):
+    """Newton steps on the cubic for the complex root re + i im, the value's parts summed exactly;
+    a step is kept only while it lowers |f|^2."""
+    def size(x, y):
+        fr = exact_value([(1, [x, x, x]), (-3, [x, y, y]), (1, [a, x, x]), (-1, [a, y, y]), (1, [b, x]), (1, [c])])
+        fi = exact_value([(3, [x, x, y]), (-1, [y, y, y]), (2, [a, x, y]), (1, [b, y])])
+        return cv.add(cv.mul(fr, fr), cv.mul(fi, fi)), fr, fi
+    now, fr, fi = size(re, im)
+    for _ in range(POLISH_STEPS):
+        if rv.is_error(now) or rv.RealIsEqual(now, ZERO) == 1:
+            break
+        dr = exact_value([(3, [re, re]), (-3, [im, im]), (2, [a, re]), (1, [b])])
+        di = exact_value([(6, [re, im]), (2, [a, im])])
+        norm = cv.add(cv.mul(dr, dr), cv.mul(di, di))
+        if rv.is_error(norm) or rv.RealIsEqual(norm, ZERO) == 1:
+            break
+        step_re = cv.div(cv.add(cv.mul(fr, dr), cv.mul(fi, di)), norm)
+        step_im = cv.div(cv.sub(cv.mul(fi, dr), cv.mul(fr, di)), norm)
+        next_re, next_im = cv.sub(re, step_re), cv.sub(im, step_im)
+        nxt, nr, ni = size(next_re, next_im)
+        if rv.is_error(next_re) or rv.is_error(next_im) or rv.is_error(nxt) or rv.RealIsLess(nxt, now) != 1:
+            break
+        re, im, now, fr, fi = next_re, next_im, nxt, nr, ni
+    return re, im
+
+
+def double_root(a, b, c, q):
+    """DoubleRoot: (double, single)."""
+    three = r_num(3)
+    double = r_div(r_sub(cube_root(r_div(q, r_num(2))), a), three)
+    single = polish_root(a, b, c, rv.real_negate(r_div(r_add(cube_root(r_mul(r_num(4), q)), a), three)))
+    # a double root smaller than the simple one: from the quotient by it, (b + c / s) / 2s
+    if not rv.is_error(single) and rv.RealIsGreater(rv.real_abs(single), rv.real_abs(double)) == 1:
+        quotient = r_div(r_add(b, r_div(c, single)), r_mul(r_num(2), single))
+        if not rv.is_error(quotient):
+            double = quotient
+    return double, single
+
+
+def apart_beyond_digits(exact, divisor, root):
+    if rv.RealIsEqual(exact, ZERO) == 1:
+        return False
+    if rv.RealIsEqual(divisor, ZERO) == 1:
+        return True
+    apart = r_div(rv.real_sqrt(rv.real_abs(exact)), divisor)
+    return rv.is_error(apart) or rv.RealIsGreater(apart, rv.scale_pow10(rv.real_abs(root), -11)) == 1
 
 
 def small_roots_from_quotient(a, b, c, r):
@@ -525,27 +598,22 @@ def cubic(a, b, c):
     if rv.RealIsEqual(c, ZERO) == 1:
         slots, flag = quadratic(a, b)
         return slots + [VZERO], flag
-    aa = r_mul(a, a)
-    a3 = r_mul(aa, a)
-    ab = r_mul(a, b)
-    q = r_add(r_sub(r_mul(r_num(27), c), r_mul(r_num(9), ab)), r_mul(r_num(2), a3))
-    bb = r_mul(b, b)
-    rr = r_add(r_mul(r_mul(c, c), r_num(27)), r_mul(r_mul(r_num(4), a3), c))
-    rr = r_add(rr, r_mul(r_mul(b, bb), r_num(4)))
-    rr = r_sub(rr, r_mul(r_mul(r_num(18), ab), c))
-    rr = r_sub(rr, r_mul(aa, bb))
+    # the discriminant and q summed exactly; a discriminant not exactly 0 still makes a double
+    # root where the two roots it parts agree to 11 digits
+    q = exact_value([(27, [c]), (-9, [a, b]), (2, [a, a, a])])
+    rr = exact_value([(27, [c, c]), (4, [a, a, a, c]), (4, [b, b, b]), (-18, [a, b, c]), (-1, [a, a, b, b])])
     if rv.is_error(rr):
         raise Failure(lv.real_value(rr))
+    if rv.is_error(q):
+        raise Failure(lv.real_value(q))
     three = r_num(3)
+    double, single = double_root(a, b, c, q)
     if rv.RealIsEqual(rr, ZERO) == 1:
-        double = r_div(r_sub(cube_root(r_div(q, r_num(2))), a), three)
-        single = polish_root(a, b, c, rv.real_negate(r_div(r_add(cube_root(r_mul(r_num(4), q)), a), three)))
-        # a double root smaller than the simple one: from the quotient by it, (b + c / s) / 2s
-        if not rv.is_error(single) and rv.RealIsGreater(rv.real_abs(single), rv.real_abs(double)) == 1:
-            quotient = r_div(r_add(b, r_div(c, single)), r_mul(r_num(2), single))
-            if not rv.is_error(quotient):
-                double = quotient
         return [lv.real_value(double)] * 2 + [lv.real_value(single)], 1
+    gap = r_sub(double, single)
+    if not (rv.is_error(double) or rv.is_error(gap) or apart_beyond_digits(rr, r_mul(gap, gap), double)):
+        return [lv.real_value(double)] * 2 + [lv.real_value(single)], 1
+    aa = r_mul(a, a)
     s = rv.real_sqrt(rv.real_abs(r_mul(r_num(27), rr)))
     if rv.RealIsGreater(rr, ZERO) == 1:
         u = cube_root(r_div(r_sub(s, q), r_num(2)))
@@ -554,6 +622,7 @@ def cubic(a, b, c):
         im = r_div(r_div(r_add(u, v), r_num(2)), rv.real_sqrt(three))
         real = polish_root(a, b, c, r_div(r_sub(r_sub(u, v), a), three))
         re, im = pair_from_quotient(a, b, c, real, re, im)
+        re, im = polish_pair(a, b, c, re, im)
         return [lv.from_pair(re, im), lv.from_pair(re, rv.real_negate(im)), lv.real_value(real)], 2
     ratio = r_div(s, q)
     theta = cv.atan2(s, q, 1) if rv.is_error(ratio) else cv.kfun('atan', ratio, 1)
