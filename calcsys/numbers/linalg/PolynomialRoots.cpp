@@ -175,7 +175,7 @@ W PolishRoot(const W& a, const W& b, const W& c, const W& root)
 // is far larger than the pair; and b = r s + q, so s = (b - q) / r, which cancels when r is far
 // smaller. The first is taken while r^2 < |q| (r smaller than the pair), the second from there on.
 // The formulas' pair stays when the quotient has no complex roots.
-void PairFromQuotient(const W& a, const W& b, const W& c, const W& r, W* re, W* im)
+void PairFromQuotient(const W& a, const W& b, const W& c, const W& r, const W& disc, W* re, W* im)
 {
     if (IsZero(r))
         return;
@@ -185,8 +185,19 @@ void PairFromQuotient(const W& a, const W& b, const W& c, const W& r, W* re, W* 
     const W s = smaller ? Neg(Add(a, r)) : Div(Sub(b, q), r);
     const W half = Div(s, Int(2));
     const W d = Sub(q, Mul(half, half));
-    if (IsError(half) || IsError(d) || Sign(d) <= 0)
+    if (IsError(half) || IsError(d))
         return;
+    if (Sign(d) <= 0) {
+        // d cancelled where the pair's imaginary part is far below its real part; the cubic's
+        // exact discriminant, (2 im)^2 |r - re|^4, still gives it.
+        const W far = Sub(r, half);
+        const W fromDisc = Div(Sqrt(disc), Mul(Int(2), Mul(far, far)));
+        if (Sign(disc) <= 0 || IsError(fromDisc) || IsZero(fromDisc))
+            return;
+        *re = half;
+        *im = fromDisc;
+        return;
+    }
     *re = half;
     *im = Sqrt(d);
 }
@@ -227,7 +238,7 @@ void PolishPair(const W& a, const W& b, const W& c, W* re, W* im)
 // pair's (PairFromQuotient): the product of the other two is p = -c / r, their sum (b - p) / r. The
 // roots of x^2 - sum x + p come without cancellation (the larger one first, the other p over it)
 // and are polished on the cubic. False when the quotient has no real roots.
-bool SmallRootsFromQuotient(const W& a, const W& b, const W& c, const W& r, W* first, W* second)
+bool SmallRootsFromQuotient(const W& a, const W& b, const W& c, const W& r, const W& disc, W* first, W* second)
 {
     const W p = Neg(Div(c, r));
     const W sum = Div(Sub(b, p), r);
@@ -243,6 +254,13 @@ bool SmallRootsFromQuotient(const W& a, const W& b, const W& c, const W& r, W* f
     const W ten14th = Scale(square, -14), size = Abs(d);
     if (Sign(d) < 0 && Greater(size, ten12th)) return false;
     if (Sign(d) < 0 || !Greater(size, ten14th)) d = Int(0);
+    // The cubic's exact discriminant below 0 tells two distinct roots (a double one is taken
+    // before) where d cancelled: they lie sqrt(-disc) / (r - half)^2 apart.
+    if (IsZero(d) && Sign(disc) < 0) {
+        const W far = Sub(r, half);
+        const W apart = Div(Sqrt(Neg(disc)), Mul(far, far));
+        if (!IsError(apart)) d = Mul(Div(apart, Int(2)), Div(apart, Int(2)));
+    }
     const W root = Sqrt(d);
     const W larger = Sign(half) < 0 ? Sub(half, root) : Add(half, root);
     if (IsError(larger)) return false;
@@ -265,7 +283,7 @@ oneside_bcd Theta(const W& s, const W& q)
 // to about 15 digits of the largest: a root below a thousandth of it has lost digits, all of them
 // from 1E-15 on (and Newton steps from what is left can land on the large root itself), so where
 // one is, the two other roots are taken from the quotient by the largest one.
-void Trigonometric(const W& a, const W& b, const W& c, const W& q, const W& s, WideRoot* slots)
+void Trigonometric(const W& a, const W& b, const W& c, const W& q, const W& s, const W& disc, WideRoot* slots)
 {
     const oneside_bcd theta = Theta(s, q);
     W big = Mul(Int(2), Sqrt(Sub(Mul(a, a), Mul(Int(3), b))));
@@ -288,7 +306,7 @@ void Trigonometric(const W& a, const W& b, const W& c, const W& q, const W& s, W
     for (int k = 0; k < 3; ++k)
         if (k != largest && !IsError(top) && wide_real::Less(Abs(formula[k]), thousandth)) far = true;
     W first{}, second{};
-    if (far && SmallRootsFromQuotient(a, b, c, top, &first, &second)) {
+    if (far && SmallRootsFromQuotient(a, b, c, top, disc, &first, &second)) {
         slots[largest] = Real(top);
         slots[(largest + 1) % 3] = Real(first);
         slots[(largest + 2) % 3] = Real(second);
@@ -353,14 +371,14 @@ void DoubleRoot(const W& a, const W& b, const W& c, const W& q, WideRoot* slots)
 }
 
 // One real root by Cardano's formulas, polished, and the pair from the quotient by it.
-void RealRootAndPair(const W& a, const W& b, const W& c, const W& q, const W& s, WideRoot* slots)
+void RealRootAndPair(const W& a, const W& b, const W& c, const W& q, const W& s, const W& disc, WideRoot* slots)
 {
     const W three = Int(3), two = Int(2);
     const W u = CubeRoot(Div(Sub(s, q), two)), v = CubeRoot(Div(Add(s, q), two));
     W re = Neg(Div(Add(Div(Sub(u, v), two), a), three));
     W im = Div(Div(Add(u, v), two), Sqrt(three));
     const W root = PolishRoot(a, b, c, Div(Sub(Sub(u, v), a), three));
-    PairFromQuotient(a, b, c, root, &re, &im);
+    PairFromQuotient(a, b, c, root, disc, &re, &im);
     PolishPair(a, b, c, &re, &im);
     slots[0] = {re, im};
     slots[1] = {re, Neg(im)};
@@ -401,11 +419,11 @@ int Cubic(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* fla
     if (NearlyDouble(a, b, c, q, r, slots)) return 1;
     const W s = Sqrt(Abs(Mul(Int(27), r)));
     if (Sign(r) <= 0) {
-        Trigonometric(a, b, c, q, s, slots);
+        Trigonometric(a, b, c, q, s, r, slots);
         return 1;
     }
     *flag = kRootsWithPair;
-    RealRootAndPair(a, b, c, q, s, slots);
+    RealRootAndPair(a, b, c, q, s, r, slots);
     return 1;
 }
 

@@ -268,7 +268,9 @@ void ReplayKind(std::string_view kind, std::string (*check)(const VectorLine&), 
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#') continue;
         const VectorLine l = SplitVectorLine(line);
-        ASSERT_TRUE(l.t[0] == "cubic" || l.t[0] == "pair" || l.t[0] == "quadratic" || l.t[0] == "poly") << line;
+        ASSERT_TRUE(l.t[0] == "cubic" || l.t[0] == "pair" || l.t[0] == "quadratic" || l.t[0] == "poly" ||
+                    l.t[0] == "cluster")
+            << line;
         if (l.t[0] != kind) continue;
         ++lines;
         const std::string mismatch = check(l);
@@ -303,5 +305,12 @@ TEST_F(CubicRootVectors, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
 {
     ReplayKind("poly", CheckRange, 1000);
 }
+
+// Cubics whose roots cluster, at every scale from 1E-32 to 1E32: three roots within 1E-6 to 1E-2 of
+// their size of each other, or two agreeing to 4 to 8 digits beside a third (a complex pair where
+// the rounding of the coefficients parts them so). The rounded sums of the discriminant and of
+// the residual lost 3 digits and more (x^3 - 3x^2 + 2.999999x - 0.999999 showed a triple root).
+// Every root is shown to 10 digits.
+TEST_F(CubicRootVectors, EveryClusteredCubicShowsItsRootsToTenDigits) { ReplayKind("cluster", CheckRange, 800); }
 
 }  // namespace cubic_root_vector_test

@@ -467,7 +467,7 @@ def polish_root(a, b, c, root):
     return x
 
 
-def pair_from_quotient(a, b, c, r, re, im):
+def pair_from_quotient(a, b, c, r, disc, re, im):
     """The pair from the real root r: q = -c / r, the sum s = -(a + r) while r^2 < |q|, else
     (b - q) / r; re = s / 2, im = sqrt(q - re^2). (re, im) stay where the quotient has no complex
     roots."""
@@ -479,8 +479,17 @@ def pair_from_quotient(a, b, c, r, re, im):
     s = rv.real_negate(r_add(a, r)) if smaller else r_div(r_sub(b, q), r)
     half = r_div(s, r_num(2))
     d = r_sub(q, r_mul(half, half))
-    if rv.is_error(half) or rv.is_error(d) or rv.RealIsGreater(d, ZERO) != 1:
+    if rv.is_error(half) or rv.is_error(d):
         return re, im
+    if rv.RealIsGreater(d, ZERO) != 1:
+        # d cancelled: the imaginary part from the exact discriminant, (2 im)^2 |r - re|^4
+        if rv.RealIsGreater(disc, ZERO) != 1:
+            return re, im
+        far = r_sub(r, half)
+        from_disc = r_div(rv.real_sqrt(disc), r_mul(r_num(2), r_mul(far, far)))
+        if rv.is_error(from_disc) or rv.RealIsEqual(from_disc, ZERO) == 1:
+            return re, im
+        return half, from_disc
     return half, rv.real_sqrt(d)
 
 
@@ -532,7 +541,7 @@ def apart_beyond_digits(exact, divisor, root):
     return rv.is_error(apart) or rv.RealIsGreater(apart, rv.scale_pow10(rv.real_abs(root), -11)) == 1
 
 
-def small_roots_from_quotient(a, b, c, r):
+def small_roots_from_quotient(a, b, c, r, disc):
     """The two roots of the quotient by the far larger real root r: product p = -c / r, sum
     (b - p) / r, the larger root first without cancellation, the other p over it, each polished;
     d within 1E-14 of the square (or below 0 up to 1E-12 of it) is 0; None where the quotient has
@@ -550,6 +559,12 @@ def small_roots_from_quotient(a, b, c, r):
         return None
     if rv.RealIsLess(d, ZERO) == 1 or rv.RealIsLessEqual(size, ten14th) == 1:
         d = r_num(0)
+    # two distinct roots (the exact discriminant below 0) where d cancelled: sqrt(-disc) / (r - half)^2 apart
+    if rv.RealIsEqual(d, ZERO) == 1 and rv.RealIsLess(disc, ZERO) == 1:
+        far = r_sub(r, half)
+        apart = r_div(rv.real_sqrt(rv.real_negate(disc)), r_mul(far, far))
+        if not rv.is_error(apart):
+            d = r_mul(r_div(apart, r_num(2)), r_div(apart, r_num(2)))
     root = rv.real_sqrt(d)
     larger = r_sub(half, root) if rv.RealIsLess(half, ZERO) == 1 else r_add(half, root)
     if rv.is_error(larger):
@@ -621,7 +636,7 @@ def cubic(a, b, c):
         re = rv.real_negate(r_div(r_add(r_div(r_sub(u, v), r_num(2)), a), three))
         im = r_div(r_div(r_add(u, v), r_num(2)), rv.real_sqrt(three))
         real = polish_root(a, b, c, r_div(r_sub(r_sub(u, v), a), three))
-        re, im = pair_from_quotient(a, b, c, real, re, im)
+        re, im = pair_from_quotient(a, b, c, real, rr, re, im)
         re, im = polish_pair(a, b, c, re, im)
         return [lv.from_pair(re, im), lv.from_pair(re, rv.real_negate(im)), lv.real_value(real)], 2
     ratio = r_div(s, q)
@@ -640,7 +655,7 @@ def cubic(a, b, c):
     thousandth = r_div(rv.real_abs(top), r_num(1000))
     far = any(k != largest and not rv.is_error(top) and rv.RealIsLess(rv.real_abs(formula[k]), thousandth) == 1
               for k in range(3))
-    small = small_roots_from_quotient(a, b, c, top) if far else None
+    small = small_roots_from_quotient(a, b, c, top, rr) if far else None
     if small is not None:
         slots = [None] * 3
         slots[largest] = top
