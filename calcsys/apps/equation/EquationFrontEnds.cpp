@@ -7,6 +7,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
 #include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
 #include "calcsys/numbers/linalg/WideReal.h"
@@ -65,9 +66,19 @@ unsigned ReadPolyCoefficient(int column, complex_bcd* v)
     return 0;
 }
 
-// p / a cleaned of rounding noise and made an exact fraction where one fits. A quotient outside
-// the numbers (9.99E99 x^2 + 1E-99 x - 1) keeps its own exponent: the roots can be in the range
-// all the same.
+// True where p / a is the decimal quotient q to every digit (a = 1, say): such a quotient carries
+// no rounding noise, and its last digits are the user's own.
+bool ExactQuotient(const complex_bcd& p, const complex_bcd& a, const complex_bcd& q)
+{
+    if (IsFraction(&p.re) || IsFraction(&a.re) || IsFraction(&q.re) || ValueErrorCode(&q.re) != 0) return false;
+    using wide_real::Of;
+    return exact_sum::Sign({{1, {Of(q.re), Of(a.re)}}, {-1, {Of(p.re)}}}) == 0;
+}
+
+// p / a cleaned of rounding noise and made an exact fraction where one fits. An exact quotient is
+// not cleaned: 1.60075296240006E-30 typed over a leading 1 is not 1.6007529624E-30, and near a
+// cluster of roots that difference moves a root in its fifth digit. A quotient outside the numbers
+// (9.99E99 x^2 + 1E-99 x - 1) keeps its own exponent: the roots can be in the range all the same.
 unsigned Normalized(const complex_bcd& p, const complex_bcd& a, WideReal* out)
 {
     const WideReal wide = wide_real::Div(wide_real::Of(p.re), wide_real::Of(a.re));
@@ -78,7 +89,10 @@ unsigned Normalized(const complex_bcd& p, const complex_bcd& a, WideReal* out)
     }
     const complex_bcd q = VDiv(p, a);
     oneside_bcd clean{}, fraction{};
-    RealCleanNoise(&q.re, &clean);
+    if (ExactQuotient(p, a, q))
+        clean = q.re;
+    else
+        RealCleanNoise(&q.re, &clean);
     DecimalToFraction(&clean, &fraction);
     *out = wide_real::Of(fraction);
     return ValueErrorCode(&fraction);

@@ -15,6 +15,9 @@
 #include "RangeSweepLine.h"
 
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace equation_front_ends_test {
 
@@ -51,6 +54,8 @@ protected:
             }
         return out;
     }
+
+    static void ReplayThroughTheApplication(std::string_view kind, int least);
 
     static std::string Want(int rows, int columns, const std::vector<std::string>& elements)
     {
@@ -163,13 +168,10 @@ bool RealModeLine(range_sweep::RangeLine* want)
 
 } // namespace
 
-// Every polynomial of the sweep of the whole range (cubic_root_vectors.txt,
-// gen_cubic_root_vectors.py) typed into the application in complex mode and
-// in real mode: each root is shown to 10 digits, or an error where one is
-// beyond the numbers. The quotients by the leading coefficient leave the range
-// (9.99E99 x^2 + 1E-99 x - 1 showed a double root 0, 1E-99 x^2 + 1.2E-28 x +
-// 3.6E42 Ma ERROR) while the roots are in it.
-TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
+// Every line of one kind ("poly" or "cluster") of cubic_root_vectors.txt typed into the application
+// in complex mode and in real mode: each root is shown to 10 digits, or an error where one is beyond
+// the numbers. At least `least` lines in each mode.
+void EquationFrontEndsTest::ReplayThroughTheApplication(std::string_view kind, int least)
 {
     for (const int mode : {1, 0}) {
         SCOPED_TRACE(mode == 1 ? "complex mode" : "real mode");
@@ -180,7 +182,7 @@ TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnErr
         int lines = 0, wrong = 0;
         while (std::getline(file, line)) {
             const VectorLine l = SplitVectorLine(line);
-            if (l.count == 0 || l.t[0] != "poly") continue;
+            if (l.count == 0 || l.t[0] != kind) continue;
             range_sweep::RangeLine want;
             ASSERT_TRUE(range_sweep::ParseRangeLine(l, &want)) << line;
             if (mode == 0 && !RealModeLine(&want)) continue;
@@ -195,8 +197,27 @@ TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnErr
             if (!mismatch.empty() && ++wrong <= 20) ADD_FAILURE() << line << ": " << mismatch;
         }
         EXPECT_EQ(wrong, 0);
-        EXPECT_GT(lines, 2000);
+        EXPECT_GT(lines, least);
     }
+}
+
+// Every polynomial of the sweep of the whole range (cubic_root_vectors.txt,
+// gen_cubic_root_vectors.py) typed into the application in complex mode and
+// in real mode: each root is shown to 10 digits, or an error where one is
+// beyond the numbers. The quotients by the leading coefficient leave the range
+// (9.99E99 x^2 + 1E-99 x - 1 showed a double root 0, 1E-99 x^2 + 1.2E-28 x +
+// 3.6E42 Ma ERROR) while the roots are in it.
+TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
+{
+    ReplayThroughTheApplication("poly", 2000);
+}
+
+// The clustered cubics of the sweep (three roots 1E-6 to 1E-2 of their size apart, or two agreeing
+// to 4 to 8 digits, at every scale) typed into the application: x^3 - 2.81995302690006E-10 x^2 +
+// 2.65071169129997E-20 x - 8.3054249525307E-31 showed a root off in its fifth digit.
+TEST_F(EquationFrontEndsTest, EveryClusteredCubicShowsItsRootsToTenDigits)
+{
+    ReplayThroughTheApplication("cluster", 400);
 }
 
 TEST_F(EquationFrontEndsTest, ResultsThatDoNotFitLeaveNothingHalfWritten)
