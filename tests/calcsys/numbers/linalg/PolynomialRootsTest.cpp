@@ -2,10 +2,17 @@
 // multiplicities, real and complex mode, and every buffer freed.
 #include "../../eval/EvalText.h"
 #include "../ListArrays.h"
+#include "tests/support/DecimalCellValue.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace polynomial_roots_test {
 
@@ -119,6 +126,36 @@ TEST_F(PolynomialRootsTest, RootsCloseTogetherBeyondTheProductsRangeAreNotMadeOn
             EXPECT_EQ(f.roots, error ? c.roots : Expected(c.roots));
             EXPECT_EQ(f.multiplicities, error ? c.multiplicities : Expected(c.multiplicities));
         }
+    }
+}
+
+// The cubic with -6.55036893705407E20, -6.55036801779193E20 and 6E-95, whose two roots agree to 7
+// digits and whose discriminant's products leave the range, gave Ma ERROR: each of its three roots
+// is shown once, in decreasing order, to 10 digits (the roots from mpmath's polyroots).
+TEST_F(PolynomialRootsTest, RootsCloseTogetherBeyondTheProductsRangeShowToTenDigits)
+{
+    const long double want[] = {5.999999999999995338791458E-95L, -6.5503680177919295435E20L,
+                                -6.5503689370540704565E20L};
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        SetupSetByte(kSetupComplexMode, static_cast<std::uint8_t>(mode));
+        complex_bcd coefficients = HeapList({"1.3100736954846E21", "4.29073271900167E41", "-2.574439631401E-53"});
+        complex_bcd roots{}, multiplicities{};
+        const int ok = PolynomialRoots(3, RefCellHandle(&coefficients.re), &roots, &multiplicities);
+        Release({&coefficients});
+        ASSERT_EQ(ok, 1) << Show(roots.re);
+        EXPECT_EQ(Elements(multiplicities), Expected({"1", "1", "1"}));
+        ASSERT_EQ(RefCellCount(&roots.re), 3);
+        const std::uint8_t* cells = HandleHeapBlock(RefCellHandle(&roots.re));
+        for (int k = 0; k < 3; ++k) {
+            oneside_bcd re{};
+            std::memcpy(re.b, cells + 12 * k, 12);
+            re.b[0] &= mode == 1 ? 0x7F : 0xFF; // the complex mark of a complex-mode element
+            const long double got = DecimalCellValue(re);
+            EXPECT_LE(std::fabs(got - want[k]) / std::fabs(want[k]), 1e-10L)
+                << "root " << k << " " << static_cast<double>(got);
+        }
+        Release({&roots, &multiplicities});
     }
 }
 
