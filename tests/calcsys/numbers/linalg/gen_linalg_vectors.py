@@ -19,6 +19,8 @@ operation in the order the C++ performs it:
 - the closed forms for 2 by 2 and 3 by 3 determinants and real 2 by 2
   inverses; forward and back substitution with noise cleaning;
 - the row scaling that turns complex constants into real ones;
+- the inverse and the systems of elements near an end of the numbers moved
+  to about 1 by a power of ten first, and the result moved back;
 - the quadratic formula without cancellation, Cardano's and the
   trigonometric method with the newton polish of each real root and the
   complex pair from the quotient by the real root, and the
@@ -306,10 +308,75 @@ def complex_2x2_refused(m):
     return is_complex(det) is False and rv.RealIsEqual(det[:12], ZERO) != 0
 
 
+PLAIN_EXPONENT = 24
+
+
+def exponent_span(values):
+    """(largest, smallest) exponent of the nonzero element sizes; None where there is none, or an
+    element is an error or an exact fraction."""
+    exponents = []
+    for v in values:
+        if is_err(v):
+            return None
+        re, im = lv.pair(v)
+        if rv.is_fraction(re) or (is_complex(v) and rv.is_fraction(im)):
+            return None
+        if bytes(v[:9]) == bytes(9):
+            continue
+        size = vabs(v)
+        if is_err(size):
+            return None
+        exponents.append(rv.real_exponent(size[:12]))
+    return (max(exponents), min(exponents)) if exponents else None
+
+
+def elimination_shift(values):
+    """The power of ten the elements are moved by before the decomposition: the largest to 1 .. 9.99
+    (none below 1E-99) where its exponent is beyond +-24, else 0."""
+    span = exponent_span(values)
+    if span is None or -PLAIN_EXPONENT <= span[0] <= PLAIN_EXPONENT:
+        return 0
+    return max(-span[0], -99 - span[1])
+
+
+def power_of_ten(n):
+    return lv.real_value(rv.scale_pow10(rv.num(1), n))
+
+
+def scaled(values, shift):
+    p = power_of_ten(shift)
+    return [vmul(v, p) for v in values]
+
+
+def scale_result(result, shift):
+    """(Arr, layout) with every element times 10^shift (two steps beyond +-99), or the error value."""
+    if not isinstance(result, tuple) or shift == 0:
+        return result
+    arr, layout = result
+    first = max(-99, min(99, shift))
+    second = shift - first
+    out = []
+    for v in arr.values:
+        v = vmul(v, power_of_ten(first))
+        if second:
+            v = vmul(v, power_of_ten(second))
+        if is_err(v):
+            return v
+        out.append(v)
+    return Arr(out, arr.rows, arr.cols), layout
+
+
 def inverse(m):
     """The inverse (Arr, complex layout) or an error value."""
     if m.rows != m.cols:
         return err(DIM)
+    shift = elimination_shift(m.values)
+    if shift == 0:
+        return inverse_as_given(m)
+    return scale_result(inverse_as_given(Arr(scaled(m.values, shift), m.rows, m.cols)), shift)
+
+
+def inverse_as_given(m):
     n, wide = m.rows, m.is_complex()
     if n == 2 and not wide:
         return inverse_2x2(m, False)
@@ -350,6 +417,15 @@ def solve(A, b):
     """SolveLinearSystem: (Arr, complex layout) or an error value."""
     if A.rows != A.cols:
         return err(DIM)
+    s, t = elimination_shift(A.values), elimination_shift(b.values)
+    if s == 0 and t == 0:
+        return solve_as_given(A, b)
+    A2 = Arr(scaled(A.values, s), A.rows, A.cols)
+    b2 = Arr(scaled(b.values, t), b.rows, b.cols)
+    return scale_result(solve_as_given(A2, b2), s - t)
+
+
+def solve_as_given(A, b):
     n, wide = A.rows, A.is_complex()
     if n == 2 and not wide:
         inv = inverse_2x2(A, False)
@@ -919,6 +995,30 @@ def gen_matrices():
         emit("inv", lv.arr_token(m), "->", token(inverse(m)))
     emit("det", lv.arr_token(matrix(2, [1, 2, 3, 4, 5, 6])), "->", token(determinant(matrix(2, [1, 2, 3, 4, 5, 6]))))
     emit("inv", lv.arr_token(matrix(2, [1, 2, 3, 4, 5, 6])), "->", token(inverse(matrix(2, [1, 2, 3, 4, 5, 6]))))
+    gen_far_matrices()
+
+
+def far(values, exponent):
+    """The values (numbers, or (re, im) pairs) times 10^exponent, as texts."""
+    def one(v):
+        return "0" if v == 0 else "%sE%d" % (v, exponent)
+    return [(one(v[0]), one(v[1])) if isinstance(v, tuple) else one(v) for v in values]
+
+
+FAR_4 = ["1.1", "2.2", "3.3", "4.4", "0.1", "0.7", "0.3", "0.4", "9", "8", "7", "6.5", "1", "0", "1", "0"]
+FAR_3 = ["0.5", "1.25", "-3", "2.2", "1E-5", "7", "1", "1", "3.3"]
+
+
+def gen_far_matrices():
+    """Matrices near the ends of the numbers: moved to about 1 before the decomposition."""
+    cases = [(4, far(FAR_4, -95)), (4, far(FAR_4, 90)), (3, far(FAR_3, -60)), (3, far(FAR_3, 96)),
+             (2, far([1, 2, 3, 4], -70)), (2, far([1, 2, 3, 4], 80)),
+             (3, far([(1, 1), 2, 0, 0, (0, 1), 1, 1, 0, (2, -1)], -90)),
+             (2, ["1E-99", "1E-99", "1E-99", "1.1E-99"]), (3, ["1E-99", "1E-99", "0", "1E-99", "1.1E-99", "0", "0", "0", "1"]),
+             (3, ["1E99", "0", "0", "0", "1E-99", "0", "0", "0", "1"]), (3, far(FAR_3, -25)), (3, far(FAR_3, 24))]
+    for n, vals in cases:
+        m = matrix(n, vals)
+        emit("inv", lv.arr_token(m), "->", token(inverse(m)))
 
 
 def gen_systems():
@@ -941,6 +1041,13 @@ def gen_systems():
         emit("norm", lv.arr_token(A), lv.arr_token(b), "->", lv.arr_token(A2), lv.arr_token(b2))
         x = solve(A2, b2)
         emit("solve", lv.arr_token(A2), lv.arr_token(b2), "->", token(x))
+    far_cases = [(4, far(FAR_4, -95), far([1, 2, 3, 4], -95)), (4, far(FAR_4, 90), far([1, -2, 3, 4], 3)),
+                 (3, far(FAR_3, -60), far([1, 2, 3], 50)), (3, far(FAR_3, 90), far([1, 2, 3], -30)),
+                 (3, far(FAR_3, -30), far([1, 2, 3], -20)), (2, far([1, 2, 3, 4], -80), far([5, 6], -80)),
+                 (3, far([(1, 1), 2, 0, 0, (0, 1), 1, 1, 0, (2, -1)], 70), far([1, 2, 3], 60))]
+    for n, vals, consts in far_cases:
+        A, b = matrix(n, vals), Arr([value(c) for c in consts], n, 1)
+        emit("solve", lv.arr_token(A), lv.arr_token(b), "->", token(solve(A, b)))
 
 
 def gen_roots():
