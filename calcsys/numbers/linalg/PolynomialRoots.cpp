@@ -72,8 +72,7 @@ bool Greater(const W& a, const W& b) { return wide_real::Less(b, a); }
 // Where one of them leaves the range, the rounding of those products alone can take away the
 // difference of two roots 1E-7 apart: there the exact sum of the products is taken, and the two
 // roots it parts (by the root of it over a divisor, see the callers) stay one double root only
-// while they agree to 11 digits; further apart, the quadratic's formula does not reach them, Ma
-// ERROR, and a cubic's are taken on its exact discriminant (NearlyDouble).
+// while they agree to 11 digits; further apart, they are taken on the exact discriminant.
 bool ProductsOutside(std::initializer_list<W> products)
 {
     return std::any_of(products.begin(), products.end(), [](const W& x) { return x.e != 0; });
@@ -87,21 +86,17 @@ bool ApartBeyondDigits(const W& exact, const W& divisor, const W& root)
     return IsError(apart) || Greater(apart, Scale(Abs(root), -11));
 }
 
-int MathErrorSlot(WideRoot* slots)
-{
-    oneside_bcd e{};
-    return FailSlot(wide_real::Of(*MakeErrorValue(kErrMath, &e)), slots);
-}
-
 int Quadratic(const W& p, const W& q, WideRoot* slots, std::uint8_t* flag)
 {
-    const W d = Sub(Mul(p, p), Mul(Mul(Int(2), Int(2)), q));
+    W d = Sub(Mul(p, p), Mul(Mul(Int(2), Int(2)), q));
     if (BreakPressed() != 0) return BreakSlot(slots);
     if (IsError(d)) return FailSlot(d, slots);
     const W half = Div(Neg(p), Int(2));
-    if (IsZero(d) && ProductsOutside({p, q, Mul(p, p)}) &&
-        ApartBeyondDigits(exact_sum::Value({{1, {p, p}}, {-4, {q}}}), Int(1), half))
-        return MathErrorSlot(slots);
+    if (IsZero(d) && ProductsOutside({p, q, Mul(p, p)})) {
+        // Two roots the rounding made one: the exact discriminant gives them, as it gives a cubic's.
+        const W exact = exact_sum::Value({{1, {p, p}}, {-4, {q}}});
+        if (ApartBeyondDigits(exact, Int(1), half)) d = exact;
+    }
     if (IsZero(d)) {
         slots[0] = slots[1] = Real(half);
         return 1;

@@ -111,8 +111,8 @@ TEST_F(PolynomialRootsTest, RootsCloseTogetherBeyondTheProductsRangeAreNotMadeOn
         std::vector<std::string> p;
         std::vector<std::string> roots, multiplicities;
     } cases[] = {
-        // 5.00000001E49 and 5E49
-        {{"-1.000000001E50", "2.500000005E99"}, {"ERR 3"}, {"ERR 3"}},
+        // 5.00000001E49 and 5E49 (it gave Ma ERROR)
+        {{"-1.000000001E50", "2.500000005E99"}, {"5.00000001E49", "5E49"}, {"1", "1"}},
         // (x - 2E20)^2 (x - 1E20)
         {{"-5E20", "8E40", "-4E60"}, {"2E20", "1E20"}, {"2", "1"}},
         // (x - 5E49)^2
@@ -132,6 +132,16 @@ TEST_F(PolynomialRootsTest, RootsCloseTogetherBeyondTheProductsRangeAreNotMadeOn
 // The cubic with -6.55036893705407E20, -6.55036801779193E20 and 6E-95, whose two roots agree to 7
 // digits and whose discriminant's products leave the range, gave Ma ERROR: each of its three roots
 // is shown once, in decreasing order, to 10 digits (the roots from mpmath's polyroots).
+// A pair 5.000000005E49 +- 3.16188235075248E42 i whose discriminant's products leave the range and
+// round to one value gave Ma ERROR: the exact discriminant, -3.999E85, gives the pair in complex
+// mode, and real mode finds no real root.
+TEST_F(PolynomialRootsTest, APairCloseToItsRealPartBeyondTheProductsRangeIsShown)
+{
+    const std::vector<std::string> p = {"-1.000000001E50", "2.50000000500001E99"};
+    EXPECT_EQ(Roots(p, 1).roots, Expected({"5.000000005E49,3.16188235075248E42", "5.000000005E49,-3.16188235075248E42"}));
+    EXPECT_EQ(Roots(p, 0).roots, std::vector<std::string>{"ERR 35"});
+}
+
 TEST_F(PolynomialRootsTest, RootsCloseTogetherBeyondTheProductsRangeShowToTenDigits)
 {
     const long double want[] = {5.999999999999995338791458E-95L, -6.5503680177919295435E20L,
