@@ -96,6 +96,13 @@ int Quadratic(const W& p, const W& q, WideRoot* slots, std::uint8_t* flag)
         // Two roots the rounding made one: the exact discriminant gives them, as it gives a cubic's.
         const W exact = exact_sum::Value({{1, {p, p}}, {-4, {q}}});
         if (ApartBeyondDigits(exact, Int(1), half)) d = exact;
+    } else if (IsFraction(&p.m) != 1 && IsFraction(&q.m) != 1) {
+        // Decimal coefficients: two roots that agree to 8 digits leave 1E-16 of p^2 in the
+        // discriminant, which the rounded difference cleans to 0 or keeps to a digit. The exact sum
+        // parts them; roots agreeing to 11 digits stay one double root, as a cubic's do. Exact
+        // fractions (2/3, 1/9) keep the value cells' arithmetic, exact for them.
+        const W exact = exact_sum::Value({{1, {p, p}}, {-4, {q}}});
+        d = ApartBeyondDigits(exact, Int(1), half) ? exact : Int(0);
     }
     if (IsZero(d)) {
         slots[0] = slots[1] = Real(half);

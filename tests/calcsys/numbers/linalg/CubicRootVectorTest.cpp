@@ -269,7 +269,7 @@ void ReplayKind(std::string_view kind, std::string (*check)(const VectorLine&), 
         if (line.empty() || line[0] == '#') continue;
         const VectorLine l = SplitVectorLine(line);
         ASSERT_TRUE(l.t[0] == "cubic" || l.t[0] == "pair" || l.t[0] == "quadratic" || l.t[0] == "poly" ||
-                    l.t[0] == "cluster")
+                    l.t[0] == "cluster" || l.t[0] == "near")
             << line;
         if (l.t[0] != kind) continue;
         ++lines;
@@ -312,5 +312,9 @@ TEST_F(CubicRootVectors, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
 // the residual lost 3 digits and more (x^3 - 3x^2 + 2.999999x - 0.999999 showed a triple root).
 // Every root is shown to 10 digits.
 TEST_F(CubicRootVectors, EveryClusteredCubicShowsItsRootsToTenDigits) { ReplayKind("cluster", CheckRange, 800); }
+
+// Monic quadratics whose two roots agree to 3 to 14 digits, or whose pair lies that close to its
+// real part, at every scale up to the ends of the range: every root is shown to 10 digits.
+TEST_F(CubicRootVectors, EveryNearDoubleQuadraticShowsItsRootsToTenDigits) { ReplayKind("near", CheckRange, 250); }
 
 }  // namespace cubic_root_vector_test

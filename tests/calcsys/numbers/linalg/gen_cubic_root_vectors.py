@@ -34,7 +34,8 @@ times the two others, and three roots near 1E-30 or near 1E30.
 
 The sweep of the whole number range comes next to last, and last the clustered cubics (three
 roots within 1E-6 to 1E-2 of their size, or two agreeing to 4 to 8 digits beside a third) at
-every scale, as "cluster" lines of the same form (for the solver alone):
+every scale, as "cluster" lines of the same form, and after them quadratics with two roots agreeing to
+3 to 14 digits (or a pair that close to its real part) at every scale, as "near" lines:
 
     poly A0 A1 A2 [A3] -> RE1 IM1 RE2 IM2 [RE3 IM3]
     poly A0 A1 A2 [A3] -> beyond
@@ -531,6 +532,43 @@ def cluster_lines():
         return [line for line in pool.map(cluster_line, cluster_polynomials(), chunksize=20) if line]
 
 
+NEAR_SEED = 20261219
+
+
+def near_double_quadratic(rng):
+    """A quadratic whose two roots agree to 3 to 14 digits, or whose pair's imaginary part is 1E-14
+    to 1E-3 of its real part, at any scale of the range (up to its exact ends), its leading
+    coefficient 1 or anywhere in the range; the coefficients rounded to 15 digits (the roots written
+    are the rounded quadratic's). None where a coefficient leaves the range."""
+    mpmath.mp.dps = 60
+    exponent = rng.choice([-99, 99]) if rng.random() < 0.1 else rng.randint(-99, 99)
+    root = random_root(rng, exponent)
+    apart = log_uniform(rng, mpmath.mpf('1E-14'), mpmath.mpf('1E-3'))
+    lead = "1" if rng.random() < 0.5 else any_coefficient(rng)
+    roots = [root, root * (1 + apart)] if rng.random() < 0.6 else [(root, abs(root) * apart)]
+    return expanded(roots, lead)
+
+
+def near_double_polynomials():
+    rng = random.Random(NEAR_SEED)
+    polynomials = []
+    while len(polynomials) < 600:
+        made = near_double_quadratic(rng)
+        if made is not None:
+            polynomials.append((made, None))
+    return polynomials
+
+
+def near_double_line(case):
+    line = solved_line(case, (80, 110))
+    return line and "near" + line[len("poly"):]
+
+
+def near_double_lines():
+    with multiprocessing.Pool(3) as pool:
+        return [line for line in pool.map(near_double_line, near_double_polynomials(), chunksize=20) if line]
+
+
 def main():
     rng = random.Random(SEED)
     print("# Roots of monic cubics, exact to 20 digits: written by gen_cubic_root_vectors.py.")
@@ -553,6 +591,8 @@ def main():
     for line in range_lines():
         print(line)
     for line in cluster_lines():
+        print(line)
+    for line in near_double_lines():
         print(line)
 
 

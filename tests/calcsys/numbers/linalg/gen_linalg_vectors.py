@@ -467,6 +467,10 @@ def quadratic(p, q):
     if rv.is_error(d):
         raise Failure(lv.real_value(d))
     half = r_div(rv.real_negate(p), r_num(2))
+    if not rv.is_fraction(p) and not rv.is_fraction(q):
+        # Decimal coefficients: the exact discriminant, 0 where the roots agree to 11 digits.
+        exact = exact_value([(1, [p, p]), (-4, [q])])
+        d = exact if apart_beyond_digits(exact, r_num(1), half) else ZERO
     if rv.RealIsEqual(d, ZERO) == 1:
         return [lv.real_value(half)] * 2, 1
     if rv.RealIsLess(d, ZERO) == 1:
@@ -1064,11 +1068,17 @@ def gen_roots():
               ["-2000000000.001", "1.000000000002E18", "-1E15"], ["-2000.001", 1000002, -1000],
               ["1E60", 1], ["-6E-30", "1.1E-59", "-6E-90"], ["1E-40", "-1E-80"],
               ["3.22600518981220E12", "-1.12299056661998E20", "5.12396295806152E24"]]
-    for cs in cases:
+    # Two roots agreeing to 8 digits, a pair 1E-7 from its real part, roots agreeing to 12 digits
+    # (one double root), and the decimals of 2/3 and 1/9 (two roots 2.2E-8 apart): cmath's roots
+    # of these are not right to 12 digits, they are checked against mpmath in cubic_root_vectors.txt.
+    near = [["-2.00000001", "1.00000001"], ["-2", "1.00000000000001"], ["-2.000000000001", "1.000000000001"],
+            ["-0.666666666666667", "0.111111111111111"]]
+    for cs in cases + near:
         coeffs = [rv.real_cell(F(c)) for c in cs]
         for mode in (0, 1):
             result = polynomial_roots(coeffs, mode)
-            check_roots(coeffs, result, mode)
+            if cs not in near:
+                check_roots(coeffs, result, mode)
             if isinstance(result, tuple):
                 out = [lv.arr_token(result[0], mode == 1), lv.arr_token(result[1], False)]
             else:
