@@ -89,6 +89,7 @@ TEST_F(EquationFrontEndsTest, SimultaneousEquations)
 
 TEST_F(EquationFrontEndsTest, Polynomials)
 {
+    const std::string kOneThird = "1x1: 1A21A3000000000000"; // the exact fraction 1/3
     struct Case {
         std::vector<std::string> coefficients;
         int mode;
@@ -107,6 +108,10 @@ TEST_F(EquationFrontEndsTest, Polynomials)
         // -1 (the pair is not shown), complex mode Ma ERROR.
         {{"9.99E99", "9.99E99", "2.4975E-99", "2.4975E-99"}, 0, 0, Want(1, 1, {"-1"}), Want(1, 1, {"1"})},
         {{"9.99E99", "9.99E99", "2.4975E-99", "2.4975E-99"}, 1, 3, "none", "none"},
+        // (3x - 1)^2, and x^2 - 2/3 x + 1/9 typed as decimals: the quotients are made the fractions
+        // 2/3 and 1/9, whose discriminant is 0 exactly.
+        {{"9", "-6", "1"}, 0, 0, kOneThird, Want(1, 1, {"2"})},
+        {{"1", "-0.666666666666667", "0.111111111111111"}, 0, 0, kOneThird, Want(1, 1, {"2"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.coefficients) + " mode " + std::to_string(c.mode));
