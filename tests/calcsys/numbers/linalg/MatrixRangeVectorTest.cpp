@@ -5,7 +5,8 @@
 // of the result is above the numbers.
 #include "../ListArrays.h"
 #include "../VectorFile.h"
-#include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/memory/HandleHeap.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
 #include "tests/support/DecimalCellValue.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,9 @@
 #include "../../eval/EvalText.h"
 #include "../ListArrays.h"
 #include "tests/support/DecimalCellValue.h"
+#include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
 
 #include <gtest/gtest.h>
