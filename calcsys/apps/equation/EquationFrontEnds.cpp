@@ -14,6 +14,9 @@
 #include "calcsys/eval/methods/EquationSolver.h"
 #include "calcsys/shell/KeyQueue.h"
 
+#include <array>
+#include <initializer_list>
+
 
 namespace {
 
@@ -98,6 +101,22 @@ unsigned Normalized(const complex_bcd& p, const complex_bcd& a, WideReal* out)
     return ValueErrorCode(&fraction);
 }
 
+// True for a quadratic a x^2 + b x + c of decimal coefficients of which b / a or c / a is rounded:
+// its roots are taken from a, b and c themselves.
+bool RoundedQuotients(const complex_bcd& a, const complex_bcd& b, const complex_bcd& c)
+{
+    for (const complex_bcd* v : {&a, &b, &c})
+        if (ValueErrorCode(&v->re) != 0 || IsFraction(&v->re)) return false;
+    return !ExactQuotient(b, a, VDiv(b, a)) || !ExactQuotient(c, a, VDiv(c, a));
+}
+
+int TypedQuadraticRoots(const complex_bcd& a, const complex_bcd& b, const complex_bcd& c, complex_bcd* roots,
+                        complex_bcd* multiplicities)
+{
+    const std::array<WideReal, 3> abc = {wide_real::Of(a.re), wide_real::Of(b.re), wide_real::Of(c.re)};
+    return QuadraticRootsOf(abc.data(), roots, multiplicities);
+}
+
 int WriteRoots(const complex_bcd& roots, const complex_bcd& multiplicities)
 {
     const CellGrid r = GridOf(&roots), k = GridOf(&multiplicities);
@@ -162,15 +181,17 @@ int SolvePolynomial(int degree)
     if (RealIsEqual(&size.re, RealZero(&zero)) == 1) return kErrMath;
     if (degree < 2 || degree > 3) return kErrMath;
     WideReal coefficients[3]{};
+    complex_bcd typed[3]{};
     for (int i = 1; i <= degree; ++i) {
-        complex_bcd p{};
-        unsigned code = ReadPolyCoefficient(i + 1, &p);
-        if (code == 0) code = Normalized(p, a, &coefficients[i - 1]);
+        unsigned code = ReadPolyCoefficient(i + 1, &typed[i - 1]);
+        if (code == 0) code = Normalized(typed[i - 1], a, &coefficients[i - 1]);
         if (code != 0) return static_cast<int>(code);
     }
     if (BreakPressed() != 0) return kErrBreak;
     complex_bcd roots{}, multiplicities{};
-    const int ok = PolynomialRootsOf(degree, coefficients, &roots, &multiplicities);
+    const int ok = degree == 2 && RoundedQuotients(a, typed[0], typed[1])
+                       ? TypedQuadraticRoots(a, typed[0], typed[1], &roots, &multiplicities)
+                       : PolynomialRootsOf(degree, coefficients, &roots, &multiplicities);
     if (!ok) return static_cast<int>(ValueErrorCode(&roots));
     const int rc = WriteRoots(roots, multiplicities);
     FreeArrays({RefCellHandle(&roots.re), RefCellHandle(&multiplicities.re)});

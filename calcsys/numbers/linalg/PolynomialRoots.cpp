@@ -124,6 +124,39 @@ int Quadratic(const W& p, const W& q, WideRoot* slots, std::uint8_t* flag)
     return 1;
 }
 
+// The roots of a x^2 + b x + c from its own coefficients: the quotients b / a and c / a, rounded to
+// 15 digits, move two roots that agree to 8 digits in their eighth digit. The discriminant
+// b^2 - 4ac is summed exactly; the two roots lie sqrt of it over |a| apart and stay one double root
+// while they agree to 11 digits. The larger root comes without cancellation, the other as c over a
+// times it.
+int QuadraticOfThree(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* flag)
+{
+    const W exact = exact_sum::Value({{1, {b, b}}, {-4, {a, c}}});
+    if (BreakPressed() != 0) return BreakSlot(slots);
+    if (IsError(exact)) return FailSlot(exact, slots);
+    const W twoA = Mul(Int(2), a);
+    const W half = Div(Neg(b), twoA);
+    if (IsError(half)) return FailSlot(half, slots);
+    if (!ApartBeyondDigits(exact, Abs(a), half)) {
+        slots[0] = slots[1] = Real(half);
+        return 1;
+    }
+    if (Sign(exact) < 0) {
+        *flag = kRootsWithPair;
+        const W im = Div(Sqrt(Neg(exact)), Abs(twoA));
+        slots[0] = {half, im};
+        slots[1] = {half, Neg(im)};
+        return 1;
+    }
+    const W s = Add(Abs(b), Sqrt(exact));
+    const W t = Div(s, twoA);
+    const W u = Div(Mul(Int(2), c), s);
+    const bool positive = Sign(b) >= 0;
+    slots[0] = Real(positive ? Neg(u) : t);
+    slots[1] = Real(positive ? Neg(t) : u);
+    return 1;
+}
+
 // The newton steps that polish a real root of the cubic formulas: the formulas lose digits where a
 // cube root of a difference cancels (the cleaning subtraction gives 0 where a few digits were
 // left), so each real root is followed by at most kPolishSteps newton steps on the polynomial
@@ -335,7 +368,20 @@ complex_bcd RelativeDistance(const complex_bcd& w, const complex_bcd& z)
     oneside_bcd zero{};
     RealZero(&zero);
     const complex_bcd d = VSub(w, z);
-    return VAbs(RealIsEqual(&size.re, &zero) == 1 ? d : VDiv(d, z));
+    if (RealIsEqual(&size.re, &zero) == 1) return VAbs(d);
+    // Two distinct decimal roots below 1E-85 can differ by less than 1E-99, a difference that comes
+    // out 0: both are moved to about 1 first (exactly, by a power of ten), as their quotient is.
+    const bool decimals = IsFraction(&w.re) != 1 && IsFraction(&w.im) != 1 && IsFraction(&z.re) != 1 &&
+                          IsFraction(&z.im) != 1;
+    const complex_bcd gap = VAbs(d);
+    if (decimals && RealIsEqual(&gap.re, &zero) == 1 && std::memcmp(&w, &z, sizeof w) != 0) {
+        oneside_bcd one{}, power{};
+        const int shift = std::clamp(-RealExponent(&size.re), -99, 99);
+        const complex_bcd p = VReal(*RealScalePow10(RealOne(&one), &power, shift));
+        const complex_bcd zs = VMul(z, p);
+        return VAbs(VDiv(VSub(VMul(w, p), zs), zs));
+    }
+    return VAbs(VDiv(d, z));
 }
 
 complex_bcd RealPartOf(const complex_bcd& v)
@@ -554,14 +600,14 @@ int PolynomialRoots(int degree, McsHandle coefficients, complex_bcd* roots, comp
     return PolynomialRootsOf(degree, c, roots, multiplicities);
 }
 
-int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roots, complex_bcd* multiplicities)
+namespace {
+
+// The roots in the slots (packed as RootCells marks them) as the distinct roots and their
+// multiplicities; real mode keeps the real ones.
+int RootsFromSlots(int degree, complex_bcd* slots, std::uint8_t flag, const bool* packed, complex_bcd* roots,
+                   complex_bcd* multiplicities)
 {
     const bool complexMode = SetupGetByte(SETUP_COMPLEX_MODE) != 0;
-    std::uint8_t flag = kRootsReal;
-    complex_bcd slots[3]{};
-    bool packed[3]{};
-    const int ok = SolveMonic(degree, coefficients, slots, &flag, packed);
-    if (!ok) return FailBoth(ValueErrorCode(&slots[0]), roots, multiplicities);
     int count = degree;
     if (!complexMode && flag == kRootsWithPair) {
         if (degree == 2) return FailBoth(kErrNoRealRoots, roots, multiplicities);
@@ -607,4 +653,30 @@ int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roo
     MakeMatrixRef(roots, rootArray, m, 1, complexMode ? 0 : 1);
     MakeMatrixRef(multiplicities, multArray, m, 1, 1);
     return 1;
+}
+
+} // namespace
+
+int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roots, complex_bcd* multiplicities)
+{
+    std::uint8_t flag = kRootsReal;
+    complex_bcd slots[3]{};
+    bool packed[3]{};
+    const int ok = SolveMonic(degree, coefficients, slots, &flag, packed);
+    if (!ok) return FailBoth(ValueErrorCode(&slots[0]), roots, multiplicities);
+    return RootsFromSlots(degree, slots, flag, packed, roots, multiplicities);
+}
+
+int QuadraticRootsOf(const WideReal* abc, complex_bcd* roots, complex_bcd* multiplicities)
+{
+    std::uint8_t flag = kRootsReal;
+    WideRoot found[2]{};
+    if (!QuadraticOfThree(abc[0], abc[1], abc[2], found, &flag)) {
+        const oneside_bcd error = wide_real::ToCell(found[0].re);
+        return FailBoth(ValueErrorCode(&error), roots, multiplicities);
+    }
+    complex_bcd slots[2]{};
+    bool packed[2]{};
+    RootCells(found, 2, flag == kRootsWithPair ? 2 : 0, slots, packed);
+    return RootsFromSlots(2, slots, flag, packed, roots, multiplicities);
 }

@@ -55,9 +55,7 @@ protected:
         return out;
     }
 
-    // Lines of one kind for which drawn() holds (all where it is null).
-    static void ReplayThroughTheApplication(std::string_view kind, int least,
-                                            bool (*drawn)(const range_sweep::RangeLine&) = nullptr);
+    static void ReplayThroughTheApplication(std::string_view kind, int least);
 
     static std::string Want(int rows, int columns, const std::vector<std::string>& elements)
     {
@@ -178,8 +176,7 @@ bool RealModeLine(range_sweep::RangeLine* want)
 // Every line of one kind ("poly" or "cluster") of cubic_root_vectors.txt typed into the application
 // in complex mode and in real mode: each root is shown to 10 digits, or an error where one is beyond
 // the numbers. At least `least` lines in each mode.
-void EquationFrontEndsTest::ReplayThroughTheApplication(std::string_view kind, int least,
-                                                         bool (*drawn)(const range_sweep::RangeLine&))
+void EquationFrontEndsTest::ReplayThroughTheApplication(std::string_view kind, int least)
 {
     for (const int mode : {1, 0}) {
         SCOPED_TRACE(mode == 1 ? "complex mode" : "real mode");
@@ -193,7 +190,6 @@ void EquationFrontEndsTest::ReplayThroughTheApplication(std::string_view kind, i
             if (l.count == 0 || l.t[0] != kind) continue;
             range_sweep::RangeLine want;
             ASSERT_TRUE(range_sweep::ParseRangeLine(l, &want)) << line;
-            if (drawn != nullptr && !drawn(want)) continue;
             if (mode == 0 && !RealModeLine(&want)) continue;
             ++lines;
             const int degree = static_cast<int>(want.coefficients.size()) - 1;
@@ -229,14 +225,17 @@ TEST_F(EquationFrontEndsTest, EveryClusteredCubicShowsItsRootsToTenDigits)
     ReplayThroughTheApplication("cluster", 400);
 }
 
-// Quadratics x^2 + p x + q whose two roots agree to 3 to 14 digits, or whose pair lies that close
-// to its real part, at every scale, typed into the application: the discriminant, cleaned to 0 or
-// kept to a digit, showed one double root or lost digits (x^2 - 1.26389327363321E-19 x +
-// 3.99356551783818E-39 showed 6.31946636816605E-20 for 6.31946628939524E-20), and where its
-// products left the numbers two roots 1E-7 apart showed Ma ERROR.
-TEST_F(EquationFrontEndsTest, EveryNearDoubleMonicQuadraticShowsItsRootsToTenDigits)
+// Quadratics whose two roots agree to 3 to 14 digits, or whose pair lies that close to its real
+// part, at every scale and with any leading coefficient, typed into the application: the
+// discriminant, cleaned to 0 or kept to a digit, showed one double root or lost digits (x^2 -
+// 1.26389327363321E-19 x + 3.99356551783818E-39 showed 6.31946636816605E-20 for
+// 6.31946628939524E-20); the quotients by the leading coefficient, rounded, moved the roots in
+// their eighth digit (-480919691833186 x^2 + 882.851682763827 x - 4.05175285497186E-10 showed
+// 9.1787849172753E-13 for 9.17878449670792E-13); and where the discriminant's products left the
+// numbers two roots 1E-7 apart showed Ma ERROR.
+TEST_F(EquationFrontEndsTest, EveryNearDoubleQuadraticShowsItsRootsToTenDigits)
 {
-    ReplayThroughTheApplication("near", 250, range_sweep::IsMonic);
+    ReplayThroughTheApplication("near", 500);
 }
 
 TEST_F(EquationFrontEndsTest, ResultsThatDoNotFitLeaveNothingHalfWritten)

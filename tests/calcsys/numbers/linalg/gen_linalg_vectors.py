@@ -744,6 +744,21 @@ def cubic(a, b, c):
     return [lv.real_value(top if k == largest else polish_root(a, b, c, formula[k])) for k in range(3)], 1
 
 
+def rel_distance(w, z):
+    """RelativeDistance: |w - z| / |z| (|w - z| where z is 0); two distinct decimals whose difference
+    comes out 0 below the numbers are moved to about 1 by a power of ten first."""
+    size = vabs(z)
+    d = vsub(w, z)
+    if equal(size, VZERO) == 1:
+        return vabs(d)
+    decimals = not any(rv.is_fraction(part) for v in (w, z) for part in lv.pair(v))
+    if decimals and equal(vabs(d), VZERO) == 1 and bytes(w) != bytes(z):
+        p = power_of_ten(max(-99, min(99, -rv.real_exponent(size[:12]))))
+        zs = vmul(z, p)
+        return vabs(vdivx(vsub(vmul(w, p), zs), zs))
+    return vabs(vdivx(d, z))
+
+
 def merge(roots):
     """MergeEqualRoots with tolerance 0: (distinct roots, multiplicities)."""
     count = len(roots)
@@ -771,11 +786,9 @@ def merge(roots):
                 continue
             w = ordered[j]
             zr, wr = lv.real_value(lv.pair(z)[0]), lv.real_value(lv.pair(w)[0])
-            d = vsub(wr, zr) if equal(zr, VZERO) == 1 else vdivx(vsub(wr, zr), zr)
-            if rv.RealIsGreater(vabs(d)[:12], ZERO) == 1:
+            if rv.RealIsGreater(rel_distance(wr, zr)[:12], ZERO) == 1:
                 break
-            d = vsub(w, z) if equal(vabs(z), VZERO) == 1 else vdivx(vsub(w, z), z)
-            if rv.RealIsLessEqual(vabs(d)[:12], ZERO) == 1:
+            if rv.RealIsLessEqual(rel_distance(w, z)[:12], ZERO) == 1:
                 mult[i] += 1
                 mult[j] = 0
                 total = vadd(total, w)
