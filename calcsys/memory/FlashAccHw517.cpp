@@ -456,7 +456,8 @@ int CFlashAccHw517::FlashGarbageCollection()
     }
     FlashSetImageDescriptor(copy);
     FsMount();
-    bool done = FsOptimizeDevice(kDevice) >= 0;
+    // The copy replaces the user's file only when it is an image the check passes.
+    bool done = FsOptimizeDevice(kDevice) >= 0 && FsCheck() == 0;
     FlashSetImageDescriptor(m_hFile);
     if (done) {
         const FileReplaceResult replaced = ReplaceFileThrough(m_szPath, [copy](CFile& file) {

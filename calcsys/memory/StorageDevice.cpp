@@ -21,7 +21,17 @@ FsOpenSlot FsOpenSlots[kFsSlotCount] = {
 
 namespace {
 int currentImageDescriptor = -1;
+long writesLeft = -1;  // negative: no cut
+long writesMade = 0;
 }
+
+void FlashCutPowerAfter(long writes)
+{
+    writesLeft = writes;
+    writesMade = 0;
+}
+
+long FlashWritesSinceCut() { return writesMade; }
 
 void FlashSetImageDescriptor(int descriptor) { currentImageDescriptor = descriptor; }
 int FlashImageDescriptor() { return currentImageDescriptor; }
@@ -49,6 +59,11 @@ std::int32_t FlashImageWrite(std::int32_t address, const void* buffer, std::uint
     // over the end) would grow the file instead of changing the memory.
     if (std::uint64_t(std::uint32_t(address)) + count > kStorageEnd)
         return -1;
+    if (writesLeft == 0)
+        return -1;
+    if (writesLeft > 0)
+        --writesLeft;
+    ++writesMade;
     const long put = WriteDescriptorAt(currentImageDescriptor, buffer, count, address);
     return put < 0 ? -1 : std::int32_t(put);
 }

@@ -26,6 +26,11 @@ std::int32_t FlashImageRead(std::int32_t address, void* buffer, std::uint32_t co
 std::int32_t FlashImageWrite(std::int32_t address, const void* buffer, std::uint32_t count);
 // 1 when 0x10000 bytes of 0xFF were written at the address, else 0.
 int FlashSectorErase(std::uint32_t address);
+// A power loss for tests: after `writes` more writes (a sector erase is one) every write fails and
+// changes nothing, as when the power goes; a negative count lifts the cut.
+void FlashCutPowerAfter(long writes);
+// Writes made since the cut was last set or lifted.
+long FlashWritesSinceCut();
 
 // Flag words: bit 0 is 0x80000000, bit 31 is 0x00000001.
 std::uint32_t FlagWordSet(std::uint32_t* word, std::uint8_t bit, std::uint32_t value);

@@ -501,7 +501,7 @@ std::int32_t FsSeek(int slot, std::int32_t position)
         const FsFragmentPlace& place = places[k];
         const bool last = k + 1 == places.size();
         if (start + place.length > p || (last && start + place.length == p)) {
-            const std::int32_t address = PieceAddress(place.logical, place.offset);
+            const std::int32_t address = FsPlaceAddress(place);
             if (address < 0)
                 return FsResult(address);
             FsOpenSlots[slot].position = std::uint32_t(address) + (p - start);
@@ -521,7 +521,7 @@ std::int32_t FsTell(int slot, std::int32_t* position)
     const std::uint32_t address = FsOpenSlots[slot].position;
     std::uint32_t start = 0;
     for (const FsFragmentPlace& place : places) {
-        const std::int32_t piece = PieceAddress(place.logical, place.offset);
+        const std::int32_t piece = FsPlaceAddress(place);
         if (piece < 0)
             return FsResult(piece);
         if (address >= std::uint32_t(piece) && address < std::uint32_t(piece) + place.length) {

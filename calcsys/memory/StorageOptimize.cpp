@@ -87,13 +87,17 @@ int NextFragment(const FsOptWork& w, std::uint32_t from, FsFragmentInfo* info)
     return -1;
 }
 
+// A sector holding a data role, or none (a target): only such a sector takes a data role; the
+// new-role field of a record or work sector never gives one.
+bool IsDataSector(std::uint32_t role) { return role < 0x10000 || role == kFsFreeWord; }
+
 // One above the highest data role given out as a new role: the role of the
 // target being filled.
 std::uint32_t NextFreeRole(const FsOptWork& w)
 {
     std::uint32_t highest = 0;
     for (int k = 0; k < kStorageSectorCount; ++k)
-        if (w.newRole[k] < 0x10000 && w.newRole[k] > highest)
+        if (IsDataSector(w.role[k]) && w.newRole[k] < 0x10000 && w.newRole[k] > highest)
             highest = w.newRole[k];
     return highest + 1;
 }
@@ -154,7 +158,8 @@ int SetNewRole(FsOptWork* w, int k, std::uint32_t role)
     return code;
 }
 
-// Empties a sector: state 255, erase, state 15.
+// Empties a sector: state 255, erase, state 15; a sector cut at state 255 is
+// finished on resume (FinishRetired).
 int Retire(FsOptWork* w, int k)
 {
     int code = SetState(w, k, kFsStateEmptied);
@@ -163,6 +168,24 @@ int Retire(FsOptWork* w, int k)
     if (code == 0)
         code = SetState(w, k, kFsStateErased);
     return code;
+}
+
+// A run cut inside Retire leaves its sector at state 255 (its contents were all copied out before
+// it was marked): it is erased and marked 15 as Retire would have, since no later state can be
+// written over 255.
+int FinishRetired(FsOptWork* w)
+{
+    for (int k = 0; k < kStorageSectorCount; ++k) {
+        if (w->state[k] != kFsStateEmptied)
+            continue;
+        if (!FsEraseSector(k))
+            return FS_CODE_READ_FAILED;
+        const int code = FsWriteRecordField(std::uint32_t(k), FS_SECTOR_STATE, kFsStateErased, 2);
+        if (code != 0)
+            return code;
+        w->state[k] = kFsStateErased;
+    }
+    return 0;
 }
 
 bool AnyBit(const std::uint32_t* map)
@@ -255,6 +278,8 @@ int Prepare(FsOptWork* w)
     FsCountRecords();
     if (check != 1) {
         int code = LoadSectors(w);
+        if (code == 0)
+            code = FinishRetired(w);
         if (code != 0)
             return code;
         for (int k = 0; k < kStorageSectorCount; ++k) {
@@ -278,10 +303,12 @@ int Prepare(FsOptWork* w)
         }
         return 0;
     }
-    // The records of the first sector are gone: look for a rebuilt copy.
+    // The records of the first sector are gone (a run cut between its erase and its rewrite): the
+    // rebuilt copy lies in the sector whose link record is record sector 1's.
     for (int k = 0; k < kStorageSectorCount; ++k) {
         std::uint8_t tail[4];
-        if (FlashImageRead(std::int32_t(StorageSectorTable[k] + kFsLinkOffset), tail, 4) != 4 || LoadBE32(tail) != 0x00FF0001)
+        if (FlashImageRead(std::int32_t(StorageSectorTable[k] + kFsLinkOffset), tail, 4) != 4 ||
+            (LoadBE32(tail) & 0x0FFFFFFF) != kFsLinkKind + 1)
             continue;
         w->target = std::uint16_t(k);
         for (int n = 0; n < kStorageSectorCount; ++n) {
@@ -536,6 +563,9 @@ int CopyRecord(FsOptWork* w)
         return code;
     const std::uint32_t kind = LoadBE32(raw) & kFsKindMask;
     if (kind == kFsFragmentKind && LoadBE16(raw + FS_FRAG_NEW_SECTOR) != 0xFFFF) {
+        // Only a place a move filled becomes the piece's own.
+        if (LoadBE16(raw + FS_FRAG_NEW_OFFSET) == 0xFFFF || FsPendingRoleSector(LoadBE16(raw + FS_FRAG_NEW_SECTOR)) < 0)
+            return FS_CODE_FRAGMENTS;
         std::memcpy(raw + FS_FRAG_SECTOR, raw + FS_FRAG_NEW_SECTOR, 2);
         std::memcpy(raw + FS_FRAG_OFFSET, raw + FS_FRAG_NEW_OFFSET, 2);
         std::memset(raw + FS_FRAG_NEW_SECTOR, 0xFF, 4);
@@ -543,6 +573,8 @@ int CopyRecord(FsOptWork* w)
         std::uint32_t role = LoadBE32(raw + FS_SECTOR_ASSIGNMENT);
         std::uint32_t newRole = LoadBE32(raw + FS_SECTOR_SPARE);
         const std::uint16_t state = LoadBE16(raw + FS_SECTOR_STATE);
+        if (!IsDataSector(role) && newRole < 0x10000)
+            newRole = kFsFreeWord;
         if ((newRole != kFsFreeWord && (newRole >> 16) != 0x0FFF) || (newRole == kFsFreeWord && state == kFsStateErased)) {
             role = newRole;
             newRole = kFsFreeWord;
@@ -563,6 +595,14 @@ int CopyRecord(FsOptWork* w)
     return w->counter % kFsRecordsPerSector == 0 ? 13 : 11;
 }
 
+int SectorOfNewRole(const FsOptWork& w, std::uint32_t role)
+{
+    for (int k = 0; k < kStorageSectorCount; ++k)
+        if (w.newRole[k] == role && w.role[k] == kFsFreeWord)
+            return k;
+    return FS_CODE_NO_SECTOR;
+}
+
 int FinishRecordSector(FsOptWork* w)
 {
     if (w->source < 0)
@@ -570,7 +610,11 @@ int FinishRecordSector(FsOptWork* w)
     std::uint8_t link[32];
     if (FlashImageRead(std::int32_t(StorageSectorTable[w->source] + kFsLinkOffset), link, 32) != 32)
         return FS_CODE_READ_FAILED;
-    std::memcpy(link + FS_LINK_NEXT, link + FS_LINK_REPLACEMENT, 4);
+    // The rebuilt sector links on to the sector rebuilt as the next record sector, if there is one;
+    // the old link's fields (whatever they hold) are not carried over.
+    const std::uint32_t chain = w->counter / kFsRecordsPerSector + 1;
+    const int next = SectorOfNewRole(*w, 0x00FF0000 + chain + 1);
+    StoreBE32(link + FS_LINK_NEXT, next >= 0 ? StorageSectorTable[next] : kFsFreeWord);
     std::memset(link + FS_LINK_REPLACEMENT, 0xFF, 6);
     if (FlashImageWrite(std::int32_t(StorageSectorTable[w->target] + kFsLinkOffset), link, 32) != 32)
         return FS_CODE_READ_FAILED;
@@ -691,8 +735,9 @@ int FsOptimizeStep(int step, FsOptWork* w)
 int FsOptimize(int firstStep, FsOptWork* w)
 {
     FsOptimizeEstimate(w);
-    if (w->workCounter == 0)
-        return 0;
+    // A resumed run always finishes: its records may already be gone from the first sector.
+    if (w->workCounter == 0 && firstStep == 1)
+        return FsCheck() == 0 ? 0 : FS_CODE_RECORDS_DAMAGED;
     StorageProgressOpen(5);
     StorageProgressStep();
     int result = firstStep;
@@ -705,6 +750,10 @@ int FsOptimize(int firstStep, FsOptWork* w)
     if (result > 0)
         result = FS_CODE_RECORDS_DAMAGED;
     StorageProgressClose(5);
+    FsMount();
+    // Success is an image the check passes.
+    if (result == 0 && FsCheck() != 0)
+        result = FS_CODE_RECORDS_DAMAGED;
     FsMount();
     return result;
 }

@@ -171,8 +171,93 @@ int FsVolumeCheck(FsVolumeCounts* counts)
 
 namespace storage_volume {
 namespace {
+// The new roles an interrupted optimisation gave out. Only a data sector (one holding a data role
+// or none, as a target does) takes a data role from its new-role field: a record or work sector's
+// field is not read as one, so a pending place never lands on the records.
+struct PendingRoles {
+    int sectorOf[kStorageSectorCount];  // the sector given out each role in `roles`
+    std::uint32_t roles[kStorageSectorCount];
+    int count = 0;
+    std::uint32_t highest = 0;
+    int target = -1;  // the spare sector, or the target being filled
+};
+
+bool IsDataSector(const FsSectorRecordFields& fields)
+{
+    return fields.assignment < 0x10000 || fields.assignment == kFsFreeWord;
+}
+
+int ReadPendingRoles(PendingRoles* out)
+{
+    for (int k = 0; k < kStorageSectorCount; ++k) {
+        FsSectorRecordFields fields;
+        const int code = ReadSector(k, &fields);
+        if (code != 0)
+            return code;
+        if (!IsDataSector(fields))
+            continue;
+        if ((fields.spareMark >> 16) == 0x0FFF) {
+            out->target = out->target < 0 ? k : out->target;
+        } else if (fields.spareMark < 0x10000) {
+            out->sectorOf[out->count] = k;
+            out->roles[out->count++] = fields.spareMark;
+            out->highest = std::max(out->highest, fields.spareMark);
+        }
+    }
+    return 0;
+}
+
+int PendingSector(const PendingRoles& pending, std::uint32_t role)
+{
+    for (int n = 0; n < pending.count; ++n)
+        if (pending.roles[n] == role)
+            return pending.sectorOf[n];
+    return pending.target >= 0 && role == pending.highest + 1 ? pending.target : FS_CODE_NO_SECTOR;
+}
+
+bool RunningMarkSet()
+{
+    std::uint8_t mark[2];
+    return FlashImageRead(std::int32_t(kStorageStart + kFsLinkOffset + FS_LINK_MARK), mark, 2) == 2 &&
+           LoadBE16(mark) == kFsRunningMark;
+}
+
+// The moves fill a target from its start, each piece at the first unit free
+// (an add-in's at the next 8 KB boundary, the units skipped counted as used):
+// the pieces moved to one role tile it from offset 0. A pending place past a
+// gap is one no move filled.
+bool PendingPlacesTile(std::uint32_t used)
+{
+    struct Piece {
+        std::uint32_t role, offset, size;
+        bool addIn;
+    };
+    std::vector<Piece> pieces;
+    for (std::uint32_t index = 0; index < used; ++index) {
+        std::uint8_t raw[32];
+        if (FsReadRecord(index, raw) != 0)
+            return false;
+        const std::uint16_t role = LoadBE16(raw + FS_FRAG_NEW_SECTOR), offset = LoadBE16(raw + FS_FRAG_NEW_OFFSET);
+        if (Kind(LoadBE32(raw)) == kFsFragmentKind && role != 0xFFFF && offset != 0xFFFF)
+            pieces.push_back({role, offset, (std::uint32_t(LoadBE16(raw + FS_FRAG_LENGTH)) + 16) & ~15u,
+                              LoadBE16(raw + FS_FRAG_CLASS) == FS_CLASS_ADDIN});
+    }
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece& x, const Piece& y) { return x.role != y.role ? x.role < y.role : x.offset < y.offset; });
+    std::uint32_t end = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (k == 0 || pieces[k].role != pieces[k - 1].role)
+            end = 0;
+        const std::uint32_t start = pieces[k].addIn ? (end + 0x1FFF) & ~0x1FFFu : end;
+        if (pieces[k].offset != start)
+            return false;
+        end = start + pieces[k].size;
+    }
+    return true;
+}
+
 // Under a running mark, a fragment's pending new place is work a move did: the
-// new role of a sector filled before (its record gives it that role), or the
+// new role of a data sector filled before (its record gives it that role), or the
 // role the target being filled will take, one above the highest given out;
 // always at a unit's start, the piece inside the sector (a live fragment's; a
 // deleted one's data is not kept). The resumed
@@ -180,22 +265,9 @@ namespace {
 // move filled would lose the file's data.
 bool PendingPlacesMoved(std::uint32_t used)
 {
-    std::vector<std::uint32_t> newRoles;
-    bool targetOpen = false;
-    std::uint32_t highest = 0;
-    for (std::uint32_t index = 0; index < used; ++index) {
-        std::uint8_t raw[32];
-        if (FsReadRecord(index, raw) != 0)
-            return false;
-        if (Kind(LoadBE32(raw)) != kFsSectorKind)
-            continue;
-        const std::uint32_t newRole = LoadBE32(raw + FS_SECTOR_SPARE);
-        targetOpen = targetOpen || (newRole >> 16) == 0x0FFF;  // the spare sector, or a target
-        if (newRole < 0x10000) {
-            newRoles.push_back(newRole);
-            highest = newRole > highest ? newRole : highest;
-        }
-    }
+    PendingRoles pending;
+    if (ReadPendingRoles(&pending) != 0 || !PendingPlacesTile(used))
+        return false;
     for (std::uint32_t index = 0; index < used; ++index) {
         std::uint8_t raw[32];
         if (FsReadRecord(index, raw) != 0)
@@ -204,15 +276,15 @@ bool PendingPlacesMoved(std::uint32_t used)
         const std::uint32_t newSector = LoadBE16(raw + FS_FRAG_NEW_SECTOR);
         if (Kind(word0) != kFsFragmentKind || (word0 & 0xFFFF) == 0 || newSector == 0xFFFF)
             continue;
-        const bool filledRole = std::find(newRoles.begin(), newRoles.end(), newSector) != newRoles.end();
-        const bool comingRole = targetOpen && newSector == highest + 1;
+        const int sector = PendingSector(pending, newSector);
+        const bool comingRole = sector >= 0 && sector == pending.target;
         const std::uint32_t offset = LoadBE16(raw + FS_FRAG_NEW_OFFSET);
         const std::uint32_t size = std::uint32_t(LoadBE16(raw + FS_FRAG_LENGTH)) + 1;
         // A move into the target being filled writes the new sector, then the new offset: cut
         // between the two, the offset is still erased and the resumed run moves the piece again.
         if (offset == 0xFFFF && comingRole)
             continue;
-        if ((!filledRole && !comingRole) || offset % 16 != 0 || offset + size > kStorageSectorSize)
+        if (sector < 0 || offset % 16 != 0 || offset + size > kStorageSectorSize)
             return false;
     }
     return true;
@@ -225,10 +297,7 @@ bool PendingPlacesMoved(std::uint32_t used)
 // (a fragment as moved, a sector as given a role) and lose the files on it.
 bool SettledOutsideOptimisation(std::uint32_t used)
 {
-    std::uint8_t mark[2];
-    if (FlashImageRead(std::int32_t(kStorageStart + kFsLinkOffset + FS_LINK_MARK), mark, 2) != 2)
-        return false;
-    if (LoadBE16(mark) == kFsRunningMark)
+    if (RunningMarkSet())
         return PendingPlacesMoved(used);
     for (std::uint32_t index = 0; index < used; ++index) {
         std::uint8_t raw[32];
@@ -713,6 +782,37 @@ int FsFindFragments(std::uint32_t fileIndex, std::uint32_t fileWord0, std::uint3
     return 0;
 }
 
+namespace storage_volume {
+namespace {
+// A piece's place. A move writes the piece at its new place before the new sector and offset, and
+// the sector it left is erased later: under a running mark a fragment with both fields written is
+// read from its new place.
+FsFragmentPlace PlaceOf(const std::uint8_t* raw, bool running)
+{
+    const std::uint32_t length = std::uint32_t(LoadBE16(raw + FS_FRAG_LENGTH)) + 1;
+    const std::uint16_t newSector = LoadBE16(raw + FS_FRAG_NEW_SECTOR), newOffset = LoadBE16(raw + FS_FRAG_NEW_OFFSET);
+    if (running && newSector != 0xFFFF && newOffset != 0xFFFF)
+        return {newSector, newOffset, length, true};
+    return {LoadBE16(raw + FS_FRAG_SECTOR), LoadBE16(raw + FS_FRAG_OFFSET), length, false};
+}
+} // namespace
+} // namespace storage_volume
+
+int FsPendingRoleSector(std::uint32_t role)
+{
+    storage_volume::PendingRoles pending;
+    const int code = storage_volume::ReadPendingRoles(&pending);
+    return code != 0 ? code : storage_volume::PendingSector(pending, role);
+}
+
+std::int32_t FsPlaceAddress(const FsFragmentPlace& place)
+{
+    if (!place.pending)
+        return PieceAddress(place.logical, place.offset);
+    const int sector = FsPendingRoleSector(place.logical);
+    return sector < 0 ? sector : std::int32_t(StorageSectorTable[sector] + (place.offset & 0xFFFF));
+}
+
 int FsFileFragments(std::uint32_t fileIndex, std::vector<FsFragmentPlace>* places)
 {
     places->clear();
@@ -726,6 +826,7 @@ int FsFileFragments(std::uint32_t fileIndex, std::vector<FsFragmentPlace>* place
     int code = FsFindFragments(fileIndex, word0, &first, &run);
     if (code != 0)
         return code;
+    const bool running = storage_volume::RunningMarkSet();
     std::uint32_t count = 0;
     for (std::uint32_t k = 0; k < run && (count == 0 || k < count); ++k) {
         if ((code = FsReadRecord(first + k, raw)) != 0)
@@ -735,8 +836,7 @@ int FsFileFragments(std::uint32_t fileIndex, std::vector<FsFragmentPlace>* place
             count = fragments;
         if (count == 0 || count == 0xFFFF || fragments != count)
             return FsResult(FS_CODE_FRAGMENTS);
-        places->push_back({LoadBE16(raw + FS_FRAG_SECTOR), LoadBE16(raw + FS_FRAG_OFFSET),
-                           std::uint32_t(LoadBE16(raw + FS_FRAG_LENGTH)) + 1});
+        places->push_back(storage_volume::PlaceOf(raw, running));
     }
     if (places->size() != count) {
         places->clear();
@@ -756,7 +856,7 @@ std::int32_t FileExtent(std::uint32_t fileIndex, int, std::uint32_t* dataSize, s
         total += place.length;
     *dataSize = total;
     *bytesUsed = 32 * std::uint32_t(places.size() + 1) + total;
-    return PieceAddress(places[0].logical, places[0].offset);
+    return FsPlaceAddress(places[0]);
 }
 
 std::int32_t FsSpaceFor(const std::uint16_t* path, int fileClass)

@@ -94,10 +94,18 @@ int FragmentsCreate(std::uint32_t fileIndex, std::uint32_t fileWord0, int fileCl
 // `fileIndex` must be live with `fileWord0`. -20 when it has no fragment 1.
 int FsFindFragments(std::uint32_t fileIndex, std::uint32_t fileWord0, std::uint32_t* first, std::uint32_t* run);
 // Where each fragment of a live file lies, in fragment order; -16 no live file, -20 bad fragments.
+// During an interrupted optimisation a piece already moved lies at its pending place: `logical` is
+// then the role its new sector is being filled as (pending).
 struct FsFragmentPlace {
     std::uint32_t logical, offset, length;
+    bool pending = false;
 };
 int FsFileFragments(std::uint32_t fileIndex, std::vector<FsFragmentPlace>* places);
+// The storage address of a piece; -4 when no sector holds its role.
+std::int32_t FsPlaceAddress(const FsFragmentPlace& place);
+// The sector an interrupted optimisation fills as data role `role`: one given that new role, or
+// the target being filled when the role is the next to be given out; -4 when none.
+int FsPendingRoleSector(std::uint32_t role);
 // Data address of fragment 1; the data size and the bytes used; -16 no live file, -20 bad fragments.
 std::int32_t FileExtent(std::uint32_t fileIndex, int fileClass, std::uint32_t* dataSize, std::uint32_t* bytesUsed);
 

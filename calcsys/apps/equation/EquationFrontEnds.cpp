@@ -7,11 +7,15 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
 #include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
 #include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/eval/methods/EquationSolver.h"
 #include "calcsys/shell/KeyQueue.h"
+
+#include <array>
+#include <initializer_list>
 
 
 namespace {
@@ -65,9 +69,19 @@ unsigned ReadPolyCoefficient(int column, complex_bcd* v)
     return 0;
 }
 
-// p / a cleaned of rounding noise and made an exact fraction where one fits. A quotient outside
-// the numbers (9.99E99 x^2 + 1E-99 x - 1) keeps its own exponent: the roots can be in the range
-// all the same.
+// True where p / a is the decimal quotient q to every digit (a = 1, say): such a quotient carries
+// no rounding noise, and its last digits are the user's own.
+bool ExactQuotient(const complex_bcd& p, const complex_bcd& a, const complex_bcd& q)
+{
+    if (IsFraction(&p.re) || IsFraction(&a.re) || IsFraction(&q.re) || ValueErrorCode(&q.re) != 0) return false;
+    using wide_real::Of;
+    return exact_sum::Sign({{1, {Of(q.re), Of(a.re)}}, {-1, {Of(p.re)}}}) == 0;
+}
+
+// p / a cleaned of rounding noise and made an exact fraction where one fits. An exact quotient is
+// not cleaned: 1.60075296240006E-30 typed over a leading 1 is not 1.6007529624E-30, and near a
+// cluster of roots that difference moves a root in its fifth digit. A quotient outside the numbers
+// (9.99E99 x^2 + 1E-99 x - 1) keeps its own exponent: the roots can be in the range all the same.
 unsigned Normalized(const complex_bcd& p, const complex_bcd& a, WideReal* out)
 {
     const WideReal wide = wide_real::Div(wide_real::Of(p.re), wide_real::Of(a.re));
@@ -78,10 +92,29 @@ unsigned Normalized(const complex_bcd& p, const complex_bcd& a, WideReal* out)
     }
     const complex_bcd q = VDiv(p, a);
     oneside_bcd clean{}, fraction{};
-    RealCleanNoise(&q.re, &clean);
+    if (ExactQuotient(p, a, q))
+        clean = q.re;
+    else
+        RealCleanNoise(&q.re, &clean);
     DecimalToFraction(&clean, &fraction);
     *out = wide_real::Of(fraction);
     return ValueErrorCode(&fraction);
+}
+
+// True for a quadratic a x^2 + b x + c of decimal coefficients of which b / a or c / a is rounded:
+// its roots are taken from a, b and c themselves.
+bool RoundedQuotients(const complex_bcd& a, const complex_bcd& b, const complex_bcd& c)
+{
+    for (const complex_bcd* v : {&a, &b, &c})
+        if (ValueErrorCode(&v->re) != 0 || IsFraction(&v->re)) return false;
+    return !ExactQuotient(b, a, VDiv(b, a)) || !ExactQuotient(c, a, VDiv(c, a));
+}
+
+int TypedQuadraticRoots(const complex_bcd& a, const complex_bcd& b, const complex_bcd& c, complex_bcd* roots,
+                        complex_bcd* multiplicities)
+{
+    const std::array<WideReal, 3> abc = {wide_real::Of(a.re), wide_real::Of(b.re), wide_real::Of(c.re)};
+    return QuadraticRootsOf(abc.data(), roots, multiplicities);
 }
 
 int WriteRoots(const complex_bcd& roots, const complex_bcd& multiplicities)
@@ -148,15 +181,17 @@ int SolvePolynomial(int degree)
     if (RealIsEqual(&size.re, RealZero(&zero)) == 1) return kErrMath;
     if (degree < 2 || degree > 3) return kErrMath;
     WideReal coefficients[3]{};
+    complex_bcd typed[3]{};
     for (int i = 1; i <= degree; ++i) {
-        complex_bcd p{};
-        unsigned code = ReadPolyCoefficient(i + 1, &p);
-        if (code == 0) code = Normalized(p, a, &coefficients[i - 1]);
+        unsigned code = ReadPolyCoefficient(i + 1, &typed[i - 1]);
+        if (code == 0) code = Normalized(typed[i - 1], a, &coefficients[i - 1]);
         if (code != 0) return static_cast<int>(code);
     }
     if (BreakPressed() != 0) return kErrBreak;
     complex_bcd roots{}, multiplicities{};
-    const int ok = PolynomialRootsOf(degree, coefficients, &roots, &multiplicities);
+    const int ok = degree == 2 && RoundedQuotients(a, typed[0], typed[1])
+                       ? TypedQuadraticRoots(a, typed[0], typed[1], &roots, &multiplicities)
+                       : PolynomialRootsOf(degree, coefficients, &roots, &multiplicities);
     if (!ok) return static_cast<int>(ValueErrorCode(&roots));
     const int rc = WriteRoots(roots, multiplicities);
     FreeArrays({RefCellHandle(&roots.re), RefCellHandle(&multiplicities.re)});

@@ -70,6 +70,12 @@ int SolveInFrame(const complex_bcd* a, const complex_bcd* b, complex_bcd* out, S
                           : SolveRealSystem(a, b, out, &cells->work, &cells->record, &cells->y, &cells->x);
 }
 
+int SolveAsGiven(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result)
+{
+    if (n == 2 && ValueIsComplex(&A) != 1) return SolveTwoByTwo(&A, &B, result);
+    return RunSolveWorker(&A, &B, 1, SolveInFrame, result);
+}
+
 } // namespace
 } // namespace linear_system
 
@@ -124,7 +130,18 @@ int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, com
     }
     const int n = RefCellCount(&A.re);
     if (n != RefCellColumns(&A.re)) return FailValue(kErrDimension, result);
-    const bool wide = ValueIsComplex(&A) == 1;
-    if (n == 2 && !wide) return linear_system::SolveTwoByTwo(&A, &B, result);
-    return RunSolveWorker(&A, &B, 1, linear_system::SolveInFrame, result);
+    // A and b near an end of the numbers are each moved to about 1 first (exactly: by powers of
+    // ten), and the solution moved back: (10^s A) x' = 10^t b gives x = 10^(s - t) x'. Without
+    // room for the copies the system goes as it is.
+    const int s = EliminationShift(&A), t = EliminationShift(&B);
+    complex_bcd scaledA = A, scaledB = B;
+    const bool scaled = (s != 0 || t != 0) && ScaledCopy(&A, s, &scaledA);
+    if (scaled && !ScaledCopy(&B, t, &scaledB)) {
+        FreeCells(RefCellHandle(&scaledA.re));
+        return linear_system::SolveAsGiven(n, A, B, result);
+    }
+    if (!scaled) return linear_system::SolveAsGiven(n, A, B, result);
+    const int ok = linear_system::SolveAsGiven(n, scaledA, scaledB, result);
+    FreeArrays({RefCellHandle(&scaledA.re), RefCellHandle(&scaledB.re)});
+    return ok ? ScaleElements(result, s - t) : 0;
 }

@@ -251,6 +251,38 @@ int InvertMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* wo
     return 1;
 }
 
+// Elements whose largest exponent lies within +-kPlainExponent are decomposed as they are: their
+// products and quotients stay far inside the numbers. The scaling leaves them so as well because
+// it would turn the integers of an exact fraction's quotient into decimals.
+constexpr int kPlainExponent = 24;
+
+// 10^n as a real value (n within +-99).
+complex_bcd PowerOfTen(int n)
+{
+    oneside_bcd one{}, power{};
+    return VReal(*RealScalePow10(RealOne(&one), &power, n));
+}
+
+// The exponents of the largest and the smallest nonzero element sizes; false where there is none,
+// or where an element is an error or an exact fraction (left as it is).
+bool ExponentSpan(const CellGrid& g, int* high, int* low)
+{
+    bool any = false;
+    for (int k = 0; k < g.elements; ++k) {
+        const complex_bcd v = g.Get(k);
+        if (ValueErrorCode(&v.re) != 0 || IsFraction(&v.re) || (ValueIsComplex(&v.re) == 1 && IsFraction(&v.im)))
+            return false;
+        if (IsExactZero(v)) continue;
+        const complex_bcd size = VAbs(v);
+        if (ValueErrorCode(&size.re) != 0) return false;
+        const int e = RealExponent(&size.re);
+        *high = any ? std::max(*high, e) : e;
+        *low = any ? std::min(*low, e) : e;
+        any = true;
+    }
+    return any;
+}
+
 // The frame's workers: the matrix in a, no constants.
 int InvertInFrame(const complex_bcd* a, const complex_bcd* /*b*/, complex_bcd* out, SolveCells* cells)
 {
@@ -309,6 +341,51 @@ int SubstituteDecomposed(const complex_bcd* work, const complex_bcd* p, const co
     return matrix_inverse::Substitute(working ? &lu : nullptr, work, p, y, x, failure);
 }
 
+int EliminationShift(const complex_bcd* matrix)
+{
+    int high = 0, low = 0;
+    if (!matrix_inverse::ExponentSpan(GridOf(matrix), &high, &low)) return 0;
+    if (high >= -matrix_inverse::kPlainExponent && high <= matrix_inverse::kPlainExponent) return 0;
+    // The largest element to 1 .. 9.99, but no element below 1E-99.
+    return std::max(-high, -99 - low);
+}
+
+bool ScaledCopy(const complex_bcd* array, int shift, complex_bcd* copy)
+{
+    const CellGrid from = GridOf(array);
+    const McsHandle h = matrix_inverse::CopyCells(from);
+    if (h == kNullHandle) return false;
+    CellGrid to = from;
+    to.handle = h;
+    const complex_bcd power = matrix_inverse::PowerOfTen(shift);
+    for (int k = 0; k < to.elements; ++k) to.Put(k, VMul(to.Get(k), power));
+    const bool matrix = (array->re.b[0] & 0x70) == 0x30;
+    const int real = from.wide ? 0 : 1;
+    if (matrix)
+        MakeMatrixRef(copy, h, RefCellCount(&array->re), RefCellColumns(&array->re), real);
+    else
+        MakeListRef(copy, h, RefCellCount(&array->re), real);
+    return true;
+}
+
+int ScaleElements(complex_bcd* result, int shift)
+{
+    const CellGrid g = GridOf(result);
+    // A shift beyond +-99 in two steps of one sign: 10^n is a number only up to |n| = 99.
+    const int first = std::clamp(shift, -99, 99), second = shift - first;
+    const complex_bcd p1 = matrix_inverse::PowerOfTen(first), p2 = matrix_inverse::PowerOfTen(second);
+    for (int k = 0; k < g.elements; ++k) {
+        complex_bcd v = VMul(g.Get(k), p1);
+        if (second != 0) v = VMul(v, p2);
+        if (ValueErrorCode(&v) != 0) {
+            FreeCells(g.handle);
+            return FailValue(ValueErrorCode(&v), result);
+        }
+        g.Put(k, v);
+    }
+    return 1;
+}
+
 int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result)
 {
     CellGrid a;
@@ -360,15 +437,33 @@ int InvertComplexMatrix(const complex_bcd* matrix, complex_bcd* result, complex_
     return matrix_inverse::InvertMatrix(matrix, result, work, record, y, x);
 }
 
+namespace matrix_inverse {
+namespace {
+
+int InverseAsGiven(const complex_bcd& input, const CellGrid& a, complex_bcd* result)
+{
+    if (a.side == 2 && !a.wide) return Inverse2x2(&input, result, 0);
+    complex_bcd out{};
+    if (!RunSolveWorker(&input, nullptr, a.side, InvertInFrame, &out)) return FailValue(ValueErrorCode(&out), result);
+    *result = out;
+    return 1;
+}
+
+} // namespace
+} // namespace matrix_inverse
+
 int MatrixInverse(const complex_bcd* matrix, complex_bcd* result)
 {
     const complex_bcd input = *matrix;
     CellGrid a;
     if (const unsigned code = matrix_inverse::SquareGrid(&input, &a)) return FailValue(code, result);
-    if (a.side == 2 && !a.wide) return Inverse2x2(&input, result, 0);
-    complex_bcd out{};
-    if (!RunSolveWorker(&input, nullptr, a.side, matrix_inverse::InvertInFrame, &out))
-        return FailValue(ValueErrorCode(&out), result);
-    *result = out;
-    return 1;
+    // Elements near an end of the numbers are moved to about 1 first (exactly: a power of ten),
+    // and the inverse moved back, (10^s A)^-1 10^s = A^-1: their products and the inverse's steps
+    // would leave the numbers and lose digits. Without room for the copy the matrix goes as it is.
+    const int shift = EliminationShift(&input);
+    complex_bcd scaled{};
+    if (shift == 0 || !ScaledCopy(&input, shift, &scaled)) return matrix_inverse::InverseAsGiven(input, a, result);
+    const int ok = matrix_inverse::InverseAsGiven(scaled, GridOf(&scaled), result);
+    FreeCells(RefCellHandle(&scaled.re));
+    return ok ? ScaleElements(result, shift) : 0;
 }

@@ -15,6 +15,16 @@ int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result);
 // 1 with a new n x n matrix reference over a handle-heap array owned by the
 // result, or 0 with an error value (Ma ERROR for a singular matrix).
 int MatrixInverse(const complex_bcd* matrix, complex_bcd* result);
+// The power of ten the inverse and the linear systems move an array's elements by before the
+// decomposition so that the largest is 1 .. 9.99 (no element going below 1E-99): 0 where the
+// largest exponent is within +-24, and for arrays of exact fractions or errors.
+int EliminationShift(const complex_bcd* matrix);
+// A heap copy of the list or matrix with every element times 10^shift (exact), as a reference of
+// the same kind; false, nothing made, when there is no room.
+bool ScaledCopy(const complex_bcd* array, int shift, complex_bcd* copy);
+// Every element of the result's heap array times 10^shift: 1, or 0 with the error value of an
+// element beyond the numbers in the result (the array freed). Below 1E-99 an element is 0.
+int ScaleElements(complex_bcd* result, int shift);
 // The closed form of a 2 x 2 inverse; complexFlag 1 reads the imaginary cells.
 int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag);
 

@@ -72,7 +72,7 @@ bool Greater(const W& a, const W& b) { return wide_real::Less(b, a); }
 // Where one of them leaves the range, the rounding of those products alone can take away the
 // difference of two roots 1E-7 apart: there the exact sum of the products is taken, and the two
 // roots it parts (by the root of it over a divisor, see the callers) stay one double root only
-// while they agree to 11 digits; further apart, they are beyond what the formulas reach, Ma ERROR.
+// while they agree to 11 digits; further apart, they are taken on the exact discriminant.
 bool ProductsOutside(std::initializer_list<W> products)
 {
     return std::any_of(products.begin(), products.end(), [](const W& x) { return x.e != 0; });
@@ -86,21 +86,24 @@ bool ApartBeyondDigits(const W& exact, const W& divisor, const W& root)
     return IsError(apart) || Greater(apart, Scale(Abs(root), -11));
 }
 
-int MathErrorSlot(WideRoot* slots)
-{
-    oneside_bcd e{};
-    return FailSlot(wide_real::Of(*MakeErrorValue(kErrMath, &e)), slots);
-}
-
 int Quadratic(const W& p, const W& q, WideRoot* slots, std::uint8_t* flag)
 {
-    const W d = Sub(Mul(p, p), Mul(Mul(Int(2), Int(2)), q));
+    W d = Sub(Mul(p, p), Mul(Mul(Int(2), Int(2)), q));
     if (BreakPressed() != 0) return BreakSlot(slots);
     if (IsError(d)) return FailSlot(d, slots);
     const W half = Div(Neg(p), Int(2));
-    if (IsZero(d) && ProductsOutside({p, q, Mul(p, p)}) &&
-        ApartBeyondDigits(exact_sum::Value({{1, {p, p}}, {-4, {q}}}), Int(1), half))
-        return MathErrorSlot(slots);
+    if (IsZero(d) && ProductsOutside({p, q, Mul(p, p)})) {
+        // Two roots the rounding made one: the exact discriminant gives them, as it gives a cubic's.
+        const W exact = exact_sum::Value({{1, {p, p}}, {-4, {q}}});
+        if (ApartBeyondDigits(exact, Int(1), half)) d = exact;
+    } else if (IsFraction(&p.m) != 1 && IsFraction(&q.m) != 1) {
+        // Decimal coefficients: two roots that agree to 8 digits leave 1E-16 of p^2 in the
+        // discriminant, which the rounded difference cleans to 0 or keeps to a digit. The exact sum
+        // parts them; roots agreeing to 11 digits stay one double root, as a cubic's do. Exact
+        // fractions (2/3, 1/9) keep the value cells' arithmetic, exact for them.
+        const W exact = exact_sum::Value({{1, {p, p}}, {-4, {q}}});
+        d = ApartBeyondDigits(exact, Int(1), half) ? exact : Int(0);
+    }
     if (IsZero(d)) {
         slots[0] = slots[1] = Real(half);
         return 1;
@@ -121,19 +124,50 @@ int Quadratic(const W& p, const W& q, WideRoot* slots, std::uint8_t* flag)
     return 1;
 }
 
+// The roots of a x^2 + b x + c from its own coefficients: the quotients b / a and c / a, rounded to
+// 15 digits, move two roots that agree to 8 digits in their eighth digit. The discriminant
+// b^2 - 4ac is summed exactly; the two roots lie sqrt of it over |a| apart and stay one double root
+// while they agree to 11 digits. The larger root comes without cancellation, the other as c over a
+// times it.
+int QuadraticOfThree(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* flag)
+{
+    const W exact = exact_sum::Value({{1, {b, b}}, {-4, {a, c}}});
+    if (BreakPressed() != 0) return BreakSlot(slots);
+    if (IsError(exact)) return FailSlot(exact, slots);
+    const W twoA = Mul(Int(2), a);
+    const W half = Div(Neg(b), twoA);
+    if (IsError(half)) return FailSlot(half, slots);
+    if (!ApartBeyondDigits(exact, Abs(a), half)) {
+        slots[0] = slots[1] = Real(half);
+        return 1;
+    }
+    if (Sign(exact) < 0) {
+        *flag = kRootsWithPair;
+        const W im = Div(Sqrt(Neg(exact)), Abs(twoA));
+        slots[0] = {half, im};
+        slots[1] = {half, Neg(im)};
+        return 1;
+    }
+    const W s = Add(Abs(b), Sqrt(exact));
+    const W t = Div(s, twoA);
+    const W u = Div(Mul(Int(2), c), s);
+    const bool positive = Sign(b) >= 0;
+    slots[0] = Real(positive ? Neg(u) : t);
+    slots[1] = Real(positive ? Neg(t) : u);
+    return 1;
+}
+
 // The newton steps that polish a real root of the cubic formulas: the formulas lose digits where a
 // cube root of a difference cancels (the cleaning subtraction gives 0 where a few digits were
 // left), so each real root is followed by at most kPolishSteps newton steps on the polynomial
-// itself, with the plain operations (the residual must not be cleaned away).
+// itself, its residual summed exactly (a rounded or cleaned one is all rounding near a cluster).
 constexpr int kPolishSteps = 4;
 
-// x^3 + a x^2 + b x + c by Horner's rule.
+// x^3 + a x^2 + b x + c, its products multiplied out in full and summed exactly: near a cluster of
+// roots the value is far below its terms, and a rounded sum would leave nothing but rounding.
 W CubicAt(const W& a, const W& b, const W& c, const W& x)
 {
-    using wide_real::PlainAdd;
-    using wide_real::PlainMul;
-    const W inner = PlainMul(PlainAdd(x, a), x);
-    return PlainAdd(PlainMul(PlainAdd(inner, b), x), c);
+    return exact_sum::Value({{1, {x, x, x}}, {1, {a, x, x}}, {1, {b, x}}, {1, {c}}});
 }
 
 // The root after newton steps that stop once a step no longer changes the 15-digit value. The
@@ -141,21 +175,20 @@ W CubicAt(const W& a, const W& b, const W& c, const W& x)
 // agrees with it to 12 significant digits (the formula was right already).
 W PolishRoot(const W& a, const W& b, const W& c, const W& root)
 {
-    using wide_real::PlainAdd;
-    using wide_real::PlainMul;
     if (IsError(root))
         return root;
     const W residual = CubicAt(a, b, c, root);
     if (IsError(residual) || IsZero(residual))
         return root;
-    const W twoA = Mul(Int(2), a), three = Int(3);
+    // The step x - f / f' taken as (2x^3 + a x^2 - c) / f', its numerator summed exactly: the
+    // difference would keep only 15 digits of x's size, where x is far from a root far smaller.
     W x = root;
     for (int step = 0; step < kPolishSteps; ++step) {
         const W f = CubicAt(a, b, c, x);
-        const W slope = PlainAdd(PlainMul(PlainAdd(Mul(three, x), twoA), x), b);
+        const W slope = exact_sum::Value({{3, {x, x}}, {2, {a, x}}, {1, {b}}});
         if (IsError(f) || IsError(slope) || IsZero(f) || IsZero(slope))
             break;
-        const W next = wide_real::PlainSub(x, wide_real::PlainDiv(f, slope));
+        const W next = wide_real::PlainDiv(exact_sum::Value({{2, {x, x, x}}, {1, {a, x, x}}, {-1, {c}}}), slope);
         if (IsError(next) || wide_real::Equal(next, x))
             break;
         x = next;
@@ -177,7 +210,7 @@ W PolishRoot(const W& a, const W& b, const W& c, const W& root)
 // is far larger than the pair; and b = r s + q, so s = (b - q) / r, which cancels when r is far
 // smaller. The first is taken while r^2 < |q| (r smaller than the pair), the second from there on.
 // The formulas' pair stays when the quotient has no complex roots.
-void PairFromQuotient(const W& a, const W& b, const W& c, const W& r, W* re, W* im)
+void PairFromQuotient(const W& a, const W& b, const W& c, const W& r, const W& disc, W* re, W* im)
 {
     if (IsZero(r))
         return;
@@ -187,17 +220,60 @@ void PairFromQuotient(const W& a, const W& b, const W& c, const W& r, W* re, W* 
     const W s = smaller ? Neg(Add(a, r)) : Div(Sub(b, q), r);
     const W half = Div(s, Int(2));
     const W d = Sub(q, Mul(half, half));
-    if (IsError(half) || IsError(d) || Sign(d) <= 0)
+    if (IsError(half) || IsError(d))
         return;
+    if (Sign(d) <= 0) {
+        // d cancelled where the pair's imaginary part is far below its real part; the cubic's
+        // exact discriminant, (2 im)^2 |r - re|^4, still gives it.
+        const W far = Sub(r, half);
+        const W fromDisc = Div(Sqrt(disc), Mul(Int(2), Mul(far, far)));
+        if (Sign(disc) <= 0 || IsError(fromDisc) || IsZero(fromDisc))
+            return;
+        *re = half;
+        *im = fromDisc;
+        return;
+    }
     *re = half;
     *im = Sqrt(d);
+}
+
+// The complex root re + i im after Newton steps on the cubic, the real and imaginary parts of its
+// value summed exactly: a pair beside a real root nearly equal to it keeps from the quotient only
+// the digits the cancellation of its imaginary part leaves. A step is kept only while it lowers
+// the value's size.
+void PolishPair(const W& a, const W& b, const W& c, W* re, W* im)
+{
+    const auto size = [&](const W& x, const W& y, W* fr, W* fi) {
+        *fr = exact_sum::Value({{1, {x, x, x}}, {-3, {x, y, y}}, {1, {a, x, x}}, {-1, {a, y, y}}, {1, {b, x}}, {1, {c}}});
+        *fi = exact_sum::Value({{3, {x, x, y}}, {-1, {y, y, y}}, {2, {a, x, y}}, {1, {b, y}}});
+        return wide_real::PlainAdd(Mul(*fr, *fr), Mul(*fi, *fi));
+    };
+    W fr{}, fi{};
+    W now = size(*re, *im, &fr, &fi);
+    for (int step = 0; step < kPolishSteps && !IsError(now) && !IsZero(now); ++step) {
+        const W dr = exact_sum::Value({{3, {*re, *re}}, {-3, {*im, *im}}, {2, {a, *re}}, {1, {b}}});
+        const W di = exact_sum::Value({{6, {*re, *im}}, {2, {a, *im}}});
+        const W norm = wide_real::PlainAdd(Mul(dr, dr), Mul(di, di));
+        if (IsError(norm) || IsZero(norm)) return;
+        const W stepRe = wide_real::PlainDiv(wide_real::PlainAdd(Mul(fr, dr), Mul(fi, di)), norm);
+        const W stepIm = wide_real::PlainDiv(wide_real::PlainSub(Mul(fi, dr), Mul(fr, di)), norm);
+        const W nextRe = wide_real::PlainSub(*re, stepRe), nextIm = wide_real::PlainSub(*im, stepIm);
+        W nr{}, ni{};
+        const W next = size(nextRe, nextIm, &nr, &ni);
+        if (IsError(nextRe) || IsError(nextIm) || IsError(next) || !wide_real::Less(next, now)) return;
+        *re = nextRe;
+        *im = nextIm;
+        now = next;
+        fr = nr;
+        fi = ni;
+    }
 }
 
 // The two roots of the quotient by the real root r that is far larger than they are, as the
 // pair's (PairFromQuotient): the product of the other two is p = -c / r, their sum (b - p) / r. The
 // roots of x^2 - sum x + p come without cancellation (the larger one first, the other p over it)
 // and are polished on the cubic. False when the quotient has no real roots.
-bool SmallRootsFromQuotient(const W& a, const W& b, const W& c, const W& r, W* first, W* second)
+bool SmallRootsFromQuotient(const W& a, const W& b, const W& c, const W& r, const W& disc, W* first, W* second)
 {
     const W p = Neg(Div(c, r));
     const W sum = Div(Sub(b, p), r);
@@ -213,6 +289,13 @@ bool SmallRootsFromQuotient(const W& a, const W& b, const W& c, const W& r, W* f
     const W ten14th = Scale(square, -14), size = Abs(d);
     if (Sign(d) < 0 && Greater(size, ten12th)) return false;
     if (Sign(d) < 0 || !Greater(size, ten14th)) d = Int(0);
+    // The cubic's exact discriminant below 0 tells two distinct roots (a double one is taken
+    // before) where d cancelled: they lie sqrt(-disc) / (r - half)^2 apart.
+    if (IsZero(d) && Sign(disc) < 0) {
+        const W far = Sub(r, half);
+        const W apart = Div(Sqrt(Neg(disc)), Mul(far, far));
+        if (!IsError(apart)) d = Mul(Div(apart, Int(2)), Div(apart, Int(2)));
+    }
     const W root = Sqrt(d);
     const W larger = Sign(half) < 0 ? Sub(half, root) : Add(half, root);
     if (IsError(larger)) return false;
@@ -235,7 +318,7 @@ oneside_bcd Theta(const W& s, const W& q)
 // to about 15 digits of the largest: a root below a thousandth of it has lost digits, all of them
 // from 1E-15 on (and Newton steps from what is left can land on the large root itself), so where
 // one is, the two other roots are taken from the quotient by the largest one.
-void Trigonometric(const W& a, const W& b, const W& c, const W& q, const W& s, WideRoot* slots)
+void Trigonometric(const W& a, const W& b, const W& c, const W& q, const W& s, const W& disc, WideRoot* slots)
 {
     const oneside_bcd theta = Theta(s, q);
     W big = Mul(Int(2), Sqrt(Sub(Mul(a, a), Mul(Int(3), b))));
@@ -258,7 +341,7 @@ void Trigonometric(const W& a, const W& b, const W& c, const W& q, const W& s, W
     for (int k = 0; k < 3; ++k)
         if (k != largest && !IsError(top) && wide_real::Less(Abs(formula[k]), thousandth)) far = true;
     W first{}, second{};
-    if (far && SmallRootsFromQuotient(a, b, c, top, &first, &second)) {
+    if (far && SmallRootsFromQuotient(a, b, c, top, disc, &first, &second)) {
         slots[largest] = Real(top);
         slots[(largest + 1) % 3] = Real(first);
         slots[(largest + 2) % 3] = Real(second);
@@ -285,7 +368,20 @@ complex_bcd RelativeDistance(const complex_bcd& w, const complex_bcd& z)
     oneside_bcd zero{};
     RealZero(&zero);
     const complex_bcd d = VSub(w, z);
-    return VAbs(RealIsEqual(&size.re, &zero) == 1 ? d : VDiv(d, z));
+    if (RealIsEqual(&size.re, &zero) == 1) return VAbs(d);
+    // Two distinct decimal roots below 1E-85 can differ by less than 1E-99, a difference that comes
+    // out 0: both are moved to about 1 first (exactly, by a power of ten), as their quotient is.
+    const bool decimals = IsFraction(&w.re) != 1 && IsFraction(&w.im) != 1 && IsFraction(&z.re) != 1 &&
+                          IsFraction(&z.im) != 1;
+    const complex_bcd gap = VAbs(d);
+    if (decimals && RealIsEqual(&gap.re, &zero) == 1 && std::memcmp(&w, &z, sizeof w) != 0) {
+        oneside_bcd one{}, power{};
+        const int shift = std::clamp(-RealExponent(&size.re), -99, 99);
+        const complex_bcd p = VReal(*RealScalePow10(RealOne(&one), &power, shift));
+        const complex_bcd zs = VMul(z, p);
+        return VAbs(VDiv(VSub(VMul(w, p), zs), zs));
+    }
+    return VAbs(VDiv(d, z));
 }
 
 complex_bcd RealPartOf(const complex_bcd& v)
@@ -323,17 +419,37 @@ void DoubleRoot(const W& a, const W& b, const W& c, const W& q, WideRoot* slots)
 }
 
 // One real root by Cardano's formulas, polished, and the pair from the quotient by it.
-void RealRootAndPair(const W& a, const W& b, const W& c, const W& q, const W& s, WideRoot* slots)
+void RealRootAndPair(const W& a, const W& b, const W& c, const W& q, const W& s, const W& disc, WideRoot* slots)
 {
     const W three = Int(3), two = Int(2);
     const W u = CubeRoot(Div(Sub(s, q), two)), v = CubeRoot(Div(Add(s, q), two));
     W re = Neg(Div(Add(Div(Sub(u, v), two), a), three));
     W im = Div(Div(Add(u, v), two), Sqrt(three));
     const W root = PolishRoot(a, b, c, Div(Sub(Sub(u, v), a), three));
-    PairFromQuotient(a, b, c, root, &re, &im);
+    PairFromQuotient(a, b, c, root, disc, &re, &im);
+    PolishPair(a, b, c, &re, &im);
     slots[0] = {re, im};
     slots[1] = {re, Neg(im)};
     slots[2] = Real(root);
+}
+
+// The discriminant's sign decides the formula, and it cancels far below its terms where roots
+// cluster (roots 1E-3 apart leave 1E-18 of terms near 100): it and q are summed exactly. A
+// discriminant that is not exactly 0 still makes a double root where the two roots it parts agree
+// to 11 digits (the pair lies sqrt(r) / (double - single)^2 apart), whatever the scale.
+bool NearlyDouble(const W& a, const W& b, const W& c, const W& q, const W& r, WideRoot* slots)
+{
+    if (IsZero(r)) {
+        DoubleRoot(a, b, c, q, slots);
+        return true;
+    }
+    WideRoot pair[3]{};
+    DoubleRoot(a, b, c, q, pair);
+    const W gap = Sub(pair[0].re, pair[2].re);
+    if (IsError(pair[0].re) || IsError(gap) || ApartBeyondDigits(r, Mul(gap, gap), pair[0].re))
+        return false;
+    for (int k = 0; k < 3; ++k) slots[k] = pair[k];
+    return true;
 }
 
 int Cubic(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* flag)
@@ -342,38 +458,20 @@ int Cubic(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* fla
         slots[2] = Real(Int(0));
         return Quadratic(a, b, slots, flag);
     }
-    const W aa = Mul(a, a), a3 = Mul(aa, a), ab = Mul(a, b), bb = Mul(b, b);
-    const W q = Add(Sub(Mul(Int(27), c), Mul(Int(9), ab)), Mul(Int(2), a3));
-    W r = Add(Mul(Mul(c, c), Int(27)), Mul(Mul(Int(4), a3), c));
-    r = Add(r, Mul(Mul(b, bb), Int(4)));
-    r = Sub(r, Mul(Mul(Int(18), ab), c));
-    r = Sub(r, Mul(aa, bb));
+    const W q = exact_sum::Value({{27, {c}}, {-9, {a, b}}, {2, {a, a, a}}});
+    const W r = exact_sum::Value(
+        {{27, {c, c}}, {4, {a, a, a, c}}, {4, {b, b, b}}, {-18, {a, b, c}}, {-1, {a, a, b, b}}});
     if (BreakPressed() != 0) return BreakSlot(slots);
     if (IsError(r)) return FailSlot(r, slots);
-    const bool outside =
-        IsZero(r) && ProductsOutside({a, b, c, aa, a3, ab, bb, Mul(Mul(c, c), Int(27)), Mul(Mul(Int(4), a3), c),
-                                      Mul(Mul(b, bb), Int(4)), Mul(Mul(Int(18), ab), c), Mul(aa, bb)});
-    if (outside) {
-        // The discriminant is the product of the squared differences: the pair's apart by
-        // sqrt(r) / (double - single)^2.
-        const W exact = exact_sum::Value(
-            {{27, {c, c}}, {4, {a, a, a, c}}, {4, {b, b, b}}, {-18, {a, b, c}}, {-1, {a, a, b, b}}});
-        DoubleRoot(a, b, c, q, slots);
-        const W gap = Sub(slots[0].re, slots[2].re);
-        if (ApartBeyondDigits(exact, Mul(gap, gap), slots[0].re)) return MathErrorSlot(slots);
-        return 1;
-    }
-    if (IsZero(r)) {
-        DoubleRoot(a, b, c, q, slots);
-        return 1;
-    }
+    if (IsError(q)) return FailSlot(q, slots);
+    if (NearlyDouble(a, b, c, q, r, slots)) return 1;
     const W s = Sqrt(Abs(Mul(Int(27), r)));
     if (Sign(r) <= 0) {
-        Trigonometric(a, b, c, q, s, slots);
+        Trigonometric(a, b, c, q, s, r, slots);
         return 1;
     }
     *flag = kRootsWithPair;
-    RealRootAndPair(a, b, c, q, s, slots);
+    RealRootAndPair(a, b, c, q, s, r, slots);
     return 1;
 }
 
@@ -502,14 +600,14 @@ int PolynomialRoots(int degree, McsHandle coefficients, complex_bcd* roots, comp
     return PolynomialRootsOf(degree, c, roots, multiplicities);
 }
 
-int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roots, complex_bcd* multiplicities)
+namespace {
+
+// The roots in the slots (packed as RootCells marks them) as the distinct roots and their
+// multiplicities; real mode keeps the real ones.
+int RootsFromSlots(int degree, complex_bcd* slots, std::uint8_t flag, const bool* packed, complex_bcd* roots,
+                   complex_bcd* multiplicities)
 {
     const bool complexMode = SetupGetByte(SETUP_COMPLEX_MODE) != 0;
-    std::uint8_t flag = kRootsReal;
-    complex_bcd slots[3]{};
-    bool packed[3]{};
-    const int ok = SolveMonic(degree, coefficients, slots, &flag, packed);
-    if (!ok) return FailBoth(ValueErrorCode(&slots[0]), roots, multiplicities);
     int count = degree;
     if (!complexMode && flag == kRootsWithPair) {
         if (degree == 2) return FailBoth(kErrNoRealRoots, roots, multiplicities);
@@ -555,4 +653,30 @@ int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roo
     MakeMatrixRef(roots, rootArray, m, 1, complexMode ? 0 : 1);
     MakeMatrixRef(multiplicities, multArray, m, 1, 1);
     return 1;
+}
+
+} // namespace
+
+int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roots, complex_bcd* multiplicities)
+{
+    std::uint8_t flag = kRootsReal;
+    complex_bcd slots[3]{};
+    bool packed[3]{};
+    const int ok = SolveMonic(degree, coefficients, slots, &flag, packed);
+    if (!ok) return FailBoth(ValueErrorCode(&slots[0]), roots, multiplicities);
+    return RootsFromSlots(degree, slots, flag, packed, roots, multiplicities);
+}
+
+int QuadraticRootsOf(const WideReal* abc, complex_bcd* roots, complex_bcd* multiplicities)
+{
+    std::uint8_t flag = kRootsReal;
+    WideRoot found[2]{};
+    if (!QuadraticOfThree(abc[0], abc[1], abc[2], found, &flag)) {
+        const oneside_bcd error = wide_real::ToCell(found[0].re);
+        return FailBoth(ValueErrorCode(&error), roots, multiplicities);
+    }
+    complex_bcd slots[2]{};
+    bool packed[2]{};
+    RootCells(found, 2, flag == kRootsWithPair ? 2 : 0, slots, packed);
+    return RootsFromSlots(2, slots, flag, packed, roots, multiplicities);
 }

@@ -22,6 +22,9 @@ int PolynomialRoots(int degree, McsHandle coefficients, complex_bcd* roots, comp
 // The same for p1 .. pn with exponents of their own (a quotient by a leading
 // coefficient can leave the number range while the roots are in it).
 int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roots, complex_bcd* multiplicities);
+// The same for a x^2 + b x + c from its own three coefficients (abc), a not 0: for decimal
+// coefficients whose quotients by a are not exact, which would move two close roots.
+int QuadraticRootsOf(const WideReal* abc, complex_bcd* roots, complex_bcd* multiplicities);
 
 // The solvers: 1 with the roots in slots 0-1 (0-2), or 0 with an error
 // value in slot 0. The formulas run without leaving the range on the way;

@@ -9,15 +9,19 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StorageVolume.h"
 #include "common/Messages.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
@@ -251,6 +255,55 @@ TEST_F(FlashAccess, OptimisationReclaimsDeletedFilesAndKeepsTheRest)
     ASSERT_EQ(again.Initialize(path.GetString(), 0), 1);
     EXPECT_EQ(Read(again, "", "AFTER.g1m"), Pattern(0x40, 4));
     EXPECT_EQ(Read(again, "D", "KEPT.bin"), Pattern(0x9000, 2));
+}
+
+// The storage check of the image file at `path`.
+int CheckOf(const CString& path)
+{
+    const int fd = open(path.GetString(), O_RDONLY);
+    if (fd < 0)
+        return -1;
+    FlashSetImageDescriptor(fd);
+    FsMount();
+    const int result = FsCheck();
+    FlashSetImageDescriptor(-1);
+    close(fd);
+    return result;
+}
+
+// Record sector 1's replacement link written (the check passes such an image): the optimised
+// copy replaces the file only when it passes the check, with every file whole; else the file is
+// kept as it was.
+TEST_F(FlashAccess, OptimisationReplacesTheFileOnlyWithAnImageThatPasses)
+{
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "running mark set" : "no running mark");
+        ASSERT_EQ(Export("", "GONE.bin", Pattern(0x14000, 1)), 1);
+        ASSERT_EQ(Export("", "KEPT.bin", Pattern(0x5000, 2)), 1);
+        ASSERT_EQ(image.FlsDeleteFile("GONE.bin", ""), 1);
+        image.Finalize();
+        {
+            std::FILE* file = std::fopen(path.GetString(), "r+b");
+            ASSERT_NE(file, nullptr);
+            const std::uint8_t replacement[] = {0x04, 0x0F, 0x00, 0xFF, 0xFF, 0xFF, 0x0F, 0xFF};
+            ASSERT_EQ(std::fseek(file, 0x270000 + 0xFFE8, SEEK_SET), 0);
+            ASSERT_EQ(std::fwrite(replacement, 1, running ? 6 : 4, file), running ? 6u : 4u);
+            ASSERT_EQ(std::fclose(file), 0);
+        }
+        const Bytes before = FileBytes(path);
+        ASSERT_EQ(image.Initialize(path.GetString(), 0), 1);
+        const int optimised = image.FlashGarbageCollection();
+        image.Finalize();
+        CFlashAccHw517 again;
+        if (optimised != 1) {
+            EXPECT_EQ(FileBytes(path), before);
+        }
+        EXPECT_EQ(CheckOf(path), 0);
+        ASSERT_EQ(again.Initialize(path.GetString(), 0), 1);
+        EXPECT_EQ(Read(again, "", "KEPT.bin"), Pattern(0x5000, 2));
+        again.Finalize();
+        ASSERT_EQ(image.Initialize(path.GetString(), 2), 1);
+    }
 }
 
 TEST_F(FlashAccess, InterruptedOptimisationLeavesTheOldImageWhole)

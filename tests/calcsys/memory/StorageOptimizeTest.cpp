@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/shell/MessageTables.h"
@@ -292,6 +295,133 @@ TEST_F(StorageOptimize, InterruptedBetweenAMovesTwoFieldsKeepsEveryFile)
         ++moves;
     }
     EXPECT_GT(moves, 4);
+}
+
+// The live files of the image as the file system reads them, by file record word.
+std::map<std::uint32_t, std::vector<std::uint8_t>> LiveFiles()
+{
+    std::map<std::uint32_t, std::vector<std::uint8_t>> files;
+    for (std::uint32_t index = kStorageSectorCount; index < FsRecordCount; ++index) {
+        const std::uint32_t word0 = LoadBE32(ReadRecordBytes(index).data());
+        if ((word0 & kFsKindMask) == kFsFileKind && (word0 & 0xFFFF) != 0)
+            files[word0] = ReadTestFile(word0);
+    }
+    return files;
+}
+
+// Power lost at write `cut` of an optimisation of `start` (every later write lost): the image
+// passes the check and every file reads its own bytes, or the check refuses it; the next
+// optimisation then finishes with every file whole. A run that was not cut succeeded and left an
+// image the check passes. Returns whether the run was cut.
+bool CutRunKeepsFiles(StorageTestImage& image, const std::vector<std::uint8_t>& start,
+                      const std::map<std::uint32_t, std::vector<std::uint8_t>>& files, long cut)
+{
+    SCOPED_TRACE("power lost after write " + std::to_string(cut));
+    image.SetBytes(start);
+    FsMount();
+    FlashCutPowerAfter(cut);
+    const int first = FsOptimizeAll();
+    const bool wasCut = FlashWritesSinceCut() >= cut && first != 0;
+    FlashCutPowerAfter(-1);
+    FsMount();
+    if (!wasCut) {
+        EXPECT_EQ(first, 0);
+    }
+    if (FsCheck() == 0) {
+        for (const auto& [word0, data] : files)
+            EXPECT_EQ(ReadTestFile(word0), data) << "file " << (word0 & 0xFFFF) << " after the cut";
+    }
+    if (wasCut) {
+        EXPECT_EQ(FsOptimizeAll(), 0) << "the next optimisation";
+        FsMount();
+    }
+    EXPECT_EQ(FsCheck(), 0);
+    EXPECT_EQ(LiveFiles(), files);
+    return wasCut;
+}
+
+void ExpectEveryCutKeepsFiles(StorageTestImage& image)
+{
+    const std::vector<std::uint8_t> start = image.Bytes();
+    FsMount();
+    ASSERT_EQ(FsCheck(), 0);
+    const auto files = LiveFiles();
+    for (const auto& [word0, data] : files)
+        ASSERT_FALSE(data.empty()) << "file " << (word0 & 0xFFFF);
+    long cut = 0;
+    while (CutRunKeepsFiles(image, start, files, cut) && !::testing::Test::HasFailure())
+        ++cut;
+    EXPECT_GT(cut, 20);
+}
+
+TEST_F(StorageOptimize, PowerLostAtAnyWriteKeepsEveryFile)
+{
+    ExpectEveryCutKeepsFiles(image_);
+}
+
+// A small image: two files kept around a deleted one, one record sector.
+TEST(StorageOptimizeCuts, PowerLostAtAnyWriteOfASmallImageKeepsEveryFile)
+{
+    StorageTestImage image;
+    ASSERT_EQ(FsFormatDevice(Fls0(), 2), 0);
+    ASSERT_GT(CreateTestFile(1, "A.txt", FS_CLASS_OTHER, 0x300), 0);
+    const int b = CreateTestFile(2, "B.txt", FS_CLASS_OTHER, 0x1000);
+    ASSERT_GT(b, 0);
+    ASSERT_GT(CreateTestFile(3, "C.txt", FS_CLASS_OTHER, 0xAF6D), 0);
+    ASSERT_EQ(DeleteTestFile(std::uint32_t(b)), 0);
+    ExpectEveryCutKeepsFiles(image);
+}
+
+// Fields written over the fragmented image: where the check passes the image, an optimisation
+// that succeeds leaves an image the check passes, with every file as it read before.
+TEST_F(StorageOptimize, ASuccessLeavesAnImageTheCheckPassesWithEveryFile)
+{
+    std::uint32_t fragment = 0;
+    for (std::uint32_t index = 25; index < FsRecordCount && fragment == 0; ++index) {
+        const std::uint32_t word0 = LoadBE32(ReadRecordBytes(index).data());
+        if ((word0 & kFsKindMask) == kFsFragmentKind && (word0 & 0xFFFF) != 0)
+            fragment = index;
+    }
+    ASSERT_NE(fragment, 0u);
+    struct Field {
+        std::uint32_t index, offset, value, bytes;  // index 0xFFFF: link record 1
+    };
+    struct Case {
+        const char* label;
+        std::vector<Field> fields;
+    };
+    constexpr std::uint32_t kLink = 0xFFFF;
+    const Field running{kLink, FS_LINK_MARK, kFsRunningMark, 2};
+    const Case cases[] = {
+        {"link replacement written", {{kLink, FS_LINK_REPLACEMENT, 0x040F00FF, 4}}},
+        {"link replacement written, running", {{kLink, FS_LINK_REPLACEMENT, 0x040F00FF, 4}, running}},
+        {"record sector's new role a data role, a piece pending there",
+         {running, {0, FS_SECTOR_SPARE, 0x0005, 4}, {fragment, FS_FRAG_NEW_SECTOR, 5, 2}, {fragment, FS_FRAG_NEW_OFFSET, 0, 2}}},
+        {"record sector's new role the coming role, a piece pending there",
+         {running, {0, FS_SECTOR_SPARE, 0x0000, 4}, {fragment, FS_FRAG_NEW_SECTOR, 1, 2}, {fragment, FS_FRAG_NEW_OFFSET, 0x40, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        image_.SetBytes(fragmented_);
+        FsMount();
+        for (const Field& field : c.fields) {
+            if (field.index == kLink) {
+                ASSERT_EQ(FsWriteLinkField(1, field.offset, field.value, field.bytes), 0);
+            } else {
+                ASSERT_EQ(FsWriteRecordField(field.index, field.offset, field.value, field.bytes), 0);
+            }
+        }
+        FsMount();
+        if (FsCheck() != 0)
+            continue;
+        const auto files = LiveFiles();
+        const int result = FsOptimizeAll();
+        if (result != 0)
+            continue;
+        FsMount();
+        EXPECT_EQ(FsCheck(), 0);
+        EXPECT_EQ(LiveFiles(), files);
+    }
 }
 
 } // namespace

@@ -115,22 +115,20 @@ inline int CreateTestFile(std::uint32_t id, const std::string& name, int fileCla
 }
 
 // The data of the live file with word0 `fileWord0`, from its fragments
-// wherever they are now; empty when it is not found whole.
+// wherever the file system reads them; empty when it is not found whole.
 inline std::vector<std::uint8_t> ReadTestFile(std::uint32_t fileWord0)
 {
     std::vector<std::uint8_t> data;
     for (std::uint32_t index = kStorageSectorCount; index < FsRecordCount; ++index) {
         if (LoadBE32(ReadRecordBytes(index).data()) != fileWord0)
             continue;
-        std::uint32_t size = 0, used = 0;
-        if (FileExtent(index, 0, &size, &used) < 0)
+        std::vector<FsFragmentPlace> places;
+        if (FsFileFragments(index, &places) != 0)
             return {};
-        for (std::uint32_t k = index + 1; data.size() < size; ++k) {
-            const auto raw = ReadRecordBytes(k);
-            const std::uint32_t length = std::uint32_t(LoadBE16(&raw[FS_FRAG_LENGTH])) + 1;
-            const std::int32_t address = PieceAddress(LoadBE16(&raw[FS_FRAG_SECTOR]), LoadBE16(&raw[FS_FRAG_OFFSET]));
-            std::vector<std::uint8_t> piece(length);
-            if (address < 0 || FlashImageRead(address, piece.data(), length) != std::int32_t(length))
+        for (const FsFragmentPlace& place : places) {
+            const std::int32_t address = FsPlaceAddress(place);
+            std::vector<std::uint8_t> piece(place.length);
+            if (address < 0 || FlashImageRead(address, piece.data(), place.length) != std::int32_t(place.length))
                 return {};
             data.insert(data.end(), piece.begin(), piece.end());
         }

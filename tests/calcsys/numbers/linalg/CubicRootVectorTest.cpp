@@ -196,6 +196,66 @@ TEST_F(CubicRootVectors, ThePairBesideAFarLargerRealRootIsRightToTenDigits)
     EXPECT_NEAR(static_cast<double>(im), 2.0809218523346851558e-3, 2.1e-13);
 }
 
+// Three roots 1E-3 apart, or closer, at 1 and near 1E-6: the discriminant, summed from rounded
+// products, cancelled to 0, and x^3 - 3x^2 + 2.999999x - 0.999999 (0.999, 1, 1.001) showed a
+// triple root 1, x^3 - 3.003x^2 + 3.005999x - 1.002999 a double 0.999848612119315 beside
+// 1.00330277576138. Every root shows, right to 10 digits (the roots from mpmath's polyroots).
+TEST_F(CubicRootVectors, ClusteredRootsAreRightToTenDigits)
+{
+    struct Case {
+        std::vector<std::string> p;
+        std::vector<long double> roots;  // decreasing
+    } cases[] = {
+        {{"-3", "2.999999", "-0.999999"}, {1.001L, 1.0L, 0.999L}},
+        {{"-3.003", "3.005999", "-1.002999"}, {1.0033027756377319946L, 1.0L, 0.99969722436226800535L}},
+        {{"-0.00000181236922498563", "1.09489256270731E-12", "-2.20482679846185E-19"},
+         {6.0497796424181458397e-7L, 6.0467460482326367149e-7L, 6.0271665592055174455e-7L}},
+        {{"-0.00000298906892506984", "2.97817727042102E-12", "-9.89108298469703E-19"},
+         {9.9699963108360359686e-7L, 9.9634895088740021823e-7L, 9.9572034309883618491e-7L}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.p[0] + " " + c.p[1] + " " + c.p[2]);
+        std::string problem;
+        const std::vector<long double> got = RealRoots(c.p, problem);
+        ASSERT_TRUE(problem.empty()) << problem;
+        ASSERT_EQ(got.size(), c.roots.size());
+        for (std::size_t k = 0; k < got.size(); ++k)
+            EXPECT_LE(std::fabs(got[k] - c.roots[k]) / c.roots[k], 1e-10L) << "root " << k << " " << static_cast<double>(got[k]);
+    }
+}
+
+// Two roots agreeing to 7 digits beside one far smaller, the same cubic with its roots near 6.55E10,
+// 6.55E20 and 6.55E40: near 6.55E20 and 6.55E40 it gave Ma ERROR, near 6.55E10 one double root
+// halfway between. Each shows the two roots right to 10 digits, and the small one.
+TEST_F(CubicRootVectors, ANearDoubleRootShowsTheSameAtEveryScale)
+{
+    struct Case {
+        std::vector<std::string> p;
+        long double scale;
+    } cases[] = {
+        {{"1.3100736954846E11", "4.29073271900167E21", "-2.574439631401E-83"}, 1e11L},
+        {{"1.3100736954846E21", "4.29073271900167E41", "-2.574439631401E-53"}, 1e21L},
+        {{"1.3100736954846E41", "4.29073271900167E81", "-2.574439631401E7"}, 1e41L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.p[0]);
+        std::string problem;
+        const std::vector<long double> got = RealRoots(c.p, problem);
+        ASSERT_TRUE(problem.empty()) << problem;
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_LE(std::fabs(got[1] / c.scale + 0.65503680177919295435L) / 0.65503680177919295435L, 1e-10L);
+        EXPECT_LE(std::fabs(got[2] / c.scale + 0.65503689370540704565L) / 0.65503689370540704565L, 1e-10L);
+        // The third root, -c over the product of the other two (b to 25 digits): 6.0E-95 at 1E21,
+        // below the numbers (shown as 0) at 1E11.
+        const long double third = 5.999999999999995338791458E-95L * (c.scale / 1e21L);
+        if (third < 1e-99L) {
+            EXPECT_EQ(got[0], 0.0L);
+        } else {
+            EXPECT_LE(std::fabs(got[0] / third - 1), 1e-10L);
+        }
+    }
+}
+
 namespace {
 
 // Every line of one kind ("cubic", "quadratic" or "pair") checked; at least `least` lines.
@@ -208,7 +268,9 @@ void ReplayKind(std::string_view kind, std::string (*check)(const VectorLine&), 
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#') continue;
         const VectorLine l = SplitVectorLine(line);
-        ASSERT_TRUE(l.t[0] == "cubic" || l.t[0] == "pair" || l.t[0] == "quadratic" || l.t[0] == "poly") << line;
+        ASSERT_TRUE(l.t[0] == "cubic" || l.t[0] == "pair" || l.t[0] == "quadratic" || l.t[0] == "poly" ||
+                    l.t[0] == "cluster" || l.t[0] == "near")
+            << line;
         if (l.t[0] != kind) continue;
         ++lines;
         const std::string mismatch = check(l);
@@ -243,5 +305,16 @@ TEST_F(CubicRootVectors, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
 {
     ReplayKind("poly", CheckRange, 1000);
 }
+
+// Cubics whose roots cluster, at every scale from 1E-32 to 1E32: three roots within 1E-6 to 1E-2 of
+// their size of each other, or two agreeing to 4 to 8 digits beside a third (a complex pair where
+// the rounding of the coefficients parts them so). The rounded sums of the discriminant and of
+// the residual lost 3 digits and more (x^3 - 3x^2 + 2.999999x - 0.999999 showed a triple root).
+// Every root is shown to 10 digits.
+TEST_F(CubicRootVectors, EveryClusteredCubicShowsItsRootsToTenDigits) { ReplayKind("cluster", CheckRange, 800); }
+
+// Monic quadratics whose two roots agree to 3 to 14 digits, or whose pair lies that close to its
+// real part, at every scale up to the ends of the range: every root is shown to 10 digits.
+TEST_F(CubicRootVectors, EveryNearDoubleQuadraticShowsItsRootsToTenDigits) { ReplayKind("near", CheckRange, 250); }
 
 }  // namespace cubic_root_vector_test

@@ -15,6 +15,9 @@
 #include "RangeSweepLine.h"
 
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace equation_front_ends_test {
 
@@ -52,6 +55,8 @@ protected:
         return out;
     }
 
+    static void ReplayThroughTheApplication(std::string_view kind, int least);
+
     static std::string Want(int rows, int columns, const std::vector<std::string>& elements)
     {
         std::string out = std::to_string(rows) + "x" + std::to_string(columns) + ":";
@@ -82,6 +87,7 @@ TEST_F(EquationFrontEndsTest, SimultaneousEquations)
 
 TEST_F(EquationFrontEndsTest, Polynomials)
 {
+    const std::string kOneThird = "1x1: 1A21A3000000000000"; // the exact fraction 1/3
     struct Case {
         std::vector<std::string> coefficients;
         int mode;
@@ -100,6 +106,10 @@ TEST_F(EquationFrontEndsTest, Polynomials)
         // -1 (the pair is not shown), complex mode Ma ERROR.
         {{"9.99E99", "9.99E99", "2.4975E-99", "2.4975E-99"}, 0, 0, Want(1, 1, {"-1"}), Want(1, 1, {"1"})},
         {{"9.99E99", "9.99E99", "2.4975E-99", "2.4975E-99"}, 1, 3, "none", "none"},
+        // (3x - 1)^2, and x^2 - 2/3 x + 1/9 typed as decimals: the quotients are made the fractions
+        // 2/3 and 1/9, whose discriminant is 0 exactly.
+        {{"9", "-6", "1"}, 0, 0, kOneThird, Want(1, 1, {"2"})},
+        {{"1", "-0.666666666666667", "0.111111111111111"}, 0, 0, kOneThird, Want(1, 1, {"2"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.coefficients) + " mode " + std::to_string(c.mode));
@@ -163,13 +173,10 @@ bool RealModeLine(range_sweep::RangeLine* want)
 
 } // namespace
 
-// Every polynomial of the sweep of the whole range (cubic_root_vectors.txt,
-// gen_cubic_root_vectors.py) typed into the application in complex mode and
-// in real mode: each root is shown to 10 digits, or an error where one is
-// beyond the numbers. The quotients by the leading coefficient leave the range
-// (9.99E99 x^2 + 1E-99 x - 1 showed a double root 0, 1E-99 x^2 + 1.2E-28 x +
-// 3.6E42 Ma ERROR) while the roots are in it.
-TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
+// Every line of one kind ("poly" or "cluster") of cubic_root_vectors.txt typed into the application
+// in complex mode and in real mode: each root is shown to 10 digits, or an error where one is beyond
+// the numbers. At least `least` lines in each mode.
+void EquationFrontEndsTest::ReplayThroughTheApplication(std::string_view kind, int least)
 {
     for (const int mode : {1, 0}) {
         SCOPED_TRACE(mode == 1 ? "complex mode" : "real mode");
@@ -180,7 +187,7 @@ TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnErr
         int lines = 0, wrong = 0;
         while (std::getline(file, line)) {
             const VectorLine l = SplitVectorLine(line);
-            if (l.count == 0 || l.t[0] != "poly") continue;
+            if (l.count == 0 || l.t[0] != kind) continue;
             range_sweep::RangeLine want;
             ASSERT_TRUE(range_sweep::ParseRangeLine(l, &want)) << line;
             if (mode == 0 && !RealModeLine(&want)) continue;
@@ -195,8 +202,40 @@ TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnErr
             if (!mismatch.empty() && ++wrong <= 20) ADD_FAILURE() << line << ": " << mismatch;
         }
         EXPECT_EQ(wrong, 0);
-        EXPECT_GT(lines, 2000);
+        EXPECT_GT(lines, least);
     }
+}
+
+// Every polynomial of the sweep of the whole range (cubic_root_vectors.txt,
+// gen_cubic_root_vectors.py) typed into the application in complex mode and
+// in real mode: each root is shown to 10 digits, or an error where one is
+// beyond the numbers. The quotients by the leading coefficient leave the range
+// (9.99E99 x^2 + 1E-99 x - 1 showed a double root 0, 1E-99 x^2 + 1.2E-28 x +
+// 3.6E42 Ma ERROR) while the roots are in it.
+TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
+{
+    ReplayThroughTheApplication("poly", 2000);
+}
+
+// The clustered cubics of the sweep (three roots 1E-6 to 1E-2 of their size apart, or two agreeing
+// to 4 to 8 digits, at every scale) typed into the application: x^3 - 2.81995302690006E-10 x^2 +
+// 2.65071169129997E-20 x - 8.3054249525307E-31 showed a root off in its fifth digit.
+TEST_F(EquationFrontEndsTest, EveryClusteredCubicShowsItsRootsToTenDigits)
+{
+    ReplayThroughTheApplication("cluster", 400);
+}
+
+// Quadratics whose two roots agree to 3 to 14 digits, or whose pair lies that close to its real
+// part, at every scale and with any leading coefficient, typed into the application: the
+// discriminant, cleaned to 0 or kept to a digit, showed one double root or lost digits (x^2 -
+// 1.26389327363321E-19 x + 3.99356551783818E-39 showed 6.31946636816605E-20 for
+// 6.31946628939524E-20); the quotients by the leading coefficient, rounded, moved the roots in
+// their eighth digit (-480919691833186 x^2 + 882.851682763827 x - 4.05175285497186E-10 showed
+// 9.1787849172753E-13 for 9.17878449670792E-13); and where the discriminant's products left the
+// numbers two roots 1E-7 apart showed Ma ERROR.
+TEST_F(EquationFrontEndsTest, EveryNearDoubleQuadraticShowsItsRootsToTenDigits)
+{
+    ReplayThroughTheApplication("near", 500);
 }
 
 TEST_F(EquationFrontEndsTest, ResultsThatDoNotFitLeaveNothingHalfWritten)

@@ -2,10 +2,19 @@
 // multiplicities, real and complex mode, and every buffer freed.
 #include "../../eval/EvalText.h"
 #include "../ListArrays.h"
+#include "tests/support/DecimalCellValue.h"
+#include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace polynomial_roots_test {
 
@@ -96,17 +105,16 @@ TEST_F(PolynomialRootsTest, RootsAtTheEndsOfTheRangeOrMaError)
 
 // Two roots 1E-7 apart whose discriminant's products leave the range: the rounding of those
 // products took the discriminant to 0, and the two showed as one double root halfway between.
-// A discriminant that is 0 to every digit still gives its double root.
+// A discriminant that is 0 to every digit still gives its double root. (A cubic's two roots
+// 1E-7 apart show, at every scale: CubicRootVectors.ANearDoubleRootShowsTheSameAtEveryScale.)
 TEST_F(PolynomialRootsTest, RootsCloseTogetherBeyondTheProductsRangeAreNotMadeOne)
 {
     struct Case {
         std::vector<std::string> p;
         std::vector<std::string> roots, multiplicities;
     } cases[] = {
-        // -6.55036893705407E20, -6.55036801779193E20 and 6E-95
-        {{"1.3100736954846E21", "4.29073271900167E41", "-2.574439631401E-53"}, {"ERR 3"}, {"ERR 3"}},
-        // 5.00000001E49 and 5E49
-        {{"-1.000000001E50", "2.500000005E99"}, {"ERR 3"}, {"ERR 3"}},
+        // 5.00000001E49 and 5E49 (it gave Ma ERROR)
+        {{"-1.000000001E50", "2.500000005E99"}, {"5.00000001E49", "5E49"}, {"1", "1"}},
         // (x - 2E20)^2 (x - 1E20)
         {{"-5E20", "8E40", "-4E60"}, {"2E20", "1E20"}, {"2", "1"}},
         // (x - 5E49)^2
@@ -120,6 +128,46 @@ TEST_F(PolynomialRootsTest, RootsCloseTogetherBeyondTheProductsRangeAreNotMadeOn
             EXPECT_EQ(f.roots, error ? c.roots : Expected(c.roots));
             EXPECT_EQ(f.multiplicities, error ? c.multiplicities : Expected(c.multiplicities));
         }
+    }
+}
+
+// The cubic with -6.55036893705407E20, -6.55036801779193E20 and 6E-95, whose two roots agree to 7
+// digits and whose discriminant's products leave the range, gave Ma ERROR: each of its three roots
+// is shown once, in decreasing order, to 10 digits (the roots from mpmath's polyroots).
+// A pair 5.000000005E49 +- 3.16188235075248E42 i whose discriminant's products leave the range and
+// round to one value gave Ma ERROR: the exact discriminant, -3.999E85, gives the pair in complex
+// mode, and real mode finds no real root.
+TEST_F(PolynomialRootsTest, APairCloseToItsRealPartBeyondTheProductsRangeIsShown)
+{
+    const std::vector<std::string> p = {"-1.000000001E50", "2.50000000500001E99"};
+    EXPECT_EQ(Roots(p, 1).roots, Expected({"5.000000005E49,3.16188235075248E42", "5.000000005E49,-3.16188235075248E42"}));
+    EXPECT_EQ(Roots(p, 0).roots, std::vector<std::string>{"ERR 35"});
+}
+
+TEST_F(PolynomialRootsTest, RootsCloseTogetherBeyondTheProductsRangeShowToTenDigits)
+{
+    const long double want[] = {5.999999999999995338791458E-95L, -6.5503680177919295435E20L,
+                                -6.5503689370540704565E20L};
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        SetupSetByte(kSetupComplexMode, static_cast<std::uint8_t>(mode));
+        complex_bcd coefficients = HeapList({"1.3100736954846E21", "4.29073271900167E41", "-2.574439631401E-53"});
+        complex_bcd roots{}, multiplicities{};
+        const int ok = PolynomialRoots(3, RefCellHandle(&coefficients.re), &roots, &multiplicities);
+        Release({&coefficients});
+        ASSERT_EQ(ok, 1) << Show(roots.re);
+        EXPECT_EQ(Elements(multiplicities), Expected({"1", "1", "1"}));
+        ASSERT_EQ(RefCellCount(&roots.re), 3);
+        const std::uint8_t* cells = HandleHeapBlock(RefCellHandle(&roots.re));
+        for (int k = 0; k < 3; ++k) {
+            oneside_bcd re{};
+            std::memcpy(re.b, cells + 12 * k, 12);
+            re.b[0] &= mode == 1 ? 0x7F : 0xFF; // the complex mark of a complex-mode element
+            const long double got = DecimalCellValue(re);
+            EXPECT_LE(std::fabs(got - want[k]) / std::fabs(want[k]), 1e-10L)
+                << "root " << k << " " << static_cast<double>(got);
+        }
+        Release({&roots, &multiplicities});
     }
 }
 

@@ -32,7 +32,10 @@ number range unless the solver scales them first); and the cubics and
 quadratics that once showed wrong roots with no error: a root 1E13 or 1E40
 times the two others, and three roots near 1E-30 or near 1E30.
 
-The sweep of the whole number range comes last:
+The sweep of the whole number range comes next to last, and last the clustered cubics (three
+roots within 1E-6 to 1E-2 of their size, or two agreeing to 4 to 8 digits beside a third) at
+every scale, as "cluster" lines of the same form, and after them quadratics with two roots agreeing to
+3 to 14 digits (or a pair that close to its real part) at every scale, as "near" lines:
 
     poly A0 A1 A2 [A3] -> RE1 IM1 RE2 IM2 [RE3 IM3]
     poly A0 A1 A2 [A3] -> beyond
@@ -420,7 +423,7 @@ def ordered(roots):
     return sorted(out, key=lambda z: (z[0], z[1]))
 
 
-def solved_line(case):
+def solved_line(case, digits=(230, 270)):
     """The line of one polynomial (its coefficients and, where known, its exact roots), or None
     where a root is too near an end of the range or the two runs of polyroots disagree."""
     coefficients, exact = case
@@ -428,7 +431,7 @@ def solved_line(case):
     if exact is not None:
         second = ordered(mpmath.mpf(str(r)) for r in exact)
     else:
-        first, second = all_roots(coefficients, 230), all_roots(coefficients, 270)
+        first, second = all_roots(coefficients, digits[0]), all_roots(coefficients, digits[1])
         if first is None or second is None:
             return None
         first, second = ordered(first), ordered(second)
@@ -484,6 +487,88 @@ def range_lines():
         return [line for line in pool.map(solved_line, range_polynomials(), chunksize=20) if line]
 
 
+CLUSTER_SEED = 20261218
+
+
+def log_uniform(rng, low, high):
+    """10^u for u uniform from log10(low) to log10(high)."""
+    return mpmath.mpf(10) ** mpmath.mpf(rng.uniform(float(mpmath.log10(low)), float(mpmath.log10(high))))
+
+
+def clustered_cubic(rng):
+    """Three real roots within 1E-6 to 1E-2 of their size of each other, at any scale, or two of
+    them agreeing to 4 to 8 digits beside a third anywhere; monic, the coefficients rounded to 15
+    digits (the roots written are the rounded cubic's)."""
+    mpmath.mp.dps = 60
+    centre = random_root(rng, rng.randint(-32, 32))
+    if rng.random() < 0.55:
+        spread = log_uniform(rng, mpmath.mpf('1E-6'), mpmath.mpf('1E-2'))
+        roots = [centre * (1 + spread * mpmath.mpf(rng.uniform(-1, 1))) for _ in range(2)] + [centre]
+    else:
+        apart = log_uniform(rng, mpmath.mpf('1E-8'), mpmath.mpf('1E-4'))
+        third = random_root(rng, rng.randint(-32, 32)) if rng.random() < 0.7 else -centre * 2
+        roots = [centre, centre * (1 + apart), third]
+    return expanded(roots, "1")
+
+
+def cluster_polynomials():
+    rng = random.Random(CLUSTER_SEED)
+    named = [["1", "-3", "2.999999", "-0.999999"], ["1", "-3.003", "3.005999", "-1.002999"]]
+    polynomials = [(c, None) for c in named]
+    while len(polynomials) < 900:
+        made = clustered_cubic(rng)
+        if made is not None:
+            polynomials.append((made, None))
+    return polynomials
+
+
+def cluster_line(case):
+    line = solved_line(case, (80, 110))
+    return line and "cluster" + line[len("poly"):]
+
+
+def cluster_lines():
+    with multiprocessing.Pool(3) as pool:
+        return [line for line in pool.map(cluster_line, cluster_polynomials(), chunksize=20) if line]
+
+
+NEAR_SEED = 20261219
+
+
+def near_double_quadratic(rng):
+    """A quadratic whose two roots agree to 3 to 14 digits, or whose pair's imaginary part is 1E-14
+    to 1E-3 of its real part, at any scale of the range (up to its exact ends), its leading
+    coefficient 1 or anywhere in the range; the coefficients rounded to 15 digits (the roots written
+    are the rounded quadratic's). None where a coefficient leaves the range."""
+    mpmath.mp.dps = 60
+    exponent = rng.choice([-99, 99]) if rng.random() < 0.1 else rng.randint(-99, 99)
+    root = random_root(rng, exponent)
+    apart = log_uniform(rng, mpmath.mpf('1E-14'), mpmath.mpf('1E-3'))
+    lead = "1" if rng.random() < 0.5 else any_coefficient(rng)
+    roots = [root, root * (1 + apart)] if rng.random() < 0.6 else [(root, abs(root) * apart)]
+    return expanded(roots, lead)
+
+
+def near_double_polynomials():
+    rng = random.Random(NEAR_SEED)
+    polynomials = []
+    while len(polynomials) < 600:
+        made = near_double_quadratic(rng)
+        if made is not None:
+            polynomials.append((made, None))
+    return polynomials
+
+
+def near_double_line(case):
+    line = solved_line(case, (80, 110))
+    return line and "near" + line[len("poly"):]
+
+
+def near_double_lines():
+    with multiprocessing.Pool(3) as pool:
+        return [line for line in pool.map(near_double_line, near_double_polynomials(), chunksize=20) if line]
+
+
 def main():
     rng = random.Random(SEED)
     print("# Roots of monic cubics, exact to 20 digits: written by gen_cubic_root_vectors.py.")
@@ -504,6 +589,10 @@ def main():
     for kind, coefficients, roots in extreme_cases():
         print(kind, *coefficients, "->", *(mtext(r) for r in roots))
     for line in range_lines():
+        print(line)
+    for line in cluster_lines():
+        print(line)
+    for line in near_double_lines():
         print(line)
 
 

@@ -19,6 +19,8 @@ operation in the order the C++ performs it:
 - the closed forms for 2 by 2 and 3 by 3 determinants and real 2 by 2
   inverses; forward and back substitution with noise cleaning;
 - the row scaling that turns complex constants into real ones;
+- the inverse and the systems of elements near an end of the numbers moved
+  to about 1 by a power of ten first, and the result moved back;
 - the quadratic formula without cancellation, Cardano's and the
   trigonometric method with the newton polish of each real root and the
   complex pair from the quotient by the real root, and the
@@ -306,10 +308,75 @@ def complex_2x2_refused(m):
     return is_complex(det) is False and rv.RealIsEqual(det[:12], ZERO) != 0
 
 
+PLAIN_EXPONENT = 24
+
+
+def exponent_span(values):
+    """(largest, smallest) exponent of the nonzero element sizes; None where there is none, or an
+    element is an error or an exact fraction."""
+    exponents = []
+    for v in values:
+        if is_err(v):
+            return None
+        re, im = lv.pair(v)
+        if rv.is_fraction(re) or (is_complex(v) and rv.is_fraction(im)):
+            return None
+        if bytes(v[:9]) == bytes(9):
+            continue
+        size = vabs(v)
+        if is_err(size):
+            return None
+        exponents.append(rv.real_exponent(size[:12]))
+    return (max(exponents), min(exponents)) if exponents else None
+
+
+def elimination_shift(values):
+    """The power of ten the elements are moved by before the decomposition: the largest to 1 .. 9.99
+    (none below 1E-99) where its exponent is beyond +-24, else 0."""
+    span = exponent_span(values)
+    if span is None or -PLAIN_EXPONENT <= span[0] <= PLAIN_EXPONENT:
+        return 0
+    return max(-span[0], -99 - span[1])
+
+
+def power_of_ten(n):
+    return lv.real_value(rv.scale_pow10(rv.num(1), n))
+
+
+def scaled(values, shift):
+    p = power_of_ten(shift)
+    return [vmul(v, p) for v in values]
+
+
+def scale_result(result, shift):
+    """(Arr, layout) with every element times 10^shift (two steps beyond +-99), or the error value."""
+    if not isinstance(result, tuple) or shift == 0:
+        return result
+    arr, layout = result
+    first = max(-99, min(99, shift))
+    second = shift - first
+    out = []
+    for v in arr.values:
+        v = vmul(v, power_of_ten(first))
+        if second:
+            v = vmul(v, power_of_ten(second))
+        if is_err(v):
+            return v
+        out.append(v)
+    return Arr(out, arr.rows, arr.cols), layout
+
+
 def inverse(m):
     """The inverse (Arr, complex layout) or an error value."""
     if m.rows != m.cols:
         return err(DIM)
+    shift = elimination_shift(m.values)
+    if shift == 0:
+        return inverse_as_given(m)
+    return scale_result(inverse_as_given(Arr(scaled(m.values, shift), m.rows, m.cols)), shift)
+
+
+def inverse_as_given(m):
     n, wide = m.rows, m.is_complex()
     if n == 2 and not wide:
         return inverse_2x2(m, False)
@@ -350,6 +417,15 @@ def solve(A, b):
     """SolveLinearSystem: (Arr, complex layout) or an error value."""
     if A.rows != A.cols:
         return err(DIM)
+    s, t = elimination_shift(A.values), elimination_shift(b.values)
+    if s == 0 and t == 0:
+        return solve_as_given(A, b)
+    A2 = Arr(scaled(A.values, s), A.rows, A.cols)
+    b2 = Arr(scaled(b.values, t), b.rows, b.cols)
+    return scale_result(solve_as_given(A2, b2), s - t)
+
+
+def solve_as_given(A, b):
     n, wide = A.rows, A.is_complex()
     if n == 2 and not wide:
         inv = inverse_2x2(A, False)
@@ -378,7 +454,11 @@ def r_sub(a, b): return cv.sub_clean(a, b)
 def r_mul(a, b): return cv.mul(a, b)
 def r_div(a, b): return rv.real_divide_exact(a, b)
 def r_num(k): return rv.num(k)
-def cube_root(a): return rv.real_power(a, THIRD)
+def cube_root(a):
+    """RealPower(a, 1/3); a negative base's root is the negated root of its size."""
+    if rv.RealIsLess(a, ZERO) == 1:
+        return rv.real_negate(rv.real_power(rv.real_negate(a), THIRD))
+    return rv.real_power(a, THIRD)
 
 
 def quadratic(p, q):
@@ -387,6 +467,10 @@ def quadratic(p, q):
     if rv.is_error(d):
         raise Failure(lv.real_value(d))
     half = r_div(rv.real_negate(p), r_num(2))
+    if not rv.is_fraction(p) and not rv.is_fraction(q):
+        # Decimal coefficients: the exact discriminant, 0 where the roots agree to 11 digits.
+        exact = exact_value([(1, [p, p]), (-4, [q])])
+        d = exact if apart_beyond_digits(exact, r_num(1), half) else ZERO
     if rv.RealIsEqual(d, ZERO) == 1:
         return [lv.real_value(half)] * 2, 1
     if rv.RealIsLess(d, ZERO) == 1:
@@ -405,10 +489,31 @@ def quadratic(p, q):
 POLISH_STEPS = 4
 
 
+def exact_value(terms):
+    """exact_sum::Value: the exact sum of coefficient x product terms (coefficient, [cells]), cut
+    (not rounded) to 15 significant digits."""
+    total = F(0)
+    for k, factors in terms:
+        product = F(k)
+        for x in factors:
+            product *= rv.real_value(x)
+        total += product
+    if total == 0:
+        return rv.real_cell(F(0))
+    size = abs(total)
+    e = len(str(size.numerator)) - len(str(size.denominator))
+    while F(10) ** e > size:
+        e -= 1
+    while F(10) ** (e + 1) <= size:
+        e += 1
+    digits = int(size / F(10) ** (e - 14))
+    cut = F(digits) * F(10) ** (e - 14)
+    return rv.real_cell(-cut if total < 0 else cut)
+
+
 def cubic_at(a, b, c, x):
-    """x^3 + a x^2 + b x + c by Horner's rule, with the plain operations."""
-    inner = cv.mul(cv.add(x, a), x)
-    return cv.add(cv.mul(cv.add(inner, b), x), c)
+    """x^3 + a x^2 + b x + c, summed exactly."""
+    return exact_value([(1, [x, x, x]), (1, [a, x, x]), (1, [b, x]), (1, [c])])
 
 
 def polish_root(a, b, c, root):
@@ -419,15 +524,15 @@ def polish_root(a, b, c, root):
     residual = cubic_at(a, b, c, root)
     if rv.is_error(residual) or rv.RealIsEqual(residual, ZERO) == 1:
         return root
-    two_a, three = r_mul(r_num(2), a), r_num(3)
     x = root
     for _ in range(POLISH_STEPS):
         f = cubic_at(a, b, c, x)
-        slope = cv.add(cv.mul(cv.add(r_mul(three, x), two_a), x), b)
+        slope = exact_value([(3, [x, x]), (2, [a, x]), (1, [b])])
         if rv.is_error(f) or rv.is_error(slope) or rv.RealIsEqual(f, ZERO) == 1 or \
                 rv.RealIsEqual(slope, ZERO) == 1:
             break
-        nxt = cv.sub(x, cv.div(f, slope))
+        # x - f / f' as (2x^3 + a x^2 - c) / f', the numerator summed exactly
+        nxt = cv.div(exact_value([(2, [x, x, x]), (1, [a, x, x]), (-1, [c])]), slope)
         if rv.is_error(nxt) or rv.RealIsEqual(nxt, x) == 1:
             break
         x = nxt
@@ -442,7 +547,7 @@ def polish_root(a, b, c, root):
     return x
 
 
-def pair_from_quotient(a, b, c, r, re, im):
+def pair_from_quotient(a, b, c, r, disc, re, im):
     """The pair from the real root r: q = -c / r, the sum s = -(a + r) while r^2 < |q|, else
     (b - q) / r; re = s / 2, im = sqrt(q - re^2). (re, im) stay where the quotient has no complex
     roots."""
@@ -454,12 +559,69 @@ def pair_from_quotient(a, b, c, r, re, im):
     s = rv.real_negate(r_add(a, r)) if smaller else r_div(r_sub(b, q), r)
     half = r_div(s, r_num(2))
     d = r_sub(q, r_mul(half, half))
-    if rv.is_error(half) or rv.is_error(d) or rv.RealIsGreater(d, ZERO) != 1:
+    if rv.is_error(half) or rv.is_error(d):
         return re, im
+    if rv.RealIsGreater(d, ZERO) != 1:
+        # d cancelled: the imaginary part from the exact discriminant, (2 im)^2 |r - re|^4
+        if rv.RealIsGreater(disc, ZERO) != 1:
+            return re, im
+        far = r_sub(r, half)
+        from_disc = r_div(rv.real_sqrt(disc), r_mul(r_num(2), r_mul(far, far)))
+        if rv.is_error(from_disc) or rv.RealIsEqual(from_disc, ZERO) == 1:
+            return re, im
+        return half, from_disc
     return half, rv.real_sqrt(d)
 
 
-def small_roots_from_quotient(a, b, c, r):
+def polish_pair(a, b, c, re, im):
+    """Newton steps on the cubic for the complex root re + i im, the value's parts summed exactly;
+    a step is kept only while it lowers |f|^2."""
+    def size(x, y):
+        fr = exact_value([(1, [x, x, x]), (-3, [x, y, y]), (1, [a, x, x]), (-1, [a, y, y]), (1, [b, x]), (1, [c])])
+        fi = exact_value([(3, [x, x, y]), (-1, [y, y, y]), (2, [a, x, y]), (1, [b, y])])
+        return cv.add(cv.mul(fr, fr), cv.mul(fi, fi)), fr, fi
+    now, fr, fi = size(re, im)
+    for _ in range(POLISH_STEPS):
+        if rv.is_error(now) or rv.RealIsEqual(now, ZERO) == 1:
+            break
+        dr = exact_value([(3, [re, re]), (-3, [im, im]), (2, [a, re]), (1, [b])])
+        di = exact_value([(6, [re, im]), (2, [a, im])])
+        norm = cv.add(cv.mul(dr, dr), cv.mul(di, di))
+        if rv.is_error(norm) or rv.RealIsEqual(norm, ZERO) == 1:
+            break
+        step_re = cv.div(cv.add(cv.mul(fr, dr), cv.mul(fi, di)), norm)
+        step_im = cv.div(cv.sub(cv.mul(fi, dr), cv.mul(fr, di)), norm)
+        next_re, next_im = cv.sub(re, step_re), cv.sub(im, step_im)
+        nxt, nr, ni = size(next_re, next_im)
+        if rv.is_error(next_re) or rv.is_error(next_im) or rv.is_error(nxt) or rv.RealIsLess(nxt, now) != 1:
+            break
+        re, im, now, fr, fi = next_re, next_im, nxt, nr, ni
+    return re, im
+
+
+def double_root(a, b, c, q):
+    """DoubleRoot: (double, single)."""
+    three = r_num(3)
+    double = r_div(r_sub(cube_root(r_div(q, r_num(2))), a), three)
+    single = polish_root(a, b, c, rv.real_negate(r_div(r_add(cube_root(r_mul(r_num(4), q)), a), three)))
+    # a double root smaller than the simple one: from the quotient by it, (b + c / s) / 2s
+    if not rv.is_error(single) and rv.RealIsGreater(rv.real_abs(single), rv.real_abs(double)) == 1:
+        quotient = r_div(r_add(b, r_div(c, single)), r_mul(r_num(2), single))
+        if not rv.is_error(quotient):
+            double = quotient
+    return double, single
+
+
+def apart_beyond_digits(exact, divisor, root):
+    if rv.RealIsEqual(exact, ZERO) == 1:
+        return False
+    if rv.RealIsEqual(divisor, ZERO) == 1:
+        return True
+    apart = r_div(rv.real_sqrt(rv.real_abs(exact)), divisor)
+    return rv.is_error(apart) or rv.RealIsGreater(apart, rv.scale_pow10(rv.real_abs(root), -11)) == 1
+
+
+def small_roots_from_quotient(a, b, c, r, disc):
     """The two roots of the quotient by the far larger real root r: product p = -c / r, sum
     (b - p) / r, the larger root first without cancellation, the other p over it, each polished;
     d within 1E-14 of the square (or below 0 up to 1E-12 of it) is 0; None where the quotient has
@@ -477,6 +639,12 @@ def small_roots_from_quotient(a, b, c, r):
         return None
     if rv.RealIsLess(d, ZERO) == 1 or rv.RealIsLessEqual(size, ten14th) == 1:
         d = r_num(0)
+    # two distinct roots (the exact discriminant below 0) where d cancelled: sqrt(-disc) / (r - half)^2 apart
+    if rv.RealIsEqual(d, ZERO) == 1 and rv.RealIsLess(disc, ZERO) == 1:
+        far = r_sub(r, half)
+        apart = r_div(rv.real_sqrt(rv.real_negate(disc)), r_mul(far, far))
+        if not rv.is_error(apart):
+            d = r_mul(r_div(apart, r_num(2)), r_div(apart, r_num(2)))
     root = rv.real_sqrt(d)
     larger = r_sub(half, root) if rv.RealIsLess(half, ZERO) == 1 else r_add(half, root)
     if rv.is_error(larger):
@@ -525,27 +693,22 @@ def cubic(a, b, c):
     if rv.RealIsEqual(c, ZERO) == 1:
         slots, flag = quadratic(a, b)
         return slots + [VZERO], flag
-    aa = r_mul(a, a)
-    a3 = r_mul(aa, a)
-    ab = r_mul(a, b)
-    q = r_add(r_sub(r_mul(r_num(27), c), r_mul(r_num(9), ab)), r_mul(r_num(2), a3))
-    bb = r_mul(b, b)
-    rr = r_add(r_mul(r_mul(c, c), r_num(27)), r_mul(r_mul(r_num(4), a3), c))
-    rr = r_add(rr, r_mul(r_mul(b, bb), r_num(4)))
-    rr = r_sub(rr, r_mul(r_mul(r_num(18), ab), c))
-    rr = r_sub(rr, r_mul(aa, bb))
+    # the discriminant and q summed exactly; a discriminant not exactly 0 still makes a double
+    # root where the two roots it parts agree to 11 digits
+    q = exact_value([(27, [c]), (-9, [a, b]), (2, [a, a, a])])
+    rr = exact_value([(27, [c, c]), (4, [a, a, a, c]), (4, [b, b, b]), (-18, [a, b, c]), (-1, [a, a, b, b])])
     if rv.is_error(rr):
         raise Failure(lv.real_value(rr))
+    if rv.is_error(q):
+        raise Failure(lv.real_value(q))
     three = r_num(3)
+    double, single = double_root(a, b, c, q)
     if rv.RealIsEqual(rr, ZERO) == 1:
-        double = r_div(r_sub(cube_root(r_div(q, r_num(2))), a), three)
-        single = polish_root(a, b, c, rv.real_negate(r_div(r_add(cube_root(r_mul(r_num(4), q)), a), three)))
-        # a double root smaller than the simple one: from the quotient by it, (b + c / s) / 2s
-        if not rv.is_error(single) and rv.RealIsGreater(rv.real_abs(single), rv.real_abs(double)) == 1:
-            quotient = r_div(r_add(b, r_div(c, single)), r_mul(r_num(2), single))
-            if not rv.is_error(quotient):
-                double = quotient
         return [lv.real_value(double)] * 2 + [lv.real_value(single)], 1
+    gap = r_sub(double, single)
+    if not (rv.is_error(double) or rv.is_error(gap) or apart_beyond_digits(rr, r_mul(gap, gap), double)):
+        return [lv.real_value(double)] * 2 + [lv.real_value(single)], 1
+    aa = r_mul(a, a)
     s = rv.real_sqrt(rv.real_abs(r_mul(r_num(27), rr)))
     if rv.RealIsGreater(rr, ZERO) == 1:
         u = cube_root(r_div(r_sub(s, q), r_num(2)))
@@ -553,7 +716,8 @@ def cubic(a, b, c):
         re = rv.real_negate(r_div(r_add(r_div(r_sub(u, v), r_num(2)), a), three))
         im = r_div(r_div(r_add(u, v), r_num(2)), rv.real_sqrt(three))
         real = polish_root(a, b, c, r_div(r_sub(r_sub(u, v), a), three))
-        re, im = pair_from_quotient(a, b, c, real, re, im)
+        re, im = pair_from_quotient(a, b, c, real, rr, re, im)
+        re, im = polish_pair(a, b, c, re, im)
         return [lv.from_pair(re, im), lv.from_pair(re, rv.real_negate(im)), lv.real_value(real)], 2
     ratio = r_div(s, q)
     theta = cv.atan2(s, q, 1) if rv.is_error(ratio) else cv.kfun('atan', ratio, 1)
@@ -571,13 +735,28 @@ def cubic(a, b, c):
     thousandth = r_div(rv.real_abs(top), r_num(1000))
     far = any(k != largest and not rv.is_error(top) and rv.RealIsLess(rv.real_abs(formula[k]), thousandth) == 1
               for k in range(3))
-    small = small_roots_from_quotient(a, b, c, top) if far else None
+    small = small_roots_from_quotient(a, b, c, top, rr) if far else None
     if small is not None:
         slots = [None] * 3
         slots[largest] = top
         slots[(largest + 1) % 3], slots[(largest + 2) % 3] = small
         return [lv.real_value(s) for s in slots], 1
     return [lv.real_value(top if k == largest else polish_root(a, b, c, formula[k])) for k in range(3)], 1
+
+
+def rel_distance(w, z):
+    """RelativeDistance: |w - z| / |z| (|w - z| where z is 0); two distinct decimals whose difference
+    comes out 0 below the numbers are moved to about 1 by a power of ten first."""
+    size = vabs(z)
+    d = vsub(w, z)
+    if equal(size, VZERO) == 1:
+        return vabs(d)
+    decimals = not any(rv.is_fraction(part) for v in (w, z) for part in lv.pair(v))
+    if decimals and equal(vabs(d), VZERO) == 1 and bytes(w) != bytes(z):
+        p = power_of_ten(max(-99, min(99, -rv.real_exponent(size[:12]))))
+        zs = vmul(z, p)
+        return vabs(vdivx(vsub(vmul(w, p), zs), zs))
+    return vabs(vdivx(d, z))
 
 
 def merge(roots):
@@ -607,11 +786,9 @@ def merge(roots):
                 continue
             w = ordered[j]
             zr, wr = lv.real_value(lv.pair(z)[0]), lv.real_value(lv.pair(w)[0])
-            d = vsub(wr, zr) if equal(zr, VZERO) == 1 else vdivx(vsub(wr, zr), zr)
-            if rv.RealIsGreater(vabs(d)[:12], ZERO) == 1:
+            if rv.RealIsGreater(rel_distance(wr, zr)[:12], ZERO) == 1:
                 break
-            d = vsub(w, z) if equal(vabs(z), VZERO) == 1 else vdivx(vsub(w, z), z)
-            if rv.RealIsLessEqual(vabs(d)[:12], ZERO) == 1:
+            if rv.RealIsLessEqual(rel_distance(w, z)[:12], ZERO) == 1:
                 mult[i] += 1
                 mult[j] = 0
                 total = vadd(total, w)
@@ -835,6 +1012,30 @@ def gen_matrices():
         emit("inv", lv.arr_token(m), "->", token(inverse(m)))
     emit("det", lv.arr_token(matrix(2, [1, 2, 3, 4, 5, 6])), "->", token(determinant(matrix(2, [1, 2, 3, 4, 5, 6]))))
     emit("inv", lv.arr_token(matrix(2, [1, 2, 3, 4, 5, 6])), "->", token(inverse(matrix(2, [1, 2, 3, 4, 5, 6]))))
+    gen_far_matrices()
+
+
+def far(values, exponent):
+    """The values (numbers, or (re, im) pairs) times 10^exponent, as texts."""
+    def one(v):
+        return "0" if v == 0 else "%sE%d" % (v, exponent)
+    return [(one(v[0]), one(v[1])) if isinstance(v, tuple) else one(v) for v in values]
+
+
+FAR_4 = ["1.1", "2.2", "3.3", "4.4", "0.1", "0.7", "0.3", "0.4", "9", "8", "7", "6.5", "1", "0", "1", "0"]
+FAR_3 = ["0.5", "1.25", "-3", "2.2", "1E-5", "7", "1", "1", "3.3"]
+
+
+def gen_far_matrices():
+    """Matrices near the ends of the numbers: moved to about 1 before the decomposition."""
+    cases = [(4, far(FAR_4, -95)), (4, far(FAR_4, 90)), (3, far(FAR_3, -60)), (3, far(FAR_3, 96)),
+             (2, far([1, 2, 3, 4], -70)), (2, far([1, 2, 3, 4], 80)),
+             (3, far([(1, 1), 2, 0, 0, (0, 1), 1, 1, 0, (2, -1)], -90)),
+             (2, ["1E-99", "1E-99", "1E-99", "1.1E-99"]), (3, ["1E-99", "1E-99", "0", "1E-99", "1.1E-99", "0", "0", "0", "1"]),
+             (3, ["1E99", "0", "0", "0", "1E-99", "0", "0", "0", "1"]), (3, far(FAR_3, -25)), (3, far(FAR_3, 24))]
+    for n, vals in cases:
+        m = matrix(n, vals)
+        emit("inv", lv.arr_token(m), "->", token(inverse(m)))
 
 
 def gen_systems():
@@ -857,6 +1058,13 @@ def gen_systems():
         emit("norm", lv.arr_token(A), lv.arr_token(b), "->", lv.arr_token(A2), lv.arr_token(b2))
         x = solve(A2, b2)
         emit("solve", lv.arr_token(A2), lv.arr_token(b2), "->", token(x))
+    far_cases = [(4, far(FAR_4, -95), far([1, 2, 3, 4], -95)), (4, far(FAR_4, 90), far([1, -2, 3, 4], 3)),
+                 (3, far(FAR_3, -60), far([1, 2, 3], 50)), (3, far(FAR_3, 90), far([1, 2, 3], -30)),
+                 (3, far(FAR_3, -30), far([1, 2, 3], -20)), (2, far([1, 2, 3, 4], -80), far([5, 6], -80)),
+                 (3, far([(1, 1), 2, 0, 0, (0, 1), 1, 1, 0, (2, -1)], 70), far([1, 2, 3], 60))]
+    for n, vals, consts in far_cases:
+        A, b = matrix(n, vals), Arr([value(c) for c in consts], n, 1)
+        emit("solve", lv.arr_token(A), lv.arr_token(b), "->", token(solve(A, b)))
 
 
 def gen_roots():
@@ -873,11 +1081,17 @@ def gen_roots():
               ["-2000000000.001", "1.000000000002E18", "-1E15"], ["-2000.001", 1000002, -1000],
               ["1E60", 1], ["-6E-30", "1.1E-59", "-6E-90"], ["1E-40", "-1E-80"],
               ["3.22600518981220E12", "-1.12299056661998E20", "5.12396295806152E24"]]
-    for cs in cases:
+    # Two roots agreeing to 8 digits, a pair 1E-7 from its real part, roots agreeing to 12 digits
+    # (one double root), and the decimals of 2/3 and 1/9 (two roots 2.2E-8 apart): cmath's roots
+    # of these are not right to 12 digits, they are checked against mpmath in cubic_root_vectors.txt.
+    near = [["-2.00000001", "1.00000001"], ["-2", "1.00000000000001"], ["-2.000000000001", "1.000000000001"],
+            ["-0.666666666666667", "0.111111111111111"]]
+    for cs in cases + near:
         coeffs = [rv.real_cell(F(c)) for c in cs]
         for mode in (0, 1):
             result = polynomial_roots(coeffs, mode)
-            check_roots(coeffs, result, mode)
+            if cs not in near:
+                check_roots(coeffs, result, mode)
             if isinstance(result, tuple):
                 out = [lv.arr_token(result[0], mode == 1), lv.arr_token(result[1], False)]
             else:
