@@ -19,6 +19,7 @@
 #include "calcsys/stat/apps/StatResultScreens.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "calcsys/memory/StatWorkLists.h"
+#include "calcsys/stat/ExactPolynomialFit.h"
 #include "calcsys/stat/TransformedFits.h"
 
 #include <vector>
@@ -101,6 +102,33 @@ oneside_bcd Residual(int kind, const oneside_bcd c[5], const oneside_bcd& x, con
     }
 }
 
+// The order of a polynomial kind's fit, 0 for the other kinds.
+int PolynomialOrder(int kind)
+{
+    switch (kind) {
+    case kStatLinear: return 1;
+    case kStatQuadratic: return 2;
+    case kStatCubic: return 3;
+    case kStatQuartic: return 4;
+    default: return 0;
+    }
+}
+
+// The residuals of a polynomial kind's exact fit, n of them; empty for the other kinds, where a list
+// cannot be read, and where the exact fit was not made.
+std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n)
+{
+    if (PolynomialOrder(kind) == 0 || ListGetSize(0, y) != n || (f != 0 && ListGetSize(0, f) != n)) return {};
+    std::vector<oneside_bcd> xs(static_cast<std::size_t>(n)), ys(xs), fs(xs), out(xs);
+    for (int i = 0; i < n; ++i) {
+        if (StatListValue(0, x, i + 1, &xs[i]) != 0 || StatListValue(0, y, i + 1, &ys[i]) != 0) return {};
+        if (f != 0 && StatListValue(0, f, i + 1, &fs[i]) != 0) return {};
+    }
+    const ExactFit exact =
+        ExactPolynomialResiduals(xs.data(), ys.data(), f != 0 ? fs.data() : nullptr, n, PolynomialOrder(kind), out.data());
+    return exact == ExactFit::kDone ? out : std::vector<oneside_bcd>{};
+}
+
 int Parameters(int kind)
 {
     switch (kind) {
@@ -155,7 +183,7 @@ int WriteResultStore(int kind, int x, int y, int f, const RegressionCoefficients
             return kErrMemory;
         }
     }
-    if (int rc = StoreResidualList(x, y, kind, &coefficients); rc != 0) {
+    if (int rc = StoreResidualList(x, y, f, kind, &coefficients); rc != 0) {
         ClearStatResults();
         return rc;
     }
@@ -235,6 +263,19 @@ int RegressionFitStats(int kind, int x, int y, int f, oneside_bcd* mse, oneside_
         }
         sumY = Add(sumY, Mul(ys[i], fs[i]));
     }
+    if (!failed && PolynomialOrder(kind) > 0) {
+        // The fit's own sums in exact arithmetic: the coefficients rounded to 15 digits, with raw
+        // powers of x far from 0, leave residuals of their rounding.
+        oneside_bcd exactMse{}, exactR2{};
+        const ExactFit exact = ExactPolynomialFitStats(xs.data(), ys.data(), f != 0 ? fs.data() : nullptr, n,
+                                                       PolynomialOrder(kind), &exactMse, &exactR2);
+        if (exact == ExactFit::kErrorElement) exactMse = exactR2 = Error(kErrMath);
+        if (exact == ExactFit::kDone || exact == ExactFit::kErrorElement) {
+            *mse = exactMse;
+            if (!KeepsModelR2(kind)) *r2 = exactR2;
+            return 0;
+        }
+    }
     const oneside_bcd mean = Div(sumY, total);
     oneside_bcd sse = real_cell::Small(0), sst = real_cell::Small(0);
     for (int i = 0; i < n; ++i) {
@@ -263,26 +304,27 @@ int RegressionFitStats(int kind, int x, int y, int f, oneside_bcd* mse, oneside_
     return 0;
 }
 
-int StoreResidualList(int x, int y, int kind, const RegressionCoefficients* coefficients)
+int StoreResidualList(int x, int y, int f, int kind, const RegressionCoefficients* coefficients)
 {
     const int target = SetupGetByte(kResidListSetup);
     if (target == 0) return 0;
     const int n = ListGetSize(0, x);
     if (n <= 0) return kErrMemory;
+    const std::vector<oneside_bcd> exact = regression_driver::ExactResiduals(x, y, f, kind, n);
     if (ListCreateReplace(0, 0, n) != MCS_OK) return kErrMemory;
     oneside_bcd c[5]{};
     for (int i = 0; i < 5; ++i) c[i] = coefficients->slot[i].re;
     for (int i = 1; i <= n; ++i) {
         oneside_bcd xi{}, yi{}, fit{};
         int rc = StatListValue(0, x, i, &xi);
-        if (rc == 0) rc = EvalRegressionModel(kind, c, &xi, &fit);
+        if (rc == 0 && exact.empty()) rc = EvalRegressionModel(kind, c, &xi, &fit);
         if (rc == 0) rc = StatListValue(0, y, i, &yi);
         if (rc != 0) {
             ListDelete(0, 0);
             return rc;
         }
         complex_bcd r{};
-        r.re = regression_driver::Sub(yi, fit);
+        r.re = exact.empty() ? regression_driver::Sub(yi, fit) : exact[static_cast<std::size_t>(i - 1)];
         if (ListSetElement(0, 0, i, &r) != MCS_OK) {
             ListDelete(0, 0);
             return kErrMemory;
