@@ -2,6 +2,7 @@
 #include "calcsys/stat/MeanSpreads.h"
 
 #include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/TestSummaries.h"
 
 namespace mean_spreads {
@@ -16,6 +17,18 @@ int ListSample(int list, int freq, oneside_bcd* n, oneside_bcd* outN, oneside_bc
     *n = ln;
     *outN = ln;
     return 0;
+}
+
+Cell ListMeanLess(int list, int freq, const Cell& c, const Cell& n)
+{
+    Cell sum = Zero();
+    for (int i = 1; i <= StatListSize(list); ++i) {
+        Cell x{}, f = One();
+        if (StatListGet(list, i, &x) != 0 || (freq != 0 && StatListGet(freq, i, &f) != 0)) return ErrorCell(kErrMath);
+        sum = real_cell::Of(RealAdd, sum, Mul(Difference(x, c), f));
+        if (IsError(sum)) return sum;
+    }
+    return Div(sum, n);
 }
 
 Combined Combine(const Cell& a, const Cell& b)

@@ -12,6 +12,11 @@ namespace mean_spreads {
 // n and into outN, its mean and deviation into mean and sx.
 int ListSample(int list, int freq, oneside_bcd* n, oneside_bcd* outN, oneside_bcd* mean, oneside_bcd* sx);
 
+// The list's mean less c, from the differences of its elements from c (times their frequencies)
+// over n: the mean of values near 1E12 rounded to 15 digits keeps three decimals, its difference
+// from c every digit. An error value where a difference or the sum is beyond the numbers.
+oneside_bcd ListMeanLess(int list, int freq, const oneside_bcd& c, const oneside_bcd& n);
+
 // big·√(1 + (small/big)²) of two non-negative spreads a and b, through its
 // parts, so that a large spread does not overflow the squares.
 struct Combined {

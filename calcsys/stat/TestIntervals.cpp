@@ -134,7 +134,7 @@ int TwoSampleZInterval(std::int32_t mode, TwoSampleZIntervalRecord* r)
     const Cell bh = Mul(b, h);
     const Cell halfDiff = Sub(Mul(mean1, h), Mul(mean2, h));
     if (Ge(Abs(halfDiff), bh)) return kErrMath;
-    const Cell d = Sub(mean1, mean2);
+    const Cell d = Difference(mean1, mean2);
     const Cell mh = Mul(m, h);
     if (Ge(Add(halfDiff, mh), bh)) r->outRight = b;
     else StoreTestResult(&r->outRight, Add(d, m));
@@ -184,7 +184,7 @@ int TwoPropZInterval(TwoPropZIntervalRecord* r)
     const Cell se = Ge(r->n1, r->n2) ? Div(Sqrt(Add(q1, Div(Mul(r->n1, q2), r->n2))), Sqrt(r->n1))
                                      : Div(Sqrt(Add(q2, Div(Mul(r->n2, q1), r->n1))), Sqrt(r->n2));
     const Cell m = Mul(z, se);
-    const Cell d = Sub(p1, p2);
+    const Cell d = Difference(p1, p2);
     StoreTestResult(&r->outLeft, Sub(d, m));
     StoreTestResult(&r->outRight, Add(d, m));
     return 0;
@@ -240,7 +240,7 @@ int TwoSampleTInterval(std::int32_t mode, TwoSampleTIntervalRecord* r)
         if (Gt(se, one) && Gt(t, Div(b, se))) return kErrMath;
     }
     const Cell m = Mul(t, se);
-    const Cell d = Sub(mean1, mean2);
+    const Cell d = Difference(mean1, mean2);
     const Cell left = Sub(d, m);
     if (IsError(left)) return ErrorOf(left);
     StoreTestResult(&r->outLeft, left);
