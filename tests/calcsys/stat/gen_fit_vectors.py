@@ -11,11 +11,12 @@ normalised linear solve from linalg/gen_linalg_vectors.py. On top of them it
 models, step by step in the order the calculator rounds:
 
 - the linear fit on data shifted by their smallest values and turned into
-  fractions: the one-pass sums, P, Q, R, a, b, r and r² with the two-point
+  fractions: the one-pass sums of the deviations from the smallest values
+  (their every digit), P, Q, R, a, b, r = P/√Q/√R and r² = (P/Q)(P/R) with the two-point
   rule, the bound 1.0000000004 and r² = r·r for an integer r;
 - the polynomial fits of orders 1 to 4: orders 2 to 4 in exact arithmetic
   (the normal equations in fractions, each coefficient rounded once to 15
-  digits) where every list's digits lie within 30 powers of ten; otherwise
+  digits, 0 below 1E-99) where no list holds an error value; otherwise
   the order-2 shift, the shift of x by its rounded mean for orders 3 and 4,
   the power sums by the fixed multiplication chains, the Hankel normal
   matrix, the solve, the order-2 unshift and the shift back of orders 3 and 4;
@@ -138,7 +139,7 @@ def linear_fit(x, y, f):
     N = num(n) if f is None else ZERO
     sx = sy = sxy = sxx = syy = ZERO
     for i in range(n):
-        X, Y = sub(d2f(x[i]), xm), sub(d2f(y[i]), ym)
+        X, Y = cv.sub(d2f(x[i]), xm), cv.sub(d2f(y[i]), ym)  # every digit of the deviations
         if f is not None:
             w = d2f(f[i])
             N = add(N, w)
@@ -158,15 +159,16 @@ def linear_fit(x, y, f):
     b = add(sub(b, mul(a, xm)), ym)
     if is_err(b):
         raise Fail(MA)
-    QR = mul(Q, Rr)
-    r = div(P, rv.real_sqrt(QR))
+    if (rv.RealIsLess(Q, ZERO) == 1) != (rv.RealIsLess(Rr, ZERO) == 1):
+        raise Fail(MA)
+    r = div(div(P, rv.real_sqrt(rv.real_abs(Q))), rv.real_sqrt(rv.real_abs(Rr)))
     if is_err(r):
         raise Fail(MA)
     if n == 2:
         r = num(-1) if rv.RealIsLess(r, ZERO) == 1 else num(1)
     if rv.RealIsGreater(rv.real_abs(r), BOUND) == 1:
         raise Fail(MA)
-    r2 = div(mul(P, P), QR)
+    r2 = mul(div(P, Q), div(P, Rr))
     if is_err(r2):
         raise Fail(MA)
     if n == 2:
@@ -232,16 +234,10 @@ def no_errors(cells):
     return cells
 
 
-WIDEST_SPAN = 30
-
-
 def spans_little(cells):
-    """True when no cell is an error and the last digits of the list's decimals lie within
-    WIDEST_SPAN powers of ten of each other (the exact fit takes them as integers then)."""
-    if any(is_err(c) for c in cells):
-        return False
-    powers = [rv.real_exponent(f2d(c)) - 14 for c in cells if value_of(f2d(c)) != 0]
-    return not powers or max(powers) - min(powers) <= WIDEST_SPAN
+    """True when no cell is an error: the exact fit takes every list as integers then, whatever
+    powers of ten its digits span."""
+    return not any(is_err(c) for c in cells)
 
 
 def rounded_cell(q):
@@ -260,8 +256,10 @@ def rounded_cell(q):
         m += 1
     if m == 10 ** 15:
         m, e = 10 ** 14, e + 1
-    if e > 99 or e < -99:
+    if e > 99:
         raise Fail(MA)
+    if e < -99:
+        return ZERO  # below the numbers: 0, as every result there
     digits = str(m)
     return cell(("-" if q < 0 else "") + digits[0] + "." + digits[1:] + "E" + str(e))
 

@@ -131,9 +131,71 @@ def residual(kind, c, x, y):
     return sub(fv.ln(y), add(fv.ln(c[0]), mul(c[1], fv.ln(x))))
 
 
+ORDERS = {9: 1, 11: 2, 12: 3, 13: 4}
+
+
+def exact_fit(kind, x, y, f):
+    """The polynomial kinds' fit in fractions: the coefficients u (u[b] of x^b) and the data as
+    fractions; None where a cell is an error value or the normal equations are singular."""
+    if kind not in ORDERS or any(is_err(c) for c in x + y + (f or [])):
+        return None
+    p = ORDERS[kind]
+    xs, ys = [fv.value_of(fv.f2d(c)) for c in x], [fv.value_of(fv.f2d(c)) for c in y]
+    ws = [fv.value_of(fv.f2d(c)) for c in f] if f is not None else [fv.F(1)] * len(xs)
+    k = p + 1
+    A = [[sum(w * xi ** (a + b) for w, xi in zip(ws, xs)) for b in range(k)] for a in range(k)]
+    v = [sum(w * xi ** a * yi for w, xi, yi in zip(ws, xs, ys)) for a in range(k)]
+    for c in range(k):
+        pivot = next((r for r in range(c, k) if A[r][c] != 0), None)
+        if pivot is None:
+            return None
+        A[c], A[pivot], v[c], v[pivot] = A[pivot], A[c], v[pivot], v[c]
+        for r in range(k):
+            if r != c and A[r][c] != 0:
+                q = A[r][c] / A[c][c]
+                A[r] = [A[r][j] - q * A[c][j] for j in range(k)]
+                v[r] -= q * v[c]
+    return [v[r] / A[r][r] for r in range(k)], xs, ys, ws
+
+
+def rounded_or_error(q):
+    try:
+        return fv.rounded_cell(q)
+    except fv.Fail:
+        return err(MA)
+
+
+def exact_fit_stats(kind, x, y, f):
+    """MSe and r² of the exact fit, each rounded once (Ma ERROR values where none exists)."""
+    fit = exact_fit(kind, x, y, f)
+    if fit is None:
+        return None
+    u, xs, ys, ws = fit
+    total = sum(ws)
+    my = sum(w * yi for w, yi in zip(ws, ys)) / total if total != 0 else None
+    sse = sum(w * (yi - sum(c * xi ** b for b, c in enumerate(u))) ** 2 for w, xi, yi in zip(ws, xs, ys))
+    sst = sum(w * (yi - my) ** 2 for w, yi in zip(ws, ys)) if my is not None else 0
+    dof = total - len(u)
+    mse = rounded_or_error(sse / dof) if dof > 0 else err(MA)
+    r2 = rounded_or_error(1 - sse / sst) if sst != 0 else err(MA)
+    return mse, (r2 if kind != 9 else None)
+
+
+def exact_residuals(kind, x, y, f):
+    fit = exact_fit(kind, x, y, f)
+    if fit is None:
+        return None
+    u, xs, ys, _ = fit
+    return [rounded_or_error(yi - sum(c * xi ** b for b, c in enumerate(u))) for xi, yi in zip(xs, ys)]
+
+
 def fit_stats(kind, c, x, y, f):
     if kind in NO_FREQUENCIES:
         f = None
+    negative = f is not None and any(not is_err(w) and rv.RealIsLess(w, ZERO) == 1 for w in f)
+    exact = None if negative else exact_fit_stats(kind, x, y, f)
+    if exact is not None:
+        return exact
     n = len(y)
     ones = [num(1)] * n
     w = f if f is not None else ones
@@ -201,7 +263,10 @@ def run_regression(kind, x, y, f, resid):
         store += [mse] if kind in LINEAR_TYPE else [r2, mse]
         check_fit_stats(kind, coeffs, x, y, f, mse, r2)
     residuals = None
-    if resid:
+    exact = exact_residuals(kind, x, y, f) if resid else None
+    if exact is not None:
+        residuals = exact
+    elif resid:
         cs = slots[:5]
         residuals = []
         for i in range(len(x)):

@@ -1,0 +1,214 @@
+// Replay of offset_vectors.txt (gen_offset_vectors.py): the Z and t tests (typed
+// and from lists), the regression t test, the polynomial regressions and the one-factor analysis of variance on data
+// shifted by powers of ten and scaled by them, against exact fractions. Every
+// value shown has its ten digits right; an error is shown only where the line
+// says no value exists (ERR).
+#include "../memory/McsMemoryTest.h"
+#include "../numbers/RealCells.h"
+
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/StatCalcKind.h"
+#include "calcsys/stat/Anova.h"
+#include "calcsys/stat/MeanTests.h"
+#include "calcsys/stat/RegressionDriver.h"
+#include "calcsys/stat/StatCalcSettings.h"
+#include "calcsys/stat/StatResultStore.h"
+#include "calcsys/stat/StatTestAccess.h"
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace offset_vector_test {
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts Split(const std::string& s, char by)
+{
+    Texts out;
+    std::stringstream in(s);
+    for (std::string part; std::getline(in, part, by);)
+        if (!part.empty()) out.push_back(part);
+    return out;
+}
+
+// The value shown has its ten digits right (|got - want| <= 1E-10 |want|, exactly 0 for 0), or is
+// an error where no value exists; the message otherwise.
+std::string Check(const std::string& name, const oneside_bcd& got, const std::string& want)
+{
+    const bool isError = ValueErrorCode(&got) != 0;
+    if (want == "ERR") return isError ? "" : name + ": " + Show(got) + " where no value exists\n";
+    if (isError) return name + ": error " + std::to_string(ValueErrorCode(&got)) + ", want " + want + "\n";
+    const oneside_bcd w = Num(want.c_str());
+    oneside_bcd d = Num("0"), bound = Num("0");
+    RealSubtract(&got, &w, &d);
+    RealAbs(&d, &d);
+    RealAbs(&w, &bound);
+    RealScalePow10(&bound, &bound, -10);
+    if (RealIsLessEqual(&d, &bound) == 1) return "";
+    return name + ": " + Show(got) + ", want " + want + "\n";
+}
+
+class OffsetVectors : public McsMemoryTest {
+protected:
+    void SetUp() override
+    {
+        McsMemoryTest::SetUp();
+        SetupSetByte(kResidListSetup, 0);
+    }
+
+    static void StatList(int n, const Texts& cells)
+    {
+        ASSERT_EQ(StatListCreate(n, int(cells.size())), 0);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const oneside_bcd v = Num(cells[i].c_str());
+            ASSERT_EQ(StatListSet(n, int(i) + 1, &v), 0);
+        }
+    }
+
+    static void MainList(int number, const Texts& values)
+    {
+        ListDelete(0, number);
+        ASSERT_EQ(ListCreate(0, number, int(values.size())), MCS_OK);
+        int i = 1;
+        for (const std::string& text : values) {
+            complex_bcd v{};
+            v.re = Num(text.c_str());
+            ASSERT_EQ(ListSetElement(0, number, i++, &v), MCS_OK) << text;
+        }
+    }
+
+    // The result store after a regression; empty where the regression failed.
+    static std::vector<oneside_bcd> Regression(int kind, const Texts& xs, const Texts& ys)
+    {
+        MainList(1, xs);
+        MainList(2, ys);
+        std::vector<oneside_bcd> out;
+        if (RunRegression(0, 0, kind, 1, 2, 0) != 0) return out;
+        for (int i = 1; i <= ListGetSize(254, 0); ++i) {
+            complex_bcd v{};
+            ListGetElement(254, 0, i, &v);
+            out.push_back(v.re);
+        }
+        return out;
+    }
+
+    // The values each line's calculation shows, by name (an error value for a calculation that
+    // ended in an error).
+    static std::map<std::string, oneside_bcd> Run(const Texts& f)
+    {
+        const oneside_bcd failed = ErrorCell(3);
+        std::map<std::string, oneside_bcd> got;
+        const std::string& kind = f[0];
+        if (kind == "ztest1") {
+            OneSampleZTestRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.mu0 = Num(f[1].c_str());
+            r.sigma = Num(f[2].c_str());
+            r.mean = Num(f[3].c_str());
+            r.n = Num(f[4].c_str());
+            const bool ok = OneSampleZTest(0, &r) == 0;
+            got = {{"z", ok ? r.outZ : failed}, {"p", ok ? r.outP : failed}};
+        } else if (kind == "ttest1" || kind == "ttestlist") {
+            OneSampleTTestRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.mu0 = Num(f[1].c_str());
+            int mode = 0;
+            if (kind == "ttest1") {
+                r.sx = Num(f[2].c_str());
+                r.mean = Num(f[3].c_str());
+                r.n = Num(f[4].c_str());
+            } else {
+                StatList(1, Split(f[2], ' '));
+                r.dataList = 1;
+                mode = 1;
+            }
+            const bool ok = OneSampleTTest(mode, &r) == 0;
+            got = {{"t", ok ? r.outT : failed}, {"p", ok ? r.outP : failed}};
+        } else if (kind == "ttest2") {
+            TwoSampleTTestRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.mean1 = Num(f[1].c_str());
+            r.sx1 = Num(f[2].c_str());
+            r.n1 = Num(f[3].c_str());
+            r.mean2 = Num(f[4].c_str());
+            r.sx2 = Num(f[5].c_str());
+            r.n2 = Num(f[6].c_str());
+            const bool ok = TwoSampleTTest(0, &r) == 0;
+            got = {{"t", ok ? r.outT : failed}, {"p", ok ? r.outP : failed}, {"df", ok ? r.outDf : failed}};
+        } else if (kind == "ttest2list") {
+            StatList(1, Split(f[1], ' '));
+            StatList(2, Split(f[2], ' '));
+            TwoSampleTTestRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.list1 = 1;
+            r.list2 = 2;
+            const bool ok = TwoSampleTTest(1, &r) == 0;
+            got = {{"t", ok ? r.outT : failed}, {"p", ok ? r.outP : failed}};
+        } else if (kind == "lrtest") {
+            StatList(1, Split(f[1], ' '));
+            StatList(2, Split(f[2], ' '));
+            LinRegTTestRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.xList = 1;
+            r.yList = 2;
+            const bool ok = LinRegTTest(&r) == 0;
+            got = {{"b", ok ? r.outB : failed}, {"r", ok ? r.outR : failed}, {"t", ok ? r.outT : failed},
+                   {"p", ok ? r.outP : failed}};
+        } else if (kind == "anova1") {
+            StatList(1, Split(f[1], ' '));
+            StatList(2, Split(f[2], ' '));
+            OneWayAnovaRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.factorList = 1;
+            r.dependentList = 2;
+            const bool ok = OneWayAnova(&r) == 0;
+            got = {{"ss", ok ? r.factor.ss : failed}, {"sse", ok ? r.error.ss : failed},
+                   {"f", ok ? r.factor.f : failed}, {"p", ok ? r.factor.p : failed}};
+        } else {
+            const std::map<std::string, std::pair<int, Texts>> kinds = {
+                {"linreg", {kStatLinear, {"a", "b", "r", "r2", "mse"}}},
+                {"quadreg", {kStatQuadratic, {"a", "b", "c", "r2", "mse"}}},
+                {"cubicreg", {kStatCubic, {"a", "b", "c", "d", "r2", "mse"}}},
+                {"quartreg", {kStatQuartic, {"a", "b", "c", "d", "e", "r2", "mse"}}}};
+            const auto& [number, names] = kinds.at(kind);
+            const std::vector<oneside_bcd> stored = Regression(number, Split(f[1], ' '), Split(f[2], ' '));
+            for (std::size_t i = 0; i < names.size(); ++i) got[names[i]] = i < stored.size() ? stored[i] : failed;
+        }
+        return got;
+    }
+};
+
+TEST_F(OffsetVectors, EveryValueShownHasItsTenDigits)
+{
+    std::ifstream in(std::string(KES_SOURCE_DIR) + "/tests/calcsys/stat/offset_vectors.txt");
+    ASSERT_TRUE(in) << "offset_vectors.txt";
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const Texts f = Split(line, ';');
+        ASSERT_GE(f.size(), 2u) << line;
+        const std::map<std::string, oneside_bcd> got = Run(Texts(f.begin(), f.end() - 1));
+        std::string failures;
+        for (const std::string& pair : Split(f.back(), ' ')) {
+            const std::size_t eq = pair.find('=');
+            const std::string name = pair.substr(0, eq);
+            ASSERT_TRUE(got.count(name) == 1) << name << " in " << line;
+            failures += Check(name, got.at(name), pair.substr(eq + 1));
+        }
+        EXPECT_EQ(failures, "") << line;
+        ++lines;
+    }
+    EXPECT_GT(lines, 300);
+}
+
+} // namespace
+
+} // namespace offset_vector_test

@@ -1,0 +1,301 @@
+"""Writes offset_vectors.txt for OffsetVectorTest.cpp: the tests, regressions and
+analyses of variance on data shifted by 10^k and scaled by 10^s, with their
+right values from exact fractions (mpmath where a distribution enters).
+
+The data are drawn small (whole numbers and quarters below 100, a few tiny or
+large values among them), then scaled by 10^s and shifted by 10^k, both drawn
+log-uniform (s in -40 .. 40, k over the whole range), and every cell rounded to
+the 15 digits a cell holds: the reference is that of the cells as stored, so a
+shift that swallows the spread is a case whose right answer is an error.
+
+Lines, fields split by ';' (lists as values split by ' '):
+
+    KIND;INPUTS...;NAME=VALUE NAME=VALUE ...
+
+where VALUE is the right value to 20 digits (0 below 1E-99, as every result
+there), or ERR where none exists: a division by a spread of 0, a result beyond
+the numbers, and every value of a fit one of whose coefficients is beyond them. The replay test holds
+each value shown to 10 digits, or an error where the line says ERR.
+
+Run:  python3 gen_offset_vectors.py > offset_vectors.txt
+"""
+
+import random
+from fractions import Fraction as F
+
+import mpmath
+
+mpmath.mp.dps = 50
+R = random.Random(1812)
+CASES = 40
+
+
+def cell(x):
+    """x rounded to the 15 digits of a cell (half away from zero), as a fraction."""
+    x = F(x)
+    if x == 0:
+        return F(0)
+    sign = -1 if x < 0 else 1
+    x = abs(x)
+    e = 0
+    while x >= 10 ** (e + 1):
+        e += 1
+    while x < 10 ** e:
+        e -= 1
+    unit = F(10) ** (e - 14)
+    q, r = divmod(x, unit)
+    if r * 2 >= unit:
+        q += 1
+    return sign * q * unit
+
+
+def text(x):
+    """A cell's value as the text it is typed in (15 digits, E form)."""
+    x = F(x)
+    if x == 0:
+        return '0'
+    s = mpmath.nstr(mpmath.mpf(x.numerator) / x.denominator, 15, min_fixed=1, max_fixed=0)
+    return s.replace('e', 'E').replace('+', '')
+
+
+def out(v):
+    if v is None:
+        return 'ERR'
+    v = mpmath.mpf(v.numerator) / v.denominator if isinstance(v, F) else mpmath.mpf(v)
+    if abs(v) >= mpmath.mpf('9.999999999995E99'):
+        return 'ERR'
+    if abs(v) < mpmath.mpf('1E-99'):
+        return '0'  # below the numbers: 0, as every result there
+    return mpmath.nstr(v, 20, min_fixed=1, max_fixed=0).replace('e', 'E').replace('+', '')
+
+
+def mp(x):
+    return mpmath.mpf(x.numerator) / x.denominator
+
+
+def two_sided_t(t, df):
+    t = mp(t) if isinstance(t, F) else t
+    return mpmath.betainc(df / 2, mpmath.mpf(1) / 2, 0, df / (df + t * t), regularized=True)
+
+
+def upper_f(f, d1, d2):
+    f = mp(f)
+    return mpmath.betainc(mpmath.mpf(d2) / 2, mpmath.mpf(d1) / 2, 0, d2 / (d2 + d1 * f), regularized=True)
+
+
+def draw_data(n):
+    """n values: small decimals, scaled by 10^s and shifted by 10^k, as cells."""
+    s = R.choice([0, 0, R.randint(-40, 40)])
+    k = R.choice([12, R.randint(-99, 99), R.randint(0, 15)])
+    base = [F(R.randint(0, 400), 4) for _ in range(n)]
+    shift = F(10) ** k * R.choice([1, -1, F(R.randint(1, 99), 10)])
+    cells = [cell(b * F(10) ** s + shift) for b in base]
+    return cells
+
+
+def mean_var(xs):
+    n = len(xs)
+    m = sum(xs) / n
+    return m, sum((x - m) ** 2 for x in xs) / (n - 1)
+
+
+def sqrt_f(x):
+    return mpmath.sqrt(mp(x))
+
+
+def ztest1():
+    cells = draw_data(R.randint(2, 12))
+    m, _ = mean_var(cells)
+    m = cell(m)
+    mu0 = cell(m - F(R.randint(-40, 40), 10) * max(abs(m), 1) * F(1, 10 ** R.randint(8, 15)))
+    sigma = cell(F(R.randint(1, 99), 10) * abs(m - mu0 if m != mu0 else 1) / R.choice([1, 3, 10]))
+    n = R.randint(1, 50)
+    z = mp(m - mu0) / (mp(sigma) / mpmath.sqrt(n))
+    p = 2 * mpmath.ncdf(-abs(z))
+    return ['ztest1', text(mu0), text(sigma), text(m), str(n)], {'z': out(z), 'p': out(p)}
+
+
+def ttest1():
+    cells = draw_data(R.randint(2, 12))
+    m, _ = mean_var(cells)
+    m = cell(m)
+    mu0 = cell(m - F(R.randint(-40, 40), 10) * max(abs(m), 1) * F(1, 10 ** R.randint(8, 15)))
+    sx = cell(F(R.randint(1, 99), 10) * abs(m - mu0 if m != mu0 else 1) / R.choice([1, 3, 10]))
+    n = R.randint(2, 50)
+    t = mp(m - mu0) / (mp(sx) / mpmath.sqrt(n))
+    return ['ttest1', text(mu0), text(sx), text(m), str(n)], {'t': out(t), 'p': out(two_sided_t(t, n - 1))}
+
+
+def ttest2():
+    cells = draw_data(2)
+    m1, m2 = cells
+    d = abs(m1 - m2) if m1 != m2 else max(abs(m1), 1) * F(1, 10 ** 10)
+    sx1, sx2 = (cell(F(R.randint(1, 99), 10) * d / R.choice([1, 3, 10])) for _ in range(2))
+    n1, n2 = R.randint(2, 40), R.randint(2, 40)
+    a, b = sx1 ** 2 / n1, sx2 ** 2 / n2
+    t = mp(m1 - m2) / mpmath.sqrt(mp(a + b))
+    df = (a + b) ** 2 / (a ** 2 / (n1 - 1) + b ** 2 / (n2 - 1))
+    return (['ttest2', text(m1), text(sx1), str(n1), text(m2), text(sx2), str(n2)],
+            {'t': out(t), 'p': out(two_sided_t(t, mp(df))), 'df': out(df)})
+
+
+def ttestlist():
+    cells = draw_data(R.randint(2, 12))
+    m, v = mean_var(cells)
+    mu0 = cell(R.choice(cells) + (cells[0] - cells[-1]) / 3)
+    if v == 0:
+        return ['ttestlist', text(mu0), ' '.join(text(c) for c in cells)], {'t': 'ERR', 'p': 'ERR'}
+    t = mp(m - mu0) / mpmath.sqrt(mp(v / len(cells)))
+    return (['ttestlist', text(mu0), ' '.join(text(c) for c in cells)],
+            {'t': out(t), 'p': out(two_sided_t(t, len(cells) - 1))})
+
+
+def ttest2list():
+    cells = draw_data(R.randint(4, 16))
+    k = R.randint(2, len(cells) - 2)
+    one, two = cells[:k], cells[k:]
+    line = ['ttest2list', ' '.join(text(c) for c in one), ' '.join(text(c) for c in two)]
+    (m1, v1), (m2, v2) = mean_var(one), mean_var(two)
+    a, b = v1 / len(one), v2 / len(two)
+    if a + b == 0:
+        return line, {'t': 'ERR', 'p': 'ERR'}
+    t = mp(m1 - m2) / mpmath.sqrt(mp(a + b))
+    df = (a + b) ** 2 / ((a ** 2 / (len(one) - 1) if a else 0) + (b ** 2 / (len(two) - 1) if b else 0))
+    return line, {'t': out(t), 'p': out(two_sided_t(t, mp(df)))}
+
+
+def lrtest():
+    n = R.randint(3, 12)
+    xs = draw_data(n)
+    ys = [cell(F(R.randint(-400, 400), 4) + F(10) ** R.randint(0, 12)) for _ in range(n)]
+    line = ['lrtest', ' '.join(text(x) for x in xs), ' '.join(text(y) for y in ys)]
+    mx, my = sum(xs) / n, sum(ys) / n
+    sxx = sum((x - mx) ** 2 for x in xs)
+    syy = sum((y - my) ** 2 for y in ys)
+    sxy = sum((x - mx) * (y - my) for x, y in zip(xs, ys))
+    if sxx == 0 or syy == 0 or sxy * sxy == sxx * syy:
+        return line, {'b': 'ERR'} if sxx == 0 else {'b': out(sxy / sxx)}
+    r = mp(sxy) / mpmath.sqrt(mp(sxx) * mp(syy))
+    t = r * mpmath.sqrt(n - 2) / mpmath.sqrt(1 - r * r)
+    return line, {'b': out(sxy / sxx), 'r': out(r), 't': out(t), 'p': out(two_sided_t(t, n - 2))}
+
+
+def solve(a, b):
+    """a x = b in fractions; None where singular."""
+    n = len(a)
+    m = [row[:] + [b[i]] for i, row in enumerate(a)]
+    for c in range(n):
+        p = next((r for r in range(c, n) if m[r][c] != 0), None)
+        if p is None:
+            return None
+        m[c], m[p] = m[p], m[c]
+        for r in range(n):
+            if r != c and m[r][c] != 0:
+                f = m[r][c] / m[c][c]
+                m[r] = [x - f * y for x, y in zip(m[r], m[c])]
+    return [m[i][n] / m[i][i] for i in range(n)]
+
+
+def polyfit(xs, ys, p):
+    a = [[sum(x ** (i + j) for x in xs) for j in range(p + 1)] for i in range(p + 1)]
+    b = [sum(y * x ** i for x, y in zip(xs, ys)) for i in range(p + 1)]
+    return solve(a, b)
+
+
+def regression_line(p, xs, ys):
+    n = len(xs)
+    kind = {1: 'linreg', 2: 'quadreg', 3: 'cubicreg', 4: 'quartreg'}[p]
+    line = [kind, ' '.join(text(x) for x in xs), ' '.join(text(y) for y in ys)]
+    u = polyfit(xs, ys, p)
+    names = ['a', 'b', 'c', 'd', 'e'][: p + 1]
+    if u is None:
+        return line, {name: 'ERR' for name in names}
+    coefficients = u[::-1]  # highest power first
+    res = {name: out(c) for name, c in zip(names, coefficients)}
+    if 'ERR' in res.values():  # a coefficient beyond the numbers: the fit is Ma ERROR as a whole
+        return line, {name: 'ERR' for name in names}
+    my = sum(ys) / n
+    sst = sum((y - my) ** 2 for y in ys)
+    sse = sum((y - sum(c * x ** i for i, c in enumerate(u))) ** 2 for x, y in zip(xs, ys))
+    res['mse'] = out(sse / (n - p - 1))
+    if p == 1:
+        sxx = sum((x - sum(xs) / n) ** 2 for x in xs)
+        sxy = sum((x - sum(xs) / n) * (y - my) for x, y in zip(xs, ys))
+        res['r'] = 'ERR' if sst == 0 else out(mp(sxy) / mpmath.sqrt(mp(sxx) * mp(sst)))
+        res['r2'] = 'ERR' if sst == 0 else out(sxy * sxy / (sxx * sst))
+    else:
+        res['r2'] = 'ERR' if sst == 0 else out(1 - sse / sst)
+    return line, res
+
+
+def regression(p):
+    n = R.randint(p + 2, 12)
+    xs = draw_data(n)
+    ys = [cell(F(R.randint(-400, 400), 4) * F(10) ** R.choice([0, 0, R.randint(-30, 30)])) for _ in range(n)]
+    if R.random() < 0.3:
+        ys = [cell(y + F(10) ** R.randint(-20, 40)) for y in ys]
+    return regression_line(p, xs, ys)
+
+
+def anova_line(levels, values):
+    k = max(levels)
+    n = len(values)
+    line = ['anova1', ' '.join(str(g) for g in levels), ' '.join(text(v) for v in values)]
+    if n - k <= 0:
+        return line, {'ss': 'ERR'}
+    grand = sum(values) / n
+    groups = {g: [v for lv, v in zip(levels, values) if lv == g] for g in range(1, k + 1)}
+    means = {g: sum(vs) / len(vs) for g, vs in groups.items()}
+    ss = sum(len(vs) * (means[g] - grand) ** 2 for g, vs in groups.items())
+    sse = sum((v - means[g]) ** 2 for g, vs in groups.items() for v in vs)
+    if sse == 0:
+        return line, {'ss': 'ERR'} if ss == 0 else {'ss': out(ss), 'sse': '0'}
+    f = (ss / (k - 1)) / (sse / (n - k))
+    return line, {'ss': out(ss), 'sse': out(sse), 'f': out(f), 'p': out(upper_f(f, k - 1, n - k))}
+
+
+def anova1():
+    k = R.randint(2, 4)
+    levels = []
+    for g in range(1, k + 1):
+        levels += [g] * R.randint(1, 4)
+    return anova_line(levels, draw_data(len(levels)))
+
+
+def named():
+    """The worked cases of offset data."""
+    e12 = F(10) ** 12
+    lines = []
+    lines.append((['ztest1', '1E12', '0.1', '1000000000000.5', '4'],
+                  {'z': out(F(10)), 'p': out(2 * mpmath.ncdf(-10))}))
+    lines.append((['ttest1', '1E12', '0.2', '1000000000000.5', '4'], {'t': out(F(5)), 'p': out(two_sided_t(F(5), 3))}))
+    m1, m2, a, b = e12 + F(1, 2), e12, F(4, 100) / 5, F(9, 100) / 6
+    t = mp(m1 - m2) / mpmath.sqrt(mp(a + b))
+    df = (a + b) ** 2 / (a ** 2 / 4 + b ** 2 / 5)
+    lines.append((['ttest2', '1000000000000.5', '0.2', '5', '1E12', '0.3', '6'],
+                  {'t': out(t), 'p': out(two_sided_t(t, mp(df))), 'df': out(df)}))
+    xs = [e12 + d for d in (F(1, 4), F(1, 2), F(7, 4), F(3, 4), F(2))]
+    m, v = mean_var(xs)
+    t = mp(m - e12 - 1) / mpmath.sqrt(mp(v / 5))
+    lines.append((['ttestlist', '1000000000001', ' '.join(text(x) for x in xs)], {'t': out(t), 'p': out(two_sided_t(t, 4))}))
+    levels = [1, 1, 1, 2, 2, 2, 3, 3, 3, 3]
+    values = [e12 + F(v) for v in ('1.5', '2.5', '2', '3', '4.5', '4', '6', '5.5', '7', '6.5')]
+    lines.append(anova_line(levels, values))
+    xs = [e12 + F(v) for v in ('0.5', '1', '1.5', '2', '2.5', '3')]
+    ys = [F(v) for v in ('1', '2.5', '2', '4', '4.5', '6')]
+    lines.append(regression_line(1, xs, ys))
+    return lines
+
+
+def main():
+    print('# Offset and scaled data against exact fractions: written by gen_offset_vectors.py.')
+    rows = named()
+    for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, lrtest, anova1, lambda: regression(1), lambda: regression(2),
+                 lambda: regression(3), lambda: regression(4)):
+        rows += [make() for _ in range(CASES)]
+    for inputs, results in rows:
+        print(';'.join(inputs + [' '.join(f'{k}={v}' for k, v in results.items())]))
+
+
+if __name__ == '__main__':
+    main()
