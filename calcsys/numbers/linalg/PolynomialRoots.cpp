@@ -131,9 +131,8 @@ constexpr int kPolishSteps = 4;
 W CubicAt(const W& a, const W& b, const W& c, const W& x)
 {
     using wide_real::PlainAdd;
-    using wide_real::PlainMul;
-    const W inner = PlainMul(PlainAdd(x, a), x);
-    return PlainAdd(PlainMul(PlainAdd(inner, b), x), c);
+    const W inner = Mul(PlainAdd(x, a), x);
+    return PlainAdd(Mul(PlainAdd(inner, b), x), c);
 }
 
 // The root after newton steps that stop once a step no longer changes the 15-digit value. The
@@ -142,7 +141,6 @@ W CubicAt(const W& a, const W& b, const W& c, const W& x)
 W PolishRoot(const W& a, const W& b, const W& c, const W& root)
 {
     using wide_real::PlainAdd;
-    using wide_real::PlainMul;
     if (IsError(root))
         return root;
     const W residual = CubicAt(a, b, c, root);
@@ -152,7 +150,7 @@ W PolishRoot(const W& a, const W& b, const W& c, const W& root)
     W x = root;
     for (int step = 0; step < kPolishSteps; ++step) {
         const W f = CubicAt(a, b, c, x);
-        const W slope = PlainAdd(PlainMul(PlainAdd(Mul(three, x), twoA), x), b);
+        const W slope = PlainAdd(Mul(PlainAdd(Mul(three, x), twoA), x), b);
         if (IsError(f) || IsError(slope) || IsZero(f) || IsZero(slope))
             break;
         const W next = wide_real::PlainSub(x, wide_real::PlainDiv(f, slope));

@@ -100,7 +100,6 @@ WideReal Sub(const WideReal& a, const WideReal& b) { return Sum(RealSubtractClea
 WideReal PlainAdd(const WideReal& a, const WideReal& b) { return Sum(RealAdd, a, b); }
 WideReal PlainSub(const WideReal& a, const WideReal& b) { return Sum(RealSubtract, a, b); }
 WideReal Mul(const WideReal& a, const WideReal& b) { return Product(RealMultiply, a, b, 1); }
-WideReal PlainMul(const WideReal& a, const WideReal& b) { return Product(RealMultiply, a, b, 1); }
 WideReal Div(const WideReal& a, const WideReal& b) { return Product(RealDivideExact, a, b, -1); }
 WideReal PlainDiv(const WideReal& a, const WideReal& b) { return Product(RealDivide, a, b, -1); }
 

@@ -27,13 +27,13 @@ WideReal Of(const oneside_bcd& cell);
 WideReal Int(int n);
 
 // The operations with cancellation to an exact 0 (RealAddClean and
-// RealSubtractClean), the plain ones, and RealDivideExact's division.
+// RealSubtractClean), the plain ones, and RealDivideExact's division; a
+// product has no cancellation, so Mul is the one multiplication.
 WideReal Add(const WideReal& a, const WideReal& b);
 WideReal Sub(const WideReal& a, const WideReal& b);
 WideReal PlainAdd(const WideReal& a, const WideReal& b);
 WideReal PlainSub(const WideReal& a, const WideReal& b);
 WideReal Mul(const WideReal& a, const WideReal& b);
-WideReal PlainMul(const WideReal& a, const WideReal& b);
 WideReal Div(const WideReal& a, const WideReal& b);
 WideReal PlainDiv(const WideReal& a, const WideReal& b);
 WideReal Neg(const WideReal& a);
