@@ -2,7 +2,8 @@
 // distribution screen over every size its input allows. The rule of each
 // line: the value shown has 10 right significant digits (a value below 1E-98,
 // next to the number range's floor, may show as 0), or an error is shown; a line marked
-// 'shown' must show its value.
+// 'shown' must show its value, and so must every line outside the classes
+// ErrorClass names.
 #include "../../support/DecimalCellValue.h"
 
 #include "calcsys/numbers/NumberText.h"
@@ -114,13 +115,26 @@ std::size_t Arrow(const Tokens& t)
     return 0;
 }
 
+// The class of the lines where an error stands for a value no method here reaches, "" for every
+// other line (which must show its value): the binomial distribution of 5E6 trials and more, whose
+// sums and saddle points take no ten digits, and the F distribution with a degree of freedom of
+// 1999999 and more.
+std::string ErrorClass(const Tokens& t)
+{
+    const std::string& op = t[0];
+    const auto atLeast = [&](std::size_t i, long double v) { return t.size() > i && std::strtold(t[i].c_str(), nullptr) >= v; };
+    if ((op == "binompd" || op == "binomcd") && atLeast(2, 5e6L)) return "binomial of 5E6 trials and more";
+    if (op == "fcd" && (atLeast(3, 1999999.0L) || atLeast(4, 1999999.0L))) return "F of 1999999 degrees of freedom and more";
+    return "";
+}
+
 // "" when the line holds its rule, else what is wrong; *error is set when
 // an error was shown.
 std::string Check(const Tokens& t, bool* error)
 {
     const std::size_t arrow = Arrow(t);
     if (arrow == 0) return "malformed line";
-    const bool mustShow = t.size() > arrow + 2 && t[arrow + 2] == "shown";
+    const bool mustShow = (t.size() > arrow + 2 && t[arrow + 2] == "shown") || ErrorClass(t).empty();
     const Outcome o = Run(t);
     *error = o.rc != 0;
     if (o.rc < 0) return "unknown screen";
@@ -183,9 +197,7 @@ TEST(DistSweepVectors, EveryValueShownHasTenDigitsOrAnErrorIsShown)
     for (const char* op : {"normpd", "normcd", "invnorm", "tpd", "tcd", "invt", "chipd", "chicd", "fpd", "fcd",
                            "binompd", "binomcd", "poispd", "poiscd", "geopd", "geocd"})
         EXPECT_GE(counts[op], 20) << op;
-    // Errors stand only where no value keeps 10 digits (mostly the binomial
-    // C.D. beyond n = 5E6): well under a fifth of the sweep.
-    EXPECT_LT(errors * 5, static_cast<int>(Lines().size()));
+    if (list) std::printf("%d errors shown, each of a class ErrorClass names\n", errors);
 }
 
 } // namespace dist_sweep_vector_test

@@ -29,8 +29,10 @@ Lines (inputs as typed on the screen):
     poispd X MU -> P                poiscd X MU -> P
     geopd X P -> P                  geocd X P -> P
 
-A line that ends in 'shown' must show its value; every other line holds the
-rule of the sweep: the value shown has 10 right digits, or an error is shown.
+Every line must show its value to 10 right digits; an error may stand only on
+the lines of a class the replay test's ErrorClass names (the binomial of 5E6
+trials and more, F of 1999999 degrees of freedom and more). A line that ends in
+'shown' must show its value whatever its class.
 
 Run:  python3 gen_dist_sweep_vectors.py > dist_sweep_vectors.txt
 """
