@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exact_polynomial_fit {
@@ -294,6 +296,54 @@ ExactFit Solve(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* 
     return ExactFit::kDone;
 }
 
+// The last system solved and the cells it was solved for: the fit, its r^2 and MSe and its
+// residuals are asked of the same lists one after the other, and the solve is most of their time.
+struct Solved {
+    std::vector<oneside_bcd> cells; // xs, ys, then ws
+    int n = -1, p = -1;
+    bool weighted = false;
+    ExactFit result = ExactFit::kNotTried;
+    System system;
+};
+
+std::vector<oneside_bcd> CellsOf(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n)
+{
+    std::vector<oneside_bcd> cells(xs, xs + n);
+    cells.insert(cells.end(), ys, ys + n);
+    if (ws != nullptr) cells.insert(cells.end(), ws, ws + n);
+    return cells;
+}
+
+bool SameCells(const std::vector<oneside_bcd>& a, const std::vector<oneside_bcd>& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const oneside_bcd& x, const oneside_bcd& y) {
+               return std::memcmp(x.b, y.b, sizeof x.b) == 0;
+           });
+}
+
+// Solve, or where reuse is set the last solution where the lists are those of the last call
+// (Break is never kept): the system, valid until the next call. The fit itself always solves, so
+// that Break is looked for as it runs; its r^2, MSe and residuals reuse its system.
+const System& SolveOnce(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
+                        bool reuse, ExactFit* result)
+{
+    static Solved last;
+    std::vector<oneside_bcd> cells = CellsOf(xs, ys, ws, n);
+    if (reuse && last.n == n && last.p == p && last.weighted == (ws != nullptr) && SameCells(last.cells, cells)) {
+        *result = last.result;
+        return last.system;
+    }
+    last.system = System{};
+    *result = Solve(xs, ys, ws, n, p, &last.system);
+    last.cells = std::move(cells);
+    last.n = *result == ExactFit::kBreak ? -1 : n;
+    last.p = p;
+    last.weighted = ws != nullptr;
+    last.result = *result;
+    return last.system;
+}
+
 // 10^k as an integer (k >= 0).
 Big PowerOfTen(int k) { return FromDigits("1" + std::string(static_cast<std::size_t>(k), '0'), false); }
 
@@ -304,8 +354,9 @@ ExactFit ExactPolynomialFit(const oneside_bcd* xs, const oneside_bcd* ys, const 
                             oneside_bcd* out)
 {
     using namespace exact_polynomial_fit;
-    System s;
-    if (const ExactFit solved = Solve(xs, ys, ws, n, p, &s); solved != ExactFit::kDone) return solved;
+    ExactFit solved = ExactFit::kNotTried;
+    const System& s = SolveOnce(xs, ys, ws, n, p, false, &solved);
+    if (solved != ExactFit::kDone) return solved;
     for (int b = 0; b <= p; ++b) // out[0] is the highest power
         if (!RoundedCell(s.dets[b], s.det, s.sy - b * s.sx, &out[p - b])) return ExactFit::kOutside;
     return ExactFit::kDone;
@@ -315,8 +366,9 @@ ExactFit ExactPolynomialFitStats(const oneside_bcd* xs, const oneside_bcd* ys, c
                                  oneside_bcd* mse, oneside_bcd* r2)
 {
     using namespace exact_polynomial_fit;
-    System s;
-    if (const ExactFit solved = Solve(xs, ys, ws, n, p, &s); solved != ExactFit::kDone) return solved;
+    ExactFit solved = ExactFit::kNotTried;
+    const System& s = SolveOnce(xs, ys, ws, n, p, true, &solved);
+    if (solved != ExactFit::kDone) return solved;
     // Over 10^(sw + 2 sy): the sum of squared residuals is (squares det - D) / det with
     // D = sum_b det_b B_b, and that about the mean of y is (squares N - B_0^2) / N with N = A_00.
     Big fitted;
@@ -341,8 +393,9 @@ ExactFit ExactPolynomialResiduals(const oneside_bcd* xs, const oneside_bcd* ys, 
                                   oneside_bcd* out)
 {
     using namespace exact_polynomial_fit;
-    System s;
-    if (const ExactFit solved = Solve(xs, ys, ws, n, p, &s); solved != ExactFit::kDone) return solved;
+    ExactFit solved = ExactFit::kNotTried;
+    const System& s = SolveOnce(xs, ys, ws, n, p, true, &solved);
+    if (solved != ExactFit::kDone) return solved;
     // Over 10^sy: y - fit = (Y det - sum_b det_b X^b) / det.
     for (int i = 0; i < n; ++i) {
         if (BreakPressed() != 0) return ExactFit::kBreak;
