@@ -345,7 +345,12 @@ const System& SolveOnce(const oneside_bcd* xs, const oneside_bcd* ys, const ones
 }
 
 // 10^k as an integer (k >= 0).
-Big PowerOfTen(int k) { return FromDigits("1" + std::string(static_cast<std::size_t>(k), '0'), false); }
+Big PowerOfTen(int k)
+{
+    std::string digits(static_cast<std::size_t>(k) + 1, '0');
+    digits[0] = '1';
+    return FromDigits(digits, false);
+}
 
 } // namespace
 } // namespace exact_polynomial_fit

@@ -31,6 +31,15 @@ Cell ListMeanLess(int list, int freq, const Cell& c, const Cell& n)
     return Div(sum, n);
 }
 
+Cell MeansDiffer(int mode, int list1, int freq1, const Cell& n1, const Cell& mean1, int list2, int freq2, const Cell& n2,
+                 const Cell& mean2)
+{
+    const Cell plain = Difference(mean1, mean2);
+    if (mode == 0) return plain;
+    const Cell d = Difference(ListMeanLess(list1, freq1, mean2, n1), ListMeanLess(list2, freq2, mean2, n2));
+    return IsError(d) ? plain : d;
+}
+
 Combined Combine(const Cell& a, const Cell& b)
 {
     const bool bBig = Lt(a, b);

@@ -17,6 +17,11 @@ int ListSample(int list, int freq, oneside_bcd* n, oneside_bcd* outN, oneside_bc
 // from c every digit. An error value where a difference or the sum is beyond the numbers.
 oneside_bcd ListMeanLess(int list, int freq, const oneside_bcd& c, const oneside_bcd& n);
 
+// mean1 - mean2 of two samples: typed (mode 0) their difference; from the lists, both lists' means
+// less mean2 (ListMeanLess), or the difference of the means where those leave the numbers.
+oneside_bcd MeansDiffer(int mode, int list1, int freq1, const oneside_bcd& n1, const oneside_bcd& mean1, int list2,
+                        int freq2, const oneside_bcd& n2, const oneside_bcd& mean2);
+
 // big·√(1 + (small/big)²) of two non-negative spreads a and b, through its
 // parts, so that a large spread does not overflow the squares.
 struct Combined {

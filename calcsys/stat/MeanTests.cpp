@@ -87,12 +87,11 @@ Cell MeanLess(std::int32_t mode, int list, int freq, const Cell& n, const Cell& 
     return mode == 0 ? Difference(mean, v) : mean_spreads::ListMeanLess(list, freq, v, n);
 }
 
-// mean1 - mean2 of two samples, from their lists in mode 1: both lists' means less mean2.
+// mean1 - mean2 of two samples (see mean_spreads::MeansDiffer).
 Cell MeansDiffer(std::int32_t mode, int list1, int freq1, const Cell& n1, const Cell& mean1, int list2, int freq2,
                  const Cell& n2, const Cell& mean2)
 {
-    if (mode == 0) return Difference(mean1, mean2);
-    return Difference(MeanLess(mode, list1, freq1, n1, mean1, mean2), MeanLess(mode, list2, freq2, n2, mean2, mean2));
+    return mean_spreads::MeansDiffer(mode, list1, freq1, n1, mean1, list2, freq2, n2, mean2);
 }
 
 } // namespace

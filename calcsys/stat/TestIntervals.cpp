@@ -134,7 +134,7 @@ int TwoSampleZInterval(std::int32_t mode, TwoSampleZIntervalRecord* r)
     const Cell bh = Mul(b, h);
     const Cell halfDiff = Sub(Mul(mean1, h), Mul(mean2, h));
     if (Ge(Abs(halfDiff), bh)) return kErrMath;
-    const Cell d = Difference(mean1, mean2);
+    const Cell d = mean_spreads::MeansDiffer(mode, r->list1, r->freq1, r->n1, mean1, r->list2, r->freq2, r->n2, mean2);
     const Cell mh = Mul(m, h);
     if (Ge(Add(halfDiff, mh), bh)) r->outRight = b;
     else StoreTestResult(&r->outRight, Add(d, m));
@@ -240,7 +240,7 @@ int TwoSampleTInterval(std::int32_t mode, TwoSampleTIntervalRecord* r)
         if (Gt(se, one) && Gt(t, Div(b, se))) return kErrMath;
     }
     const Cell m = Mul(t, se);
-    const Cell d = Difference(mean1, mean2);
+    const Cell d = mean_spreads::MeansDiffer(mode, r->list1, r->freq1, r->n1, mean1, r->list2, r->freq2, r->n2, mean2);
     const Cell left = Sub(d, m);
     if (IsError(left)) return ErrorOf(left);
     StoreTestResult(&r->outLeft, left);

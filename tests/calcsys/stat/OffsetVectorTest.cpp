@@ -1,5 +1,5 @@
 // Replay of offset_vectors.txt (gen_offset_vectors.py): the Z and t tests (typed
-// and from lists), the regression t test, the polynomial regressions and the one-factor analysis of variance on data
+// and from lists), the two-sample Z interval, the regression t test, the polynomial regressions and the one-factor analysis of variance on data
 // shifted by powers of ten and scaled by them, against exact fractions. Every
 // value shown has its ten digits right; an error is shown only where the line
 // says no value exists (ERR).
@@ -16,6 +16,7 @@
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "calcsys/stat/StatTestAccess.h"
+#include "calcsys/stat/TestIntervals.h"
 
 #include <cstring>
 #include <fstream>
@@ -152,6 +153,31 @@ protected:
             r.list2 = 2;
             const bool ok = TwoSampleTTest(1, &r) == 0;
             got = {{"t", ok ? r.outT : failed}, {"p", ok ? r.outP : failed}};
+        } else if (kind == "ztest2list" || kind == "zint2list") {
+            const bool test = kind == "ztest2list";
+            const std::size_t first = test ? 1 : 2;
+            StatList(1, Split(f[first + 2], ' '));
+            StatList(2, Split(f[first + 3], ' '));
+            if (test) {
+                TwoSampleZTestRecord r;
+                std::memset(&r, 0, sizeof r);
+                r.sigma1 = Num(f[first].c_str());
+                r.sigma2 = Num(f[first + 1].c_str());
+                r.list1 = 1;
+                r.list2 = 2;
+                const bool ok = TwoSampleZTest(1, &r) == 0;
+                got = {{"z", ok ? r.outZ : failed}, {"p", ok ? r.outP : failed}};
+            } else {
+                TwoSampleZIntervalRecord r;
+                std::memset(&r, 0, sizeof r);
+                r.level = Num(f[1].c_str());
+                r.sigma1 = Num(f[first].c_str());
+                r.sigma2 = Num(f[first + 1].c_str());
+                r.list1 = 1;
+                r.list2 = 2;
+                const bool ok = TwoSampleZInterval(1, &r) == 0;
+                got = {{"left", ok ? r.outLeft : failed}, {"right", ok ? r.outRight : failed}};
+            }
         } else if (kind == "lrtest") {
             StatList(1, Split(f[1], ' '));
             StatList(2, Split(f[2], ' '));

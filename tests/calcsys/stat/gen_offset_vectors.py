@@ -164,6 +164,32 @@ def ttest2list():
     return line, {'t': out(t), 'p': out(two_sided_t(t, mp(df)))}
 
 
+def two_lists():
+    cells = draw_data(R.randint(4, 16))
+    k = R.randint(2, len(cells) - 2)
+    one, two = cells[:k], cells[k:]
+    (m1, _), (m2, _) = mean_var(one), mean_var(two)
+    spread = max(abs(c - cells[0]) for c in cells) or max(abs(cells[0]), 1)
+    s1, s2 = (cell(spread * F(R.randint(1, 99), 10) / R.choice([1, 3, 10])) for _ in range(2))
+    return one, two, m1, m2, s1, s2
+
+
+def ztest2list():
+    one, two, m1, m2, s1, s2 = two_lists()
+    line = ['ztest2list', text(s1), text(s2), ' '.join(text(c) for c in one), ' '.join(text(c) for c in two)]
+    z = mp(m1 - m2) / mpmath.sqrt(mp(s1 ** 2 / len(one) + s2 ** 2 / len(two)))
+    return line, {'z': out(z), 'p': out(2 * mpmath.ncdf(-abs(z)))}
+
+
+def zint2list():
+    one, two, m1, m2, s1, s2 = two_lists()
+    level = R.choice([F(95, 100), F(99, 100), F(9, 10), F(1, 2)])
+    line = ['zint2list', text(level), text(s1), text(s2), ' '.join(text(c) for c in one), ' '.join(text(c) for c in two)]
+    z = mpmath.sqrt(2) * mpmath.erfinv(mp(level))
+    half = z * mpmath.sqrt(mp(s1 ** 2 / len(one) + s2 ** 2 / len(two)))
+    return line, {'left': out(mp(m1 - m2) - half), 'right': out(mp(m1 - m2) + half)}
+
+
 def lrtest():
     n = R.randint(3, 12)
     xs = draw_data(n)
@@ -290,7 +316,7 @@ def named():
 def main():
     print('# Offset and scaled data against exact fractions: written by gen_offset_vectors.py.')
     rows = named()
-    for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, lrtest, anova1, lambda: regression(1), lambda: regression(2),
+    for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, ztest2list, zint2list, lrtest, anova1, lambda: regression(1), lambda: regression(2),
                  lambda: regression(3), lambda: regression(4)):
         rows += [make() for _ in range(CASES)]
     for inputs, results in rows:

@@ -331,7 +331,7 @@ def two_sample_z_interval(st, mode, r):
     hd = S(M(m1, HALF), M(m2, HALF))
     if ge(ABS(hd), bh):
         return MA
-    d = PS(m1, m2)
+    d = means_differ(st, mode, r, m1, m2)
     mh = M(mm, HALF)
     if ge(A(hd, mh), bh):
         r['outRight'] = BOUND
@@ -430,7 +430,7 @@ def two_sample_t_interval(st, mode, r):
         if gt(se, ONE) and gt(t, D(BOUND, se)):
             return MA
     mm = M(t, se)
-    d = PS(m1, m2)
+    d = means_differ(st, mode, r, m1, m2)
     left = S(d, mm)
     if is_err(left):
         return code(left)
@@ -519,10 +519,12 @@ def mean_less(st, mode, lst, freq, n, mean, v):
 
 
 def means_differ(st, mode, r, m1, m2):
+    plain = PS(m1, m2)
     if mode == 0:
-        return PS(m1, m2)
-    return PS(list_mean_less(st, r['list1'], r['freq1'], m2, r['n1']),
-              list_mean_less(st, r['list2'], r['freq2'], m2, r['n2']))
+        return plain
+    d = PS(list_mean_less(st, r['list1'], r['freq1'], m2, r['n1']),
+           list_mean_less(st, r['list2'], r['freq2'], m2, r['n2']))
+    return plain if is_err(d) else d
 
 
 def summary(st, r, lst, freq, n, outn):
