@@ -1,5 +1,5 @@
 // Replay of offset_vectors.txt (gen_offset_vectors.py): the Z and t tests (typed
-// and from lists), the two-sample Z interval, the regression t test, the polynomial regressions and the one-factor analysis of variance on data
+// and from lists), the two-sample Z interval and F test, the regression t test, the polynomial regressions and the one-factor analysis of variance on data
 // shifted by powers of ten and scaled by them, against exact fractions. Every
 // value shown has its ten digits right; an error is shown only where the line
 // says no value exists (ERR).
@@ -11,6 +11,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/StatCalcKind.h"
 #include "calcsys/stat/Anova.h"
+#include "calcsys/stat/ChiSquareFTests.h"
 #include "calcsys/stat/MeanTests.h"
 #include "calcsys/stat/RegressionDriver.h"
 #include "calcsys/stat/StatCalcSettings.h"
@@ -178,6 +179,15 @@ protected:
                 const bool ok = TwoSampleZInterval(1, &r) == 0;
                 got = {{"left", ok ? r.outLeft : failed}, {"right", ok ? r.outRight : failed}};
             }
+        } else if (kind == "ftestlist") {
+            StatList(1, Split(f[1], ' '));
+            StatList(2, Split(f[2], ' '));
+            TwoSampleFTestRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.list1 = 1;
+            r.list2 = 2;
+            const bool ok = TwoSampleFTest(1, &r) == 0;
+            got = {{"f", ok ? r.outF : failed}, {"p", ok ? r.outP : failed}};
         } else if (kind == "lrtest") {
             StatList(1, Split(f[1], ' '));
             StatList(2, Split(f[2], ' '));

@@ -190,6 +190,19 @@ def zint2list():
     return line, {'left': out(mp(m1 - m2) - half), 'right': out(mp(m1 - m2) + half)}
 
 
+def ftestlist():
+    one, two, _, _, _, _ = two_lists()
+    line = ['ftestlist', ' '.join(text(c) for c in one), ' '.join(text(c) for c in two)]
+    (_, v1), (_, v2) = mean_var(one), mean_var(two)
+    if v1 == 0 or v2 == 0:
+        return line, {'f': 'ERR' if v2 == 0 else '0'}
+    f = v1 / v2
+    d1, d2 = len(one) - 1, len(two) - 1
+    lower = 1 - upper_f(f, d1, d2)
+    upper = upper_f(f, d1, d2)
+    return line, {'f': out(f), 'p': out(min(1, 2 * min(lower, upper)))}
+
+
 def lrtest():
     n = R.randint(3, 12)
     xs = draw_data(n)
@@ -316,7 +329,7 @@ def named():
 def main():
     print('# Offset and scaled data against exact fractions: written by gen_offset_vectors.py.')
     rows = named()
-    for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, ztest2list, zint2list, lrtest, anova1, lambda: regression(1), lambda: regression(2),
+    for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, ztest2list, zint2list, ftestlist, lrtest, anova1, lambda: regression(1), lambda: regression(2),
                  lambda: regression(3), lambda: regression(4)):
         rows += [make() for _ in range(CASES)]
     for inputs, results in rows:
