@@ -1,5 +1,5 @@
 // Replay of offset_vectors.txt (gen_offset_vectors.py): the Z and t tests (typed
-// and from lists), the two-sample Z interval and F test, the regression t test, the polynomial regressions and the one-factor analysis of variance on data
+// and from lists), the two-sample Z interval and F test, the regression t test, the polynomial regressions and the one- and two-factor analyses of variance on data
 // shifted by powers of ten and scaled by them, against exact fractions. Every
 // value shown has its ten digits right; an error is shown only where the line
 // says no value exists (ERR).
@@ -11,6 +11,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/StatCalcKind.h"
 #include "calcsys/stat/Anova.h"
+#include "calcsys/stat/AnovaTwoWay.h"
 #include "calcsys/stat/ChiSquareFTests.h"
 #include "calcsys/stat/MeanTests.h"
 #include "calcsys/stat/RegressionDriver.h"
@@ -198,6 +199,19 @@ protected:
             const bool ok = LinRegTTest(&r) == 0;
             got = {{"b", ok ? r.outB : failed}, {"r", ok ? r.outR : failed}, {"t", ok ? r.outT : failed},
                    {"p", ok ? r.outP : failed}};
+        } else if (kind == "anova2") {
+            StatList(1, Split(f[1], ' '));
+            StatList(2, Split(f[2], ' '));
+            StatList(3, Split(f[3], ' '));
+            TwoWayAnovaRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.aList = 1;
+            r.bList = 2;
+            r.dependentList = 3;
+            const bool ok = TwoWayAnova(&r) == 0;
+            got = {{"ssa", ok ? r.a.ss : failed},   {"ssb", ok ? r.b.ss : failed}, {"ssab", ok ? r.ab.ss : failed},
+                   {"sse", ok ? r.error.ss : failed}, {"fa", ok ? r.a.f : failed}, {"fb", ok ? r.b.f : failed},
+                   {"fab", ok ? r.ab.f : failed},   {"pa", ok ? r.a.p : failed}};
         } else if (kind == "anova1") {
             StatList(1, Split(f[1], ' '));
             StatList(2, Split(f[2], ' '));

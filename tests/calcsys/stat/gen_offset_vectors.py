@@ -293,6 +293,36 @@ def anova_line(levels, values):
     return line, {'ss': out(ss), 'sse': out(sse), 'f': out(f), 'p': out(upper_f(f, k - 1, n - k))}
 
 
+def anova2():
+    """A balanced two-factor layout with replicates: the sums of squares of the main effects, the
+    interaction and the error from the cell, row and column means."""
+    ka, kb, reps = R.randint(2, 3), R.randint(2, 3), R.randint(2, 3)
+    cells_ab = [(i, j) for i in range(1, ka + 1) for j in range(1, kb + 1) for _ in range(reps)]
+    values = draw_data(len(cells_ab))
+    line = ['anova2', ' '.join(str(i) for i, _ in cells_ab), ' '.join(str(j) for _, j in cells_ab),
+            ' '.join(text(v) for v in values)]
+    n = len(values)
+    grand = sum(values) / n
+    def mean(pred):
+        vs = [v for (i, j), v in zip(cells_ab, values) if pred(i, j)]
+        return sum(vs) / len(vs)
+    ma = {i: mean(lambda a, b, i=i: a == i) for i in range(1, ka + 1)}
+    mb = {j: mean(lambda a, b, j=j: b == j) for j in range(1, kb + 1)}
+    mc = {(i, j): mean(lambda a, b, i=i, j=j: a == i and b == j) for i in range(1, ka + 1) for j in range(1, kb + 1)}
+    ssa = kb * reps * sum((m - grand) ** 2 for m in ma.values())
+    ssb = ka * reps * sum((m - grand) ** 2 for m in mb.values())
+    ssab = reps * sum((mc[i, j] - ma[i] - mb[j] + grand) ** 2 for i, j in mc)
+    sse = sum((v - mc[c]) ** 2 for c, v in zip(cells_ab, values))
+    if sse == 0:  # no spread at all has no F: Ma ERROR
+        return line, {'sse': 'ERR'} if ssa == ssb == ssab == 0 else {'sse': '0'}
+    dfe = n - ka * kb
+    fa = (ssa / (ka - 1)) / (sse / dfe)
+    fb = (ssb / (kb - 1)) / (sse / dfe)
+    fab = (ssab / ((ka - 1) * (kb - 1))) / (sse / dfe)
+    return line, {'ssa': out(ssa), 'ssb': out(ssb), 'ssab': out(ssab), 'sse': out(sse), 'fa': out(fa),
+                  'fb': out(fb), 'fab': out(fab), 'pa': out(upper_f(fa, ka - 1, dfe))}
+
+
 def anova1():
     k = R.randint(2, 4)
     levels = []
@@ -329,7 +359,7 @@ def named():
 def main():
     print('# Offset and scaled data against exact fractions: written by gen_offset_vectors.py.')
     rows = named()
-    for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, ztest2list, zint2list, ftestlist, lrtest, anova1, lambda: regression(1), lambda: regression(2),
+    for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, ztest2list, zint2list, ftestlist, lrtest, anova1, anova2, lambda: regression(1), lambda: regression(2),
                  lambda: regression(3), lambda: regression(4)):
         rows += [make() for _ in range(CASES)]
     for inputs, results in rows:
