@@ -1,6 +1,8 @@
 // The shared steps of the tests of means and the confidence intervals.
 #include "calcsys/stat/MeanSpreads.h"
 
+#include "calcsys/numbers/linalg/ExactSum.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/TestSummaries.h"
@@ -38,6 +40,19 @@ Cell MeansDiffer(int mode, int list1, int freq1, const Cell& n1, const Cell& mea
     if (mode == 0) return plain;
     const Cell d = Difference(ListMeanLess(list1, freq1, mean2, n1), ListMeanLess(list2, freq2, mean2, n2));
     return IsError(d) ? plain : d;
+}
+
+Cell ProportionLess(const Cell& x, const Cell& n, const Cell& p0)
+{
+    const WideReal X = wide_real::Of(x), N = wide_real::Of(n), P = wide_real::Of(p0);
+    return wide_real::ToCellOrZero(wide_real::Div(exact_sum::Value({{1, {X}}, {-1, {N, P}}}), N));
+}
+
+Cell ProportionsDiffer(const Cell& x1, const Cell& n1, const Cell& x2, const Cell& n2)
+{
+    const WideReal X1 = wide_real::Of(x1), N1 = wide_real::Of(n1), X2 = wide_real::Of(x2), N2 = wide_real::Of(n2);
+    const WideReal d = exact_sum::Value({{1, {X1, N2}}, {-1, {X2, N1}}});
+    return wide_real::ToCellOrZero(wide_real::Div(wide_real::Div(d, N1), N2));
 }
 
 Combined Combine(const Cell& a, const Cell& b)

@@ -165,7 +165,7 @@ int OnePropZTest(OnePropZTestRecord* r)
     if (rc != 0) return rc;
     StoreTestResult(&r->outPhat, p);
     const Cell b = Bound();
-    const Cell w = Mul(Sqrt(r->n), Difference(p, r->p0));
+    const Cell w = Mul(Sqrt(r->n), mean_spreads::ProportionLess(r->x, r->n, r->p0));
     const Cell root0 = Sqrt(r->p0);
     if (Ge(Abs(w), Mul(root0, b))) return kErrMath;
     const Cell v = Div(w, root0);
@@ -201,7 +201,7 @@ int TwoPropZTest(TwoPropZTestRecord* r)
     if (rc != 0) return rc;
     const Cell one = One();
     const Cell z =
-        Div(Difference(p1, p2), Sqrt(Mul(Mul(p, Sub(one, p)), Add(Div(one, r->n1), Div(one, r->n2)))));
+        Div(mean_spreads::ProportionsDiffer(r->x1, r->n1, r->x2, r->n2), Sqrt(Mul(Mul(p, Sub(one, p)), Add(Div(one, r->n1), Div(one, r->n2)))));
     StoreTestResult(&r->outZ, z);
     return mean_tests::PNormal(r->tail, z, &r->outP);
 }

@@ -184,7 +184,7 @@ int TwoPropZInterval(TwoPropZIntervalRecord* r)
     const Cell se = Ge(r->n1, r->n2) ? Div(Sqrt(Add(q1, Div(Mul(r->n1, q2), r->n2))), Sqrt(r->n1))
                                      : Div(Sqrt(Add(q2, Div(Mul(r->n2, q1), r->n1))), Sqrt(r->n2));
     const Cell m = Mul(z, se);
-    const Cell d = Difference(p1, p2);
+    const Cell d = mean_spreads::ProportionsDiffer(r->x1, r->n1, r->x2, r->n2);
     StoreTestResult(&r->outLeft, Sub(d, m));
     StoreTestResult(&r->outRight, Add(d, m));
     return 0;

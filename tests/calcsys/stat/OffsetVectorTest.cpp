@@ -1,5 +1,7 @@
-// Replay of offset_vectors.txt (gen_offset_vectors.py): the Z and t tests (typed
-// and from lists), the two-sample Z interval and F test, the regression t test, the polynomial regressions and the one- and two-factor analyses of variance on data
+// Replay of offset_vectors.txt (gen_offset_vectors.py): the Z and t tests and intervals (typed,
+// from lists, with frequencies), the one- and two-proportion tests and the two-proportion interval,
+// the chi-square test, the two-sample F test, the regression t test, the polynomial, logarithmic,
+// exponential and power regressions and the one- and two-factor analyses of variance on data
 // shifted by powers of ten and scaled by them, against exact fractions. Every
 // value shown has its ten digits right; an error is shown only where the line
 // says no value exists (ERR).
@@ -89,12 +91,13 @@ protected:
     }
 
     // The result store after a regression; empty where the regression failed.
-    static std::vector<oneside_bcd> Regression(int kind, const Texts& xs, const Texts& ys)
+    static std::vector<oneside_bcd> Regression(int kind, const Texts& xs, const Texts& ys, const Texts& fs)
     {
         MainList(1, xs);
         MainList(2, ys);
+        if (!fs.empty()) MainList(3, fs);
         std::vector<oneside_bcd> out;
-        if (RunRegression(0, 0, kind, 1, 2, 0) != 0) return out;
+        if (RunRegression(0, 0, kind, 1, 2, fs.empty() ? 0 : 3) != 0) return out;
         for (int i = 1; i <= ListGetSize(254, 0); ++i) {
             complex_bcd v{};
             ListGetElement(254, 0, i, &v);
@@ -222,14 +225,89 @@ protected:
             const bool ok = OneWayAnova(&r) == 0;
             got = {{"ss", ok ? r.factor.ss : failed}, {"sse", ok ? r.error.ss : failed},
                    {"f", ok ? r.factor.f : failed}, {"p", ok ? r.factor.p : failed}};
+        } else if (kind == "chi2") {
+            const Texts counts = Split(f[2], ' ');
+            const int rows = std::stoi(f[1]), cols = int(counts.size()) / rows;
+            EXPECT_EQ(StatMatCreate(1, rows, cols), 0);
+            for (int i = 0; i < rows * cols; ++i) {
+                const oneside_bcd v = Num(counts[std::size_t(i)].c_str());
+                EXPECT_EQ(StatMatSet(1, i / cols + 1, i % cols + 1, &v), 0);
+            }
+            ChiSquareTestRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.observed = 1;
+            const bool ok = ChiSquareTest(&r) == 0;
+            got = {{"chi2", ok ? r.outChi2 : failed}, {"p", ok ? r.outP : failed}};
+        } else if (kind == "prop1") {
+            OnePropZTestRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.p0 = Num(f[1].c_str());
+            r.x = Num(f[2].c_str());
+            r.n = Num(f[3].c_str());
+            const bool ok = OnePropZTest(&r) == 0;
+            got = {{"z", ok ? r.outZ : failed}, {"p", ok ? r.outP : failed}};
+        } else if (kind == "prop2") {
+            TwoPropZTestRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.x1 = Num(f[1].c_str());
+            r.n1 = Num(f[2].c_str());
+            r.x2 = Num(f[3].c_str());
+            r.n2 = Num(f[4].c_str());
+            const bool ok = TwoPropZTest(&r) == 0;
+            got = {{"z", ok ? r.outZ : failed}, {"p", ok ? r.outP : failed}};
+        } else if (kind == "pint2") {
+            TwoPropZIntervalRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.level = Num(f[1].c_str());
+            r.x1 = Num(f[2].c_str());
+            r.n1 = Num(f[3].c_str());
+            r.x2 = Num(f[4].c_str());
+            r.n2 = Num(f[5].c_str());
+            const bool ok = TwoPropZInterval(&r) == 0;
+            got = {{"left", ok ? r.outLeft : failed}, {"right", ok ? r.outRight : failed}};
+        } else if (kind == "zint1list" || kind == "tint1list" || kind == "ztest1list") {
+            StatList(1, Split(f[3], ' '));
+            StatList(2, Split(f[4], ' '));
+            if (kind == "zint1list") {
+                OneSampleZIntervalRecord r;
+                std::memset(&r, 0, sizeof r);
+                r.level = Num(f[1].c_str());
+                r.sigma = Num(f[2].c_str());
+                r.dataList = 1;
+                r.freqList = 2;
+                const bool ok = OneSampleZInterval(1, &r) == 0;
+                got = {{"left", ok ? r.outLeft : failed}, {"right", ok ? r.outRight : failed}};
+            } else if (kind == "tint1list") {
+                OneSampleTIntervalRecord r;
+                std::memset(&r, 0, sizeof r);
+                r.level = Num(f[1].c_str());
+                r.dataList = 1;
+                r.freqList = 2;
+                const bool ok = OneSampleTInterval(1, &r) == 0;
+                got = {{"left", ok ? r.outLeft : failed}, {"right", ok ? r.outRight : failed}};
+            } else {
+                OneSampleZTestRecord r;
+                std::memset(&r, 0, sizeof r);
+                r.mu0 = Num(f[1].c_str());
+                r.sigma = Num(f[2].c_str());
+                r.dataList = 1;
+                r.freqList = 2;
+                const bool ok = OneSampleZTest(1, &r) == 0;
+                got = {{"z", ok ? r.outZ : failed}, {"p", ok ? r.outP : failed}};
+            }
         } else {
             const std::map<std::string, std::pair<int, Texts>> kinds = {
                 {"linreg", {kStatLinear, {"a", "b", "r", "r2", "mse"}}},
                 {"quadreg", {kStatQuadratic, {"a", "b", "c", "r2", "mse"}}},
                 {"cubicreg", {kStatCubic, {"a", "b", "c", "d", "r2", "mse"}}},
-                {"quartreg", {kStatQuartic, {"a", "b", "c", "d", "e", "r2", "mse"}}}};
+                {"quartreg", {kStatQuartic, {"a", "b", "c", "d", "e", "r2", "mse"}}},
+                {"linregf", {kStatLinear, {"a", "b", "r", "r2"}}},
+                {"lnreg", {kStatLogarithmic, {"a", "b", "r"}}},
+                {"expreg", {kStatExponential, {"a", "b", "r"}}},
+                {"pwrreg", {kStatPower, {"a", "b", "r"}}}};
             const auto& [number, names] = kinds.at(kind);
-            const std::vector<oneside_bcd> stored = Regression(number, Split(f[1], ' '), Split(f[2], ' '));
+            const std::vector<oneside_bcd> stored =
+                Regression(number, Split(f[1], ' '), Split(f[2], ' '), f.size() > 3 ? Split(f[3], ' ') : Texts{});
             for (std::size_t i = 0; i < names.size(); ++i) got[names[i]] = i < stored.size() ? stored[i] : failed;
         }
         return got;

@@ -235,7 +235,7 @@ TEST_F(TestDrivers, CommandsShowAndSaveTheirResults)
          {"2.0440773552778", "0.056755938310868", "17", "5", "3.5", "2", "1.2", "1.57927757125175", "8", "11"}},
         {"Chi-square test", kTestChiSquare, [](StatTestParams&) { Matrix(1, 2, 2, {"10", "20", "30", "40"}); },
          {"   {E656}{E5C2}=0.793650", "   p =0.372998", "   df=1"},
-         {"0.793650793650776", "0.372998483613528", "1"}},
+         {"0.793650793650795", "0.372998483613522", "1"}},
         {"2-S F test, variables", kTestTwoSampleF,
          [](StatTestParams& r) {
              r.data = 0;

@@ -1,5 +1,6 @@
-"""Writes offset_vectors.txt for OffsetVectorTest.cpp: the tests, regressions and
-analyses of variance on data shifted by 10^k and scaled by 10^s, with their
+"""Writes offset_vectors.txt for OffsetVectorTest.cpp: the tests, intervals, regressions,
+chi-square tests and analyses of variance on data shifted by 10^k and scaled by 10^s
+(counts shifted by 10^k, proportions of counts up to the whole numbers a cell holds), with their
 right values from exact fractions (mpmath where a distribution enters).
 
 The data are drawn small (whole numbers and quarters below 100, a few tiny or
@@ -331,6 +332,180 @@ def anova1():
     return anova_line(levels, draw_data(len(levels)))
 
 
+def chi2():
+    """A two-way table of counts shifted by 10^k: chi-square from (O - E)^2 / E in exact fractions."""
+    rows, cols = R.randint(2, 3), R.randint(2, 3)
+    k = R.choice([R.randint(0, 99), R.randint(0, 16)])
+    shift = F(10) ** k * R.choice([0, 1, R.randint(1, 99)])
+    return chi2_line([[cell(R.randint(0, 20) + shift) for _ in range(cols)] for _ in range(rows)])
+
+
+def chi2_line(o):
+    rows, cols = len(o), len(o[0])
+    line = ['chi2', str(rows), ' '.join(text(c) for row in o for c in row)]
+    rt = [sum(row) for row in o]
+    ct = [sum(o[i][j] for i in range(rows)) for j in range(cols)]
+    g = sum(rt)
+    if 0 in rt or 0 in ct:
+        return line, {'chi2': 'ERR'}
+    chi = sum((o[i][j] - rt[i] * ct[j] / g) ** 2 / (rt[i] * ct[j] / g) for i in range(rows) for j in range(cols))
+    df = (rows - 1) * (cols - 1)
+    p = mpmath.gammainc(mpmath.mpf(df) / 2, mp(chi) / 2, mpmath.inf, regularized=True)
+    return line, {'chi2': out(chi), 'p': out(p)}
+
+
+def counts():
+    """n drawn log-uniform over the whole numbers a cell holds exactly, x near n p for a p of 15 digits."""
+    n = cell(int(mpmath.floor(mpmath.power(10, R.uniform(0, 14.99))))) if R.random() < 0.8 else cell(F(10) ** R.randint(15, 99))
+    n = max(n, F(1))
+    p = cell(F(R.randint(1, 10 ** 15 - 1), 10 ** 15))
+    x = cell(min(n, max(F(0), F(round(n * p)) + R.randint(-3, 3))))
+    return x, n, p
+
+
+def prop1():
+    return prop1_line(*counts())
+
+
+def prop1_line(x, n, p0):
+    line = ['prop1', text(p0), text(x), text(n)]
+    z = mp(x / n - p0) / mpmath.sqrt(mp(p0 * (1 - p0) / n))
+    return line, {'z': out(z), 'p': out(2 * mpmath.ncdf(-abs(z)))}
+
+
+def prop2():
+    x1, n1, _ = counts()
+    if R.random() < 0.5:
+        x2, n2 = cell(x1 + R.randint(-3, 3)), cell(n1 * R.choice([1, 2, 3]) + R.randint(-3, 3))
+        x2, n2 = max(F(0), x2), max(F(1), n2)
+        x2 = min(x2, n2)
+    else:
+        x2, n2, _ = counts()
+    return prop2_line(x1, n1, x2, n2)
+
+
+def prop2_line(x1, n1, x2, n2):
+    line = ['prop2', text(x1), text(n1), text(x2), text(n2)]
+    p1, p2, p = x1 / n1, x2 / n2, (x1 + x2) / (n1 + n2)
+    if p == 0 or p == 1:
+        return line, {'z': 'ERR'}
+    z = mp(p1 - p2) / mpmath.sqrt(mp(p * (1 - p) * (1 / n1 + 1 / n2)))
+    return line, {'z': out(z), 'p': out(2 * mpmath.ncdf(-abs(z)))}
+
+
+def pint2():
+    x1, n1, _ = counts()
+    x2, n2 = cell(x1 + R.randint(-3, 3)), cell(n1 * R.choice([1, 2, 3]) + R.randint(-3, 3))
+    x2, n2 = max(F(0), x2), max(F(1), n2)
+    x2 = min(x2, n2)
+    level = R.choice([F(95, 100), F(99, 100), F(9, 10), F(1, 2)])
+    line = ['pint2', text(level), text(x1), text(n1), text(x2), text(n2)]
+    p1, p2 = x1 / n1, x2 / n2
+    z = mpmath.sqrt(2) * mpmath.erfinv(mp(level))
+    half = z * mpmath.sqrt(mp(p1 * (1 - p1) / n1 + p2 * (1 - p2) / n2))
+    return line, {'left': out(mp(p1 - p2) - half), 'right': out(mp(p1 - p2) + half)}
+
+
+def frequencies(n):
+    return [F(R.randint(1, 9)) for _ in range(n)]
+
+
+def weighted_mean_var(xs, fs):
+    n = sum(fs)
+    m = sum(x * f for x, f in zip(xs, fs)) / n
+    return n, m, sum(f * (x - m) ** 2 for x, f in zip(xs, fs)) / (n - 1)
+
+
+def critical_t(df, area):
+    """The t of df degrees of freedom whose two tails hold area, by bisection."""
+    lo, hi = mpmath.mpf(0), mpmath.mpf('1E6')
+    for _ in range(200):
+        mid = (lo + hi) / 2
+        if two_sided_t(mid, df) > area:
+            lo = mid
+        else:
+            hi = mid
+    return (lo + hi) / 2
+
+
+def int1list():
+    """The one-sample Z and t intervals and tests from a list with frequencies."""
+    cells = draw_data(R.randint(2, 10))
+    fs = frequencies(len(cells))
+    n, m, v = weighted_mean_var(cells, fs)
+    data, freq = ' '.join(text(c) for c in cells), ' '.join(text(f) for f in fs)
+    level = R.choice([F(95, 100), F(99, 100), F(9, 10), F(1, 2)])
+    kind = R.choice(['zint1list', 'tint1list', 'ztest1list'])
+    spread = max(abs(c - cells[0]) for c in cells) or max(abs(cells[0]), 1)
+    sigma = cell(min(spread * F(R.randint(1, 99), 10) / R.choice([1, 3, 10]), F('9.99E99')))
+    if kind == 'zint1list':
+        half = mpmath.sqrt(2) * mpmath.erfinv(mp(level)) * mp(sigma) / mpmath.sqrt(mp(n))
+        return [kind, text(level), text(sigma), data, freq], {'left': out(mp(m) - half), 'right': out(mp(m) + half)}
+    if kind == 'tint1list':
+        if v == 0:
+            return [kind, text(level), text(sigma), data, freq], {'left': out(m), 'right': out(m)}
+        df = mp(n - 1)
+        t = critical_t(df, 1 - mp(level))
+        half = t * mpmath.sqrt(mp(v / n))
+        return [kind, text(level), text(sigma), data, freq], {'left': out(mp(m) - half), 'right': out(mp(m) + half)}
+    mu0 = cell(R.choice(cells) + (cells[0] - cells[-1]) / 3)
+    z = mp(m - mu0) / (mp(sigma) / mpmath.sqrt(mp(n)))
+    return [kind, text(mu0), text(sigma), data, freq], {'z': out(z), 'p': out(2 * mpmath.ncdf(-abs(z)))}
+
+
+def linregf():
+    """The linear fit with a frequency list: a, b, r and r^2 of the weighted sums."""
+    n = R.randint(3, 10)
+    xs = draw_data(n)
+    ys = [cell(F(R.randint(-400, 400), 4) * F(10) ** R.choice([0, 0, R.randint(-30, 30)])) for _ in range(n)]
+    fs = frequencies(n)
+    line = ['linregf', ' '.join(text(x) for x in xs), ' '.join(text(y) for y in ys), ' '.join(text(f) for f in fs)]
+    w = sum(fs)
+    mx, my = sum(x * f for x, f in zip(xs, fs)) / w, sum(y * f for y, f in zip(ys, fs)) / w
+    sxx = sum(f * (x - mx) ** 2 for x, f in zip(xs, fs))
+    syy = sum(f * (y - my) ** 2 for y, f in zip(ys, fs))
+    sxy = sum(f * (x - mx) * (y - my) for x, y, f in zip(xs, ys, fs))
+    if sxx == 0:
+        return line, {'a': 'ERR'}
+    a, b = sxy / sxx, my - sxy / sxx * mx
+    res = {'a': out(a), 'b': out(b)}
+    if 'ERR' in res.values():
+        return line, {'a': 'ERR', 'b': 'ERR'}
+    if syy != 0:
+        res['r'] = out(mp(sxy) / mpmath.sqrt(mp(sxx) * mp(syy)))
+        res['r2'] = out(sxy * sxy / (sxx * syy))
+    return line, res
+
+
+def transformed():
+    """The logarithmic, exponential and power fits: the linear fit of (ln x, y), (x, ln y), (ln x, ln y)
+    to 50 digits."""
+    kind = R.choice(['lnreg', 'expreg', 'pwrreg'])
+    n = R.randint(3, 10)
+    xs = draw_data(n)
+    ys = [cell(F(R.randint(1, 400), 4) * F(10) ** R.choice([0, 0, R.randint(-30, 30)])) for _ in range(n)]
+    line = [kind, ' '.join(text(x) for x in xs), ' '.join(text(y) for y in ys)]
+    if (kind != 'expreg' and min(xs) <= 0) or len(set(xs)) == 1:
+        return line, {'a': 'ERR', 'b': 'ERR'}
+    X = [mpmath.log(mp(x)) if kind != 'expreg' else mp(x) for x in xs]
+    Y = [mpmath.log(mp(y)) if kind != 'lnreg' else mp(y) for y in ys]
+    mx, my = sum(X) / n, sum(Y) / n
+    sxx = sum((x - mx) ** 2 for x in X)
+    sxy = sum((x - mx) * (y - my) for x, y in zip(X, Y))
+    syy = sum((y - my) ** 2 for y in Y)
+    if sxx == 0:
+        return line, {'a': 'ERR', 'b': 'ERR'}
+    slope = sxy / sxx
+    icept = my - slope * mx
+    a = icept if kind == 'lnreg' else mpmath.exp(icept)
+    res = {'a': out(a), 'b': out(slope)}
+    if 'ERR' in res.values():
+        return line, {'a': 'ERR', 'b': 'ERR'}
+    if syy != 0:
+        res['r'] = out(sxy / mpmath.sqrt(sxx * syy))
+    return line, res
+
+
 def named():
     """The worked cases of offset data."""
     e12 = F(10) ** 12
@@ -353,6 +528,10 @@ def named():
     xs = [e12 + F(v) for v in ('0.5', '1', '1.5', '2', '2.5', '3')]
     ys = [F(v) for v in ('1', '2.5', '2', '4', '4.5', '6')]
     lines.append(regression_line(1, xs, ys))
+    e14 = F(10) ** 14
+    lines.append(chi2_line([[e14 + 1, e14], [e14, e14 + 1]]))
+    lines.append(prop1_line(e14 + 1, 3 * e14, cell(F(1, 3))))
+    lines.append(prop2_line(e14 + 1, 3 * e14, e14, 3 * e14))
     return lines
 
 
@@ -360,7 +539,7 @@ def main():
     print('# Offset and scaled data against exact fractions: written by gen_offset_vectors.py.')
     rows = named()
     for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, ztest2list, zint2list, ftestlist, lrtest, anova1, anova2, lambda: regression(1), lambda: regression(2),
-                 lambda: regression(3), lambda: regression(4)):
+                 lambda: regression(3), lambda: regression(4), chi2, prop1, prop2, pint2, int1list, linregf):
         rows += [make() for _ in range(CASES)]
     for inputs, results in rows:
         print(';'.join(inputs + [' '.join(f'{k}={v}' for k, v in results.items())]))

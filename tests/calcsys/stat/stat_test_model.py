@@ -726,6 +726,41 @@ def count(st, k, i, j):
     return v
 
 
+def cut15(v):
+    """An exact rational v cut to its first 15 digits (toward 0), as a cell."""
+    from fractions import Fraction
+    if v == 0:
+        return ZERO
+    size = abs(Fraction(v))
+    e = 0
+    while size >= 10 ** (e + 1):
+        e += 1
+    while size < Fraction(10) ** e:
+        e -= 1
+    digits = int(size / Fraction(10) ** (e - 14))
+    return cell(('-' if v < 0 else '') + f'{digits}E{e - 14}')
+
+
+def scaled_deviation(st, k, rows, cols, i, j):
+    """O·g - R·C of the cell (i, j) in exact products, cut to 15 digits (counts whose sums stay
+    below 1E15, as the vectors have them)."""
+    val = lambda a, b: fv.value_of(st.mget(k, a, b))  # noqa: E731
+    g = sum(val(a, b) for a in range(1, rows + 1) for b in range(1, cols + 1))
+    row = sum(val(i, b) for b in range(1, cols + 1))
+    col = sum(val(a, j) for a in range(1, rows + 1))
+    return val(i, j) * g - row * col, num(int(g))
+
+
+def deviation_over(dev, total):
+    """dev (exact, cut to 15 digits) over the grand total: beyond 1E45 taken apart into its digits
+    and a power of ten, as a wide real is."""
+    from fractions import Fraction
+    k = 0
+    while abs(dev) >= Fraction(10) ** (k + 45):
+        k += 45
+    return rv.scale_pow10(rv.real_divide_exact(cut15(Fraction(dev) / Fraction(10) ** k), total), k)
+
+
 @run
 def chi_square_test(st, r):
     rows, cols = st.msize(r['observed'])
@@ -757,8 +792,8 @@ def chi_square_test(st, r):
             else:
                 e = M(M(D(M(D(rt, TEN50), D(column, TEN50)), g), TEN50), TEN50)
             st.mset(0, i, j, e)
-            s = SQRT(e)
-            d = S(D(o, s), s)
+            dev, total = scaled_deviation(st, r['observed'], rows, cols, i, j)
+            d = rv.real_divide_exact(deviation_over(dev, total), SQRT(e))
             chi = A(chi, M(d, d))
             need(code(chi))
     df = M(num(rows - 1), num(cols - 1))
