@@ -20,7 +20,8 @@ models, step by step in the order the calculator rounds:
   the order-2 shift, the shift of x by its rounded mean for orders 3 and 4,
   the power sums by the fixed multiplication chains, the Hankel normal
   matrix, the solve, the order-2 unshift and the shift back of orders 3 and 4;
-- the logarithmic, exponential and power fits on transformed copies;
+- the logarithmic, exponential and power fits on transformed copies (the logarithms
+  less that of the first element, the intercept turned back);
 - the Med-Med line: kept points, the sort, the cut into three groups with
   the tied-run rule, the medians with and without counts, slope and
   intercept;
@@ -358,6 +359,17 @@ def polynomial(x, y, f, p):
     return no_errors([clean(e) for e in c + [ZERO] * (7 - len(c))])
 
 
+def ln_ratio(v, base):
+    """ln(v/base): of 1 + (v - base)/base where the quotient lies within 1/2 of 1, of the quotient
+    elsewhere, ln v - ln base where the quotient is 0 or an error."""
+    q = div(v, base)
+    if is_err(q) or rv.real_value(q) == 0:
+        return cv.sub(ln(v), ln(base))
+    if abs(rv.real_value(cv.sub(q, num(1)))) < F(1, 2):
+        return cv.kfun("ln1p", div(cv.sub(v, base), base))
+    return ln(q)
+
+
 def transformed(kind, x, y, f):
     n = len(x)
     if len(y) != n or (f is not None and len(f) != n):
@@ -368,11 +380,20 @@ def transformed(kind, x, y, f):
     Y = [ln(c) for c in y] if kind in ("exp", "pow") else list(y)
     if any(is_err(c) for c in X + Y):
         raise Fail(MA)
+    # the logarithms less that of the first element
+    X = [ln_ratio(c, x[0]) for c in x] if kind in ("log", "pow") else X
+    Y = [ln_ratio(c, y[0]) for c in y] if kind in ("exp", "pow") else Y
+    if any(is_err(c) for c in X + Y):
+        raise Fail(MA)
     res = linear_fit(X, Y, f)
+    slope, intercept = res[0], res[1]
+    if kind != "log":
+        intercept = cv.add(intercept, ln(y[0]))
+    if kind != "exp":
+        intercept = cv.sub(intercept, mul(slope, ln(x[0])))
     if kind == "log":
-        res[0], res[1] = res[1], res[0]
+        res[0], res[1] = intercept, slope
     else:
-        slope, intercept = res[0], res[1]
         res[1] = slope
         res[0] = exp(intercept)
         if is_err(res[0]):

@@ -484,8 +484,10 @@ def transformed():
     n = R.randint(3, 10)
     xs = draw_data(n)
     ys = [cell(F(R.randint(1, 400), 4) * F(10) ** R.choice([0, 0, R.randint(-30, 30)])) for _ in range(n)]
+    if kind != 'lnreg' and R.random() < 0.4:
+        ys = draw_data(n)  # y far from 0 too
     line = [kind, ' '.join(text(x) for x in xs), ' '.join(text(y) for y in ys)]
-    if (kind != 'expreg' and min(xs) <= 0) or len(set(xs)) == 1:
+    if (kind != 'expreg' and min(xs) <= 0) or (kind != 'lnreg' and min(ys) <= 0) or len(set(xs)) == 1:
         return line, {'a': 'ERR', 'b': 'ERR'}
     X = [mpmath.log(mp(x)) if kind != 'expreg' else mp(x) for x in xs]
     Y = [mpmath.log(mp(y)) if kind != 'lnreg' else mp(y) for y in ys]
@@ -539,7 +541,8 @@ def main():
     print('# Offset and scaled data against exact fractions: written by gen_offset_vectors.py.')
     rows = named()
     for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, ztest2list, zint2list, ftestlist, lrtest, anova1, anova2, lambda: regression(1), lambda: regression(2),
-                 lambda: regression(3), lambda: regression(4), chi2, prop1, prop2, pint2, int1list, linregf):
+                 lambda: regression(3), lambda: regression(4), chi2, prop1, prop2, pint2, int1list, linregf,
+                 transformed):
         rows += [make() for _ in range(CASES)]
     for inputs, results in rows:
         print(';'.join(inputs + [' '.join(f'{k}={v}' for k, v in results.items())]))
