@@ -102,11 +102,15 @@ oneside_bcd Residual(int kind, const oneside_bcd c[5], const oneside_bcd& x, con
     }
 }
 
-// The order of a polynomial kind's fit, 0 for the other kinds.
+// The order of the least-squares polynomial a kind's fit is (1 for the fits on logarithms, of the
+// lists FitLists makes), 0 for the other kinds.
 int PolynomialOrder(int kind)
 {
     switch (kind) {
-    case kStatLinear: return 1;
+    case kStatLinear:
+    case kStatLogarithmic:
+    case kStatExponential:
+    case kStatPower: return 1;
     case kStatQuadratic: return 2;
     case kStatCubic: return 3;
     case kStatQuartic: return 4;
@@ -114,16 +118,37 @@ int PolynomialOrder(int kind)
     }
 }
 
+// The lists of a kind's least-squares polynomial in place of xs and ys: of the fits on logarithms,
+// those of the lists less that of their first elements (LnRatio), whose fit differs in its intercept
+// alone and leaves the same residuals; false where a logarithm fails.
+bool FitLists(int kind, std::vector<oneside_bcd>* xs, std::vector<oneside_bcd>* ys)
+{
+    const auto logarithms = [](std::vector<oneside_bcd>* v) {
+        if (v->empty()) return true;
+        const oneside_bcd base = v->front();
+        for (oneside_bcd& c : *v) {
+            c = LnRatio(c, base);
+            if (ValueErrorCode(&c) != 0) return false;
+        }
+        return true;
+    };
+    if ((kind == kStatLogarithmic || kind == kStatPower) && !logarithms(xs)) return false;
+    return !(kind == kStatExponential || kind == kStatPower) || logarithms(ys);
+}
+
 // The residuals of a polynomial kind's exact fit, n of them; empty for the other kinds, where a list
 // cannot be read, and where the exact fit was not made.
 std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n)
 {
-    if (PolynomialOrder(kind) == 0 || ListGetSize(0, y) != n || (f != 0 && ListGetSize(0, f) != n)) return {};
+    // The residual list holds y - fit(x): of the exponential and power fits, not their residuals in
+    // logarithms.
+    if (PolynomialOrder(kind) == 0 || kind == kStatExponential || kind == kStatPower || ListGetSize(0, y) != n || (f != 0 && ListGetSize(0, f) != n)) return {};
     std::vector<oneside_bcd> xs(static_cast<std::size_t>(n)), ys(xs), fs(xs), out(xs);
     for (int i = 0; i < n; ++i) {
         if (StatListValue(0, x, i + 1, &xs[i]) != 0 || StatListValue(0, y, i + 1, &ys[i]) != 0) return {};
         if (f != 0 && StatListValue(0, f, i + 1, &fs[i]) != 0) return {};
     }
+    if (!FitLists(kind, &xs, &ys)) return {};
     const ExactFit exact =
         ExactPolynomialResiduals(xs.data(), ys.data(), f != 0 ? fs.data() : nullptr, n, PolynomialOrder(kind), out.data());
     return exact == ExactFit::kDone ? out : std::vector<oneside_bcd>{};
@@ -263,11 +288,12 @@ int RegressionFitStats(int kind, int x, int y, int f, oneside_bcd* mse, oneside_
         }
         sumY = Add(sumY, Mul(ys[i], fs[i]));
     }
-    if (!failed && PolynomialOrder(kind) > 0) {
+    std::vector<oneside_bcd> fitXs = xs, fitYs = ys;
+    if (!failed && PolynomialOrder(kind) > 0 && FitLists(kind, &fitXs, &fitYs)) {
         // The fit's own sums in exact arithmetic: the coefficients rounded to 15 digits, with raw
         // powers of x far from 0, leave residuals of their rounding.
         oneside_bcd exactMse{}, exactR2{};
-        const ExactFit exact = ExactPolynomialFitStats(xs.data(), ys.data(), f != 0 ? fs.data() : nullptr, n,
+        const ExactFit exact = ExactPolynomialFitStats(fitXs.data(), fitYs.data(), f != 0 ? fs.data() : nullptr, n,
                                                        PolynomialOrder(kind), &exactMse, &exactR2);
         if (exact == ExactFit::kErrorElement) exactMse = exactR2 = Error(kErrMath);
         if (exact == ExactFit::kDone || exact == ExactFit::kErrorElement) {

@@ -35,22 +35,6 @@ int Fail(unsigned code, complex_bcd* result)
     return 0;
 }
 
-// ln(v/base) of two positive values: of 1 + (v - base)/base where v lies near base, so that values
-// near 1E12 that differ in their last digits keep them (ln 1E12 to 15 digits keeps but three of
-// 1E-12); of the quotient elsewhere, and ln v - ln base where the quotient leaves the numbers.
-oneside_bcd LnRatio(const oneside_bcd& v, const oneside_bcd& base)
-{
-    using namespace dist_cell_math;
-    const Cell q = Div(v, base);
-    if (IsError(q) || IsZero(q)) return Difference(Ln(v), Ln(base));
-    if (Lt(Abs(Difference(q, One())), Half())) {
-        const Cell d = Div(Difference(v, base), base);
-        Cell r{};
-        return *RealLnOnePlus(&d, &r);
-    }
-    return Ln(q);
-}
-
 // Copies the list, taking ln of every element when asked: 0, or the error
 // number (3 for a logarithm that fails, 1 Break, 4 a full heap). The
 // logarithms are taken less ln of the first element, which goes into *base
@@ -67,7 +51,7 @@ int CopyList(const complex_bcd* list, bool logarithm, WorkList* out, oneside_bcd
         if (logarithm) {
             RealLn(&from[i], &to[i]);
             if (ValueErrorCode(&to[i]) != 0) return kErrMath;
-            to[i] = LnRatio(from[i], from[0]);
+            to[i] = ::LnRatio(from[i], from[0]);
             if (ValueErrorCode(&to[i]) != 0) return kErrMath;
         } else {
             to[i] = from[i];
@@ -124,6 +108,22 @@ int TransformedFit(Transform t, const complex_bcd* x, const complex_bcd* y, cons
 
 } // namespace
 } // namespace transformed_fits
+
+// Of 1 + (v - base)/base where v lies near base (ln 1E12 to 15 digits keeps but three digits of
+// 1E-12); of the quotient elsewhere, and ln v - ln base where the quotient leaves the numbers.
+oneside_bcd LnRatio(const oneside_bcd& v, const oneside_bcd& base)
+{
+    using namespace dist_cell_math;
+    if (!Gt(v, Zero()) || !Gt(base, Zero())) return ErrorCell(kErrMath);
+    const Cell q = Div(v, base);
+    if (IsError(q) || IsZero(q)) return Difference(Ln(v), Ln(base));
+    if (Lt(Abs(Difference(q, One())), Half())) {
+        const Cell d = Div(Difference(v, base), base);
+        Cell r{};
+        return *RealLnOnePlus(&d, &r);
+    }
+    return Ln(q);
+}
 
 int LogRegression(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, complex_bcd* result)
 {

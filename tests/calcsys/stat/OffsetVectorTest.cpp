@@ -302,9 +302,9 @@ protected:
                 {"cubicreg", {kStatCubic, {"a", "b", "c", "d", "r2", "mse"}}},
                 {"quartreg", {kStatQuartic, {"a", "b", "c", "d", "e", "r2", "mse"}}},
                 {"linregf", {kStatLinear, {"a", "b", "r", "r2"}}},
-                {"lnreg", {kStatLogarithmic, {"a", "b", "r"}}},
-                {"expreg", {kStatExponential, {"a", "b", "r"}}},
-                {"pwrreg", {kStatPower, {"a", "b", "r"}}}};
+                {"lnreg", {kStatLogarithmic, {"a", "b", "r", "r2", "mse"}}},
+                {"expreg", {kStatExponential, {"a", "b", "r", "r2", "mse"}}},
+                {"pwrreg", {kStatPower, {"a", "b", "r", "r2", "mse"}}}};
             const auto& [number, names] = kinds.at(kind);
             const std::vector<oneside_bcd> stored =
                 Regression(number, Split(f[1], ' '), Split(f[2], ' '), f.size() > 3 ? Split(f[3], ' ') : Texts{});

@@ -505,6 +505,9 @@ def transformed():
         return line, {'a': 'ERR', 'b': 'ERR'}
     if syy != 0:
         res['r'] = out(sxy / mpmath.sqrt(sxx * syy))
+        res['r2'] = out(sxy * sxy / (sxx * syy))
+    if n > 2:
+        res['mse'] = out(sum((y - my - slope * (x - mx)) ** 2 for x, y in zip(X, Y)) / (n - 2))
     return line, res
 
 

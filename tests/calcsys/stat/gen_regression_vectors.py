@@ -131,7 +131,17 @@ def residual(kind, c, x, y):
     return sub(fv.ln(y), add(fv.ln(c[0]), mul(c[1], fv.ln(x))))
 
 
-ORDERS = {9: 1, 11: 2, 12: 3, 13: 4}
+ORDERS = {9: 1, 11: 2, 12: 3, 13: 4, 14: 1, 15: 1, 16: 1}
+
+
+def fit_lists(kind, x, y):
+    """The lists of the kind's least-squares polynomial: of the fits on logarithms, the logarithms
+    less that of the first element; None where a logarithm fails."""
+    if kind in (14, 16):
+        x = [fv.ln_ratio(c, x[0]) for c in x]
+    if kind in (15, 16):
+        y = [fv.ln_ratio(c, y[0]) for c in y]
+    return None if any(is_err(c) for c in x + y) else (x, y)
 
 
 def exact_fit(kind, x, y, f):
@@ -139,6 +149,10 @@ def exact_fit(kind, x, y, f):
     fractions; None where a cell is an error value or the normal equations are singular."""
     if kind not in ORDERS or any(is_err(c) for c in x + y + (f or [])):
         return None
+    lists = fit_lists(kind, x, y)
+    if lists is None:
+        return None
+    x, y = lists
     p = ORDERS[kind]
     xs, ys = [fv.value_of(fv.f2d(c)) for c in x], [fv.value_of(fv.f2d(c)) for c in y]
     ws = [fv.value_of(fv.f2d(c)) for c in f] if f is not None else [fv.F(1)] * len(xs)
@@ -178,10 +192,12 @@ def exact_fit_stats(kind, x, y, f):
     dof = total - len(u)
     mse = rounded_or_error(sse / dof) if dof > 0 else err(MA)
     r2 = rounded_or_error(1 - sse / sst) if sst != 0 else err(MA)
-    return mse, (r2 if kind != 9 else None)
+    return mse, (r2 if kind not in (9, 14, 15, 16) else None)
 
 
 def exact_residuals(kind, x, y, f):
+    if kind in (15, 16):  # y - a·e^(bx) and y - a·x^b, not the residuals in logarithms
+        return None
     fit = exact_fit(kind, x, y, f)
     if fit is None:
         return None
