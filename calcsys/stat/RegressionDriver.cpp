@@ -142,7 +142,9 @@ std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n)
 {
     // The residual list holds y - fit(x): of the exponential and power fits, not their residuals in
     // logarithms.
-    if (PolynomialOrder(kind) == 0 || kind == kStatExponential || kind == kStatPower || ListGetSize(0, y) != n || (f != 0 && ListGetSize(0, f) != n)) return {};
+    if (PolynomialOrder(kind) == 0 || kind == kStatExponential || kind == kStatPower || ListGetSize(0, y) != n ||
+        (f != 0 && ListGetSize(0, f) != n))
+        return {};
     std::vector<oneside_bcd> xs(static_cast<std::size_t>(n)), ys(xs), fs(xs), out(xs);
     for (int i = 0; i < n; ++i) {
         if (StatListValue(0, x, i + 1, &xs[i]) != 0 || StatListValue(0, y, i + 1, &ys[i]) != 0) return {};

@@ -1,8 +1,9 @@
 // Replay of offset_vectors.txt (gen_offset_vectors.py): the Z and t tests and intervals (typed,
 // from lists, with frequencies), the one- and two-proportion tests and the two-proportion interval,
 // the chi-square test, the two-sample F test, the regression t test, the polynomial, logarithmic,
-// exponential and power regressions and the one- and two-factor analyses of variance on data
-// shifted by powers of ten and scaled by them, against exact fractions. Every
+// exponential and power regressions with their residual lists, the one- and two-variable sums and
+// the one- and two-factor analyses of variance on data shifted by powers of ten and scaled by them,
+// against exact fractions. Every
 // value shown has its ten digits right; an error is shown only where the line
 // says no value exists (ERR).
 #include "../memory/McsMemoryTest.h"
@@ -16,12 +17,14 @@
 #include "calcsys/stat/AnovaTwoWay.h"
 #include "calcsys/stat/ChiSquareFTests.h"
 #include "calcsys/stat/MeanTests.h"
+#include "calcsys/stat/OneTwoVarStats.h"
 #include "calcsys/stat/RegressionDriver.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/TestIntervals.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -97,10 +100,20 @@ protected:
         MainList(2, ys);
         if (!fs.empty()) MainList(3, fs);
         std::vector<oneside_bcd> out;
-        if (RunRegression(0, 0, kind, 1, 2, fs.empty() ? 0 : 3) != 0) return out;
+        // The residual list (list 4) of every kind but the exponential and power fits.
+        SetupSetByte(kResidListSetup, kind == kStatExponential || kind == kStatPower ? 0 : 4);
+        const int rc = RunRegression(0, 0, kind, 1, 2, fs.empty() ? 0 : 3);
+        SetupSetByte(kResidListSetup, 0);
+        if (rc != 0) return out;
         for (int i = 1; i <= ListGetSize(254, 0); ++i) {
             complex_bcd v{};
             ListGetElement(254, 0, i, &v);
+            out.push_back(v.re);
+        }
+        // then the residual list
+        for (int i = 1; i <= ListGetSize(0, 4); ++i) {
+            complex_bcd v{};
+            ListGetElement(0, 4, i, &v);
             out.push_back(v.re);
         }
         return out;
@@ -238,6 +251,23 @@ protected:
             r.observed = 1;
             const bool ok = ChiSquareTest(&r) == 0;
             got = {{"chi2", ok ? r.outChi2 : failed}, {"p", ok ? r.outP : failed}};
+        } else if (kind == "onevar" || kind == "twovar") {
+            const bool two = kind == "twovar";
+            MainList(1, Split(f[1], ' '));
+            MainList(2, Split(f[2], ' '));
+            if (two) MainList(3, Split(f[3], ' '));
+            const StatCalcSettings settings{20, 1, 2, 1, 2, 3};
+            EXPECT_EQ(WriteStatCalcSettings(&settings), 0);
+            const bool ok = (two ? TwoVarFromSettings() : OneVarFromSettings()) == 0;
+            // The store's elements in order (OneTwoVarStats.h).
+            const Texts one = {"n", "mean", "sum", "sum2", "sdn", "sd1", "min", "max"};
+            const Texts both = {"nx",  "meanx", "sumx", "sum2x", "sdnx", "sd1x", "minx", "maxx",
+                                "sxy", "meany", "sumy", "sum2y", "sdny", "sd1y", "miny", "maxy"};
+            const Texts& names = two ? both : one;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                complex_bcd v{};
+                got[names[i]] = ok && ListGetElement(254, 0, int(i) + 1, &v) == MCS_OK ? v.re : failed;
+            }
         } else if (kind == "prop1") {
             OnePropZTestRecord r;
             std::memset(&r, 0, sizeof r);
@@ -301,7 +331,7 @@ protected:
                 {"quadreg", {kStatQuadratic, {"a", "b", "c", "r2", "mse"}}},
                 {"cubicreg", {kStatCubic, {"a", "b", "c", "d", "r2", "mse"}}},
                 {"quartreg", {kStatQuartic, {"a", "b", "c", "d", "e", "r2", "mse"}}},
-                {"linregf", {kStatLinear, {"a", "b", "r", "r2"}}},
+                {"linregf", {kStatLinear, {"a", "b", "r", "r2", "mse"}}},
                 {"lnreg", {kStatLogarithmic, {"a", "b", "r", "r2", "mse"}}},
                 {"expreg", {kStatExponential, {"a", "b", "r", "r2", "mse"}}},
                 {"pwrreg", {kStatPower, {"a", "b", "r", "r2", "mse"}}}};
@@ -309,6 +339,9 @@ protected:
             const std::vector<oneside_bcd> stored =
                 Regression(number, Split(f[1], ' '), Split(f[2], ' '), f.size() > 3 ? Split(f[3], ' ') : Texts{});
             for (std::size_t i = 0; i < names.size(); ++i) got[names[i]] = i < stored.size() ? stored[i] : failed;
+            // e1, e2, ...: the residual list's elements
+            for (std::size_t i = names.size(); i < stored.size(); ++i)
+                got["e" + std::to_string(i - names.size() + 1)] = stored[i];
         }
         return got;
     }
@@ -328,8 +361,10 @@ TEST_F(OffsetVectors, EveryValueShownHasItsTenDigits)
         for (const std::string& pair : Split(f.back(), ' ')) {
             const std::size_t eq = pair.find('=');
             const std::string name = pair.substr(0, eq);
-            ASSERT_TRUE(got.count(name) == 1) << name << " in " << line;
-            failures += Check(name, got.at(name), pair.substr(eq + 1));
+            // The residual list e1, e2, ... is absent where the regression ended in an error.
+            const bool residual = name.size() > 1 && name[0] == 'e' && std::isdigit(static_cast<unsigned char>(name[1]));
+            ASSERT_TRUE(got.count(name) == 1 || residual) << name << " in " << line;
+            failures += Check(name, got.count(name) == 1 ? got.at(name) : ErrorCell(3), pair.substr(eq + 1));
         }
         EXPECT_EQ(failures, "") << line;
         ++lines;

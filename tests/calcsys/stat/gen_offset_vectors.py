@@ -258,6 +258,7 @@ def regression_line(p, xs, ys):
     sst = sum((y - my) ** 2 for y in ys)
     sse = sum((y - sum(c * x ** i for i, c in enumerate(u))) ** 2 for x, y in zip(xs, ys))
     res['mse'] = out(sse / (n - p - 1))
+    res.update(residuals([y - sum(c * x ** i for i, c in enumerate(u)) for x, y in zip(xs, ys)]))
     if p == 1:
         sxx = sum((x - sum(xs) / n) ** 2 for x in xs)
         sxy = sum((x - sum(xs) / n) * (y - my) for x, y in zip(xs, ys))
@@ -266,6 +267,12 @@ def regression_line(p, xs, ys):
     else:
         res['r2'] = 'ERR' if sst == 0 else out(1 - sse / sst)
     return line, res
+
+
+def residuals(values):
+    """e1, e2, ...: the residual list (ERR for the whole list where one of them is beyond the numbers)."""
+    res = {f'e{i + 1}': out(v) for i, v in enumerate(values)}
+    return {k: 'ERR' for k in res} if 'ERR' in res.values() else res
 
 
 def regression(p):
@@ -508,6 +515,35 @@ def transformed():
         res['r2'] = out(sxy * sxy / (sxx * syy))
     if n > 2:
         res['mse'] = out(sum((y - my - slope * (x - mx)) ** 2 for x, y in zip(X, Y)) / (n - 2))
+    if kind == 'lnreg':  # the residual list: y less the curve at x
+        res.update(residuals([mp(y) - a - slope * mpmath.log(mp(x)) for x, y in zip(xs, ys)]))
+    return line, res
+
+
+def sums_of(cells, fs):
+    n = sum(fs)
+    total = sum(c * f for c, f in zip(cells, fs))
+    m = total / n
+    ss = sum(f * (c - m) ** 2 for c, f in zip(cells, fs))
+    return {'n': out(n), 'mean': out(m), 'sum': out(total), 'sum2': out(sum(f * c * c for c, f in zip(cells, fs))),
+            'sdn': out(mpmath.sqrt(mp(ss / n))), 'sd1': out(mpmath.sqrt(mp(ss / (n - 1)))),
+            'min': out(min(cells)), 'max': out(max(cells))}
+
+
+def varsums():
+    """The one- and two-variable sums, with frequencies or without."""
+    n = R.randint(1, 10)
+    xs, ys = draw_data(n), draw_data(n)
+    fs = frequencies(n) if R.random() < 0.5 else [F(1)] * n
+    if sum(fs) < 2:
+        fs = [F(2)] * n
+    if R.random() < 0.5:
+        line = ['onevar', ' '.join(text(x) for x in xs), ' '.join(text(f) for f in fs)]
+        return line, sums_of(xs, fs)
+    line = ['twovar', ' '.join(text(x) for x in xs), ' '.join(text(y) for y in ys), ' '.join(text(f) for f in fs)]
+    res = {k + 'x': v for k, v in sums_of(xs, fs).items()}
+    res.update({k + 'y': v for k, v in sums_of(ys, fs).items() if k != 'n'})
+    res['sxy'] = out(sum(f * x * y for x, y, f in zip(xs, ys, fs)))
     return line, res
 
 
@@ -545,7 +581,7 @@ def main():
     rows = named()
     for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, ztest2list, zint2list, ftestlist, lrtest, anova1, anova2, lambda: regression(1), lambda: regression(2),
                  lambda: regression(3), lambda: regression(4), chi2, prop1, prop2, pint2, int1list, linregf,
-                 transformed):
+                 transformed, varsums):
         rows += [make() for _ in range(CASES)]
     for inputs, results in rows:
         print(';'.join(inputs + [' '.join(f'{k}={v}' for k, v in results.items())]))
