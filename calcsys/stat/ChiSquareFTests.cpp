@@ -37,7 +37,7 @@ struct Table {
     int rows = 0, cols = 0;
     std::vector<WideReal> counts, rowTotals, colTotals;
     WideReal grand{};
-    bool exact = true;
+    bool exact = true, unreadable = false;
 
     const WideReal& At(int i, int j) const { return counts[static_cast<std::size_t>((i - 1) * cols + j - 1)]; }
 };
@@ -71,6 +71,9 @@ int ReadTable(int matrix, int rows, int cols, Table* t)
         t->colTotals.push_back(Total(col, &t->exact));
     }
     t->grand = Total(t->counts, &t->exact);
+    t->unreadable = wide_real::IsError(t->grand);
+    for (const WideReal& total : t->rowTotals) t->unreadable = t->unreadable || wide_real::IsError(total);
+    for (const WideReal& total : t->colTotals) t->unreadable = t->unreadable || wide_real::IsError(total);
     return 0;
 }
 
@@ -96,9 +99,14 @@ WideReal ScaledDeviation(const Table& t, int i, int j)
     return exact_sum::SumOfProducts(xs, fs, &inexact);
 }
 
-// (O - E)/√E of the cell (i, j) whose expected count is e.
+// (O - E)/√E of the cell (i, j) whose expected count is e; from the counts as they are where a total
+// is no number (a count whose nibbles are no digits).
 Cell Standardised(const Table& t, int i, int j, const Cell& e)
 {
+    if (t.unreadable) {
+        const Cell s = Sqrt(e);
+        return Sub(Div(wide_real::ToCell(t.At(i, j)), s), s);
+    }
     const WideReal d = wide_real::Div(ScaledDeviation(t, i, j), t.grand);
     return wide_real::ToCellOrZero(wide_real::Div(d, wide_real::Sqrt(wide_real::Of(e))));
 }

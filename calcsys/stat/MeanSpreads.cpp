@@ -1,6 +1,7 @@
 // The shared steps of the tests of means and the confidence intervals.
 #include "calcsys/stat/MeanSpreads.h"
 
+#include "calcsys/numbers/CellDigits.h"
 #include "calcsys/numbers/linalg/ExactSum.h"
 #include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/stat/DistCellMath.h"
@@ -42,14 +43,23 @@ Cell MeansDiffer(int mode, int list1, int freq1, const Cell& n1, const Cell& mea
     return IsError(d) ? plain : d;
 }
 
+namespace {
+
+// A value whose digits the exact products can read: no error value, every nibble a digit.
+bool Readable(const Cell& c) { return !IsError(c) && DecimalDigitsOf(c).sound; }
+
+} // namespace
+
 Cell ProportionLess(const Cell& x, const Cell& n, const Cell& p0)
 {
+    if (!Readable(x) || !Readable(n) || !Readable(p0)) return Difference(Div(x, n), p0);
     const WideReal X = wide_real::Of(x), N = wide_real::Of(n), P = wide_real::Of(p0);
     return wide_real::ToCellOrZero(wide_real::Div(exact_sum::Value({{1, {X}}, {-1, {N, P}}}), N));
 }
 
 Cell ProportionsDiffer(const Cell& x1, const Cell& n1, const Cell& x2, const Cell& n2)
 {
+    if (!Readable(x1) || !Readable(n1) || !Readable(x2) || !Readable(n2)) return Difference(Div(x1, n1), Div(x2, n2));
     const WideReal X1 = wide_real::Of(x1), N1 = wide_real::Of(n1), X2 = wide_real::Of(x2), N2 = wide_real::Of(n2);
     const WideReal d = exact_sum::Value({{1, {X1, N2}}, {-1, {X2, N1}}});
     return wide_real::ToCellOrZero(wide_real::Div(wide_real::Div(d, N1), N2));

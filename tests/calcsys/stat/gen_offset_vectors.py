@@ -14,9 +14,12 @@ Lines, fields split by ';' (lists as values split by ' '):
     KIND;INPUTS...;NAME=VALUE NAME=VALUE ...
 
 where VALUE is the right value to 20 digits (0 below 1E-99, as every result
-there), or ERR where none exists: a division by a spread of 0, a result beyond
-the numbers, and every value of a fit one of whose coefficients is beyond them. The replay test holds
-each value shown to 10 digits, or an error where the line says ERR.
+there), or ERR where none exists: a division by a spread of 0 or by a row or column
+total of 0, a logarithm of a value not above 0, a result beyond the numbers, every
+value of a fit one of whose coefficients is beyond them, and every residual of a list
+one of whose residuals is beyond them. The replay test holds each value shown to 10
+digits, or an error where the line says ERR. The residual lists of the exponential and
+power fits (y less a·e^(bx) and a·x^b) are not drawn.
 
 Run:  python3 gen_offset_vectors.py > offset_vectors.txt
 """
