@@ -21,7 +21,10 @@
 #include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/ExactPolynomialFit.h"
 #include "calcsys/stat/TransformedFits.h"
+#include "calcsys/stat/DistCellMath.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace regression_driver {
@@ -136,24 +139,104 @@ bool FitLists(int kind, std::vector<oneside_bcd>* xs, std::vector<oneside_bcd>* 
     return !(kind == kStatExponential || kind == kStatPower) || logarithms(ys);
 }
 
-// The residuals of a polynomial kind's exact fit, n of them; empty for the other kinds, where a list
-// cannot be read, and where the exact fit was not made.
-std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n)
+// e^u - 1 without the cancellation of e^u less 1 near u = 0: the series below |u| = 1/2.
+oneside_bcd ExpMinusOne(const oneside_bcd& u)
 {
-    // The residual list holds y - fit(x): of the exponential and power fits, not their residuals in
-    // logarithms.
-    if (PolynomialOrder(kind) == 0 || kind == kStatExponential || kind == kStatPower || ListGetSize(0, y) != n ||
-        (f != 0 && ListGetSize(0, f) != n))
-        return {};
-    std::vector<oneside_bcd> xs(static_cast<std::size_t>(n)), ys(xs), fs(xs), out(xs);
+    using namespace dist_cell_math;
+    if (!Lt(Abs(u), Half())) return Difference(Exp(u), One());
+    Cell sum = u, term = u;
+    for (std::int16_t k = 2; k < 40; ++k) {
+        term = Div(Mul(term, u), Int(k));
+        const Cell next = real_cell::Of(RealAdd, sum, term);
+        if (Eq(next, sum)) break;
+        sum = next;
+    }
+    return sum;
+}
+
+// The bound on the error of the exact fit's residual rho_i in logarithms that the logarithms'
+// rounding leaves: each logarithm of a cell is within kLnNoise of its size (a quotient and its
+// logarithm each rounded to 15 digits, 2 units of the last digit at most), and such an error in
+// every element moves the fit's value at x_i by at most D (1 + |x_i - m| sqrt(W / Sxx)), D the
+// largest of them (W the sum of the weights, m and Sxx the mean and the sum of squares of x).
+// The power fit's logarithms of x count times the slope.
+struct LogNoise {
+    oneside_bcd largest{}, spread{}, mean{}, first{};
+};
+
+constexpr const char* kLnNoise = "2E-14";
+
+LogNoise LogNoiseOf(const std::vector<oneside_bcd>& xs, const std::vector<oneside_bcd>& ys,
+                    const std::vector<oneside_bcd>& ws, const oneside_bcd& slope, bool logX)
+{
+    using namespace dist_cell_math;
+    LogNoise noise;
+    noise.first = xs.front();
+    Cell biggest = Zero(), total = Zero(), sum = Zero();
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const Cell part = logX ? real_cell::Of(RealAdd, Abs(ys[i]), Abs(Mul(slope, xs[i]))) : Abs(ys[i]);
+        if (Gt(part, biggest)) biggest = part;
+        total = real_cell::Of(RealAdd, total, ws[i]);
+        sum = real_cell::Of(RealAdd, sum, Mul(ws[i], Difference(xs[i], noise.first)));
+    }
+    noise.mean = Div(sum, total);
+    Cell sxx = Zero();
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const Cell d = Difference(Difference(xs[i], noise.first), noise.mean);
+        sxx = real_cell::Of(RealAdd, sxx, Mul(ws[i], Mul(d, d)));
+    }
+    noise.largest = Mul(biggest, Text(kLnNoise));
+    noise.spread = Sqrt(Div(total, sxx));
+    return noise;
+}
+
+// A residual y (1 - e^-rho) has its ten digits where the bound N on rho's error is below
+// 5E-11 |e^rho - 1| (the residual's relative error is N / |e^rho - 1|): the residual is no
+// rounding noise of the logarithms.
+bool ResidualAboveLogNoise(const oneside_bcd& rho, const oneside_bcd& x, const LogNoise& noise)
+{
+    using namespace dist_cell_math;
+    const Cell offCentre = Abs(Difference(Difference(x, noise.first), noise.mean));
+    const Cell bound = Mul(noise.largest, real_cell::Of(RealAdd, Two(), Mul(offCentre, noise.spread)));
+    const Cell change = ExpMinusOne(rho);
+    if (IsError(change)) return true;  // e^rho beyond the numbers: a relative error far below N
+    return Lt(Mul(bound, Text("2E10")), Abs(change));
+}
+
+// y - a e^(bx) (y - a x^b) from the residual rho of the fit in logarithms: y (1 - e^-rho), near
+// rho = 0 by -y (e^-rho - 1), and e^(ln y - rho) where e^-rho leaves the numbers.
+oneside_bcd ResidualOfLogResidual(const oneside_bcd& y, const oneside_bcd& rho)
+{
+    using namespace dist_cell_math;
+    if (Lt(Abs(rho), Half())) return Neg(Mul(y, ExpMinusOne(Neg(rho))));
+    return Difference(y, Exp(Difference(Ln(y), rho)));
+}
+
+// The residuals of a polynomial kind's exact fit, n of them; empty for the other kinds, where a list
+// cannot be read, and where the exact fit was not made. Of the exponential and power fits, y less
+// the curve, from the exact fit of the logarithms (slope: the fit's b), Ma ERROR where the
+// logarithms' rounding leaves no ten digits.
+std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n, const oneside_bcd& slope)
+{
+    if (PolynomialOrder(kind) == 0 || ListGetSize(0, y) != n || (f != 0 && ListGetSize(0, f) != n)) return {};
+    std::vector<oneside_bcd> xs(static_cast<std::size_t>(n)), ys(xs), fs(xs.size(), real_cell::Small(1)), out(xs);
     for (int i = 0; i < n; ++i) {
         if (StatListValue(0, x, i + 1, &xs[i]) != 0 || StatListValue(0, y, i + 1, &ys[i]) != 0) return {};
         if (f != 0 && StatListValue(0, f, i + 1, &fs[i]) != 0) return {};
     }
-    if (!FitLists(kind, &xs, &ys)) return {};
-    const ExactFit exact =
-        ExactPolynomialResiduals(xs.data(), ys.data(), f != 0 ? fs.data() : nullptr, n, PolynomialOrder(kind), out.data());
-    return exact == ExactFit::kDone ? out : std::vector<oneside_bcd>{};
+    std::vector<oneside_bcd> fitXs = xs, fitYs = ys;
+    if (!FitLists(kind, &fitXs, &fitYs)) return {};
+    const ExactFit exact = ExactPolynomialResiduals(fitXs.data(), fitYs.data(), f != 0 ? fs.data() : nullptr, n,
+                                                    PolynomialOrder(kind), out.data());
+    if (exact != ExactFit::kDone) return {};
+    if (kind != kStatExponential && kind != kStatPower) return out;
+    const LogNoise noise = LogNoiseOf(fitXs, fitYs, fs, slope, kind == kStatPower);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (ValueErrorCode(&out[i]) != 0) continue;
+        out[i] = ResidualAboveLogNoise(out[i], fitXs[i], noise) ? ResidualOfLogResidual(ys[i], out[i])
+                                                                : Error(kErrMath);
+    }
+    return out;
 }
 
 int Parameters(int kind)
@@ -338,7 +421,7 @@ int StoreResidualList(int x, int y, int f, int kind, const RegressionCoefficient
     if (target == 0) return 0;
     const int n = ListGetSize(0, x);
     if (n <= 0) return kErrMemory;
-    const std::vector<oneside_bcd> exact = regression_driver::ExactResiduals(x, y, f, kind, n);
+    const std::vector<oneside_bcd> exact = regression_driver::ExactResiduals(x, y, f, kind, n, coefficients->slot[1].re);
     if (ListCreateReplace(0, 0, n) != MCS_OK) return kErrMemory;
     oneside_bcd c[5]{};
     for (int i = 0; i < 5; ++i) c[i] = coefficients->slot[i].re;

@@ -110,7 +110,7 @@ int TransformedFit(Transform t, const complex_bcd* x, const complex_bcd* y, cons
 } // namespace transformed_fits
 
 // Of 1 + (v - base)/base where v lies near base (ln 1E12 to 15 digits keeps but three digits of
-// 1E-12); of the quotient elsewhere, and ln v - ln base where the quotient leaves the numbers.
+// 1E-12), the two scaled alike by a power of ten near 1/base; of the quotient elsewhere, and ln v - ln base where the quotient leaves the numbers.
 oneside_bcd LnRatio(const oneside_bcd& v, const oneside_bcd& base)
 {
     using namespace dist_cell_math;
@@ -118,7 +118,12 @@ oneside_bcd LnRatio(const oneside_bcd& v, const oneside_bcd& base)
     const Cell q = Div(v, base);
     if (IsError(q) || IsZero(q)) return Difference(Ln(v), Ln(base));
     if (Lt(Abs(Difference(q, One())), Half())) {
-        const Cell d = Div(Difference(v, base), base);
+        // Both brought near 1 first: the difference of values near 1E-99 lies below the numbers.
+        const int shift = -RealExponent(&base);
+        Cell near = v, unit = base;
+        RealScalePow10(&v, &near, shift);
+        RealScalePow10(&base, &unit, shift);
+        const Cell d = Div(Difference(near, unit), unit);
         Cell r{};
         return *RealLnOnePlus(&d, &r);
     }

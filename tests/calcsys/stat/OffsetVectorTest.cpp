@@ -100,8 +100,8 @@ protected:
         MainList(2, ys);
         if (!fs.empty()) MainList(3, fs);
         std::vector<oneside_bcd> out;
-        // The residual list (list 4) of every kind but the exponential and power fits.
-        SetupSetByte(kResidListSetup, kind == kStatExponential || kind == kStatPower ? 0 : 4);
+        // The residual list (list 4).
+        SetupSetByte(kResidListSetup, 4);
         const int rc = RunRegression(0, 0, kind, 1, 2, fs.empty() ? 0 : 3);
         SetupSetByte(kResidListSetup, 0);
         if (rc != 0) return out;

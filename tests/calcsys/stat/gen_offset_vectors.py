@@ -18,8 +18,9 @@ there), or ERR where none exists: a division by a spread of 0 or by a row or col
 total of 0, a logarithm of a value not above 0, a result beyond the numbers, every
 value of a fit one of whose coefficients is beyond them, and every residual of a list
 one of whose residuals is beyond them. The replay test holds each value shown to 10
-digits, or an error where the line says ERR. The residual lists of the exponential and
-power fits (y less a·e^(bx) and a·x^b) are not drawn.
+digits, or an error where the line says ERR. A residual of the exponential or power fit (y
+less a·e^(bx) or a·x^b) is ERR also where above_log_noise finds it within the rounding noise of
+the logarithms of 15 digits the fit is made on.
 
 Run:  python3 gen_offset_vectors.py > offset_vectors.txt
 """
@@ -520,7 +521,73 @@ def transformed():
         res['mse'] = out(sum((y - my - slope * (x - mx)) ** 2 for x, y in zip(X, Y)) / (n - 2))
     if kind == 'lnreg':  # the residual list: y less the curve at x
         res.update(residuals([mp(y) - a - slope * mpmath.log(mp(x)) for x, y in zip(xs, ys)]))
+    else:  # y less a·e^(bx) or a·x^b, ERR where the residual is the logarithms' rounding noise
+        values = residuals([mp(y) - a * mpmath.exp(slope * x) for x, y in zip(X, ys)])
+        for i in range(n):
+            if not above_log_noise(kind == 'pwrreg', xs, ys, slope, Y[i] - icept - slope * X[i], i):
+                values[f'e{i + 1}'] = 'ERR'
+        res.update(values)
     return line, res
+
+
+def above_log_noise(power, xs, ys, slope, rho, i):
+    """Whether a residual of the exponential or power fit keeps its ten digits: the fit is made on
+    ln(y/y1) (and ln(x/x1)) in cells of 15 digits, each within 2E-14 of its size, which moves the
+    residual in logarithms rho_i by at most N = D (2 + |x_i - m| sqrt(n / Sxx)) (D the largest such
+    error, the power fit's logarithms of x counted times the slope; m and Sxx the mean and the sum
+    of squares of the fit's x); the residual y (1 - e^-rho) keeps ten digits where N is below
+    5E-11 |e^rho - 1|. Elsewhere it is the noise of that rounding: ERR."""
+    Y = [mpmath.log(mp(y) / mp(ys[0])) for y in ys]
+    X = [mpmath.log(mp(x) / mp(xs[0])) if power else mp(x) - mp(xs[0]) for x in xs]
+    largest = max(abs(y) + (abs(slope * x) if power else 0) for x, y in zip(X, Y)) * mpmath.mpf('2E-14')
+    m = sum(X) / len(X)
+    sxx = sum((x - m) ** 2 for x in X)
+    bound = largest * (2 + abs(X[i] - m) * mpmath.sqrt(len(X) / sxx))
+    return bound * mpmath.mpf('2E10') < abs(mpmath.expm1(rho))
+
+
+def transformed_line(kind, xs, ys):
+    """One exponential or power fit with its residual list, to 50 digits."""
+    n = len(xs)
+    line = [kind, ' '.join(text(x) for x in xs), ' '.join(text(y) for y in ys)]
+    X = [mp(x) if kind == 'expreg' else mpmath.log(mp(x)) for x in xs]
+    Y = [mpmath.log(mp(y)) for y in ys]
+    mx, my = sum(X) / n, sum(Y) / n
+    sxx = sum((x - mx) ** 2 for x in X)
+    if sxx == 0:
+        return line, {'a': 'ERR', 'b': 'ERR'}
+    slope = sum((x - mx) * (y - my) for x, y in zip(X, Y)) / sxx
+    icept = my - slope * mx
+    a = mpmath.exp(icept)
+    res = {'a': out(a), 'b': out(slope)}
+    if 'ERR' in res.values():
+        return line, {'a': 'ERR', 'b': 'ERR'}
+    values = residuals([mp(y) - a * mpmath.exp(slope * x) for x, y in zip(X, ys)])
+    for i in range(n):
+        if not above_log_noise(kind == 'pwrreg', xs, ys, slope, Y[i] - icept - slope * X[i], i):
+            values[f'e{i + 1}'] = 'ERR'
+    res.update(values)
+    return line, res
+
+
+def curve_beyond():
+    """Exponential and power fits whose e^(bx) or x^b leaves the numbers while a·e^(bx) and a·x^b
+    stay in them: x far from 0 (log-uniform exponent), y a growing curve times 10^k with a spread
+    of its own, k log-uniform over the range."""
+    kind = R.choice(['expreg', 'pwrreg'])
+    n = R.randint(3, 8)
+    if kind == 'expreg':
+        step = F(10) ** R.randint(-3, 2)
+        x0 = F(R.randint(1, 99)) * F(10) ** R.randint(0, 4)
+        xs = [cell(x0 + i * step) for i in range(n)]
+    else:
+        x0 = F(10) ** R.randint(-99, 98 - n)  # the largest x below 1E99
+        xs = [cell(x0 * F(R.randint(10, 99), 10) ** (i + 1)) for i in range(n)]
+    k = R.randint(-99, 99)
+    ys = [cell(F(R.randint(100, 999) * (i + 1), 100) * F(10) ** k) for i in range(n)]
+    if R.random() < 0.3:  # y far from 0 against its spread
+        ys = [cell(F(10) ** k + F(R.randint(1, 400), 4) * F(10) ** (k - R.randint(3, 14))) for _ in range(n)]
+    return transformed_line(kind, xs, ys)
 
 
 def sums_of(cells, fs):
@@ -576,6 +643,12 @@ def named():
     lines.append(chi2_line([[e14 + 1, e14], [e14, e14 + 1]]))
     lines.append(prop1_line(e14 + 1, 3 * e14, cell(F(1, 3))))
     lines.append(prop2_line(e14 + 1, 3 * e14, e14, 3 * e14))
+    lines.append(transformed_line('expreg', [F(240), F(241), F(242), F(243)],
+                                  [F('1.70088776356758E54'), F('5.1E54'), F('1.2E55'), F('3.5E55')]))
+    lines.append(transformed_line('expreg', [F(240), F(241), F(242), F(243)],
+                                  [F('1.70088776356758E54'), F('4.62349229995409E54'), F('1.25679551029855E55'),
+                                   F('3.41632439773347E55')]))
+    lines.append(transformed_line('pwrreg', [F('1E90'), F('2E90'), F('3E90')], [F('1E40'), F('2.9E40'), F('4.6E40')]))
     return lines
 
 
@@ -584,7 +657,7 @@ def main():
     rows = named()
     for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, ztest2list, zint2list, ftestlist, lrtest, anova1, anova2, lambda: regression(1), lambda: regression(2),
                  lambda: regression(3), lambda: regression(4), chi2, prop1, prop2, pint2, int1list, linregf,
-                 transformed, varsums):
+                 transformed, varsums, curve_beyond):
         rows += [make() for _ in range(CASES)]
     for inputs, results in rows:
         print(';'.join(inputs + [' '.join(f'{k}={v}' for k, v in results.items())]))

@@ -195,14 +195,61 @@ def exact_fit_stats(kind, x, y, f):
     return mse, (r2 if kind not in (9, 14, 15, 16) else None)
 
 
+def exp_minus_one(u):
+    """e^u - 1: the series below |u| = 1/2, each term and sum rounded as the calculator's."""
+    if is_err(u) or not abs(fv.value_of(u)) < fv.F(1, 2):
+        return cv.sub(fv.exp(u), num(1))
+    total = term = u
+    for k in range(2, 40):
+        term = div(mul(term, u), num(k))
+        nxt = cv.add(total, term)
+        if fv.value_of(nxt) == fv.value_of(total):
+            break
+        total = nxt
+    return total
+
+
+LN_NOISE = fv.F(2, 10 ** 14)
+
+
+def above_log_noise(kind, xs, ys, ws, slope, i, rho):
+    """The residual of the exponential or power fit holds ten digits: rho's error bound N, from
+    each logarithm's rounding (LN_NOISE of its size; the power fit's of x times the slope), moved
+    by the fit at x_i by 2 + |x_i - m| sqrt(W / Sxx), lies below 5E-11 |e^rho - 1|."""
+    largest = max(abs(yv) + (abs(slope * xv) if kind == 16 else 0) for xv, yv in zip(xs, ys)) * LN_NOISE
+    total = sum(ws)
+    m = sum(w * (xv - xs[0]) for w, xv in zip(ws, xs)) / total
+    sxx = sum(w * (xv - xs[0] - m) ** 2 for w, xv in zip(ws, xs))
+    bound = largest * (2 + abs(xs[i] - xs[0] - m) * math.sqrt(total / sxx))
+    return bound * 2E10 < abs(math.expm1(min(float(rho), 700.0)))
+
+
+def residual_of_log_residual(y, rho):
+    """y (1 - e^-rho): -y (e^-rho - 1) near rho = 0, y - e^(ln y - rho) elsewhere."""
+    if abs(fv.value_of(rho)) < fv.F(1, 2):
+        return rv.real_negate(mul(y, exp_minus_one(rv.real_negate(rho))))
+    return cv.sub(y, fv.exp(cv.sub(fv.ln(y), rho)))
+
+
 def exact_residuals(kind, x, y, f):
-    if kind in (15, 16):  # y - a·e^(bx) and y - a·x^b, not the residuals in logarithms
-        return None
+    """The residual list of the exact fit; of the exponential and power fits y less the curve from
+    the exact fit's residuals in logarithms (Ma ERROR where those are rounding noise)."""
     fit = exact_fit(kind, x, y, f)
     if fit is None:
         return None
-    u, xs, ys, _ = fit
-    return [rounded_or_error(yi - sum(c * xi ** b for b, c in enumerate(u))) for xi, yi in zip(xs, ys)]
+    u, xs, ys, ws = fit
+    logs = [rounded_or_error(yi - sum(c * xi ** b for b, c in enumerate(u))) for xi, yi in zip(xs, ys)]
+    if kind not in (15, 16):
+        return logs
+    out = []
+    for i, rho in enumerate(logs):
+        if is_err(rho):
+            out.append(rho)
+        elif above_log_noise(kind, xs, ys, ws, u[1], i, fv.value_of(rho)):
+            out.append(residual_of_log_residual(y[i], rho))
+        else:
+            out.append(err(MA))
+    return out
 
 
 def fit_stats(kind, c, x, y, f):
