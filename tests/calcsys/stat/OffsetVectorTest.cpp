@@ -1,5 +1,6 @@
 // Replay of offset_vectors.txt (gen_offset_vectors.py): the Z and t tests and intervals (typed,
-// from lists, with frequencies), the one- and two-proportion tests and the two-proportion interval,
+// from lists, with frequencies; intervals with an end near 0), the one- and two-proportion tests
+// and intervals,
 // the chi-square test, the two-sample F test, the regression t test, the polynomial, logarithmic,
 // exponential and power regressions with their residual lists, the one- and two-variable sums and
 // the one- and two-factor analyses of variance on data shifted by powers of ten and scaled by them,
@@ -294,6 +295,47 @@ protected:
             r.x2 = Num(f[4].c_str());
             r.n2 = Num(f[5].c_str());
             const bool ok = TwoPropZInterval(&r) == 0;
+            got = {{"left", ok ? r.outLeft : failed}, {"right", ok ? r.outRight : failed}};
+        } else if (kind == "zint1" || kind == "tint1") {
+            bool ok = false;
+            if (kind == "zint1") {
+                OneSampleZIntervalRecord r;
+                std::memset(&r, 0, sizeof r);
+                r.level = Num(f[1].c_str());
+                r.sigma = Num(f[2].c_str());
+                r.mean = Num(f[3].c_str());
+                r.n = Num(f[4].c_str());
+                ok = OneSampleZInterval(0, &r) == 0;
+                got = {{"left", ok ? r.outLeft : failed}, {"right", ok ? r.outRight : failed}};
+            } else {
+                OneSampleTIntervalRecord r;
+                std::memset(&r, 0, sizeof r);
+                r.level = Num(f[1].c_str());
+                r.sx = Num(f[2].c_str());
+                r.mean = Num(f[3].c_str());
+                r.n = Num(f[4].c_str());
+                ok = OneSampleTInterval(0, &r) == 0;
+                got = {{"left", ok ? r.outLeft : failed}, {"right", ok ? r.outRight : failed}};
+            }
+        } else if (kind == "tint2") {
+            TwoSampleTIntervalRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.level = Num(f[1].c_str());
+            r.mean1 = Num(f[2].c_str());
+            r.sx1 = Num(f[3].c_str());
+            r.n1 = Num(f[4].c_str());
+            r.mean2 = Num(f[5].c_str());
+            r.sx2 = Num(f[6].c_str());
+            r.n2 = Num(f[7].c_str());
+            const bool ok = TwoSampleTInterval(0, &r) == 0;
+            got = {{"left", ok ? r.outLeft : failed}, {"right", ok ? r.outRight : failed}};
+        } else if (kind == "pint1") {
+            OnePropZIntervalRecord r;
+            std::memset(&r, 0, sizeof r);
+            r.level = Num(f[1].c_str());
+            r.x = Num(f[2].c_str());
+            r.n = Num(f[3].c_str());
+            const bool ok = OnePropZInterval(&r) == 0;
             got = {{"left", ok ? r.outLeft : failed}, {"right", ok ? r.outRight : failed}};
         } else if (kind == "zint1list" || kind == "tint1list" || kind == "ztest1list") {
             StatList(1, Split(f[3], ' '));

@@ -590,6 +590,82 @@ def curve_beyond():
     return transformed_line(kind, xs, ys)
 
 
+def exact_cell(v):
+    """An mpmath value as a cell of 15 digits."""
+    return cell(F(mpmath.nstr(v, 40, min_fixed=1, max_fixed=0)))
+
+
+def ends(c, m):
+    """The interval c -+ m: ERR for both where an end cancels to below 1E-4 of |c| + |m| (end_cancels:
+    the rounding of c and m to 15 digits leaves it no ten digits)."""
+    left, right = c - m, c + m
+    if end_cancels(c, m, left) or end_cancels(c, m, right):
+        return {'left': 'ERR', 'right': 'ERR'}
+    return {'left': out(left), 'right': out(right)}
+
+
+def end_cancels(c, m, end):
+    return abs(end) * 10 ** 4 < abs(c) + abs(m)
+
+
+def cancelling_ratio():
+    """1 + delta: delta log-uniform from 1E-16 to 1 with either sign, or 0."""
+    if R.random() < 0.1:
+        return mpmath.mpf(1)
+    return 1 + R.choice([1, -1]) * mpmath.power(10, R.uniform(-16, 0))
+
+
+def interval_near_zero():
+    """Intervals typed and from lists with an end near 0 against its parts: the half width drawn
+    against the centre times 1 + delta (delta log-uniform down to 1E-16), the level that gives it,
+    the spread scaled log-uniform over the range."""
+    kind = R.choice(['zint1', 'tint1', 'tint2', 'pint1', 'pint2'])
+    level_of_z = lambda z: cell(F(mpmath.nstr(mpmath.erf(z / mpmath.sqrt(2)), 40)))  # noqa: E731
+    z_of = lambda level: mpmath.sqrt(2) * mpmath.erfinv(mp(level))  # noqa: E731
+    q = mpmath.power(10, R.uniform(-1, 0.55))  # the critical value aimed at
+    if kind in ('zint1', 'tint1'):
+        n = R.randint(2, 60)
+        s = exact_cell(mpmath.power(10, R.uniform(-90, 90)))
+        if kind == 'zint1':
+            level = level_of_z(q)
+            k = z_of(level)
+        else:
+            level = cell(F(mpmath.nstr(1 - two_sided_t(q, n - 1), 40)))
+            k = critical_t(n - 1, 1 - mp(level))
+        m = k * mp(s) / mpmath.sqrt(n)
+        c = exact_cell(R.choice([1, -1]) * q * mp(s) / mpmath.sqrt(n) * cancelling_ratio())
+        return [kind, text(level), text(s), text(c), str(n)], ends(mp(c), m)
+    if kind == 'tint2':
+        n1, n2 = R.randint(2, 40), R.randint(2, 40)
+        e = R.uniform(-90, 90)
+        sx1, sx2 = (exact_cell(mpmath.power(10, e + R.uniform(-1, 1))) for _ in range(2))
+        a, b = sx1 ** 2 / n1, sx2 ** 2 / n2
+        df = mp((a + b) ** 2 / (a ** 2 / (n1 - 1) + b ** 2 / (n2 - 1)))
+        level = cell(F(mpmath.nstr(1 - two_sided_t(q, df), 40)))
+        se = mpmath.sqrt(mp(a + b))
+        m = critical_t(df, 1 - mp(level)) * se
+        m2 = exact_cell(mpmath.power(10, e + R.uniform(-1, 3)) * R.choice([1, -1]))
+        m1 = exact_cell(mp(m2) + R.choice([1, -1]) * q * se * cancelling_ratio())
+        c = mp(m1 - m2)
+        return ['tint2', text(level), text(m1), text(sx1), str(n1), text(m2), text(sx2), str(n2)], ends(c, m)
+    n = cell(int(mpmath.floor(mpmath.power(10, R.uniform(1, 14.99)))))
+    if kind == 'pint1':
+        x = cell(R.randint(1, int(min(n - 1, 10 ** R.randint(1, 14)))))
+        p = x / n
+        se = mpmath.sqrt(mp(p * (1 - p) / n))
+        z = mp(p) / se
+        level = level_of_z(z) if z < 6 else level_of_z(q)
+        return ['pint1', text(level), text(x), text(n)], ends(mp(p), z_of(level) * se)
+    x1 = cell(R.randint(0, int(n)))
+    n2 = cell(int(n) * R.choice([1, 2, 3]) + R.randint(-3, 3))
+    x2 = cell(max(0, min(int(n2), int(round(x1 * n2 / n)) + R.randint(-30, 30))))
+    p1, p2 = x1 / n, x2 / n2
+    se = mpmath.sqrt(mp(p1 * (1 - p1) / n + p2 * (1 - p2) / n2))
+    z = abs(mp(p1 - p2)) / se if se != 0 else mpmath.mpf(9)
+    level = level_of_z(z) if 0 < z < 6 else level_of_z(q)
+    return ['pint2', text(level), text(x1), text(n), text(x2), text(n2)], ends(mp(p1 - p2), z_of(level) * se)
+
+
 def sums_of(cells, fs):
     n = sum(fs)
     total = sum(c * f for c, f in zip(cells, fs))
@@ -657,7 +733,7 @@ def main():
     rows = named()
     for make in (ztest1, ttest1, ttest2, ttestlist, ttest2list, ztest2list, zint2list, ftestlist, lrtest, anova1, anova2, lambda: regression(1), lambda: regression(2),
                  lambda: regression(3), lambda: regression(4), chi2, prop1, prop2, pint2, int1list, linregf,
-                 transformed, varsums, curve_beyond):
+                 transformed, varsums, curve_beyond, interval_near_zero):
         rows += [make() for _ in range(CASES)]
     for inputs, results in rows:
         print(';'.join(inputs + [' '.join(f'{k}={v}' for k, v in results.items())]))
