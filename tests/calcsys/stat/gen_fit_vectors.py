@@ -360,12 +360,15 @@ def polynomial(x, y, f, p):
 
 
 def ln_ratio(v, base):
-    """ln(v/base): of 1 + (v - base)/base where the quotient lies within 1/2 of 1, of the quotient
+    """ln(v/base): of 1 + (v - base)/base where the quotient lies within 1/2 of 1 (the two scaled
+    alike by a power of ten near 1/base), of the quotient
     elsewhere, ln v - ln base where the quotient is 0 or an error."""
     q = div(v, base)
     if is_err(q) or rv.real_value(q) == 0:
         return cv.sub(ln(v), ln(base))
     if abs(rv.real_value(cv.sub(q, num(1)))) < F(1, 2):
+        shift = -rv.real_exponent(base)  # both near 1: a difference near 1E-99 is below the numbers
+        v, base = rv.scale_pow10(v, shift), rv.scale_pow10(base, shift)
         return cv.kfun("ln1p", div(cv.sub(v, base), base))
     return ln(q)
 

@@ -20,7 +20,8 @@ value of a fit one of whose coefficients is beyond them, and every residual of a
 one of whose residuals is beyond them. The replay test holds each value shown to 10
 digits, or an error where the line says ERR. A residual of the exponential or power fit (y
 less a·e^(bx) or a·x^b) is ERR also where above_log_noise finds it within the rounding noise of
-the logarithms of 15 digits the fit is made on.
+the logarithms of 15 digits the fit is made on, and both ends of an interval are ERR where
+end_cancels finds an end below 1E-4 of its centre and half width together.
 
 Run:  python3 gen_offset_vectors.py > offset_vectors.txt
 """
