@@ -154,12 +154,12 @@ oneside_bcd ExpMinusOne(const oneside_bcd& u)
     return sum;
 }
 
-// The bound on the error of the exact fit's residual rho_i in logarithms that the logarithms'
-// rounding leaves: each logarithm of a cell is within kLnNoise of its size (a quotient and its
-// logarithm each rounded to 15 digits, 2 units of the last digit at most), and such an error in
-// every element moves the fit's value at x_i by at most D (1 + |x_i - m| sqrt(W / Sxx)), D the
-// largest of them (W the sum of the weights, m and Sxx the mean and the sum of squares of x).
-// The power fit's logarithms of x count times the slope.
+// The bound on the error of the exact fit's residual rho_i that the logarithms' rounding leaves:
+// each logarithm of a cell is within kLnNoise of its size (a quotient and its logarithm each
+// rounded to 15 digits, 2 units of the last digit at most), and such an error in every element
+// moves y_i by D and the fit's value at x_i by at most D (1 + |x_i - m| sqrt(W / Sxx)), D the
+// largest of them (W the sum of the weights, m and Sxx the mean and the sum of squares of x):
+// N = D (2 + |x_i - m| sqrt(W / Sxx)). The logarithms of x count times the slope.
 struct LogNoise {
     oneside_bcd largest{}, spread{}, mean{}, first{};
 };
@@ -167,14 +167,14 @@ struct LogNoise {
 constexpr const char* kLnNoise = "2E-14";
 
 LogNoise LogNoiseOf(const std::vector<oneside_bcd>& xs, const std::vector<oneside_bcd>& ys,
-                    const std::vector<oneside_bcd>& ws, const oneside_bcd& slope, bool logX)
+                    const std::vector<oneside_bcd>& ws, const oneside_bcd& slope, bool logX, bool logY)
 {
     using namespace dist_cell_math;
     LogNoise noise;
     noise.first = xs.front();
     Cell biggest = Zero(), total = Zero(), sum = Zero();
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        const Cell part = logX ? real_cell::Of(RealAdd, Abs(ys[i]), Abs(Mul(slope, xs[i]))) : Abs(ys[i]);
+        const Cell part = real_cell::Of(RealAdd, logY ? Abs(ys[i]) : Zero(), logX ? Abs(Mul(slope, xs[i])) : Zero());
         if (Gt(part, biggest)) biggest = part;
         total = real_cell::Of(RealAdd, total, ws[i]);
         sum = real_cell::Of(RealAdd, sum, Mul(ws[i], Difference(xs[i], noise.first)));
@@ -190,15 +190,16 @@ LogNoise LogNoiseOf(const std::vector<oneside_bcd>& xs, const std::vector<onesid
     return noise;
 }
 
-// A residual y (1 - e^-rho) has its ten digits where the bound N on rho's error is below
-// 5E-11 |e^rho - 1| (the residual's relative error is N / |e^rho - 1|): the residual is no
-// rounding noise of the logarithms.
-bool ResidualAboveLogNoise(const oneside_bcd& rho, const oneside_bcd& x, const LogNoise& noise)
+// A residual y (1 - e^-rho) of a fit of ln y has its ten digits where the bound N on rho's error
+// is below 5E-11 |e^rho - 1| (the residual's relative error is N / |e^rho - 1|), a residual rho
+// of a fit of y itself where N is below 5E-11 |rho|: the residual is no rounding noise of the
+// logarithms.
+bool ResidualAboveLogNoise(const oneside_bcd& rho, const oneside_bcd& x, const LogNoise& noise, bool logY)
 {
     using namespace dist_cell_math;
     const Cell offCentre = Abs(Difference(Difference(x, noise.first), noise.mean));
     const Cell bound = Mul(noise.largest, real_cell::Of(RealAdd, Two(), Mul(offCentre, noise.spread)));
-    const Cell change = ExpMinusOne(rho);
+    const Cell change = logY ? ExpMinusOne(rho) : rho;
     if (IsError(change)) return true;  // e^rho beyond the numbers: a relative error far below N
     return Lt(Mul(bound, Text("2E10")), Abs(change));
 }
@@ -214,8 +215,8 @@ oneside_bcd ResidualOfLogResidual(const oneside_bcd& y, const oneside_bcd& rho)
 
 // The residuals of a polynomial kind's exact fit, n of them; empty for the other kinds, where a list
 // cannot be read, and where the exact fit was not made. Of the exponential and power fits, y less
-// the curve, from the exact fit of the logarithms (slope: the fit's b), Ma ERROR where the
-// logarithms' rounding leaves no ten digits.
+// the curve, from the exact fit of the logarithms (slope: the fit's b); of the fits on logarithms
+// Ma ERROR where the logarithms' rounding leaves no ten digits.
 std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n, const oneside_bcd& slope)
 {
     if (PolynomialOrder(kind) == 0 || ListGetSize(0, y) != n || (f != 0 && ListGetSize(0, f) != n)) return {};
@@ -229,12 +230,14 @@ std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n, co
     const ExactFit exact = ExactPolynomialResiduals(fitXs.data(), fitYs.data(), f != 0 ? fs.data() : nullptr, n,
                                                     PolynomialOrder(kind), out.data());
     if (exact != ExactFit::kDone) return {};
-    if (kind != kStatExponential && kind != kStatPower) return out;
-    const LogNoise noise = LogNoiseOf(fitXs, fitYs, fs, slope, kind == kStatPower);
+    const bool logX = kind == kStatLogarithmic || kind == kStatPower;
+    const bool logY = kind == kStatExponential || kind == kStatPower;
+    if (!logX && !logY) return out;
+    const LogNoise noise = LogNoiseOf(fitXs, fitYs, fs, slope, logX, logY);
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (ValueErrorCode(&out[i]) != 0) continue;
-        out[i] = ResidualAboveLogNoise(out[i], fitXs[i], noise) ? ResidualOfLogResidual(ys[i], out[i])
-                                                                : Error(kErrMath);
+        if (!ResidualAboveLogNoise(out[i], fitXs[i], noise, logY)) out[i] = Error(kErrMath);
+        else if (logY) out[i] = ResidualOfLogResidual(ys[i], out[i]);
     }
     return out;
 }

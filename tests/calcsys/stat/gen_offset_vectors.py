@@ -521,30 +521,50 @@ def transformed():
     if n > 2:
         res['mse'] = out(sum((y - my - slope * (x - mx)) ** 2 for x, y in zip(X, Y)) / (n - 2))
     if kind == 'lnreg':  # the residual list: y less the curve at x
-        res.update(residuals([mp(y) - a - slope * mpmath.log(mp(x)) for x, y in zip(xs, ys)]))
+        values = residuals([mp(y) - a - slope * mpmath.log(mp(x)) for x, y in zip(xs, ys)])
+        for i in range(n):
+            if not above_log_noise('x', xs, ys, slope, mp(ys[i]) - a - slope * mpmath.log(mp(xs[i])), i):
+                values[f'e{i + 1}'] = 'ERR'
+        res.update(values)
     else:  # y less a·e^(bx) or a·x^b, ERR where the residual is the logarithms' rounding noise
         values = residuals([mp(y) - a * mpmath.exp(slope * x) for x, y in zip(X, ys)])
         for i in range(n):
-            if not above_log_noise(kind == 'pwrreg', xs, ys, slope, Y[i] - icept - slope * X[i], i):
+            if not above_log_noise('xy' if kind == 'pwrreg' else 'y', xs, ys, slope, Y[i] - icept - slope * X[i], i):
                 values[f'e{i + 1}'] = 'ERR'
         res.update(values)
     return line, res
 
 
-def above_log_noise(power, xs, ys, slope, rho, i):
+def above_log_noise(logs, xs, ys, slope, rho, i):
     """Whether a residual of the exponential or power fit keeps its ten digits: the fit is made on
     ln(y/y1) (and ln(x/x1)) in cells of 15 digits, each within 2E-14 of its size, which moves the
     residual in logarithms rho_i by at most N = D (2 + |x_i - m| sqrt(n / Sxx)) (D the largest such
     error, the power fit's logarithms of x counted times the slope; m and Sxx the mean and the sum
     of squares of the fit's x); the residual y (1 - e^-rho) keeps ten digits where N is below
-    5E-11 |e^rho - 1|. Elsewhere it is the noise of that rounding: ERR."""
-    Y = [mpmath.log(mp(y) / mp(ys[0])) for y in ys]
-    X = [mpmath.log(mp(x) / mp(xs[0])) if power else mp(x) - mp(xs[0]) for x in xs]
-    largest = max(abs(y) + (abs(slope * x) if power else 0) for x, y in zip(X, Y)) * mpmath.mpf('2E-14')
+    5E-11 |e^rho - 1| (of the logarithmic fit, on y itself, below 5E-11 |rho|). Elsewhere it is the
+    noise of that rounding: ERR. logs: 'x', 'y' or 'xy', the lists taken in logarithms."""
+    Y = [mpmath.log(mp(y) / mp(ys[0])) if 'y' in logs else mp(0) for y in ys]
+    X = [mpmath.log(mp(x) / mp(xs[0])) if 'x' in logs else mp(x) - mp(xs[0]) for x in xs]
+    largest = max(abs(y) + (abs(slope * x) if 'x' in logs else 0) for x, y in zip(X, Y)) * mpmath.mpf('2E-14')
     m = sum(X) / len(X)
     sxx = sum((x - m) ** 2 for x in X)
     bound = largest * (2 + abs(X[i] - m) * mpmath.sqrt(len(X) / sxx))
-    return bound * mpmath.mpf('2E10') < abs(mpmath.expm1(rho))
+    return bound * mpmath.mpf('2E10') < abs(mpmath.expm1(rho) if 'y' in logs else rho)
+
+
+def lnreg_line(xs, ys):
+    """One logarithmic fit with its residual list, to 50 digits."""
+    n = len(xs)
+    line = ['lnreg', ' '.join(text(x) for x in xs), ' '.join(text(y) for y in ys)]
+    X = [mpmath.log(mp(x)) for x in xs]
+    mx, my = sum(X) / n, sum(mp(y) for y in ys) / n
+    slope = sum((x - mx) * (mp(y) - my) for x, y in zip(X, ys)) / sum((x - mx) ** 2 for x in X)
+    a = my - slope * mx
+    values = residuals([mp(y) - a - slope * x for x, y in zip(X, ys)])
+    for i in range(n):
+        if not above_log_noise('x', xs, ys, slope, mp(ys[i]) - a - slope * X[i], i):
+            values[f'e{i + 1}'] = 'ERR'
+    return line, dict({'a': out(a), 'b': out(slope)}, **values)
 
 
 def transformed_line(kind, xs, ys):
@@ -565,7 +585,7 @@ def transformed_line(kind, xs, ys):
         return line, {'a': 'ERR', 'b': 'ERR'}
     values = residuals([mp(y) - a * mpmath.exp(slope * x) for x, y in zip(X, ys)])
     for i in range(n):
-        if not above_log_noise(kind == 'pwrreg', xs, ys, slope, Y[i] - icept - slope * X[i], i):
+        if not above_log_noise('xy' if kind == 'pwrreg' else 'y', xs, ys, slope, Y[i] - icept - slope * X[i], i):
             values[f'e{i + 1}'] = 'ERR'
     res.update(values)
     return line, res
@@ -726,6 +746,8 @@ def named():
                                   [F('1.70088776356758E54'), F('4.62349229995409E54'), F('1.25679551029855E55'),
                                    F('3.41632439773347E55')]))
     lines.append(transformed_line('pwrreg', [F('1E90'), F('2E90'), F('3E90')], [F('1E40'), F('2.9E40'), F('4.6E40')]))
+    lines.append(lnreg_line([F(x) for x in range(1, 7)],
+                            [cell(F(mpmath.nstr(2 + 3 * mpmath.log(x), 40))) for x in range(1, 7)]))
     return lines
 
 

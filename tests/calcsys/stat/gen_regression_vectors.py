@@ -216,12 +216,14 @@ def above_log_noise(kind, xs, ys, ws, slope, i, rho):
     """The residual of the exponential or power fit holds ten digits: rho's error bound N, from
     each logarithm's rounding (LN_NOISE of its size; the power fit's of x times the slope), moved
     by the fit at x_i by 2 + |x_i - m| sqrt(W / Sxx), lies below 5E-11 |e^rho - 1|."""
-    largest = max(abs(yv) + (abs(slope * xv) if kind == 16 else 0) for xv, yv in zip(xs, ys)) * LN_NOISE
+    largest = max((abs(yv) if kind != 14 else 0) + (abs(slope * xv) if kind != 15 else 0)
+                  for xv, yv in zip(xs, ys)) * LN_NOISE
     total = sum(ws)
     m = sum(w * (xv - xs[0]) for w, xv in zip(ws, xs)) / total
     sxx = sum(w * (xv - xs[0] - m) ** 2 for w, xv in zip(ws, xs))
     bound = largest * (2 + abs(xs[i] - xs[0] - m) * math.sqrt(total / sxx))
-    return bound * 2E10 < abs(math.expm1(min(float(rho), 700.0)))
+    change = rho if kind == 14 else math.expm1(min(float(rho), 700.0))
+    return bound * 2E10 < abs(change)
 
 
 def residual_of_log_residual(y, rho):
@@ -233,20 +235,21 @@ def residual_of_log_residual(y, rho):
 
 def exact_residuals(kind, x, y, f):
     """The residual list of the exact fit; of the exponential and power fits y less the curve from
-    the exact fit's residuals in logarithms (Ma ERROR where those are rounding noise)."""
+    the exact fit's residuals in logarithms; of the fits on logarithms Ma ERROR where a residual is
+    their rounding noise."""
     fit = exact_fit(kind, x, y, f)
     if fit is None:
         return None
     u, xs, ys, ws = fit
     logs = [rounded_or_error(yi - sum(c * xi ** b for b, c in enumerate(u))) for xi, yi in zip(xs, ys)]
-    if kind not in (15, 16):
+    if kind not in (14, 15, 16):
         return logs
     out = []
     for i, rho in enumerate(logs):
         if is_err(rho):
             out.append(rho)
         elif above_log_noise(kind, xs, ys, ws, u[1], i, fv.value_of(rho)):
-            out.append(residual_of_log_residual(y[i], rho))
+            out.append(residual_of_log_residual(y[i], rho) if kind != 14 else rho)
         else:
             out.append(err(MA))
     return out
