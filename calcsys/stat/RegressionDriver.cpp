@@ -215,9 +215,11 @@ oneside_bcd ResidualOfLogResidual(const oneside_bcd& y, const oneside_bcd& rho)
 
 // The residuals of a polynomial kind's exact fit, n of them; empty for the other kinds, where a list
 // cannot be read, and where the exact fit was not made. Of the exponential and power fits, y less
-// the curve, from the exact fit of the logarithms (slope: the fit's b); of the fits on logarithms
-// Ma ERROR where the logarithms' rounding leaves no ten digits.
-std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n, const oneside_bcd& slope)
+// the curve, from the exact fit of the logarithms (slope: the fit's b). Of the fits on logarithms,
+// a residual within the bound of the logarithms' rounding is marked in `unconfirmed`: it stands
+// only where the residual taken directly from the curve agrees with it (ConfirmedResidual).
+std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n, const oneside_bcd& slope,
+                                        std::vector<bool>* unconfirmed)
 {
     if (PolynomialOrder(kind) == 0 || ListGetSize(0, y) != n || (f != 0 && ListGetSize(0, f) != n)) return {};
     std::vector<oneside_bcd> xs(static_cast<std::size_t>(n)), ys(xs), fs(xs.size(), real_cell::Small(1)), out(xs);
@@ -234,12 +236,25 @@ std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n, co
     const bool logY = kind == kStatExponential || kind == kStatPower;
     if (!logX && !logY) return out;
     const LogNoise noise = LogNoiseOf(fitXs, fitYs, fs, slope, logX, logY);
+    unconfirmed->assign(out.size(), false);
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (ValueErrorCode(&out[i]) != 0) continue;
-        if (!ResidualAboveLogNoise(out[i], fitXs[i], noise, logY)) out[i] = Error(kErrMath);
-        else if (logY) out[i] = ResidualOfLogResidual(ys[i], out[i]);
+        (*unconfirmed)[i] = !ResidualAboveLogNoise(out[i], fitXs[i], noise, logY);
+        if (logY) out[i] = ResidualOfLogResidual(ys[i], out[i]);
     }
     return out;
+}
+
+// A residual of a fit on logarithms that lies within the bound of their rounding: the bound is
+// loose, so the residual stands where y less the curve, taken directly with its own roundings,
+// agrees with it to 11 digits (two ways with errors of their own that meet are both right);
+// elsewhere Ma ERROR.
+oneside_bcd ConfirmedResidual(const oneside_bcd& fromLogs, const oneside_bcd& direct)
+{
+    using namespace dist_cell_math;
+    if (ValueErrorCode(&fromLogs) != 0 || ValueErrorCode(&direct) != 0) return Error(kErrMath);
+    const Cell apart = Abs(Difference(fromLogs, direct));
+    return Gt(apart, Mul(Abs(fromLogs), Text("1E-11"))) ? Error(kErrMath) : fromLogs;
 }
 
 int Parameters(int kind)
@@ -424,21 +439,37 @@ int StoreResidualList(int x, int y, int f, int kind, const RegressionCoefficient
     if (target == 0) return 0;
     const int n = ListGetSize(0, x);
     if (n <= 0) return kErrMemory;
-    const std::vector<oneside_bcd> exact = regression_driver::ExactResiduals(x, y, f, kind, n, coefficients->slot[1].re);
+    std::vector<bool> unconfirmed;
+    const std::vector<oneside_bcd> exact =
+        regression_driver::ExactResiduals(x, y, f, kind, n, coefficients->slot[1].re, &unconfirmed);
     if (ListCreateReplace(0, 0, n) != MCS_OK) return kErrMemory;
     oneside_bcd c[5]{};
     for (int i = 0; i < 5; ++i) c[i] = coefficients->slot[i].re;
     for (int i = 1; i <= n; ++i) {
         oneside_bcd xi{}, yi{}, fit{};
+        const std::size_t at = static_cast<std::size_t>(i - 1);
+        const bool confirm = !exact.empty() && at < unconfirmed.size() && unconfirmed[at];
         int rc = StatListValue(0, x, i, &xi);
-        if (rc == 0 && exact.empty()) rc = EvalRegressionModel(kind, c, &xi, &fit);
+        if (rc == 0 && (exact.empty() || confirm)) {
+            rc = EvalRegressionModel(kind, c, &xi, &fit);
+            // A curve beyond the numbers confirms nothing: the residual is then Ma ERROR.
+            if (rc != 0 && confirm) {
+                fit = regression_driver::Error(kErrMath);
+                rc = 0;
+            }
+        }
         if (rc == 0) rc = StatListValue(0, y, i, &yi);
         if (rc != 0) {
             ListDelete(0, 0);
             return rc;
         }
         complex_bcd r{};
-        r.re = exact.empty() ? regression_driver::Sub(yi, fit) : exact[static_cast<std::size_t>(i - 1)];
+        if (exact.empty())
+            r.re = regression_driver::Sub(yi, fit);
+        else if (confirm)
+            r.re = regression_driver::ConfirmedResidual(exact[at], regression_driver::Sub(yi, fit));
+        else
+            r.re = exact[at];
         if (ListSetElement(0, 0, i, &r) != MCS_OK) {
             ListDelete(0, 0);
             return kErrMemory;

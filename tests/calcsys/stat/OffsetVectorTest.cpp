@@ -6,7 +6,7 @@
 // the one- and two-factor analyses of variance on data shifted by powers of ten and scaled by them,
 // against exact fractions. Every
 // value shown has its ten digits right; an error is shown only where the line
-// says no value exists (ERR).
+// says no value exists (ERR) or allows one (ERR|value).
 #include "../memory/McsMemoryTest.h"
 #include "../numbers/RealCells.h"
 
@@ -49,11 +49,14 @@ Texts Split(const std::string& s, char by)
 }
 
 // The value shown has its ten digits right (|got - want| <= 1E-10 |want|, exactly 0 for 0), or is
-// an error where no value exists; the message otherwise.
+// an error where no value exists (ERR) or where the line's named class allows one (ERR|value: a
+// residual within the logarithms' rounding noise that no second way confirmed); the message
+// otherwise.
 std::string Check(const std::string& name, const oneside_bcd& got, const std::string& want)
 {
     const bool isError = ValueErrorCode(&got) != 0;
     if (want == "ERR") return isError ? "" : name + ": " + Show(got) + " where no value exists\n";
+    if (want.rfind("ERR|", 0) == 0) return isError ? "" : Check(name, got, want.substr(4));
     if (isError) return name + ": error " + std::to_string(ValueErrorCode(&got)) + ", want " + want + "\n";
     const oneside_bcd w = Num(want.c_str());
     oneside_bcd d = Num("0"), bound = Num("0");

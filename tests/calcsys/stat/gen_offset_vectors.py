@@ -19,8 +19,8 @@ total of 0, a logarithm of a value not above 0, a result beyond the numbers, eve
 value of a fit one of whose coefficients is beyond them, and every residual of a list
 one of whose residuals is beyond them. The replay test holds each value shown to 10
 digits, or an error where the line says ERR. A residual of the exponential or power fit (y
-less a·e^(bx) or a·x^b) is ERR also where above_log_noise finds it within the rounding noise of
-the logarithms of 15 digits the fit is made on, and both ends of an interval are ERR where
+less a·e^(bx) or a·x^b) may be ERR also where above_log_noise finds it within the rounding noise
+of the logarithms of 15 digits the fit is made on (ERR|value: an error or that value), and both ends of an interval are ERR where
 end_cancels finds an end below 1E-4 of its centre and half width together.
 
 Run:  python3 gen_offset_vectors.py > offset_vectors.txt
@@ -524,15 +524,21 @@ def transformed():
         values = residuals([mp(y) - a - slope * mpmath.log(mp(x)) for x, y in zip(xs, ys)])
         for i in range(n):
             if not above_log_noise('x', xs, ys, slope, mp(ys[i]) - a - slope * mpmath.log(mp(xs[i])), i):
-                values[f'e{i + 1}'] = 'ERR'
+                values[f'e{i + 1}'] = noise_allowed(values[f'e{i + 1}'])
         res.update(values)
     else:  # y less a·e^(bx) or a·x^b, ERR where the residual is the logarithms' rounding noise
         values = residuals([mp(y) - a * mpmath.exp(slope * x) for x, y in zip(X, ys)])
         for i in range(n):
             if not above_log_noise('xy' if kind == 'pwrreg' else 'y', xs, ys, slope, Y[i] - icept - slope * X[i], i):
-                values[f'e{i + 1}'] = 'ERR'
+                values[f'e{i + 1}'] = noise_allowed(values[f'e{i + 1}'])
         res.update(values)
     return line, res
+
+
+def noise_allowed(value):
+    """A residual within the logarithms' rounding noise: Ma ERROR is allowed (above_log_noise), or
+    its value where the residual taken directly from the curve confirms it (ERR|value)."""
+    return value if value == 'ERR' else 'ERR|' + value
 
 
 def above_log_noise(logs, xs, ys, slope, rho, i):
@@ -563,7 +569,7 @@ def lnreg_line(xs, ys):
     values = residuals([mp(y) - a - slope * x for x, y in zip(X, ys)])
     for i in range(n):
         if not above_log_noise('x', xs, ys, slope, mp(ys[i]) - a - slope * X[i], i):
-            values[f'e{i + 1}'] = 'ERR'
+            values[f'e{i + 1}'] = noise_allowed(values[f'e{i + 1}'])
     return line, dict({'a': out(a), 'b': out(slope)}, **values)
 
 
@@ -586,7 +592,7 @@ def transformed_line(kind, xs, ys):
     values = residuals([mp(y) - a * mpmath.exp(slope * x) for x, y in zip(X, ys)])
     for i in range(n):
         if not above_log_noise('xy' if kind == 'pwrreg' else 'y', xs, ys, slope, Y[i] - icept - slope * X[i], i):
-            values[f'e{i + 1}'] = 'ERR'
+            values[f'e{i + 1}'] = noise_allowed(values[f'e{i + 1}'])
     res.update(values)
     return line, res
 

@@ -235,8 +235,8 @@ def residual_of_log_residual(y, rho):
 
 def exact_residuals(kind, x, y, f):
     """The residual list of the exact fit; of the exponential and power fits y less the curve from
-    the exact fit's residuals in logarithms; of the fits on logarithms Ma ERROR where a residual is
-    their rounding noise."""
+    the exact fit's residuals in logarithms; of the fits on logarithms a residual within their
+    rounding noise as ('confirm', value), for confirmed_residual."""
     fit = exact_fit(kind, x, y, f)
     if fit is None:
         return None
@@ -248,11 +248,20 @@ def exact_residuals(kind, x, y, f):
     for i, rho in enumerate(logs):
         if is_err(rho):
             out.append(rho)
-        elif above_log_noise(kind, xs, ys, ws, u[1], i, fv.value_of(rho)):
-            out.append(residual_of_log_residual(y[i], rho) if kind != 14 else rho)
         else:
-            out.append(err(MA))
+            value = residual_of_log_residual(y[i], rho) if kind != 14 else rho
+            confirmed = above_log_noise(kind, xs, ys, ws, u[1], i, fv.value_of(rho))
+            out.append(value if confirmed else ('confirm', value))
     return out
+
+
+def confirmed_residual(from_logs, direct):
+    """A residual within the logarithms' rounding noise stands where y less the curve, taken
+    directly, agrees with it to 11 digits; Ma ERROR elsewhere."""
+    if is_err(from_logs) or is_err(direct):
+        return err(MA)
+    apart = abs(fv.value_of(from_logs) - fv.value_of(direct))
+    return err(MA) if apart > abs(fv.value_of(from_logs)) * fv.F(1, 10 ** 11) else from_logs
 
 
 def fit_stats(kind, c, x, y, f):
@@ -331,7 +340,12 @@ def run_regression(kind, x, y, f, resid):
     residuals = None
     exact = exact_residuals(kind, x, y, f) if resid else None
     if exact is not None:
-        residuals = exact
+        residuals = []
+        for i, r in enumerate(exact):
+            if isinstance(r, tuple):
+                yhat = curve(kind, slots[:5], x[i])
+                r = confirmed_residual(r[1], yhat if is_err(yhat) else sub(y[i], yhat))
+            residuals.append(r)
     elif resid:
         cs = slots[:5]
         residuals = []
