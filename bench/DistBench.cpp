@@ -338,5 +338,5 @@ int main(int argc, char** argv)
     return RunWithRatios(argc, argv, "dist",
                          {"normcd", "invnorm", "tcd10", "tcd600", "invt10", "chicd10", "fcd5_10", "bincd100", "poicd10",
                           "tpdf127", "chipdf127", "fpdf127", "npdf127", "fbounds5_10", "fbounds40_60"},
-                         "boost");
+                         "boost", kReferenceDecimalNote);
 }

@@ -245,6 +245,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("days", {"days"});
     reporter.reference = "boost";
+    reporter.note = kReferenceDecimalNote;
     reporter.PrintRatios("rate", {"rate", "irr", "sumint"});
     std::printf("\nNewton steps of the rate: ours %d, Boost %ju\n", gOurSteps, gBoostSteps);
     std::printf("Newton steps of the IRR: ours %d, Boost %ju\n", gOurIrrSteps, gBoostIrrSteps);

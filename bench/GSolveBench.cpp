@@ -237,6 +237,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     reporter.reference = "boost";
+    reporter.note = kReferenceDecimalNote;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("gsolve", {"root2", "cubic", "max"});
     PrintPerEvaluation(reporter);

@@ -163,5 +163,5 @@ int main(int argc, char** argv)
     HandleHeapInit();
     return RunWithRatios(argc, argv, "linalg",
                          {"det 10", "det 50", "inv 10", "inv 50", "solve 10", "solve 50", "sort 999x6"},
-                         "reference");
+                         "reference", kReferenceDecimalNote);
 }

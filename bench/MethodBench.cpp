@@ -207,7 +207,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("boost/square", BoostSquare);
     benchmark::RegisterBenchmark("ours/solve", OursSolve);
     benchmark::RegisterBenchmark("boost/solve", BoostSolve);
-    const int rc = RunWithRatios(argc, argv, "method", {"sin", "square", "solve"}, "boost");
+    const int rc = RunWithRatios(argc, argv, "method", {"sin", "square", "solve"}, "boost", kReferenceDecimalNote);
     PrintEvaluations();
     return rc;
 }

@@ -23,6 +23,8 @@ public:
     std::map<std::string, Time> times;
     // The name the other side's benchmarks carry ("<reference>/<op>").
     std::string reference = "decimal128";
+    // A line printed under the ratios (what the reference computes in), or none.
+    std::string note;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -51,6 +53,7 @@ public:
                          benchmark::GetTimeUnitString(theirs->second.unit),
                          ours->second.Seconds() / theirs->second.Seconds());
         }
+        if (!note.empty()) text += note + "\n";
         return text;
     }
 
@@ -72,12 +75,13 @@ private:
 // The main of a ratio benchmark: runs the benchmarks (unknown arguments refused)
 // and prints the ratios of the operations under the title.
 inline int RunWithRatios(int argc, char** argv, const char* title, std::initializer_list<const char*> operations,
-                         const char* reference = "decimal128")
+                         const char* reference = "decimal128", const char* note = nullptr)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     reporter.reference = reference;
+    if (note != nullptr) reporter.note = note;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios(title, operations);
     benchmark::Shutdown();

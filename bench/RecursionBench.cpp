@@ -99,5 +99,5 @@ int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("ours/recursion", OursRecursion);
     benchmark::RegisterBenchmark("boost/recursion", BoostRecursion);
-    return RunWithRatios(argc, argv, "recursion", {"recursion"}, "boost");
+    return RunWithRatios(argc, argv, "recursion", {"recursion"}, "boost", kReferenceDecimalNote);
 }

@@ -666,5 +666,5 @@ int main(int argc, char** argv)
                          {"1var 999", "1var 999 int", "linear 999", "linear 999 int", "quartic 999", "quartic 999 int",
                           "qr 200x6", "qr 200x6 int", "anova 4x5x3", "anova 3x3 200", "sin 60", "logistic 60",
                           "histogram 999x50", "box outliers 999", "npplot 999"},
-                         "reference");
+                         "reference", kReferenceDecimalNote);
 }

@@ -105,5 +105,5 @@ int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("ours/table", OursTable);
     benchmark::RegisterBenchmark("boost/table", BoostTable);
-    return RunWithRatios(argc, argv, "table", {"table"}, "boost");
+    return RunWithRatios(argc, argv, "table", {"table"}, "boost", kReferenceDecimalNote);
 }

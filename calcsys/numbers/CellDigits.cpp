@@ -2,6 +2,8 @@
 
 #include "calcsys/numbers/FractionParts.h"
 
+#include <algorithm>
+
 CellDigits DecimalDigitsOf(const oneside_bcd& cell)
 {
     oneside_bcd d{};
@@ -18,5 +20,6 @@ CellDigits DecimalDigitsOf(const oneside_bcd& cell)
     if (code == 0 || code == 5) r.exponent -= 100;
     for (int k = 0; k < 15; ++k) r.digit[k] = nibble[k + 2];
     r.negative = code >= 5;
+    r.sound = std::all_of(nibble, nibble + 17, [](int n) { return n <= 9; });
     return r;
 }

@@ -8,7 +8,9 @@ struct CellDigits {
     int digit[15];    // most significant first
     int exponent;     // the power of ten of digit[0]
     bool negative;
+    bool sound;       // every digit nibble 0 .. 9: a cell whose nibbles hold A .. F is no value
 };
 
-// The cell's digits; an exact fraction is first turned into its 15-digit decimal.
+// The cell's digits; an exact fraction is first turned into its 15-digit decimal. Where sound is
+// false the digits are no number, and the cell is to be taken as an error element.
 CellDigits DecimalDigitsOf(const oneside_bcd& cell);

@@ -56,7 +56,7 @@ int SpreadScale(const std::vector<Cell>& values)
     int top = 0;
     bool any = false;
     for (const Cell& v : values) {
-        const Cell d = Sub(v, values[0]);
+        const Cell d = Difference(v, values[0]);
         if (IsError(d) || Eq(d, Zero())) continue;
         const int e = RealExponent(&d);
         top = any ? std::max(top, e) : e;
@@ -71,6 +71,35 @@ Cell Scaled(const Cell& c, int n)
     if (n == 0) return c;
     Cell r = Zero();
     return *RealScalePow10(&c, &r, n);
+}
+
+// The values less the first (see base), the means of those by group (1-based group numbers) and their grand
+// mean, each over 10^scale.
+struct Deviations {
+    std::vector<Cell> values, means;
+    Cell grand;
+};
+
+Deviations DeviationsOf(const std::vector<Cell>& values, const std::vector<int>& group, const std::vector<Cell>& counts,
+                        int scale)
+{
+    const auto plainSum = [](const Cell& a, const Cell& b) { return real_cell::Of(RealAdd, a, b); };
+    Deviations r;
+    std::vector<Cell> sums(counts.size(), Zero());
+    Cell total = Zero();
+    // The values themselves where a difference is beyond the numbers (values of 5E99 and -5E99).
+    Cell base = values[0];
+    for (const Cell& v : values)
+        if (IsError(Difference(v, values[0]))) base = Zero();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        r.values.push_back(Scaled(Difference(values[i], base), -scale));
+        Cell& sum = sums[static_cast<std::size_t>(group[i] - 1)];
+        sum = plainSum(sum, r.values.back());
+        total = plainSum(total, r.values.back());
+    }
+    for (std::size_t j = 0; j < sums.size(); ++j) r.means.push_back(Div(sums[j], counts[j]));
+    r.grand = Div(total, Int(static_cast<std::int16_t>(values.size())));
+    return r;
 }
 
 } // namespace
@@ -128,7 +157,6 @@ int OneWayAnova(OneWayAnovaRecord* r)
     if (rc == 0) rc = StatListSet(anova::kCounts, 1, &one);
     if (rc != 0) return rc;
     int k = 1;
-    Cell total = values[0];
     for (int i = 2; i <= n; ++i) {
         rc = StatListGet(r->factorList, i, &level);
         if (rc == 0) rc = StatListGet(r->dependentList, i, &values[static_cast<std::size_t>(i - 1)]);
@@ -153,10 +181,7 @@ int OneWayAnova(OneWayAnovaRecord* r)
         rc = anova::AddTo(anova::kSums, j, v);
         if (rc == 0) rc = anova::AddTo(anova::kCounts, j, one);
         if (rc != 0) return rc;
-        total = Add(total, v);
     }
-    const Cell nv = Int(static_cast<std::int16_t>(n));
-    const Cell grand = Div(total, nv);
     std::vector<Cell> means(static_cast<std::size_t>(k)), counts(static_cast<std::size_t>(k));
     for (int j = 1; j <= k; ++j) {
         Cell sum{};
@@ -167,14 +192,16 @@ int OneWayAnova(OneWayAnovaRecord* r)
         rc = StatListSet(anova::kSums, j, &means[static_cast<std::size_t>(j - 1)]);
         if (rc != 0) return rc;
     }
-    // The sums of squares below are those of the values over 10^scale (exact: a power of ten).
+    // The sums of squares below are those of the deviations from the first value (every digit of
+    // values near 1E12 that differ in their last ones) over 10^scale (exact: a power of ten).
     const int scale = anova::SpreadScale(values);
-    for (Cell& mean : means) mean = anova::Scaled(mean, -scale);
-    const Cell grandScaled = anova::Scaled(grand, -scale);
+    const anova::Deviations dev = anova::DeviationsOf(values, group, counts, scale);
+    means = dev.means;
+    const Cell grandScaled = dev.grand;
     Cell sse = Zero();
     for (int i = 0; i < n; ++i) {
-        const Cell d = Sub(means[static_cast<std::size_t>(group[static_cast<std::size_t>(i)] - 1)],
-                           anova::Scaled(values[static_cast<std::size_t>(i)], -scale));
+        const Cell d = Difference(means[static_cast<std::size_t>(group[static_cast<std::size_t>(i)] - 1)],
+                                  dev.values[static_cast<std::size_t>(i)]);
         sse = Add(sse, Mul(d, d));
     }
     const Cell df = Int(static_cast<std::int16_t>(k - 1));
@@ -182,7 +209,7 @@ int OneWayAnova(OneWayAnovaRecord* r)
     if (n - k <= 0) return kErrMath;
     Cell ss = Zero();
     for (int j = 0; j < k; ++j) {
-        const Cell d = Sub(means[static_cast<std::size_t>(j)], grandScaled);
+        const Cell d = Difference(means[static_cast<std::size_t>(j)], grandScaled);
         ss = Add(ss, Mul(Mul(d, d), counts[static_cast<std::size_t>(j)]));
     }
     const Cell ms = Div(ss, df);

@@ -149,30 +149,32 @@ int StoreRow(AnovaRow* row, const Cell& df, const Cell& ss, const Cell& mse, con
 // of them summed, in the number range.
 constexpr int kPlainDeviation = 40;
 
-// Where the values differ from the first by more than 1E40 or by less than 1E-40 at most, the power
-// of ten of the largest difference, and the values over it in place of the values (residuals of
-// 1E-50 square below the numbers, those of 1E60 past them, while F is a number); 0 otherwise.
+// The values less the first in place of the values: the sums of squares do not change, and values
+// near 1E12 that differ in their last digits keep them through the fits. Where they differ from the
+// first by more than 1E40 or by less than 1E-40 at most, the power of ten of the largest difference,
+// and the differences over it (residuals of 1E-50 square below the numbers, those of 1E60 past them,
+// while F is a number); 0 otherwise.
 int ScaleValues(int n, int* scale)
 {
     *scale = 0;
     Cell first = Zero();
     if (int rc = StatListGet(kValues, 1, &first); rc != 0) return rc;
     int top = 0;
-    bool any = false;
+    bool any = false, shift = true; // no shift where a difference is beyond the numbers
     for (int t = 1; t <= n; ++t) {
         Cell v = Zero();
         if (int rc = StatListGet(kValues, t, &v); rc != 0) return rc;
-        const Cell d = Sub(v, first);
+        const Cell d = Difference(v, first);
+        shift = shift && !IsError(d);
         if (IsError(d) || Eq(d, Zero())) continue;
         top = any ? std::max(top, RealExponent(&d)) : RealExponent(&d);
         any = true;
     }
-    if (top <= kPlainDeviation && top >= -kPlainDeviation) return 0;
-    *scale = top;
+    if (top > kPlainDeviation || top < -kPlainDeviation) *scale = top;
     for (int t = 1; t <= n; ++t) {
         Cell v = Zero();
         if (int rc = StatListGet(kValues, t, &v); rc != 0) return rc;
-        const Cell scaled = Scaled(v, -top);
+        const Cell scaled = Scaled(shift ? Difference(v, first) : v, -*scale);
         if (int rc = StatListSet(kValues, t, &scaled); rc != 0) return rc;
     }
     return 0;

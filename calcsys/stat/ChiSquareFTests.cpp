@@ -1,11 +1,15 @@
 // The chi-square test and the two-sample F test.
 #include "calcsys/stat/ChiSquareFTests.h"
 
+#include "calcsys/numbers/linalg/ExactSum.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/TestChecks.h"
 #include "calcsys/stat/TestSummaries.h"
+
+#include <vector>
 
 namespace chi_square_f_tests {
 namespace {
@@ -27,6 +31,86 @@ int Count(int matrix, int i, int j, Cell* out)
     return CheckNonNegInteger(out);
 }
 
+// The table's counts as wide reals, row by row, with the row totals, the column totals and the
+// grand total, each the exact sum rounded to 15 digits; exact tells whether no digit was rounded away.
+struct Table {
+    int rows = 0, cols = 0;
+    std::vector<WideReal> counts, rowTotals, colTotals;
+    WideReal grand{};
+    bool exact = true, unreadable = false;
+
+    const WideReal& At(int i, int j) const { return counts[static_cast<std::size_t>((i - 1) * cols + j - 1)]; }
+};
+
+WideReal Total(const std::vector<WideReal>& cells, bool* exact)
+{
+    bool inexact = false;
+    const WideReal t = exact_sum::SumOfProducts(cells, {}, &inexact);
+    *exact = *exact && !inexact;
+    return t;
+}
+
+int ReadTable(int matrix, int rows, int cols, Table* t)
+{
+    t->rows = rows;
+    t->cols = cols;
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= cols; ++j) {
+            Cell o{};
+            if (const int rc = StatMatGet(matrix, i, j, &o); rc != 0) return rc;
+            t->counts.push_back(wide_real::Of(o));
+        }
+    for (int i = 1; i <= rows; ++i) {
+        std::vector<WideReal> row;
+        for (int j = 1; j <= cols; ++j) row.push_back(t->At(i, j));
+        t->rowTotals.push_back(Total(row, &t->exact));
+    }
+    for (int j = 1; j <= cols; ++j) {
+        std::vector<WideReal> col;
+        for (int i = 1; i <= rows; ++i) col.push_back(t->At(i, j));
+        t->colTotals.push_back(Total(col, &t->exact));
+    }
+    t->grand = Total(t->counts, &t->exact);
+    t->unreadable = wide_real::IsError(t->grand);
+    for (const WideReal& total : t->rowTotals) t->unreadable = t->unreadable || wide_real::IsError(total);
+    for (const WideReal& total : t->colTotals) t->unreadable = t->unreadable || wide_real::IsError(total);
+    return 0;
+}
+
+// O(i, j) - E(i, j) times the grand total, O·g - R·C: in exact products of the totals where those
+// are exact, else of the counts they sum (every digit of counts near 1E14 that differ in their last).
+WideReal ScaledDeviation(const Table& t, int i, int j)
+{
+    const WideReal& o = t.At(i, j);
+    const WideReal& row = t.rowTotals[static_cast<std::size_t>(i - 1)];
+    const WideReal& col = t.colTotals[static_cast<std::size_t>(j - 1)];
+    if (t.exact) return exact_sum::Value({{1, {o, t.grand}}, {-1, {row, col}}});
+    std::vector<WideReal> xs, fs;
+    for (const WideReal& c : t.counts) {
+        xs.push_back(o);
+        fs.push_back(c);
+    }
+    for (int a = 1; a <= t.cols; ++a)
+        for (int b = 1; b <= t.rows; ++b) {
+            xs.push_back(wide_real::Neg(t.At(i, a)));
+            fs.push_back(t.At(b, j));
+        }
+    bool inexact = false;
+    return exact_sum::SumOfProducts(xs, fs, &inexact);
+}
+
+// (O - E)/√E of the cell (i, j) whose expected count is e; from the counts as they are where a total
+// is no number (a count whose nibbles are no digits).
+Cell Standardised(const Table& t, int i, int j, const Cell& e)
+{
+    if (t.unreadable) {
+        const Cell s = Sqrt(e);
+        return Sub(Div(wide_real::ToCell(t.At(i, j)), s), s);
+    }
+    const WideReal d = wide_real::Div(ScaledDeviation(t, i, j), t.grand);
+    return wide_real::ToCellOrZero(wide_real::Div(d, wide_real::Sqrt(wide_real::Of(e))));
+}
+
 } // namespace
 } // namespace chi_square_f_tests
 
@@ -37,7 +121,9 @@ int ChiSquareTest(ChiSquareTestRecord* r)
     int rows = 0, cols = 0;
     if (StatMatSize(r->observed, &rows, &cols) != 0) rows = cols = 0;
     if (rows < 2 || cols < 2) return kErrDimension;
-    int rc = StatMatCreate(cs::kExpected, rows, cols);
+    cs::Table table;
+    int rc = cs::ReadTable(r->observed, rows, cols, &table);
+    if (rc == 0) rc = StatMatCreate(cs::kExpected, rows, cols);
     if (rc != 0) return rc;
     Cell g = Zero();
     for (int i = 1; i <= rows; ++i) {
@@ -78,8 +164,7 @@ int ChiSquareTest(ChiSquareTestRecord* r)
                                : Mul(Mul(Div(Mul(Div(rowTotal, e50), Div(column, e50)), g), e50), e50);
             rc = StatMatSet(cs::kExpected, i, j, &e);
             if (rc != 0) return rc;
-            const Cell s = Sqrt(e);
-            const Cell d = Sub(Div(o, s), s);
+            const Cell d = cs::Standardised(table, i, j, e);
             chi = Add(chi, Mul(d, d));
             if (IsError(chi)) return ErrorOf(chi);
             if (BreakPressed() != 0) return kErrBreak;

@@ -31,6 +31,9 @@ using real_cell::Add;
 using real_cell::Sub;
 using real_cell::Mul;
 using real_cell::Div;
+// a - b without the cancellation to 0: the difference of two values far from 0 that lie close
+// together (data offset by 1E12) keeps its digits.
+inline Cell Difference(const Cell& a, const Cell& b) { return real_cell::Of(RealSubtract, a, b); }
 inline Cell Abs(const Cell& a) { Cell r{}; return *RealAbs(&a, &r); }
 inline Cell Neg(const Cell& a) { Cell r{}; return *RealNegate(&a, &r); }
 inline Cell Sqrt(const Cell& a) { Cell r{}; return *RealSqrt(&a, &r); }

@@ -17,7 +17,8 @@ enum class ExactFit : std::uint8_t {
     kDone,      // the coefficients are written
     kSingular,  // the normal equations have no single solution (Ma ERROR)
     kOutside,   // a coefficient is beyond the numbers (Ma ERROR)
-    kNotTried,  // an element is an error, or a list spans too many powers of ten for integers kept small
+    kNotTried,  // an element is an error value (the 15-digit path reports it)
+    kErrorElement, // a cell's digits are no number (Ma ERROR)
     kBreak,     // Break was pressed
 };
 
@@ -25,3 +26,12 @@ enum class ExactFit : std::uint8_t {
 // the polynomial of order p, highest power first, into out.
 ExactFit ExactPolynomialFit(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
                             oneside_bcd* out);
+// The same fit's mean square of the residuals, over sum w - (p + 1) degrees of freedom, and r^2 =
+// 1 - SSE / SST, each from the exact fit and rounded once: Ma ERROR values where the degrees of
+// freedom are not positive, y does not vary, or a value is beyond the numbers.
+ExactFit ExactPolynomialFitStats(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
+                                 oneside_bcd* mse, oneside_bcd* r2);
+// The same fit's residuals y - fit(x), each exact and rounded once, into out[0 .. n-1]: Ma ERROR
+// values where one is beyond the numbers.
+ExactFit ExactPolynomialResiduals(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
+                                  oneside_bcd* out);

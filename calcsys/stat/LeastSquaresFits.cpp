@@ -71,8 +71,9 @@ int SumShifted(const complex_bcd* x, const complex_bcd* y, const complex_bcd* fr
     s->n = fs != nullptr ? Zero() : Int(n);
     s->sx = s->sy = s->sxy = s->sxx = s->syy = Zero();
     for (int i = 0; i < n; ++i) {
-        const oneside_bcd X = Sub(ToFraction(xs[i]), xm);
-        const oneside_bcd Y = Sub(ToFraction(ys[i]), ym);
+        // Every digit of the deviations: x of 1E12 + 1 lies 0.5 from the smallest 1E12 + 0.5.
+        const oneside_bcd X = dist_cell_math::Difference(ToFraction(xs[i]), xm);
+        const oneside_bcd Y = dist_cell_math::Difference(ToFraction(ys[i]), ym);
         if (fs != nullptr) {
             const oneside_bcd w = ToFraction(fs[i]);
             s->n = Add(s->n, w);
@@ -223,16 +224,8 @@ int PolynomialOrder1(const complex_bcd* x, const complex_bcd* y, const complex_b
     return RejectErrorElements(result);
 }
 
-// Orders 2 to 4 once the lists are checked: the exact fit where every list's
-// digits lie within 30 powers of ten (ExactRegression), else the normal
-// equations in 15 digits. Order 2 works on the data shifted by their
-// smallest values; orders 3 and 4 on x shifted by its
-// rounded mean when x lies away from 0, where the normal matrix of powers up
-// to 8 is far better conditioned than on raw x (years kept no digit, x from
-// 10 to 21 nine), and the coefficients are shifted back: the same fit in
-// exact arithmetic.
 // The exact fit of orders 2 to 4 (ExactPolynomialFit) into the result list; -1 where it was not
-// tried, and the 15-digit solve below runs.
+// tried (an element is an error value), and the 15-digit solve of PolynomialNormal runs.
 int ExactRegression(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, int p, complex_bcd* result)
 {
     oneside_bcd c[5]{};
@@ -241,6 +234,7 @@ int ExactRegression(const complex_bcd* x, const complex_bcd* y, const complex_bc
     case ExactFit::kNotTried: return -1;
     case ExactFit::kBreak: return EvalErrBreak(result);
     case ExactFit::kSingular:
+    case ExactFit::kErrorElement:
     case ExactFit::kOutside: return EvalErrMath(result);
     case ExactFit::kDone: break;
     }
@@ -253,6 +247,10 @@ int ExactRegression(const complex_bcd* x, const complex_bcd* y, const complex_bc
     return RejectErrorElements(result);
 }
 
+// Orders 2 to 4 once the lists are checked: the exact fit, else (an element is an error value) the
+// normal equations in 15 digits. Order 2 works on the data shifted by their smallest values; orders 3
+// and 4 on x shifted by its rounded mean when x lies away from 0, where the normal matrix of powers up
+// to 8 is far better conditioned than on raw x, and the coefficients are shifted back.
 int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, int p, complex_bcd* result)
 {
     if (const int exact = ExactRegression(x, y, freq, p, result); exact >= 0) return exact;
@@ -473,10 +471,14 @@ int LinearFit(const complex_bcd* x, const complex_bcd* y, const complex_bcd* fre
     oneside_bcd b = Div(Sub(s.sy, Mul(a, s.sx)), s.n);
     b = Add(Sub(b, Mul(a, xm)), ym);
     if (IsError(b)) return EvalErrMath(result);
-    const oneside_bcd QR = Mul(Q, R);
-    oneside_bcd root = Zero();
-    RealSqrt(&QR, &root);
-    oneside_bcd r = Div(P, root);
+    // r and r^2 from the roots and ratios of Q and R: their product leaves the range for data of
+    // 1E30 while r is a number. (A negative weight may make both negative: their product is then
+    // positive, of different signs it has no root.)
+    oneside_bcd sizeQ = Zero(), sizeR = Zero(), rootQ = Zero(), rootR = Zero();
+    if (RealIsNegative(&Q) != RealIsNegative(&R)) return EvalErrMath(result);
+    RealSqrt(RealAbs(&Q, &sizeQ), &rootQ);
+    RealSqrt(RealAbs(&R, &sizeR), &rootR);
+    oneside_bcd r = Div(Div(P, rootQ), rootR);
     if (IsError(r)) return EvalErrMath(result);
     const bool twoPoints = RegressionListCount(x) == 2;
     const oneside_bcd zero = Zero();
@@ -485,7 +487,7 @@ int LinearFit(const complex_bcd* x, const complex_bcd* y, const complex_bcd* fre
     oneside_bcd magnitude = Zero();
     RealAbs(&r, &magnitude);
     if (RealIsGreater(&magnitude, &bound) == 1) return EvalErrMath(result);
-    oneside_bcd r2 = Div(Mul(P, P), QR);
+    oneside_bcd r2 = Mul(Div(P, Q), Div(P, R));
     if (IsError(r2)) return EvalErrMath(result);
     if (twoPoints) r2 = Int(1);
     if (RealIsGreater(&r2, &bound) == 1) return EvalErrMath(result);

@@ -69,12 +69,29 @@ int PStudentT(std::int32_t tail, const Cell& t, const Cell& df, oneside_bcd* out
     return rc != 0 ? rc : FinishP(SmallTailP(tail, t, df, p), outP);
 }
 
-// (u - v) / s, formed so that a large scale does not overflow the difference;
-// 0 or 3 when the result is an error value.
-int Standardised(const Cell& u, const Cell& v, const Cell& s, Cell* out)
+// (u - v) / s; 0 or 3 when the result is an error value. The difference keeps
+// every digit (means of 1E12 + 0.5 and 1E12 differ by 0.5, not by nothing) and
+// is taken before the division, whose quotients of values near 1E78 would keep
+// none of it; only a difference beyond the numbers is taken of the quotients.
+// d is u - v as the caller has it (see MeanLess).
+int Standardised(const Cell& d, const Cell& u, const Cell& v, const Cell& s, Cell* out)
 {
-    *out = Lt(s, One()) ? Div(Sub(u, v), s) : Sub(Div(u, s), Div(v, s));
+    *out = !IsError(d) ? Div(d, s) : Difference(Div(u, s), Div(v, s));
     return IsError(*out) ? int{kErrMath} : 0;
+}
+
+// A sample's mean less v: typed, the difference of the two; from a list (mode 1), the mean of the
+// elements' differences from v, which keeps the digits the mean rounded to 15 lost.
+Cell MeanLess(std::int32_t mode, int list, int freq, const Cell& n, const Cell& mean, const Cell& v)
+{
+    return mode == 0 ? Difference(mean, v) : mean_spreads::ListMeanLess(list, freq, v, n);
+}
+
+// mean1 - mean2 of two samples (see mean_spreads::MeansDiffer).
+Cell MeansDiffer(std::int32_t mode, int list1, int freq1, const Cell& n1, const Cell& mean1, int list2, int freq2,
+                 const Cell& n2, const Cell& mean2)
+{
+    return mean_spreads::MeansDiffer(mode, list1, freq1, n1, mean1, list2, freq2, n2, mean2);
 }
 
 } // namespace
@@ -96,7 +113,8 @@ int OneSampleZTest(std::int32_t mode, OneSampleZTestRecord* r)
     if (rc != 0) return rc;
     StoreTestResult(&r->outMean, mean);
     Cell z{};
-    rc = mean_tests::Standardised(mean, r->mu0, Div(r->sigma, Sqrt(r->n)), &z);
+    const Cell d = mean_tests::MeanLess(mode, r->dataList, r->freqList, r->n, mean, r->mu0);
+    rc = mean_tests::Standardised(d, mean, r->mu0, Div(r->sigma, Sqrt(r->n)), &z);
     if (rc != 0) return rc;
     StoreTestResult(&r->outZ, z);
     return mean_tests::PNormal(r->tail, z, &r->outP);
@@ -126,7 +144,8 @@ int TwoSampleZTest(std::int32_t mode, TwoSampleZTestRecord* r)
     rc = mean_spreads::CombinedSpread(Div(r->sigma1, Sqrt(r->n1)), Div(r->sigma2, Sqrt(r->n2)), &se);
     if (rc != 0) return rc;
     Cell z{};
-    rc = mean_tests::Standardised(mean1, mean2, se, &z);
+    const Cell d = mean_tests::MeansDiffer(mode, r->list1, r->freq1, r->n1, mean1, r->list2, r->freq2, r->n2, mean2);
+    rc = mean_tests::Standardised(d, mean1, mean2, se, &z);
     if (rc != 0) return rc;
     StoreTestResult(&r->outZ, z);
     return mean_tests::PNormal(r->tail, z, &r->outP);
@@ -146,7 +165,7 @@ int OnePropZTest(OnePropZTestRecord* r)
     if (rc != 0) return rc;
     StoreTestResult(&r->outPhat, p);
     const Cell b = Bound();
-    const Cell w = Mul(Sqrt(r->n), Sub(p, r->p0));
+    const Cell w = Mul(Sqrt(r->n), mean_spreads::ProportionLess(r->x, r->n, r->p0));
     const Cell root0 = Sqrt(r->p0);
     if (Ge(Abs(w), Mul(root0, b))) return kErrMath;
     const Cell v = Div(w, root0);
@@ -182,7 +201,7 @@ int TwoPropZTest(TwoPropZTestRecord* r)
     if (rc != 0) return rc;
     const Cell one = One();
     const Cell z =
-        Div(Sub(p1, p2), Sqrt(Mul(Mul(p, Sub(one, p)), Add(Div(one, r->n1), Div(one, r->n2)))));
+        Div(mean_spreads::ProportionsDiffer(r->x1, r->n1, r->x2, r->n2), Sqrt(Mul(Mul(p, Sub(one, p)), Add(Div(one, r->n1), Div(one, r->n2)))));
     StoreTestResult(&r->outZ, z);
     return mean_tests::PNormal(r->tail, z, &r->outP);
 }
@@ -202,7 +221,8 @@ int OneSampleTTest(std::int32_t mode, OneSampleTTestRecord* r)
     if (rc == 0) rc = CheckPositiveInteger(&r->n);
     if (rc != 0) return rc;
     Cell t{};
-    rc = mean_tests::Standardised(mean, r->mu0, Div(sx, Sqrt(r->n)), &t);
+    const Cell d = mean_tests::MeanLess(mode, r->dataList, r->freqList, r->n, mean, r->mu0);
+    rc = mean_tests::Standardised(d, mean, r->mu0, Div(sx, Sqrt(r->n)), &t);
     if (rc != 0) return rc;
     StoreTestResult(&r->outT, t);
     return mean_tests::PStudentT(r->tail, t, Sub(r->n, One()), &r->outP);
@@ -233,13 +253,14 @@ int TwoSampleTTest(std::int32_t mode, TwoSampleTTestRecord* r)
     if (Eq(r->n1, one) || Eq(r->n2, one)) return kErrMath;
     const Cell b = Bound();
     const Cell n1m = Sub(r->n1, one), n2m = Sub(r->n2, one);
+    const Cell d = mean_tests::MeansDiffer(mode, r->list1, r->freq1, r->n1, mean1, r->list2, r->freq2, r->n2, mean2);
     Cell t{}, df{};
     if (r->pooled == 0) {
         const Cell a = Div(sx1, Sqrt(r->n1));
         Cell se{};
         rc = mean_spreads::CombinedSpread(a, Div(sx2, Sqrt(r->n2)), &se);
         if (rc != 0) return rc;
-        rc = mean_tests::Standardised(mean1, mean2, se, &t);
+        rc = mean_tests::Standardised(d, mean1, mean2, se, &t);
         if (rc != 0) return rc;
         rc = mean_spreads::WelchDf(a, se, n1m, n2m, &df);
         if (rc != 0) return rc;
@@ -249,7 +270,7 @@ int TwoSampleTTest(std::int32_t mode, TwoSampleTTestRecord* r)
         rc = mean_spreads::CombinedSpread(Mul(Sqrt(Div(n1m, df)), sx1), Mul(Sqrt(Div(n2m, df)), sx2), &sp);
         if (rc != 0) return rc;
         Cell e{};
-        rc = mean_tests::Standardised(mean1, mean2, sp, &e);
+        rc = mean_tests::Standardised(d, mean1, mean2, sp, &e);
         if (rc != 0) return rc;
         const Cell w = Sqrt(Add(Div(one, r->n1), Div(one, r->n2)));
         if (Gt(e, Mul(w, b))) return kErrMath;

@@ -19,8 +19,12 @@
 #include "calcsys/stat/apps/StatResultScreens.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "calcsys/memory/StatWorkLists.h"
+#include "calcsys/stat/ExactPolynomialFit.h"
 #include "calcsys/stat/TransformedFits.h"
+#include "calcsys/stat/DistCellMath.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace regression_driver {
@@ -101,6 +105,158 @@ oneside_bcd Residual(int kind, const oneside_bcd c[5], const oneside_bcd& x, con
     }
 }
 
+// The order of the least-squares polynomial a kind's fit is (1 for the fits on logarithms, of the
+// lists FitLists makes), 0 for the other kinds.
+int PolynomialOrder(int kind)
+{
+    switch (kind) {
+    case kStatLinear:
+    case kStatLogarithmic:
+    case kStatExponential:
+    case kStatPower: return 1;
+    case kStatQuadratic: return 2;
+    case kStatCubic: return 3;
+    case kStatQuartic: return 4;
+    default: return 0;
+    }
+}
+
+// The lists of a kind's least-squares polynomial in place of xs and ys: of the fits on logarithms,
+// those of the lists less that of their first elements (LnRatio), whose fit differs in its intercept
+// alone and leaves the same residuals; false where a logarithm fails.
+bool FitLists(int kind, std::vector<oneside_bcd>* xs, std::vector<oneside_bcd>* ys)
+{
+    const auto logarithms = [](std::vector<oneside_bcd>* v) {
+        if (v->empty()) return true;
+        const oneside_bcd base = v->front();
+        for (oneside_bcd& c : *v) {
+            c = LnRatio(c, base);
+            if (ValueErrorCode(&c) != 0) return false;
+        }
+        return true;
+    };
+    if ((kind == kStatLogarithmic || kind == kStatPower) && !logarithms(xs)) return false;
+    return !(kind == kStatExponential || kind == kStatPower) || logarithms(ys);
+}
+
+// e^u - 1 without the cancellation of e^u less 1 near u = 0: the series below |u| = 1/2.
+oneside_bcd ExpMinusOne(const oneside_bcd& u)
+{
+    using namespace dist_cell_math;
+    if (!Lt(Abs(u), Half())) return Difference(Exp(u), One());
+    Cell sum = u, term = u;
+    for (std::int16_t k = 2; k < 40; ++k) {
+        term = Div(Mul(term, u), Int(k));
+        const Cell next = real_cell::Of(RealAdd, sum, term);
+        if (Eq(next, sum)) break;
+        sum = next;
+    }
+    return sum;
+}
+
+// The bound on the error of the exact fit's residual rho_i that the logarithms' rounding leaves:
+// each logarithm of a cell is within kLnNoise of its size (a quotient and its logarithm each
+// rounded to 15 digits, 2 units of the last digit at most), and such an error in every element
+// moves y_i by D and the fit's value at x_i by at most D (1 + |x_i - m| sqrt(W / Sxx)), D the
+// largest of them (W the sum of the weights, m and Sxx the mean and the sum of squares of x):
+// N = D (2 + |x_i - m| sqrt(W / Sxx)). The logarithms of x count times the slope.
+struct LogNoise {
+    oneside_bcd largest{}, spread{}, mean{}, first{};
+};
+
+constexpr const char* kLnNoise = "2E-14";
+
+LogNoise LogNoiseOf(const std::vector<oneside_bcd>& xs, const std::vector<oneside_bcd>& ys,
+                    const std::vector<oneside_bcd>& ws, const oneside_bcd& slope, bool logX, bool logY)
+{
+    using namespace dist_cell_math;
+    LogNoise noise;
+    noise.first = xs.front();
+    Cell biggest = Zero(), total = Zero(), sum = Zero();
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const Cell part = real_cell::Of(RealAdd, logY ? Abs(ys[i]) : Zero(), logX ? Abs(Mul(slope, xs[i])) : Zero());
+        if (Gt(part, biggest)) biggest = part;
+        total = real_cell::Of(RealAdd, total, ws[i]);
+        sum = real_cell::Of(RealAdd, sum, Mul(ws[i], Difference(xs[i], noise.first)));
+    }
+    noise.mean = Div(sum, total);
+    Cell sxx = Zero();
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const Cell d = Difference(Difference(xs[i], noise.first), noise.mean);
+        sxx = real_cell::Of(RealAdd, sxx, Mul(ws[i], Mul(d, d)));
+    }
+    noise.largest = Mul(biggest, Text(kLnNoise));
+    noise.spread = Sqrt(Div(total, sxx));
+    return noise;
+}
+
+// A residual y (1 - e^-rho) of a fit of ln y has its ten digits where the bound N on rho's error
+// is below 5E-11 |e^rho - 1| (the residual's relative error is N / |e^rho - 1|), a residual rho
+// of a fit of y itself where N is below 5E-11 |rho|: the residual is no rounding noise of the
+// logarithms.
+bool ResidualAboveLogNoise(const oneside_bcd& rho, const oneside_bcd& x, const LogNoise& noise, bool logY)
+{
+    using namespace dist_cell_math;
+    const Cell offCentre = Abs(Difference(Difference(x, noise.first), noise.mean));
+    const Cell bound = Mul(noise.largest, real_cell::Of(RealAdd, Two(), Mul(offCentre, noise.spread)));
+    const Cell change = logY ? ExpMinusOne(rho) : rho;
+    if (IsError(change)) return true;  // e^rho beyond the numbers: a relative error far below N
+    return Lt(Mul(bound, Text("2E10")), Abs(change));
+}
+
+// y - a e^(bx) (y - a x^b) from the residual rho of the fit in logarithms: y (1 - e^-rho), near
+// rho = 0 by -y (e^-rho - 1), and e^(ln y - rho) where e^-rho leaves the numbers.
+oneside_bcd ResidualOfLogResidual(const oneside_bcd& y, const oneside_bcd& rho)
+{
+    using namespace dist_cell_math;
+    if (Lt(Abs(rho), Half())) return Neg(Mul(y, ExpMinusOne(Neg(rho))));
+    return Difference(y, Exp(Difference(Ln(y), rho)));
+}
+
+// The residuals of a polynomial kind's exact fit, n of them; empty for the other kinds, where a list
+// cannot be read, and where the exact fit was not made. Of the exponential and power fits, y less
+// the curve, from the exact fit of the logarithms (slope: the fit's b). Of the fits on logarithms,
+// a residual within the bound of the logarithms' rounding is marked in `unconfirmed`: it stands
+// only where the residual taken directly from the curve agrees with it (ConfirmedResidual).
+std::vector<oneside_bcd> ExactResiduals(int x, int y, int f, int kind, int n, const oneside_bcd& slope,
+                                        std::vector<bool>* unconfirmed)
+{
+    if (PolynomialOrder(kind) == 0 || ListGetSize(0, y) != n || (f != 0 && ListGetSize(0, f) != n)) return {};
+    std::vector<oneside_bcd> xs(static_cast<std::size_t>(n)), ys(xs), fs(xs.size(), real_cell::Small(1)), out(xs);
+    for (int i = 0; i < n; ++i) {
+        if (StatListValue(0, x, i + 1, &xs[i]) != 0 || StatListValue(0, y, i + 1, &ys[i]) != 0) return {};
+        if (f != 0 && StatListValue(0, f, i + 1, &fs[i]) != 0) return {};
+    }
+    std::vector<oneside_bcd> fitXs = xs, fitYs = ys;
+    if (!FitLists(kind, &fitXs, &fitYs)) return {};
+    const ExactFit exact = ExactPolynomialResiduals(fitXs.data(), fitYs.data(), f != 0 ? fs.data() : nullptr, n,
+                                                    PolynomialOrder(kind), out.data());
+    if (exact != ExactFit::kDone) return {};
+    const bool logX = kind == kStatLogarithmic || kind == kStatPower;
+    const bool logY = kind == kStatExponential || kind == kStatPower;
+    if (!logX && !logY) return out;
+    const LogNoise noise = LogNoiseOf(fitXs, fitYs, fs, slope, logX, logY);
+    unconfirmed->assign(out.size(), false);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (ValueErrorCode(&out[i]) != 0) continue;
+        (*unconfirmed)[i] = !ResidualAboveLogNoise(out[i], fitXs[i], noise, logY);
+        if (logY) out[i] = ResidualOfLogResidual(ys[i], out[i]);
+    }
+    return out;
+}
+
+// A residual of a fit on logarithms that lies within the bound of their rounding: the bound is
+// loose, so the residual stands where y less the curve, taken directly with its own roundings,
+// agrees with it to 11 digits (two ways with errors of their own that meet are both right);
+// elsewhere Ma ERROR.
+oneside_bcd ConfirmedResidual(const oneside_bcd& fromLogs, const oneside_bcd& direct)
+{
+    using namespace dist_cell_math;
+    if (ValueErrorCode(&fromLogs) != 0 || ValueErrorCode(&direct) != 0) return Error(kErrMath);
+    const Cell apart = Abs(Difference(fromLogs, direct));
+    return Gt(apart, Mul(Abs(fromLogs), Text("1E-11"))) ? Error(kErrMath) : fromLogs;
+}
+
 int Parameters(int kind)
 {
     switch (kind) {
@@ -155,7 +311,7 @@ int WriteResultStore(int kind, int x, int y, int f, const RegressionCoefficients
             return kErrMemory;
         }
     }
-    if (int rc = StoreResidualList(x, y, kind, &coefficients); rc != 0) {
+    if (int rc = StoreResidualList(x, y, f, kind, &coefficients); rc != 0) {
         ClearStatResults();
         return rc;
     }
@@ -235,6 +391,20 @@ int RegressionFitStats(int kind, int x, int y, int f, oneside_bcd* mse, oneside_
         }
         sumY = Add(sumY, Mul(ys[i], fs[i]));
     }
+    std::vector<oneside_bcd> fitXs = xs, fitYs = ys;
+    if (!failed && PolynomialOrder(kind) > 0 && FitLists(kind, &fitXs, &fitYs)) {
+        // The fit's own sums in exact arithmetic: the coefficients rounded to 15 digits, with raw
+        // powers of x far from 0, leave residuals of their rounding.
+        oneside_bcd exactMse{}, exactR2{};
+        const ExactFit exact = ExactPolynomialFitStats(fitXs.data(), fitYs.data(), f != 0 ? fs.data() : nullptr, n,
+                                                       PolynomialOrder(kind), &exactMse, &exactR2);
+        if (exact == ExactFit::kErrorElement) exactMse = exactR2 = Error(kErrMath);
+        if (exact == ExactFit::kDone || exact == ExactFit::kErrorElement) {
+            *mse = exactMse;
+            if (!KeepsModelR2(kind)) *r2 = exactR2;
+            return 0;
+        }
+    }
     const oneside_bcd mean = Div(sumY, total);
     oneside_bcd sse = real_cell::Small(0), sst = real_cell::Small(0);
     for (int i = 0; i < n; ++i) {
@@ -263,26 +433,43 @@ int RegressionFitStats(int kind, int x, int y, int f, oneside_bcd* mse, oneside_
     return 0;
 }
 
-int StoreResidualList(int x, int y, int kind, const RegressionCoefficients* coefficients)
+int StoreResidualList(int x, int y, int f, int kind, const RegressionCoefficients* coefficients)
 {
     const int target = SetupGetByte(kResidListSetup);
     if (target == 0) return 0;
     const int n = ListGetSize(0, x);
     if (n <= 0) return kErrMemory;
+    std::vector<bool> unconfirmed;
+    const std::vector<oneside_bcd> exact =
+        regression_driver::ExactResiduals(x, y, f, kind, n, coefficients->slot[1].re, &unconfirmed);
     if (ListCreateReplace(0, 0, n) != MCS_OK) return kErrMemory;
     oneside_bcd c[5]{};
     for (int i = 0; i < 5; ++i) c[i] = coefficients->slot[i].re;
     for (int i = 1; i <= n; ++i) {
         oneside_bcd xi{}, yi{}, fit{};
+        const std::size_t at = static_cast<std::size_t>(i - 1);
+        const bool confirm = !exact.empty() && at < unconfirmed.size() && unconfirmed[at];
         int rc = StatListValue(0, x, i, &xi);
-        if (rc == 0) rc = EvalRegressionModel(kind, c, &xi, &fit);
+        if (rc == 0 && (exact.empty() || confirm)) {
+            rc = EvalRegressionModel(kind, c, &xi, &fit);
+            // A curve beyond the numbers confirms nothing: the residual is then Ma ERROR.
+            if (rc != 0 && confirm) {
+                fit = regression_driver::Error(kErrMath);
+                rc = 0;
+            }
+        }
         if (rc == 0) rc = StatListValue(0, y, i, &yi);
         if (rc != 0) {
             ListDelete(0, 0);
             return rc;
         }
         complex_bcd r{};
-        r.re = regression_driver::Sub(yi, fit);
+        if (exact.empty())
+            r.re = regression_driver::Sub(yi, fit);
+        else if (confirm)
+            r.re = regression_driver::ConfirmedResidual(exact[at], regression_driver::Sub(yi, fit));
+        else
+            r.re = exact[at];
         if (ListSetElement(0, 0, i, &r) != MCS_OK) {
             ListDelete(0, 0);
             return kErrMemory;

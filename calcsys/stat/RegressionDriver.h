@@ -25,7 +25,9 @@ int ComputeRegression(int kind, int x, int y, int f, RegressionCoefficients* out
 int CopyRegressionList(const complex_bcd* cell, complex_bcd* out, int capacity);
 // MSe and r² from the coefficients in the result store; 9 for an empty y list.
 int RegressionFitStats(int kind, int x, int y, int f, oneside_bcd* mse, oneside_bcd* r2);
-int StoreResidualList(int x, int y, int kind, const RegressionCoefficients* coefficients);
+// The residual list y - fit(x) into the Resid List setting's list (f the frequency list, 0 for none):
+// those of the exact fit for the polynomial kinds.
+int StoreResidualList(int x, int y, int f, int kind, const RegressionCoefficients* coefficients);
 // mode 0: the result store, 1: graph k's coefficient list, 3: both.
 int RunRegression(int mode, int k, int kind, int x, int y, int f);
 int RegressionFromSettings();

@@ -11,9 +11,34 @@ namespace {
 
 using namespace dist_cell_math;
 
+// An end c - m (left) or c + m (right) as it is, without the subtraction that makes a difference
+// below 1E-12 of its parts 0: Ma ERROR where the two cancel to below EndCancels' share of their
+// sizes, where the rounding of c and m (a few units of their 15th digits) leaves no ten digits.
+bool EndCancels(const Cell& c, const Cell& m, const Cell& end)
+{
+    return Lt(Mul(Abs(end), Text("1E4")), real_cell::Of(RealAdd, Abs(c), Abs(m)));
+}
+
+Cell End(const Cell& c, const Cell& m, bool right)
+{
+    const Cell end = right ? real_cell::Of(RealAdd, c, m) : Difference(c, m);
+    return !IsError(end) && EndCancels(c, m, end) ? ErrorCell(kErrMath) : end;
+}
+
+// Stores both ends: 0, or the error of the first end that has none.
+int StoreEnds(const Cell& c, const Cell& m, oneside_bcd* left, oneside_bcd* right)
+{
+    const Cell l = End(c, m, false), r = End(c, m, true);
+    if (IsError(l)) return ErrorOf(l);
+    if (IsError(r)) return ErrorOf(r);
+    StoreTestResult(left, l);
+    StoreTestResult(right, r);
+    return 0;
+}
+
 // The ends c - m and c + m with m = k·s/√n, each replaced by the bound when
-// it cannot be represented.
-void BoundedEnds(const Cell& c, const Cell& s, const Cell& k, const Cell& n, oneside_bcd* left, oneside_bcd* right)
+// it cannot be represented: 0, or Ma ERROR where an end keeps no ten digits.
+int BoundedEnds(const Cell& c, const Cell& s, const Cell& k, const Cell& n, oneside_bcd* left, oneside_bcd* right)
 {
     const Cell b = Bound();
     const Cell h = Half();
@@ -21,14 +46,18 @@ void BoundedEnds(const Cell& c, const Cell& s, const Cell& k, const Cell& n, one
     if (Ge(s, One()) && Ge(q, Div(b, s))) {
         *left = NegBound();
         *right = b;
-        return;
+        return 0;
     }
     const Cell m = Mul(q, s);
     const Cell bh = Mul(b, h);
-    if (Ge(Abs(Add(Mul(c, h), Mul(m, h))), bh)) *right = b;
-    else StoreTestResult(right, Add(c, m));
-    if (Ge(Abs(Sub(Mul(c, h), Mul(m, h))), bh)) *left = NegBound();
-    else StoreTestResult(left, Sub(c, m));
+    const bool rightBeyond = Ge(Abs(Add(Mul(c, h), Mul(m, h))), bh);
+    const bool leftBeyond = Ge(Abs(Sub(Mul(c, h), Mul(m, h))), bh);
+    const Cell l = leftBeyond ? NegBound() : End(c, m, false), r = rightBeyond ? b : End(c, m, true);
+    if (IsError(l)) return ErrorOf(l);
+    if (IsError(r)) return ErrorOf(r);
+    StoreTestResult(left, l);
+    StoreTestResult(right, r);
+    return 0;
 }
 
 // One sample's statistics from its list: n into the input field, the
@@ -68,8 +97,7 @@ int OneSampleZInterval(std::int32_t mode, OneSampleZIntervalRecord* r)
     Cell z{};
     rc = TestCriticalZ(r->level, &z);
     if (rc != 0) return rc;
-    test_intervals::BoundedEnds(c, r->sigma, z, r->n, &r->outLeft, &r->outRight);
-    return 0;
+    return test_intervals::BoundedEnds(c, r->sigma, z, r->n, &r->outLeft, &r->outRight);
 }
 
 int OneSampleTInterval(std::int32_t mode, OneSampleTIntervalRecord* r)
@@ -88,8 +116,7 @@ int OneSampleTInterval(std::int32_t mode, OneSampleTIntervalRecord* r)
     Cell t{};
     rc = TestCriticalT(r->level, Sub(r->n, One()), &t);
     if (rc != 0) return rc;
-    test_intervals::BoundedEnds(c, s, t, r->n, &r->outLeft, &r->outRight);
-    return 0;
+    return test_intervals::BoundedEnds(c, s, t, r->n, &r->outLeft, &r->outRight);
 }
 
 int TwoSampleZInterval(std::int32_t mode, TwoSampleZIntervalRecord* r)
@@ -134,12 +161,14 @@ int TwoSampleZInterval(std::int32_t mode, TwoSampleZIntervalRecord* r)
     const Cell bh = Mul(b, h);
     const Cell halfDiff = Sub(Mul(mean1, h), Mul(mean2, h));
     if (Ge(Abs(halfDiff), bh)) return kErrMath;
-    const Cell d = Sub(mean1, mean2);
+    const Cell d = mean_spreads::MeansDiffer(mode, r->list1, r->freq1, r->n1, mean1, r->list2, r->freq2, r->n2, mean2);
     const Cell mh = Mul(m, h);
-    if (Ge(Add(halfDiff, mh), bh)) r->outRight = b;
-    else StoreTestResult(&r->outRight, Add(d, m));
-    if (Ge(Abs(Sub(halfDiff, mh)), bh)) r->outLeft = NegBound();
-    else StoreTestResult(&r->outLeft, Sub(d, m));
+    const Cell right = Ge(Add(halfDiff, mh), bh) ? b : test_intervals::End(d, m, true);
+    const Cell left = Ge(Abs(Sub(halfDiff, mh)), bh) ? NegBound() : test_intervals::End(d, m, false);
+    if (IsError(left)) return ErrorOf(left);
+    if (IsError(right)) return ErrorOf(right);
+    StoreTestResult(&r->outLeft, left);
+    StoreTestResult(&r->outRight, right);
     return 0;
 }
 
@@ -157,9 +186,7 @@ int OnePropZInterval(OnePropZIntervalRecord* r)
     const Cell p = Div(r->x, r->n);
     StoreTestResult(&r->outPhat, p);
     const Cell m = Mul(z, Div(Mul(Sqrt(p), Sqrt(Sub(One(), p))), Sqrt(r->n)));
-    StoreTestResult(&r->outLeft, Sub(p, m));
-    StoreTestResult(&r->outRight, Add(p, m));
-    return 0;
+    return test_intervals::StoreEnds(p, m, &r->outLeft, &r->outRight);
 }
 
 int TwoPropZInterval(TwoPropZIntervalRecord* r)
@@ -184,10 +211,8 @@ int TwoPropZInterval(TwoPropZIntervalRecord* r)
     const Cell se = Ge(r->n1, r->n2) ? Div(Sqrt(Add(q1, Div(Mul(r->n1, q2), r->n2))), Sqrt(r->n1))
                                      : Div(Sqrt(Add(q2, Div(Mul(r->n2, q1), r->n1))), Sqrt(r->n2));
     const Cell m = Mul(z, se);
-    const Cell d = Sub(p1, p2);
-    StoreTestResult(&r->outLeft, Sub(d, m));
-    StoreTestResult(&r->outRight, Add(d, m));
-    return 0;
+    const Cell d = mean_spreads::ProportionsDiffer(r->x1, r->n1, r->x2, r->n2);
+    return test_intervals::StoreEnds(d, m, &r->outLeft, &r->outRight);
 }
 
 int TwoSampleTInterval(std::int32_t mode, TwoSampleTIntervalRecord* r)
@@ -240,12 +265,6 @@ int TwoSampleTInterval(std::int32_t mode, TwoSampleTIntervalRecord* r)
         if (Gt(se, one) && Gt(t, Div(b, se))) return kErrMath;
     }
     const Cell m = Mul(t, se);
-    const Cell d = Sub(mean1, mean2);
-    const Cell left = Sub(d, m);
-    if (IsError(left)) return ErrorOf(left);
-    StoreTestResult(&r->outLeft, left);
-    const Cell right = Add(d, m);
-    if (IsError(right)) return ErrorOf(right);
-    StoreTestResult(&r->outRight, right);
-    return 0;
+    const Cell d = mean_spreads::MeansDiffer(mode, r->list1, r->freq1, r->n1, mean1, r->list2, r->freq2, r->n2, mean2);
+    return test_intervals::StoreEnds(d, m, &r->outLeft, &r->outRight);
 }

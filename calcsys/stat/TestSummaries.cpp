@@ -100,7 +100,7 @@ int SumCrossDeviations(int xList, int yList, int freqList, oneside_bcd a, onesid
         int rc = StatListGet(xList, i, &x);
         if (rc == 0) rc = StatListGet(yList, i, &y);
         if (rc != 0) return rc;
-        Cell term = Mul(Sub(x, a), Sub(y, b));
+        Cell term = Mul(Difference(x, a), Difference(y, b));
         if (freqList != 0) {
             Cell f{};
             rc = StatListGet(freqList, i, &f);

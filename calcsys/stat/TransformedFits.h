@@ -12,3 +12,8 @@ int LogRegression(const complex_bcd* x, const complex_bcd* y, const complex_bcd*
 int ExpRegression(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, complex_bcd* result);
 // y = a·x^b.
 int PowerRegression(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, complex_bcd* result);
+
+// ln(v/base) of two positive values, every digit of values near 1E12 that differ in their last ones
+// kept: the fits take the logarithms of a list less that of its first element (an error value where
+// v or base is not positive).
+oneside_bcd LnRatio(const oneside_bcd& v, const oneside_bcd& base);

@@ -1,6 +1,7 @@
 #include "calcsys/numbers/linalg/ExactSum.h"
 
 #include "calcsys/numbers/CellDigits.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/ValueCell.h"
 
@@ -159,6 +160,12 @@ WideReal Value(std::initializer_list<Term> terms)
 WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideReal>& fs, bool* inexact)
 {
     *inexact = false;
+    // A cell whose nibbles are no digits is an error element, not a number of digits 10 to 15.
+    const auto unsound = [](const WideReal& a) { return !DecimalDigitsOf(a.m).sound; };
+    if (std::any_of(xs.begin(), xs.end(), unsound) || std::any_of(fs.begin(), fs.end(), unsound)) {
+        oneside_bcd error{};
+        return wide_real::Of(*MakeErrorValue(kErrMath, &error));
+    }
     std::vector<Decimal> products;
     for (std::size_t k = 0; k < xs.size(); ++k)
         products.push_back(fs.empty() ? Read(xs[k]) : Times(Read(xs[k]), Read(fs[k])));

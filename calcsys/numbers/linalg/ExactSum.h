@@ -24,7 +24,7 @@ int Sign(std::initializer_list<Term> terms);
 WideReal Value(std::initializer_list<Term> terms);
 // The exact sum of xs[k] x fs[k] (of the xs alone where fs is empty), rounded to 15 digits (half
 // away from zero), with an exponent of its own; inexact tells whether digits were rounded away.
-// No error values among them.
+// No error values among them; Ma ERROR for a cell whose digit nibbles are no digits.
 WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideReal>& fs, bool* inexact);
 
 } // namespace exact_sum

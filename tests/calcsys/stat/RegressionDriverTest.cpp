@@ -220,21 +220,62 @@ TEST_F(Regression, DataErrorsComeBeforeAnythingIsCleared)
     EXPECT_EQ(StoreKind(), 9);
 }
 
-TEST_F(Regression, FailedResidualListDeletesTheFreshStore)
+// Within 1E-10 of want's size.
+bool TenDigits(const oneside_bcd& got, const char* want)
 {
-    // y = 1E-50·e^x fits in logarithms, but the curve's e^(bx) overflows at
-    // every x: the residuals fail after the store was written.
+    const oneside_bcd w = Num(want);
+    oneside_bcd d = Num("0"), bound = Num("0");
+    RealSubtract(&got, &w, &d);
+    RealAbs(&d, &d);
+    RealAbs(&w, &bound);
+    RealScalePow10(&bound, &bound, -10);
+    return ValueErrorCode(&got) == 0 && RealIsLessEqual(&d, &bound) == 1;
+}
+
+TEST_F(Regression, ResidualsOfACurveWhosePowerLeavesTheNumbers)
+{
+    // e^(bx) at x = 240 and x^b at x = 3E90 are beyond the numbers, a e^(bx) and a x^b are not:
+    // every residual exists (mpmath, 50 digits).
+    struct Case {
+        int kind;
+        Texts x, y;
+        std::vector<const char*> residuals;
+    };
+    const Case cases[] = {
+        {15,
+         {"240", "241", "242", "243"},
+         {"1.70088776356758E54", "5.1E54", "1.2E55", "3.5E55"},
+         {"-5.14004748139667E52", "3.70836062535519E53", "-7.63306320010095E53", "5.53744726864177E53"}},
+        {16,
+         {"1E90", "2E90", "3E90"},
+         {"1E40", "2.9E40", "4.6E40"},
+         {"-2.48089793486601E38", "1.86305962097787E39", "-1.96804593594497E39"}},
+    };
+    for (const Case& c : cases) {
+        Store(1, c.x);
+        Store(2, c.y);
+        SetupSetByte(kResidListSetup, 4);
+        ASSERT_EQ(RunRegression(0, 0, c.kind, 1, 2, 0), 0) << c.kind;
+        EXPECT_EQ(StoreKind(), c.kind);
+        ASSERT_EQ(ListGetSize(0, 4), int(c.residuals.size()));
+        for (std::size_t i = 0; i < c.residuals.size(); ++i) {
+            complex_bcd v{};
+            ListGetElement(0, 4, int(i) + 1, &v);
+            EXPECT_TRUE(TenDigits(v.re, c.residuals[i])) << c.kind << " " << i << ": " << Show(v.re);
+        }
+    }
+}
+
+TEST_F(Regression, ResidualsOfRoundingNoiseAreErrors)
+{
+    // y = 1E-50·e^x rounded to 15 digits: the fit is y's own curve, and its residuals are below
+    // what the logarithms of 15 digits tell apart. The fit is stored; its residuals are Ma ERROR.
     Store(1, {"240", "241", "242", "243"});
     Store(2, {"1.70088776356758E54", "4.62349229995409E54", "1.25679551029855E55", "3.41632439773347E55"});
     SetupSetByte(kResidListSetup, 4);
-    EXPECT_EQ(RunRegression(0, 0, 15, 1, 2, 0), int{kErrMath});
-    EXPECT_EQ(StoreKind(), -1);
-    EXPECT_LE(ListGetSize(0, 0), 0) << "the answer list is gone";
-    EXPECT_LE(ListGetSize(0, 4), 0);
-
-    SetupSetByte(kResidListSetup, 0);
-    EXPECT_EQ(RunRegression(0, 0, 15, 1, 2, 0), 0) << "the same fit without residuals is stored";
+    ASSERT_EQ(RunRegression(0, 0, 15, 1, 2, 0), 0);
     EXPECT_EQ(StoreKind(), 15);
+    EXPECT_EQ(ListTexts(0, 4), Texts(4, "ERR 3"));
 }
 
 TEST_F(Regression, CopyTurnsComplexElementsIntoNonRealErrors)

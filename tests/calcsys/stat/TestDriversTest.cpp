@@ -235,7 +235,7 @@ TEST_F(TestDrivers, CommandsShowAndSaveTheirResults)
          {"2.0440773552778", "0.056755938310868", "17", "5", "3.5", "2", "1.2", "1.57927757125175", "8", "11"}},
         {"Chi-square test", kTestChiSquare, [](StatTestParams&) { Matrix(1, 2, 2, {"10", "20", "30", "40"}); },
          {"   {E656}{E5C2}=0.793650", "   p =0.372998", "   df=1"},
-         {"0.793650793650776", "0.372998483613528", "1"}},
+         {"0.793650793650795", "0.372998483613522", "1"}},
         {"2-S F test, variables", kTestTwoSampleF,
          [](StatTestParams& r) {
              r.data = 0;
@@ -402,10 +402,12 @@ TEST_F(TestDrivers, TwoFactorAnalysisOfVarianceWithoutInteraction)
     EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
     EXPECT_EQ(ReadTextLine(1), "ANOVA");
     EXPECT_EQ(ListCells(10), Shown({"1", "1", "1"}));
-    EXPECT_EQ(ListCells(11), Shown({"6.2500000000004", "20.25", "2.24999999999952"}));
-    EXPECT_EQ(ListCells(12), Shown({"6.2500000000004", "20.25", "2.24999999999952"}));
-    EXPECT_EQ(ListCells(13), Shown({"2.77777777777855", "9.00000000000219"}));
-    EXPECT_EQ(ListCells(14), Shown({"0.344041739245222", "0.204832764699106"}));
+    EXPECT_EQ(ListCells(11), Shown({"6.25000000000025", "20.25", "2.24999999999961"}));
+    EXPECT_EQ(ListCells(12), Shown({"6.25000000000025", "20.25", "2.24999999999961"}));
+    // SS 6.25, 20.25 and 2.25, F 25/9 and 9 exactly: the fits on the values less the first leave other noise in the last
+    // digits, ten of them right.
+    EXPECT_EQ(ListCells(13), Shown({"2.77777777777837", "9.00000000000169"}));
+    EXPECT_EQ(ListCells(14), Shown({"0.34404173924523", "0.204832764699113"}));
 }
 
 TEST_F(TestDrivers, AnovaSaveResAbove22IsResetOnEntry)

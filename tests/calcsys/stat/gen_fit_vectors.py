@@ -11,15 +11,17 @@ normalised linear solve from linalg/gen_linalg_vectors.py. On top of them it
 models, step by step in the order the calculator rounds:
 
 - the linear fit on data shifted by their smallest values and turned into
-  fractions: the one-pass sums, P, Q, R, a, b, r and r² with the two-point
+  fractions: the one-pass sums of the deviations from the smallest values
+  (their every digit), P, Q, R, a, b, r = P/√Q/√R and r² = (P/Q)(P/R) with the two-point
   rule, the bound 1.0000000004 and r² = r·r for an integer r;
 - the polynomial fits of orders 1 to 4: orders 2 to 4 in exact arithmetic
   (the normal equations in fractions, each coefficient rounded once to 15
-  digits) where every list's digits lie within 30 powers of ten; otherwise
+  digits, 0 below 1E-99) where no list holds an error value; otherwise
   the order-2 shift, the shift of x by its rounded mean for orders 3 and 4,
   the power sums by the fixed multiplication chains, the Hankel normal
   matrix, the solve, the order-2 unshift and the shift back of orders 3 and 4;
-- the logarithmic, exponential and power fits on transformed copies;
+- the logarithmic, exponential and power fits on transformed copies (the logarithms
+  less that of the first element, the intercept turned back);
 - the Med-Med line: kept points, the sort, the cut into three groups with
   the tied-run rule, the medians with and without counts, slope and
   intercept;
@@ -138,7 +140,7 @@ def linear_fit(x, y, f):
     N = num(n) if f is None else ZERO
     sx = sy = sxy = sxx = syy = ZERO
     for i in range(n):
-        X, Y = sub(d2f(x[i]), xm), sub(d2f(y[i]), ym)
+        X, Y = cv.sub(d2f(x[i]), xm), cv.sub(d2f(y[i]), ym)  # every digit of the deviations
         if f is not None:
             w = d2f(f[i])
             N = add(N, w)
@@ -158,15 +160,16 @@ def linear_fit(x, y, f):
     b = add(sub(b, mul(a, xm)), ym)
     if is_err(b):
         raise Fail(MA)
-    QR = mul(Q, Rr)
-    r = div(P, rv.real_sqrt(QR))
+    if (rv.RealIsLess(Q, ZERO) == 1) != (rv.RealIsLess(Rr, ZERO) == 1):
+        raise Fail(MA)
+    r = div(div(P, rv.real_sqrt(rv.real_abs(Q))), rv.real_sqrt(rv.real_abs(Rr)))
     if is_err(r):
         raise Fail(MA)
     if n == 2:
         r = num(-1) if rv.RealIsLess(r, ZERO) == 1 else num(1)
     if rv.RealIsGreater(rv.real_abs(r), BOUND) == 1:
         raise Fail(MA)
-    r2 = div(mul(P, P), QR)
+    r2 = mul(div(P, Q), div(P, Rr))
     if is_err(r2):
         raise Fail(MA)
     if n == 2:
@@ -232,16 +235,10 @@ def no_errors(cells):
     return cells
 
 
-WIDEST_SPAN = 30
-
-
 def spans_little(cells):
-    """True when no cell is an error and the last digits of the list's decimals lie within
-    WIDEST_SPAN powers of ten of each other (the exact fit takes them as integers then)."""
-    if any(is_err(c) for c in cells):
-        return False
-    powers = [rv.real_exponent(f2d(c)) - 14 for c in cells if value_of(f2d(c)) != 0]
-    return not powers or max(powers) - min(powers) <= WIDEST_SPAN
+    """True when no cell is an error: the exact fit takes every list as integers then, whatever
+    powers of ten its digits span."""
+    return not any(is_err(c) for c in cells)
 
 
 def rounded_cell(q):
@@ -260,8 +257,10 @@ def rounded_cell(q):
         m += 1
     if m == 10 ** 15:
         m, e = 10 ** 14, e + 1
-    if e > 99 or e < -99:
+    if e > 99:
         raise Fail(MA)
+    if e < -99:
+        return ZERO  # below the numbers: 0, as every result there
     digits = str(m)
     return cell(("-" if q < 0 else "") + digits[0] + "." + digits[1:] + "E" + str(e))
 
@@ -360,6 +359,20 @@ def polynomial(x, y, f, p):
     return no_errors([clean(e) for e in c + [ZERO] * (7 - len(c))])
 
 
+def ln_ratio(v, base):
+    """ln(v/base): of 1 + (v - base)/base where the quotient lies within 1/2 of 1 (the two scaled
+    alike by a power of ten near 1/base), of the quotient
+    elsewhere, ln v - ln base where the quotient is 0 or an error."""
+    q = div(v, base)
+    if is_err(q) or rv.real_value(q) == 0:
+        return cv.sub(ln(v), ln(base))
+    if abs(rv.real_value(cv.sub(q, num(1)))) < F(1, 2):
+        shift = -rv.real_exponent(base)  # both near 1: a difference near 1E-99 is below the numbers
+        v, base = rv.scale_pow10(v, shift), rv.scale_pow10(base, shift)
+        return cv.kfun("ln1p", div(cv.sub(v, base), base))
+    return ln(q)
+
+
 def transformed(kind, x, y, f):
     n = len(x)
     if len(y) != n or (f is not None and len(f) != n):
@@ -370,11 +383,20 @@ def transformed(kind, x, y, f):
     Y = [ln(c) for c in y] if kind in ("exp", "pow") else list(y)
     if any(is_err(c) for c in X + Y):
         raise Fail(MA)
+    # the logarithms less that of the first element
+    X = [ln_ratio(c, x[0]) for c in x] if kind in ("log", "pow") else X
+    Y = [ln_ratio(c, y[0]) for c in y] if kind in ("exp", "pow") else Y
+    if any(is_err(c) for c in X + Y):
+        raise Fail(MA)
     res = linear_fit(X, Y, f)
+    slope, intercept = res[0], res[1]
+    if kind != "log":
+        intercept = cv.add(intercept, ln(y[0]))
+    if kind != "exp":
+        intercept = cv.sub(intercept, mul(slope, ln(x[0])))
     if kind == "log":
-        res[0], res[1] = res[1], res[0]
+        res[0], res[1] = intercept, slope
     else:
-        slope, intercept = res[0], res[1]
         res[1] = slope
         res[0] = exp(intercept)
         if is_err(res[0]):

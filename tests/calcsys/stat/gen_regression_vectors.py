@@ -131,9 +131,146 @@ def residual(kind, c, x, y):
     return sub(fv.ln(y), add(fv.ln(c[0]), mul(c[1], fv.ln(x))))
 
 
+ORDERS = {9: 1, 11: 2, 12: 3, 13: 4, 14: 1, 15: 1, 16: 1}
+
+
+def fit_lists(kind, x, y):
+    """The lists of the kind's least-squares polynomial: of the fits on logarithms, the logarithms
+    less that of the first element; None where a logarithm fails."""
+    if kind in (14, 16):
+        x = [fv.ln_ratio(c, x[0]) for c in x]
+    if kind in (15, 16):
+        y = [fv.ln_ratio(c, y[0]) for c in y]
+    return None if any(is_err(c) for c in x + y) else (x, y)
+
+
+def exact_fit(kind, x, y, f):
+    """The polynomial kinds' fit in fractions: the coefficients u (u[b] of x^b) and the data as
+    fractions; None where a cell is an error value or the normal equations are singular."""
+    if kind not in ORDERS or any(is_err(c) for c in x + y + (f or [])):
+        return None
+    lists = fit_lists(kind, x, y)
+    if lists is None:
+        return None
+    x, y = lists
+    p = ORDERS[kind]
+    xs, ys = [fv.value_of(fv.f2d(c)) for c in x], [fv.value_of(fv.f2d(c)) for c in y]
+    ws = [fv.value_of(fv.f2d(c)) for c in f] if f is not None else [fv.F(1)] * len(xs)
+    k = p + 1
+    A = [[sum(w * xi ** (a + b) for w, xi in zip(ws, xs)) for b in range(k)] for a in range(k)]
+    v = [sum(w * xi ** a * yi for w, xi, yi in zip(ws, xs, ys)) for a in range(k)]
+    for c in range(k):
+        pivot = next((r for r in range(c, k) if A[r][c] != 0), None)
+        if pivot is None:
+            return None
+        A[c], A[pivot], v[c], v[pivot] = A[pivot], A[c], v[pivot], v[c]
+        for r in range(k):
+            if r != c and A[r][c] != 0:
+                q = A[r][c] / A[c][c]
+                A[r] = [A[r][j] - q * A[c][j] for j in range(k)]
+                v[r] -= q * v[c]
+    return [v[r] / A[r][r] for r in range(k)], xs, ys, ws
+
+
+def rounded_or_error(q):
+    try:
+        return fv.rounded_cell(q)
+    except fv.Fail:
+        return err(MA)
+
+
+def exact_fit_stats(kind, x, y, f):
+    """MSe and r² of the exact fit, each rounded once (Ma ERROR values where none exists)."""
+    fit = exact_fit(kind, x, y, f)
+    if fit is None:
+        return None
+    u, xs, ys, ws = fit
+    total = sum(ws)
+    my = sum(w * yi for w, yi in zip(ws, ys)) / total if total != 0 else None
+    sse = sum(w * (yi - sum(c * xi ** b for b, c in enumerate(u))) ** 2 for w, xi, yi in zip(ws, xs, ys))
+    sst = sum(w * (yi - my) ** 2 for w, yi in zip(ws, ys)) if my is not None else 0
+    dof = total - len(u)
+    mse = rounded_or_error(sse / dof) if dof > 0 else err(MA)
+    r2 = rounded_or_error(1 - sse / sst) if sst != 0 else err(MA)
+    return mse, (r2 if kind not in (9, 14, 15, 16) else None)
+
+
+def exp_minus_one(u):
+    """e^u - 1: the series below |u| = 1/2, each term and sum rounded as the calculator's."""
+    if is_err(u) or not abs(fv.value_of(u)) < fv.F(1, 2):
+        return cv.sub(fv.exp(u), num(1))
+    total = term = u
+    for k in range(2, 40):
+        term = div(mul(term, u), num(k))
+        nxt = cv.add(total, term)
+        if fv.value_of(nxt) == fv.value_of(total):
+            break
+        total = nxt
+    return total
+
+
+LN_NOISE = fv.F(2, 10 ** 14)
+
+
+def above_log_noise(kind, xs, ys, ws, slope, i, rho):
+    """The residual of the exponential or power fit holds ten digits: rho's error bound N, from
+    each logarithm's rounding (LN_NOISE of its size; the power fit's of x times the slope), moved
+    by the fit at x_i by 2 + |x_i - m| sqrt(W / Sxx), lies below 5E-11 |e^rho - 1|."""
+    largest = max((abs(yv) if kind != 14 else 0) + (abs(slope * xv) if kind != 15 else 0)
+                  for xv, yv in zip(xs, ys)) * LN_NOISE
+    total = sum(ws)
+    m = sum(w * (xv - xs[0]) for w, xv in zip(ws, xs)) / total
+    sxx = sum(w * (xv - xs[0] - m) ** 2 for w, xv in zip(ws, xs))
+    bound = largest * (2 + abs(xs[i] - xs[0] - m) * math.sqrt(total / sxx))
+    change = rho if kind == 14 else math.expm1(min(float(rho), 700.0))
+    return bound * 2E10 < abs(change)
+
+
+def residual_of_log_residual(y, rho):
+    """y (1 - e^-rho): -y (e^-rho - 1) near rho = 0, y - e^(ln y - rho) elsewhere."""
+    if abs(fv.value_of(rho)) < fv.F(1, 2):
+        return rv.real_negate(mul(y, exp_minus_one(rv.real_negate(rho))))
+    return cv.sub(y, fv.exp(cv.sub(fv.ln(y), rho)))
+
+
+def exact_residuals(kind, x, y, f):
+    """The residual list of the exact fit; of the exponential and power fits y less the curve from
+    the exact fit's residuals in logarithms; of the fits on logarithms a residual within their
+    rounding noise as ('confirm', value), for confirmed_residual."""
+    fit = exact_fit(kind, x, y, f)
+    if fit is None:
+        return None
+    u, xs, ys, ws = fit
+    logs = [rounded_or_error(yi - sum(c * xi ** b for b, c in enumerate(u))) for xi, yi in zip(xs, ys)]
+    if kind not in (14, 15, 16):
+        return logs
+    out = []
+    for i, rho in enumerate(logs):
+        if is_err(rho):
+            out.append(rho)
+        else:
+            value = residual_of_log_residual(y[i], rho) if kind != 14 else rho
+            confirmed = above_log_noise(kind, xs, ys, ws, u[1], i, fv.value_of(rho))
+            out.append(value if confirmed else ('confirm', value))
+    return out
+
+
+def confirmed_residual(from_logs, direct):
+    """A residual within the logarithms' rounding noise stands where y less the curve, taken
+    directly, agrees with it to 11 digits; Ma ERROR elsewhere."""
+    if is_err(from_logs) or is_err(direct):
+        return err(MA)
+    apart = abs(fv.value_of(from_logs) - fv.value_of(direct))
+    return err(MA) if apart > abs(fv.value_of(from_logs)) * fv.F(1, 10 ** 11) else from_logs
+
+
 def fit_stats(kind, c, x, y, f):
     if kind in NO_FREQUENCIES:
         f = None
+    negative = f is not None and any(not is_err(w) and rv.RealIsLess(w, ZERO) == 1 for w in f)
+    exact = None if negative else exact_fit_stats(kind, x, y, f)
+    if exact is not None:
+        return exact
     n = len(y)
     ones = [num(1)] * n
     w = f if f is not None else ones
@@ -201,7 +338,15 @@ def run_regression(kind, x, y, f, resid):
         store += [mse] if kind in LINEAR_TYPE else [r2, mse]
         check_fit_stats(kind, coeffs, x, y, f, mse, r2)
     residuals = None
-    if resid:
+    exact = exact_residuals(kind, x, y, f) if resid else None
+    if exact is not None:
+        residuals = []
+        for i, r in enumerate(exact):
+            if isinstance(r, tuple):
+                yhat = curve(kind, slots[:5], x[i])
+                r = confirmed_residual(r[1], yhat if is_err(yhat) else sub(y[i], yhat))
+            residuals.append(r)
+    elif resid:
         cs = slots[:5]
         residuals = []
         for i in range(len(x)):

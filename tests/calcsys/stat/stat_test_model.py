@@ -28,6 +28,16 @@ with contextlib.redirect_stdout(io.StringIO()):
 
 rv, cv = m.rv, m.cv
 A, S, M, D = m.A, m.S, m.M, m.D
+
+
+def PS(a, b):
+    """a - b without the cancellation to 0 (every digit of close values far from 0)."""
+    return cv.sub(a, b)
+
+
+def PA(a, b):
+    return cv.add(a, b)
+
 ABS, NEG, SQRT, CLEAN = m.ABS, m.NEG, m.SQRT, m.CLEAN
 lt, gt, le, ge, eq = m.lt, m.gt, m.le, m.ge, m.eq
 is_err, code, err, num, cell = m.is_err, m.code, m.err, m.num, m.cell
@@ -159,7 +169,7 @@ def sum_cross_deviations(st, xl, yl, fl, a, b):
             need(rc)
             rc, y = st.get(yl, i)
             need(rc)
-            term = M(S(x, a), S(y, b))
+            term = M(PS(x, a), PS(y, b))
             if fl:
                 rc, f = st.get(fl, i)
                 need(rc)
@@ -321,7 +331,7 @@ def two_sample_z_interval(st, mode, r):
     hd = S(M(m1, HALF), M(m2, HALF))
     if ge(ABS(hd), bh):
         return MA
-    d = S(m1, m2)
+    d = means_differ(st, mode, r, m1, m2)
     mh = M(mm, HALF)
     if ge(A(hd, mh), bh):
         r['outRight'] = BOUND
@@ -367,7 +377,7 @@ def two_prop_z_interval(st, r):
     else:
         se = D(SQRT(A(q2, D(M(n2, q1), n1))), SQRT(n2))
     mm = M(z, se)
-    d = S(p1, p2)
+    d = PS(p1, p2)
     store(r, 'outLeft', S(d, mm))
     store(r, 'outRight', A(d, mm))
     return 0
@@ -387,6 +397,7 @@ def two_sample_t_interval(st, mode, r):
     if eq(n1, ONE) or eq(n2, ONE):
         return MA
     n1m, n2m = S(n1, ONE), S(n2, ONE)
+    d = means_differ(st, mode, r, m1, m2)
     if r['pooled'] == 0:
         a = D(s1, SQRT(n1))
         big, g = combine(a, D(s2, SQRT(n2)))
@@ -419,7 +430,7 @@ def two_sample_t_interval(st, mode, r):
         if gt(se, ONE) and gt(t, D(BOUND, se)):
             return MA
     mm = M(t, se)
-    d = S(m1, m2)
+    d = means_differ(st, mode, r, m1, m2)
     left = S(d, mm)
     if is_err(left):
         return code(left)
@@ -479,11 +490,41 @@ def p_student(r, t, df):
     return rc or finish_p(r, small_tail_p(tail, t, df, p))
 
 
-def standardised(u, v, s):
-    out = D(S(u, v), s) if lt(s, ONE) else S(D(u, s), D(v, s))
+def standardised(d, u, v, s):
+    out = D(d, s) if not is_err(d) else PS(D(u, s), D(v, s))
     if is_err(out):
         raise Fail(MA)
     return out
+
+
+def list_mean_less(st, lst, freq, c, n):
+    """The list's mean less c from its elements' differences from c (times their frequencies)."""
+    total = ZERO
+    for i in range(1, st.size(lst) + 1):
+        rc, x = st.get(lst, i)
+        f = ONE
+        if freq:
+            rc2, f = st.get(freq, i)
+            rc = rc or rc2
+        if rc:
+            return err(MA)
+        total = PA(total, M(PS(x, c), f))
+        if is_err(total):
+            return total
+    return D(total, n)
+
+
+def mean_less(st, mode, lst, freq, n, mean, v):
+    return PS(mean, v) if mode == 0 else list_mean_less(st, lst, freq, v, n)
+
+
+def means_differ(st, mode, r, m1, m2):
+    plain = PS(m1, m2)
+    if mode == 0:
+        return plain
+    d = PS(list_mean_less(st, r['list1'], r['freq1'], m2, r['n1']),
+           list_mean_less(st, r['list2'], r['freq2'], m2, r['n2']))
+    return plain if is_err(d) else d
 
 
 def summary(st, r, lst, freq, n, outn):
@@ -504,7 +545,8 @@ def one_sample_z_test(st, mode, r):
         mean, sx = summary(st, r, r['dataList'], r['freqList'], 'n', 'outN')
         store(r, 'outSx', sx)
     store(r, 'outMean', mean)
-    z = standardised(mean, r['mu0'], D(r['sigma'], SQRT(r['n'])))
+    z = standardised(mean_less(st, mode, r['dataList'], r['freqList'], r['n'], mean, r['mu0']), mean, r['mu0'],
+                     D(r['sigma'], SQRT(r['n'])))
     store(r, 'outZ', z)
     return p_normal(r, z)
 
@@ -525,7 +567,7 @@ def two_sample_z_test(st, mode, r):
     big, g = combine(D(r['sigma1'], SQRT(r['n1'])), D(r['sigma2'], SQRT(r['n2'])), a_wins_ties=False)
     if gt(big, D(BOUND, g)):
         return MA
-    z = standardised(m1, m2, M(big, g))
+    z = standardised(means_differ(st, mode, r, m1, m2), m1, m2, M(big, g))
     store(r, 'outZ', z)
     return p_normal(r, z)
 
@@ -541,7 +583,7 @@ def one_prop_z_test(st, r):
     p = D(r['x'], r['n'])
     need(m.check_probability(p))
     store(r, 'outPhat', p)
-    w = M(SQRT(r['n']), S(p, p0))
+    w = M(SQRT(r['n']), PS(p, p0))
     if ge(ABS(w), M(SQRT(p0), BOUND)):
         return MA
     v = D(w, SQRT(p0))
@@ -569,7 +611,7 @@ def two_prop_z_test(st, r):
     p2 = D(r['x2'], r['n2'])
     store(r, 'outPhat2', p2)
     need(m.check_probability(r['outPhat2']))
-    z = D(S(p1, p2), SQRT(M(M(p, S(ONE, p)), A(D(ONE, r['n1']), D(ONE, r['n2'])))))
+    z = D(PS(p1, p2), SQRT(M(M(p, S(ONE, p)), A(D(ONE, r['n1']), D(ONE, r['n2'])))))
     store(r, 'outZ', z)
     return p_normal(r, z)
 
@@ -582,7 +624,8 @@ def one_sample_t_test(st, mode, r):
         store(r, 'outMean', mean)
         store(r, 'outSx', sx)
     need(m.check_positive(sx) or m.check_positive_integer(r['n']))
-    t = standardised(mean, r['mu0'], D(sx, SQRT(r['n'])))
+    t = standardised(mean_less(st, mode, r['dataList'], r['freqList'], r['n'], mean, r['mu0']), mean, r['mu0'],
+                     D(sx, SQRT(r['n'])))
     store(r, 'outT', t)
     return p_student(r, t, S(r['n'], ONE))
 
@@ -604,13 +647,14 @@ def two_sample_t_test(st, mode, r):
     if eq(n1, ONE) or eq(n2, ONE):
         return MA
     n1m, n2m = S(n1, ONE), S(n2, ONE)
+    d = means_differ(st, mode, r, m1, m2)
     if r['pooled'] == 0:
         a = D(s1, SQRT(n1))
         big, g = combine(a, D(s2, SQRT(n2)))
         if gt(big, D(BOUND, g)):
             return MA
         se = M(big, g)
-        t = standardised(m1, m2, se)
+        t = standardised(d, m1, m2, se)
         c = M(D(a, se), D(a, se))
         oc = S(ONE, c)
         dd = A(D(M(c, c), n1m), D(M(oc, oc), n2m))
@@ -623,7 +667,7 @@ def two_sample_t_test(st, mode, r):
         if gt(big, D(BOUND, g)):
             return MA
         sp = M(big, g)
-        e = standardised(m1, m2, sp)
+        e = standardised(d, m1, m2, sp)
         w = SQRT(A(D(ONE, n1), D(ONE, n2)))
         if gt(e, M(w, BOUND)):
             return MA
@@ -682,6 +726,41 @@ def count(st, k, i, j):
     return v
 
 
+def cut15(v):
+    """An exact rational v cut to its first 15 digits (toward 0), as a cell."""
+    from fractions import Fraction
+    if v == 0:
+        return ZERO
+    size = abs(Fraction(v))
+    e = 0
+    while size >= 10 ** (e + 1):
+        e += 1
+    while size < Fraction(10) ** e:
+        e -= 1
+    digits = int(size / Fraction(10) ** (e - 14))
+    return cell(('-' if v < 0 else '') + f'{digits}E{e - 14}')
+
+
+def scaled_deviation(st, k, rows, cols, i, j):
+    """O·g - R·C of the cell (i, j) in exact products, cut to 15 digits (counts whose sums stay
+    below 1E15, as the vectors have them)."""
+    val = lambda a, b: fv.value_of(st.mget(k, a, b))  # noqa: E731
+    g = sum(val(a, b) for a in range(1, rows + 1) for b in range(1, cols + 1))
+    row = sum(val(i, b) for b in range(1, cols + 1))
+    col = sum(val(a, j) for a in range(1, rows + 1))
+    return val(i, j) * g - row * col, num(int(g))
+
+
+def deviation_over(dev, total):
+    """dev (exact, cut to 15 digits) over the grand total: beyond 1E45 taken apart into its digits
+    and a power of ten, as a wide real is."""
+    from fractions import Fraction
+    k = 0
+    while abs(dev) >= Fraction(10) ** (k + 45):
+        k += 45
+    return rv.scale_pow10(rv.real_divide_exact(cut15(Fraction(dev) / Fraction(10) ** k), total), k)
+
+
 @run
 def chi_square_test(st, r):
     rows, cols = st.msize(r['observed'])
@@ -713,8 +792,8 @@ def chi_square_test(st, r):
             else:
                 e = M(M(D(M(D(rt, TEN50), D(column, TEN50)), g), TEN50), TEN50)
             st.mset(0, i, j, e)
-            s = SQRT(e)
-            d = S(D(o, s), s)
+            dev, total = scaled_deviation(st, r['observed'], rows, cols, i, j)
+            d = rv.real_divide_exact(deviation_over(dev, total), SQRT(e))
             chi = A(chi, M(d, d))
             need(code(chi))
     df = M(num(rows - 1), num(cols - 1))
@@ -828,16 +907,25 @@ def one_way_body(st, r, n):
         counts.append(st.lists[103][j - 1])
         means.append(D(st.lists[102][j - 1], counts[-1]))
         st.set(102, j, means[-1])
+    # the deviations from the first value (the values themselves where one is beyond the numbers)
+    base = ZERO if any(is_err(PS(v, values[0])) for v in values) else values[0]
+    devs = [PS(v, base) for v in values]
+    sums, dev_total = [ZERO] * k, ZERO
+    for i in range(n):
+        sums[group[i] - 1] = PA(sums[group[i] - 1], devs[i])
+        dev_total = PA(dev_total, devs[i])
+    means = [D(sums[j], counts[j]) for j in range(k)]
+    grand = D(dev_total, num(n))
     sse = ZERO
     for i in range(n):
-        d = S(means[group[i] - 1], values[i])
+        d = PS(means[group[i] - 1], devs[i])
         sse = A(sse, M(d, d))
     df, dfe = num(k - 1), num(n - k)
     if n - k <= 0:
         return MA
     ss = ZERO
     for j in range(k):
-        d = S(means[j], grand)
+        d = PS(means[j], grand)
         ss = A(ss, M(M(d, d), counts[j]))
     ms, mse = D(ss, df), D(sse, dfe)
     if not eq(ms, ZERO):
@@ -1040,6 +1128,10 @@ def two_way_body(st, r, n, ka, kb):
     st.create(107, mm)
     X = [[ZERO] * mm for _ in range(n)]
     Dg = [ZERO] * mm
+    # the values less the first (unless a difference is beyond the numbers)
+    first = st.lists[105][0]
+    if not any(is_err(PS(v, first)) for v in st.lists[105][:n]):
+        st.lists[105][:n] = [PS(v, first) for v in st.lists[105][:n]]
     Y = st.lists[105]
     for t in range(n):
         X[t][0] = ONE
