@@ -101,20 +101,29 @@ unsigned Normalized(const complex_bcd& p, const complex_bcd& a, WideReal* out)
     return ValueErrorCode(&fraction);
 }
 
-// True for a quadratic a x^2 + b x + c of decimal coefficients of which b / a or c / a is rounded:
-// its roots are taken from a, b and c themselves.
-bool RoundedQuotients(const complex_bcd& a, const complex_bcd& b, const complex_bcd& c)
+// True for a polynomial a x^n + ... of decimal coefficients (a, then the others) of which a
+// quotient by a is rounded: its roots are taken from its own coefficients.
+bool RoundedQuotients(const complex_bcd& a, const complex_bcd* others, int count)
 {
-    for (const complex_bcd* v : {&a, &b, &c})
-        if (ValueErrorCode(&v->re) != 0 || IsFraction(&v->re)) return false;
-    return !ExactQuotient(b, a, VDiv(b, a)) || !ExactQuotient(c, a, VDiv(c, a));
+    if (ValueErrorCode(&a.re) != 0 || IsFraction(&a.re)) return false;
+    bool rounded = false;
+    for (int i = 0; i < count; ++i) {
+        const complex_bcd& v = others[i];
+        if (ValueErrorCode(&v.re) != 0 || IsFraction(&v.re)) return false;
+        rounded = rounded || !ExactQuotient(v, a, VDiv(v, a));
+    }
+    return rounded;
 }
 
-int TypedQuadraticRoots(const complex_bcd& a, const complex_bcd& b, const complex_bcd& c, complex_bcd* roots,
-                        complex_bcd* multiplicities)
+// The roots of a x^2 + b x + c or a x^3 + b x^2 + c x + d from the typed coefficients themselves.
+int TypedRoots(int degree, const complex_bcd& a, const complex_bcd* others, complex_bcd* roots,
+               complex_bcd* multiplicities)
 {
-    const std::array<WideReal, 3> abc = {wide_real::Of(a.re), wide_real::Of(b.re), wide_real::Of(c.re)};
-    return QuadraticRootsOf(abc.data(), roots, multiplicities);
+    std::array<WideReal, 4> own{};
+    own[0] = wide_real::Of(a.re);
+    for (int i = 0; i < degree; ++i) own[i + 1] = wide_real::Of(others[i].re);
+    return degree == 2 ? QuadraticRootsOf(own.data(), roots, multiplicities)
+                       : CubicRootsOf(own.data(), roots, multiplicities);
 }
 
 int WriteRoots(const complex_bcd& roots, const complex_bcd& multiplicities)
@@ -189,9 +198,8 @@ int SolvePolynomial(int degree)
     }
     if (BreakPressed() != 0) return kErrBreak;
     complex_bcd roots{}, multiplicities{};
-    const int ok = degree == 2 && RoundedQuotients(a, typed[0], typed[1])
-                       ? TypedQuadraticRoots(a, typed[0], typed[1], &roots, &multiplicities)
-                       : PolynomialRootsOf(degree, coefficients, &roots, &multiplicities);
+    const int ok = RoundedQuotients(a, typed, degree) ? TypedRoots(degree, a, typed, &roots, &multiplicities)
+                                                      : PolynomialRootsOf(degree, coefficients, &roots, &multiplicities);
     if (!ok) return static_cast<int>(ValueErrorCode(&roots));
     const int rc = WriteRoots(roots, multiplicities);
     FreeArrays({RefCellHandle(&roots.re), RefCellHandle(&multiplicities.re)});

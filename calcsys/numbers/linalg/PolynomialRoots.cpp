@@ -163,37 +163,51 @@ int QuadraticOfThree(const W& a, const W& b, const W& c, WideRoot* slots, std::u
 // itself, its residual summed exactly (a rounded or cleaned one is all rounding near a cluster).
 constexpr int kPolishSteps = 4;
 
-// x^3 + a x^2 + b x + c, its products multiplied out in full and summed exactly: near a cluster of
-// roots the value is far below its terms, and a rounded sum would leave nothing but rounding.
-W CubicAt(const W& a, const W& b, const W& c, const W& x)
+// The cubic's own coefficients, a3 x^3 + a2 x^2 + a1 x + a0 (a3 is 1 for a monic one). The
+// residuals, the slopes and the discriminant are summed exactly from them: a quotient by a3,
+// rounded to 15 digits, moves roots that agree to 8 digits in their eighth digit, so the
+// quotients only start the formulas.
+struct Own {
+    W a3, a2, a1, a0;
+};
+
+Own Monic(const W& a, const W& b, const W& c) { return {Int(1), a, b, c}; }
+
+bool IsMonic(const Own& f) { return wide_real::Equal(f.a3, Int(1)); }
+
+// a3 x^3 + a2 x^2 + a1 x + a0, its products multiplied out in full and summed exactly: near a
+// cluster of roots the value is far below its terms, and a rounded sum would leave nothing but
+// rounding.
+W CubicAt(const Own& f, const W& x)
 {
-    return exact_sum::Value({{1, {x, x, x}}, {1, {a, x, x}}, {1, {b, x}}, {1, {c}}});
+    return exact_sum::Value({{1, {f.a3, x, x, x}}, {1, {f.a2, x, x}}, {1, {f.a1, x}}, {1, {f.a0}}});
 }
 
 // The root after newton steps that stop once a step no longer changes the 15-digit value. The
 // formula's root stays where the steps do not lower the residual, or where the polished root
 // agrees with it to 12 significant digits (the formula was right already).
-W PolishRoot(const W& a, const W& b, const W& c, const W& root)
+W PolishRoot(const Own& f, const W& root)
 {
     if (IsError(root))
         return root;
-    const W residual = CubicAt(a, b, c, root);
+    const W residual = CubicAt(f, root);
     if (IsError(residual) || IsZero(residual))
         return root;
-    // The step x - f / f' taken as (2x^3 + a x^2 - c) / f', its numerator summed exactly: the
+    // The step x - f / f' taken as (2 a3 x^3 + a2 x^2 - a0) / f', its numerator summed exactly: the
     // difference would keep only 15 digits of x's size, where x is far from a root far smaller.
     W x = root;
     for (int step = 0; step < kPolishSteps; ++step) {
-        const W f = CubicAt(a, b, c, x);
-        const W slope = exact_sum::Value({{3, {x, x}}, {2, {a, x}}, {1, {b}}});
-        if (IsError(f) || IsError(slope) || IsZero(f) || IsZero(slope))
+        const W value = CubicAt(f, x);
+        const W slope = exact_sum::Value({{3, {f.a3, x, x}}, {2, {f.a2, x}}, {1, {f.a1}}});
+        if (IsError(value) || IsError(slope) || IsZero(value) || IsZero(slope))
             break;
-        const W next = wide_real::PlainDiv(exact_sum::Value({{2, {x, x, x}}, {1, {a, x, x}}, {-1, {c}}}), slope);
+        const W next = wide_real::PlainDiv(
+            exact_sum::Value({{2, {f.a3, x, x, x}}, {1, {f.a2, x, x}}, {-1, {f.a0}}}), slope);
         if (IsError(next) || wide_real::Equal(next, x))
             break;
         x = next;
     }
-    const W polished = Abs(CubicAt(a, b, c, x)), before = Abs(residual);
+    const W polished = Abs(CubicAt(f, x)), before = Abs(residual);
     if (IsError(polished) || !wide_real::Less(polished, before))
         return root;
     const W tolerance = Scale(Abs(x), -12);
@@ -241,18 +255,20 @@ void PairFromQuotient(const W& a, const W& b, const W& c, const W& r, const W& d
 // value summed exactly: a pair beside a real root nearly equal to it keeps from the quotient only
 // the digits the cancellation of its imaginary part leaves. A step is kept only while it lowers
 // the value's size.
-void PolishPair(const W& a, const W& b, const W& c, W* re, W* im)
+void PolishPair(const Own& f, W* re, W* im)
 {
     const auto size = [&](const W& x, const W& y, W* fr, W* fi) {
-        *fr = exact_sum::Value({{1, {x, x, x}}, {-3, {x, y, y}}, {1, {a, x, x}}, {-1, {a, y, y}}, {1, {b, x}}, {1, {c}}});
-        *fi = exact_sum::Value({{3, {x, x, y}}, {-1, {y, y, y}}, {2, {a, x, y}}, {1, {b, y}}});
+        *fr = exact_sum::Value({{1, {f.a3, x, x, x}}, {-3, {f.a3, x, y, y}}, {1, {f.a2, x, x}}, {-1, {f.a2, y, y}},
+                                {1, {f.a1, x}}, {1, {f.a0}}});
+        *fi = exact_sum::Value({{3, {f.a3, x, x, y}}, {-1, {f.a3, y, y, y}}, {2, {f.a2, x, y}}, {1, {f.a1, y}}});
         return wide_real::PlainAdd(Mul(*fr, *fr), Mul(*fi, *fi));
     };
     W fr{}, fi{};
     W now = size(*re, *im, &fr, &fi);
     for (int step = 0; step < kPolishSteps && !IsError(now) && !IsZero(now); ++step) {
-        const W dr = exact_sum::Value({{3, {*re, *re}}, {-3, {*im, *im}}, {2, {a, *re}}, {1, {b}}});
-        const W di = exact_sum::Value({{6, {*re, *im}}, {2, {a, *im}}});
+        const W dr =
+            exact_sum::Value({{3, {f.a3, *re, *re}}, {-3, {f.a3, *im, *im}}, {2, {f.a2, *re}}, {1, {f.a1}}});
+        const W di = exact_sum::Value({{6, {f.a3, *re, *im}}, {2, {f.a2, *im}}});
         const W norm = wide_real::PlainAdd(Mul(dr, dr), Mul(di, di));
         if (IsError(norm) || IsZero(norm)) return;
         const W stepRe = wide_real::PlainDiv(wide_real::PlainAdd(Mul(fr, dr), Mul(fi, di)), norm);
@@ -273,7 +289,7 @@ void PolishPair(const W& a, const W& b, const W& c, W* re, W* im)
 // pair's (PairFromQuotient): the product of the other two is p = -c / r, their sum (b - p) / r. The
 // roots of x^2 - sum x + p come without cancellation (the larger one first, the other p over it)
 // and are polished on the cubic. False when the quotient has no real roots.
-bool SmallRootsFromQuotient(const W& a, const W& b, const W& c, const W& r, const W& disc, W* first, W* second)
+bool SmallRootsFromQuotient(const W& b, const W& c, const Own& f, const W& r, const W& disc, W* first, W* second)
 {
     const W p = Neg(Div(c, r));
     const W sum = Div(Sub(b, p), r);
@@ -299,8 +315,8 @@ bool SmallRootsFromQuotient(const W& a, const W& b, const W& c, const W& r, cons
     const W root = Sqrt(d);
     const W larger = Sign(half) < 0 ? Sub(half, root) : Add(half, root);
     if (IsError(larger)) return false;
-    *first = PolishRoot(a, b, c, larger);
-    *second = IsZero(larger) ? larger : PolishRoot(a, b, c, Div(p, larger));
+    *first = PolishRoot(f, larger);
+    *second = IsZero(larger) ? larger : PolishRoot(f, Div(p, larger));
     return !IsError(*first) && !IsError(*second);
 }
 
@@ -318,7 +334,8 @@ oneside_bcd Theta(const W& s, const W& q)
 // to about 15 digits of the largest: a root below a thousandth of it has lost digits, all of them
 // from 1E-15 on (and Newton steps from what is left can land on the large root itself), so where
 // one is, the two other roots are taken from the quotient by the largest one.
-void Trigonometric(const W& a, const W& b, const W& c, const W& q, const W& s, const W& disc, WideRoot* slots)
+void Trigonometric(const W& a, const W& b, const W& c, const Own& f, const W& q, const W& s, const W& disc,
+                   WideRoot* slots)
 {
     const oneside_bcd theta = Theta(s, q);
     W big = Mul(Int(2), Sqrt(Sub(Mul(a, a), Mul(Int(3), b))));
@@ -335,19 +352,19 @@ void Trigonometric(const W& a, const W& b, const W& c, const W& q, const W& s, c
         formula[k] = Neg(Div(Add(Mul(big, wide_real::Of(cosine)), a), Int(3)));
         if (Greater(Abs(formula[k]), Abs(formula[largest]))) largest = k;
     }
-    const W top = PolishRoot(a, b, c, formula[largest]);
+    const W top = PolishRoot(f, formula[largest]);
     const W thousandth = Div(Abs(top), Int(1000));
     bool far = false;
     for (int k = 0; k < 3; ++k)
         if (k != largest && !IsError(top) && wide_real::Less(Abs(formula[k]), thousandth)) far = true;
     W first{}, second{};
-    if (far && SmallRootsFromQuotient(a, b, c, top, disc, &first, &second)) {
+    if (far && SmallRootsFromQuotient(b, c, f, top, disc, &first, &second)) {
         slots[largest] = Real(top);
         slots[(largest + 1) % 3] = Real(first);
         slots[(largest + 2) % 3] = Real(second);
         return;
     }
-    for (int k = 0; k < 3; ++k) slots[k] = Real(k == largest ? top : PolishRoot(a, b, c, formula[k]));
+    for (int k = 0; k < 3; ++k) slots[k] = Real(k == largest ? top : PolishRoot(f, formula[k]));
 }
 
 // Ranks of MergeEqualRoots: true when root i goes after root j.
@@ -403,15 +420,15 @@ namespace {
 
 // A double root d and a simple one s. Each formula cancels where its root is the smaller: the simple
 // root is polished as every other real root, and a double root smaller than it comes from the
-// quotient by s instead, d = (b - d^2) / 2s with d^2 = -c / s (Newton steps gain little at a double
-// root).
-void DoubleRoot(const W& a, const W& b, const W& c, const W& q, WideRoot* slots)
+// quotient by s instead, d = (b - d^2) / 2s with d^2 = -c / s, taken on the cubic's own coefficients
+// as (a1 + a0 / s) / (2 a3 s) (Newton steps gain little at a double root).
+void DoubleRoot(const W& a, const Own& f, const W& q, WideRoot* slots)
 {
     const W three = Int(3), two = Int(2);
     W twice = Div(Sub(CubeRoot(Div(q, two)), a), three);
-    const W single = PolishRoot(a, b, c, Neg(Div(Add(CubeRoot(Mul(Int(4), q)), a), three)));
+    const W single = PolishRoot(f, Neg(Div(Add(CubeRoot(Mul(Int(4), q)), a), three)));
     if (!IsError(single) && Greater(Abs(single), Abs(twice))) {
-        const W fromQuotient = Div(Add(b, Div(c, single)), Mul(two, single));
+        const W fromQuotient = Div(Add(f.a1, Div(f.a0, single)), Mul(Mul(two, f.a3), single));
         if (!IsError(fromQuotient)) twice = fromQuotient;
     }
     slots[0] = slots[1] = Real(twice);
@@ -419,15 +436,16 @@ void DoubleRoot(const W& a, const W& b, const W& c, const W& q, WideRoot* slots)
 }
 
 // One real root by Cardano's formulas, polished, and the pair from the quotient by it.
-void RealRootAndPair(const W& a, const W& b, const W& c, const W& q, const W& s, const W& disc, WideRoot* slots)
+void RealRootAndPair(const W& a, const W& b, const W& c, const Own& f, const W& q, const W& s, const W& disc,
+                     WideRoot* slots)
 {
     const W three = Int(3), two = Int(2);
     const W u = CubeRoot(Div(Sub(s, q), two)), v = CubeRoot(Div(Add(s, q), two));
     W re = Neg(Div(Add(Div(Sub(u, v), two), a), three));
     W im = Div(Div(Add(u, v), two), Sqrt(three));
-    const W root = PolishRoot(a, b, c, Div(Sub(Sub(u, v), a), three));
+    const W root = PolishRoot(f, Div(Sub(Sub(u, v), a), three));
     PairFromQuotient(a, b, c, root, disc, &re, &im);
-    PolishPair(a, b, c, &re, &im);
+    PolishPair(f, &re, &im);
     slots[0] = {re, im};
     slots[1] = {re, Neg(im)};
     slots[2] = Real(root);
@@ -437,14 +455,14 @@ void RealRootAndPair(const W& a, const W& b, const W& c, const W& q, const W& s,
 // cluster (roots 1E-3 apart leave 1E-18 of terms near 100): it and q are summed exactly. A
 // discriminant that is not exactly 0 still makes a double root where the two roots it parts agree
 // to 11 digits (the pair lies sqrt(r) / (double - single)^2 apart), whatever the scale.
-bool NearlyDouble(const W& a, const W& b, const W& c, const W& q, const W& r, WideRoot* slots)
+bool NearlyDouble(const W& a, const Own& f, const W& q, const W& r, WideRoot* slots)
 {
     if (IsZero(r)) {
-        DoubleRoot(a, b, c, q, slots);
+        DoubleRoot(a, f, q, slots);
         return true;
     }
     WideRoot pair[3]{};
-    DoubleRoot(a, b, c, q, pair);
+    DoubleRoot(a, f, q, pair);
     const W gap = Sub(pair[0].re, pair[2].re);
     if (IsError(pair[0].re) || IsError(gap) || ApartBeyondDigits(r, Mul(gap, gap), pair[0].re))
         return false;
@@ -452,26 +470,42 @@ bool NearlyDouble(const W& a, const W& b, const W& c, const W& q, const W& r, Wi
     return true;
 }
 
-int Cubic(const W& a, const W& b, const W& c, WideRoot* slots, std::uint8_t* flag)
+// q and r of the monic cubic x^3 + a x^2 + b x + c, summed exactly from the cubic's own
+// coefficients: 27 a3^2 a0 - 9 a3 a2 a1 + 2 a2^3 over a3^3, and 27 a3^2 a0^2 + 4 a2^3 a0 +
+// 4 a3 a1^3 - 18 a3 a2 a1 a0 - a2^2 a1^2 over a3^4 (for a monic cubic the sums themselves).
+void Discriminant(const Own& f, W* q, W* r)
+{
+    const W &a3 = f.a3, &a2 = f.a2, &a1 = f.a1, &a0 = f.a0;
+    *q = exact_sum::Value({{27, {a3, a3, a0}}, {-9, {a3, a2, a1}}, {2, {a2, a2, a2}}});
+    *r = exact_sum::Value({{27, {a3, a3, a0, a0}}, {4, {a2, a2, a2, a0}}, {4, {a3, a1, a1, a1}},
+                           {-18, {a3, a2, a1, a0}}, {-1, {a2, a2, a1, a1}}});
+    if (IsMonic(f) || IsError(*q) || IsError(*r)) return;
+    const W square = Mul(a3, a3);
+    *q = Div(*q, Mul(square, a3));
+    *r = Div(*r, Mul(square, square));
+}
+
+// x^3 + a x^2 + b x + c, the quotients of the cubic f by its leading coefficient (f itself where
+// that is 1).
+int Cubic(const W& a, const W& b, const W& c, const Own& f, WideRoot* slots, std::uint8_t* flag)
 {
     if (IsZero(c)) {
         slots[2] = Real(Int(0));
-        return Quadratic(a, b, slots, flag);
+        return IsMonic(f) ? Quadratic(a, b, slots, flag) : QuadraticOfThree(f.a3, f.a2, f.a1, slots, flag);
     }
-    const W q = exact_sum::Value({{27, {c}}, {-9, {a, b}}, {2, {a, a, a}}});
-    const W r = exact_sum::Value(
-        {{27, {c, c}}, {4, {a, a, a, c}}, {4, {b, b, b}}, {-18, {a, b, c}}, {-1, {a, a, b, b}}});
+    W q{}, r{};
+    Discriminant(f, &q, &r);
     if (BreakPressed() != 0) return BreakSlot(slots);
     if (IsError(r)) return FailSlot(r, slots);
     if (IsError(q)) return FailSlot(q, slots);
-    if (NearlyDouble(a, b, c, q, r, slots)) return 1;
+    if (NearlyDouble(a, f, q, r, slots)) return 1;
     const W s = Sqrt(Abs(Mul(Int(27), r)));
     if (Sign(r) <= 0) {
-        Trigonometric(a, b, c, q, s, r, slots);
+        Trigonometric(a, b, c, f, q, s, r, slots);
         return 1;
     }
     *flag = kRootsWithPair;
-    RealRootAndPair(a, b, c, q, s, r, slots);
+    RealRootAndPair(a, b, c, f, q, s, r, slots);
     return 1;
 }
 
@@ -497,7 +531,8 @@ int SolveMonic(int degree, const WideReal* coefficients, complex_bcd* slots, std
 {
     WideRoot roots[3]{};
     const int ok = degree == 2 ? Quadratic(coefficients[0], coefficients[1], roots, flag)
-                               : Cubic(coefficients[0], coefficients[1], coefficients[2], roots, flag);
+                               : Cubic(coefficients[0], coefficients[1], coefficients[2],
+                                       Monic(coefficients[0], coefficients[1], coefficients[2]), roots, flag);
     if (!ok) {
         slots[0] = VReal(wide_real::ToCell(roots[0].re));
         return 0;
@@ -679,4 +714,22 @@ int QuadraticRootsOf(const WideReal* abc, complex_bcd* roots, complex_bcd* multi
     bool packed[2]{};
     RootCells(found, 2, flag == kRootsWithPair ? 2 : 0, slots, packed);
     return RootsFromSlots(2, slots, flag, packed, roots, multiplicities);
+}
+
+int CubicRootsOf(const WideReal* abcd, complex_bcd* roots, complex_bcd* multiplicities)
+{
+    const Own f{abcd[0], abcd[1], abcd[2], abcd[3]};
+    const W a = Div(f.a2, f.a3), b = Div(f.a1, f.a3), c = Div(f.a0, f.a3);
+    std::uint8_t flag = kRootsReal;
+    WideRoot found[3]{};
+    for (const W& quotient : {a, b, c})
+        if (IsError(quotient)) found[0] = Real(quotient);
+    if (IsError(found[0].re) || !Cubic(a, b, c, f, found, &flag)) {
+        const oneside_bcd error = wide_real::ToCell(found[0].re);
+        return FailBoth(ValueErrorCode(&error), roots, multiplicities);
+    }
+    complex_bcd slots[3]{};
+    bool packed[3]{};
+    RootCells(found, 3, flag == kRootsWithPair ? 2 : 0, slots, packed);
+    return RootsFromSlots(3, slots, flag, packed, roots, multiplicities);
 }

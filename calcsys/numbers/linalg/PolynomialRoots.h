@@ -25,6 +25,9 @@ int PolynomialRootsOf(int degree, const WideReal* coefficients, complex_bcd* roo
 // The same for a x^2 + b x + c from its own three coefficients (abc), a not 0: for decimal
 // coefficients whose quotients by a are not exact, which would move two close roots.
 int QuadraticRootsOf(const WideReal* abc, complex_bcd* roots, complex_bcd* multiplicities);
+// The same for a x^3 + b x^2 + c x + d from its own four coefficients (abcd), a not 0: its roots
+// are decided and polished on them, not on the rounded quotients by a.
+int CubicRootsOf(const WideReal* abcd, complex_bcd* roots, complex_bcd* multiplicities);
 
 // The solvers: 1 with the roots in slots 0-1 (0-2), or 0 with an error
 // value in slot 0. The formulas run without leaving the range on the way;

@@ -10,6 +10,9 @@
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
+#include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/WideReal.h"
+#include "calcsys/memory/SetupArea.h"
 
 #include <gtest/gtest.h>
 
@@ -117,13 +120,41 @@ std::string Check(const VectorLine& l)
     return "";
 }
 
-// A "poly" line of a monic polynomial through QuadraticRoots or CubicRoots
-// (the others only go through the equation application).
+// A cubic of its own four coefficients through CubicRootsOf in complex mode: every root, as often
+// as its multiplicity says; failed tells an error.
+std::vector<range_sweep::Root> OwnCubicRoots(const std::vector<std::string>& texts, bool* failed)
+{
+    const std::vector<complex_bcd> typed = Values(texts);
+    WideReal abcd[4]{};
+    for (int k = 0; k < 4; ++k) abcd[k] = wide_real::Of(typed[static_cast<std::size_t>(k)].re);
+    SetupSetByte(SETUP_COMPLEX_MODE, 1);
+    complex_bcd roots{}, multiplicities{};
+    *failed = CubicRootsOf(abcd, &roots, &multiplicities) == 0;
+    SetupSetByte(SETUP_COMPLEX_MODE, 0);
+    std::vector<range_sweep::Root> shown;
+    if (*failed) return shown;
+    const CellGrid r = GridOf(&roots), m = GridOf(&multiplicities);
+    for (int k = 0; k < r.elements; ++k) {
+        const complex_bcd z = r.Get(k);
+        for (long double n = SlotValue(m.Get(k)); n > 0; --n) shown.emplace_back(SlotValue(z), SlotValue(z, true));
+    }
+    FreeArrays({RefCellHandle(&roots.re), RefCellHandle(&multiplicities.re)});
+    return shown;
+}
+
+// A line of a monic polynomial through QuadraticRoots or CubicRoots; a clustered cubic of another
+// leading coefficient through CubicRootsOf (the other lines only go through the equation
+// application).
 std::string CheckRange(const VectorLine& l)
 {
     range_sweep::RangeLine want;
     if (!range_sweep::ParseRangeLine(l, &want)) return "malformed line";
-    if (!range_sweep::IsMonic(want)) return "";
+    if (!range_sweep::IsMonic(want)) {
+        if (l.t[0] != "cluster") return "";
+        bool failed = false;
+        const std::vector<range_sweep::Root> shown = OwnCubicRoots(want.coefficients, &failed);
+        return range_sweep::JudgeRoots(want, failed, shown);
+    }
     const std::vector<std::string> p(want.coefficients.begin() + 1, want.coefficients.end());
     complex_bcd coefficients = HeapList(p);
     complex_bcd slots[3] = {};
@@ -310,8 +341,9 @@ TEST_F(CubicRootVectors, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnError)
 // their size of each other, or two agreeing to 4 to 8 digits beside a third (a complex pair where
 // the rounding of the coefficients parts them so). The rounded sums of the discriminant and of
 // the residual lost 3 digits and more (x^3 - 3x^2 + 2.999999x - 0.999999 showed a triple root).
-// Every root is shown to 10 digits.
-TEST_F(CubicRootVectors, EveryClusteredCubicShowsItsRootsToTenDigits) { ReplayKind("cluster", CheckRange, 800); }
+// Every root is shown to 10 digits. The same, and two roots agreeing to 3 to 14 digits, with a
+// leading coefficient anywhere in the range, through CubicRootsOf.
+TEST_F(CubicRootVectors, EveryClusteredCubicShowsItsRootsToTenDigits) { ReplayKind("cluster", CheckRange, 1400); }
 
 // Monic quadratics whose two roots agree to 3 to 14 digits, or whose pair lies that close to its
 // real part, at every scale up to the ends of the range: every root is shown to 10 digits.

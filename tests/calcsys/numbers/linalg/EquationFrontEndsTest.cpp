@@ -110,6 +110,9 @@ TEST_F(EquationFrontEndsTest, Polynomials)
         // 2/3 and 1/9, whose discriminant is 0 exactly.
         {{"9", "-6", "1"}, 0, 0, kOneThird, Want(1, 1, {"2"})},
         {{"1", "-0.666666666666667", "0.111111111111111"}, 0, 0, kOneThird, Want(1, 1, {"2"})},
+        // (3x - 1)^2 (x - 1): the quotients by 9 made its double root 1/3 a complex pair, and real
+        // mode showed the root 1 alone; taken on the typed coefficients, the double root stays one.
+        {{"9", "-15", "7", "-1"}, 0, 0, "2x1: 100100000000000000 1A21A3000000000000", Want(2, 1, {"1", "2"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.coefficients) + " mode " + std::to_string(c.mode));
@@ -219,10 +222,13 @@ TEST_F(EquationFrontEndsTest, EveryPolynomialOfTheWholeRangeShowsItsRootsOrAnErr
 
 // The clustered cubics of the sweep (three roots 1E-6 to 1E-2 of their size apart, or two agreeing
 // to 4 to 8 digits, at every scale) typed into the application: x^3 - 2.81995302690006E-10 x^2 +
-// 2.65071169129997E-20 x - 8.3054249525307E-31 showed a root off in its fifth digit.
+// 2.65071169129997E-20 x - 8.3054249525307E-31 showed a root off in its fifth digit. With a leading
+// coefficient anywhere in the range (and two roots agreeing to 3 to 14 digits), the quotients by
+// it, rounded, moved the roots beyond their tenth digit (519 of the 600 such lines in complex mode,
+// 431 in real mode).
 TEST_F(EquationFrontEndsTest, EveryClusteredCubicShowsItsRootsToTenDigits)
 {
-    ReplayThroughTheApplication("cluster", 400);
+    ReplayThroughTheApplication("cluster", 1400);
 }
 
 // Quadratics whose two roots agree to 3 to 14 digits, or whose pair lies that close to its real

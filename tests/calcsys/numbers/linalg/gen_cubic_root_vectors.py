@@ -35,7 +35,10 @@ times the two others, and three roots near 1E-30 or near 1E30.
 The sweep of the whole number range comes next to last, and last the clustered cubics (three
 roots within 1E-6 to 1E-2 of their size, or two agreeing to 4 to 8 digits beside a third) at
 every scale, as "cluster" lines of the same form, and after them quadratics with two roots agreeing to
-3 to 14 digits (or a pair that close to its real part) at every scale, as "near" lines:
+3 to 14 digits (or a pair that close to its real part) at every scale, as "near" lines; then more
+"cluster" lines, of cubics with a leading coefficient drawn log-uniform over the whole range
+(either sign, now and then an exact end of it): clustered as before, or two roots agreeing to 3
+to 14 digits (or a pair that close to its real part) beside a third:
 
     poly A0 A1 A2 [A3] -> RE1 IM1 RE2 IM2 [RE3 IM3]
     poly A0 A1 A2 [A3] -> beyond
@@ -569,6 +572,70 @@ def near_double_lines():
         return [line for line in pool.map(near_double_line, near_double_polynomials(), chunksize=20) if line]
 
 
+LEAD_SEED = 20261220
+LEAD_ENDS = ["1E-99", "-1E-99", "9.99E99", "-9.99E99"]
+
+
+def any_lead(rng):
+    """A leading coefficient of 15 digits drawn log-uniform over the whole range, of either sign, or
+    one of the range's exact ends."""
+    if rng.random() < 0.1:
+        return rng.choice(LEAD_ENDS)
+    size = log_uniform(rng, SMALLEST, LARGEST)
+    text = rounded(Decimal(mpmath.nstr(size, 30, min_fixed=1, max_fixed=0)))
+    if not in_range(text):
+        return None
+    return text if rng.random() < 0.5 else "-" + text
+
+
+def near_double_cubic(rng):
+    """Two roots agreeing to 3 to 14 digits (or a pair whose imaginary part is 1E-14 to 1E-3 of its
+    real part) beside a third root anywhere."""
+    mpmath.mp.dps = 60
+    root = random_root(rng, rng.randint(-32, 32))
+    apart = log_uniform(rng, mpmath.mpf('1E-14'), mpmath.mpf('1E-3'))
+    third = random_root(rng, rng.randint(-32, 32)) if rng.random() < 0.7 else -root * 2
+    pair = [root, root * (1 + apart)] if rng.random() < 0.6 else [(root, abs(root) * apart)]
+    return pair + [third]
+
+
+def led_cubic(rng, near):
+    """A clustered (or near-double) cubic times a leading coefficient anywhere in the range: its
+    coefficients rounded to 15 digits, or None where one leaves the range."""
+    lead = any_lead(rng)
+    if lead is None:
+        return None
+    if near:
+        roots = near_double_cubic(rng)
+    else:
+        mpmath.mp.dps = 60
+        centre = random_root(rng, rng.randint(-32, 32))
+        spread = log_uniform(rng, mpmath.mpf('1E-6'), mpmath.mpf('1E-2'))
+        roots = [centre * (1 + spread * mpmath.mpf(rng.uniform(-1, 1))) for _ in range(2)] + [centre]
+    return expanded(roots, lead)
+
+
+def led_polynomials():
+    rng = random.Random(LEAD_SEED)
+    named = [["7", "-21", "20.999993", "-6.999993"], ["-3", "9.009", "-9.017997", "3.008997"]]
+    polynomials = [(c, None) for c in named]
+    while len(polynomials) < 600:
+        made = led_cubic(rng, len(polynomials) % 2 == 1)
+        if made is not None:
+            polynomials.append((made, None))
+    return polynomials
+
+
+def led_line(case):
+    line = solved_line(case, (80, 110))
+    return line and "cluster" + line[len("poly"):]
+
+
+def led_lines():
+    with multiprocessing.Pool(3) as pool:
+        return [line for line in pool.map(led_line, led_polynomials(), chunksize=20) if line]
+
+
 def main():
     rng = random.Random(SEED)
     print("# Roots of monic cubics, exact to 20 digits: written by gen_cubic_root_vectors.py.")
@@ -593,6 +660,8 @@ def main():
     for line in cluster_lines():
         print(line)
     for line in near_double_lines():
+        print(line)
+    for line in led_lines():
         print(line)
 
 
