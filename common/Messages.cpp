@@ -55,15 +55,21 @@ int ErrorMessage(int id, ...)
     return answer;
 }
 
+CString MessageWithDetail(int id, const char* detail)
+{
+    const CString text = LoadResString(id);
+    if (!detail || !*detail)
+        return text;
+    const int lineEnd = text.Find('\n');
+    if (lineEnd < 0)
+        return text + "\n" + detail;
+    return text.Left(lineEnd) + "\n" + detail + text.Mid(lineEnd);
+}
+
 int ErrorMessageWithDetail(int id, const char* detail)
 {
     ++messagesShown;
-    CString text = LoadResString(id);
-    if (detail && *detail) {
-        text += "\n";
-        text += detail;
-    }
-    return UserInterface().MessageBox(text, MB_OK, unsigned(id));
+    return UserInterface().MessageBox(MessageWithDetail(id, detail), MB_OK, unsigned(id));
 }
 
 namespace {

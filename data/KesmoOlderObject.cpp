@@ -248,6 +248,11 @@ int CKesmoOlderObject::CheckLinkItem(int item)
     return CheckItemSize(item);
 }
 
+int CKesmoOlderObject::HasHoldableName(int /*item*/)
+{
+    return 1;
+}
+
 BYTE* CKesmoOlderObject::GetHeader(int item)
 {
     int length = 0;

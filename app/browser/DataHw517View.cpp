@@ -310,8 +310,11 @@ void CDataHw517View::OnNewFolder()
     CString name;
     if (!AskNewFolderName(list, name))
         return;
+    InitPcLinkError();
     if (MakeKesmoFlashFolder(list, name, m_device.get()) != 1) {
-        ErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString());
+        // The link has said why it failed; a failure this side has not.
+        if (GetPcLinkError() != PCLINK_REPORTED)
+            ErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString());
         return;
     }
     ImageRebuildKeepingState(list);

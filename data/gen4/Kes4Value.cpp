@@ -354,6 +354,8 @@ int CKes4Value::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
         PackBigEndian(int(ParseTextNumber(rowText)), record, 2);
         PackBigEndian(int(ParseTextNumber(columnText)), record + 2, 2);
         std::memcpy(record + kValueRecordHead, value, std::size_t(valueLength));
+        if (!CheckDataRecord(last, read, 0, record, unsigned(recordLength)))
+            return 0;
         ++length;
     }
 }

@@ -15,6 +15,7 @@
 #include "data/LinkOpen.h"
 #include "data/ObjectFiling.h"
 #include "data/RecordDataFrame.h"
+#include "data/RecordFileMessages.h"
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/gen4/Kes4Function.h"
@@ -162,8 +163,10 @@ int CKesmoObject4::ReadDataRecord(CKesmoBinaryFile* file, unsigned& length)
             return 0;
         if (!file->ReadDataRecord(buffer, long(size), position, 0))
             return 0;
-        if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size))
+        if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size)) {
+            ShowRecordFileInvalid(file->GetName(), RefusedRecordText());
             return 0;
+        }
         length += size;
     }
     return 1;
@@ -183,11 +186,19 @@ int CKesmoObject4::ReadDataRecord(CLinkCom* link, unsigned& length)
             return 0;
         if (!link->ReadDataRecord(buffer, long(size), RecordPosition(piece, pieces), 0))
             return 0;
-        if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size))
+        if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size)) {
+            if (link->WriteCode(kItemInvalid))
+                link->ShowTransferFailure(RefusedRecordText());
             return 0;
+        }
         length += size;
     }
     return link->WriteCode(kStatusOk) ? 1 : 0;
+}
+
+const char* CKesmoObject4::RefusedRecordText()
+{
+    return "a record does not fit its item";
 }
 
 // ---- sending -----------------------------------------------------------------------------------
@@ -391,7 +402,7 @@ CObList* CKesmoObject4::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
         if (object && answer == kStatusOk)
             answer = object->CheckLinkItem(object->GetItemCount() - 1);
         if (answer != kStatusOk) {
-            link->WriteStatus(answer);
+            RefuseItemHeader(link, answer);
             return fail(object);
         }
         // The first header was acknowledged by the caller; every later one is acknowledged here.

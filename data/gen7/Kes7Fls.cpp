@@ -103,6 +103,17 @@ void TakeBackEntry(CKesmoObject& object, int index, int existing, const std::vec
     else
         object.SetItem(index, previous.data(), int(previous.size()));
 }
+// Sends a folder's entry packet as its command. The calculator asks about a folder it already holds
+// ("02", exists): the question is answered No, which leaves the folder as it is, and the files that
+// follow go into it.
+int SendFolderEntry(CLinkCom7* link, const unsigned char* entry)
+{
+    const unsigned body = CLinkCom7::GetPacketBodySize(entry);
+    if (body > unsigned(CKes7Fls::kEntrySize) - KES7_BODY_OFFSET ||
+        !link->CommandDataSend(CKesmoObject7::kSubtypeFls, body, entry + KES7_BODY_OFFSET))
+        return 0;
+    return link->GetStatus() == KES7_STATUS_EXISTS ? link->AnserOverWrite("03") : 1;
+}
 } // namespace
 
 CKes7Fls::CKes7Fls()
@@ -606,9 +617,7 @@ int CKes7Fls::WriteDataLoop(CLinkCom7* link)
         SetBarRange(link);
     if (IsFolder()) {
         SetPacketOption(m_entry, kEntrySize, "00");
-        const unsigned body = CLinkCom7::GetPacketBodySize(m_entry);
-        if (body > unsigned(kEntrySize) - KES7_BODY_OFFSET ||
-            !link->CommandDataSend(kSubtypeFls, body, m_entry + KES7_BODY_OFFSET))
+        if (!SendFolderEntry(link, m_entry))
             return 0;
     }
     return WriteItems(link, false);
@@ -619,12 +628,8 @@ int CKes7Fls::WriteDataLoop(CLinkCom7* link, CKesmoObject* target)
     auto* into = dynamic_cast<CKes7Fls*>(target);
     if (!link || !into)
         return 0;
-    if (into->IsFolder()) {
-        const unsigned body = CLinkCom7::GetPacketBodySize(into->m_entry);
-        if (body > unsigned(kEntrySize) - KES7_BODY_OFFSET ||
-            !link->CommandDataSend(kSubtypeFls, body, into->m_entry + KES7_BODY_OFFSET))
-            return 0;
-    }
+    if (into->IsFolder() && !SendFolderEntry(link, into->m_entry))
+        return 0;
     const CString folder = into->GetGroupName();
     unsigned char last[kEntrySize] = {};
     bool rewritten = false;

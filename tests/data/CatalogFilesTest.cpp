@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/CatalogFiles.h"
+#include "data/RecordDataFrame.h"
 #include "data/gen7/Kes7Setup.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/data/gen5/Gen5Test.h"
@@ -191,6 +192,58 @@ TEST_F(CatalogFiles, SavesWriteWholeFilesOrLeaveTheOldOne)
     EXPECT_EQ(SaveKesmoBinaryFile(target, gen4.get()), 0);
     EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to open " + target.str() + " ");
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"folder"});
+}
+
+// An item without a name (none, or blanks only) has no "File Name:" line its reader takes: a save
+// that holds one fails with that reason and keeps the old file, in either catalog form, and a record
+// file that holds one is not opened (its good items would show without it and be saved without it).
+TEST_F(CatalogFiles, ItemsWithoutANameAreNeitherSavedNorOpened)
+{
+    const std::string old = "the old file";
+    for (const Bytes& name : {B(""), B(" "), B("        ")}) {
+        SCOPED_TRACE("name \"" + std::string(name.begin(), name.end()) + "\"");
+        OwnedList gen4(Gen4ListOf({gen4data::Program(B("GOOD"), B("1")), gen4data::Program(name, B("2"))}));
+        OwnedList gen5(Gen5ListOf({gen5data::Program(B("ABCDEFGH"), B("1")), gen5data::Program(name, B("2"))}));
+        for (CObList* list : {gen4.get(), gen5.get()}) {
+            for (const bool text : {true, false}) {
+                SCOPED_TRACE(text ? "text" : "records");
+                ScratchFolder folder;
+                const CString path = folder.File(text ? "old.cat" : "old.kes");
+                ASSERT_TRUE(WriteBytesTo(path.str(), B(old)));
+                const std::size_t before = TestUi().MessageTexts().size();
+                TestUi().ExpectMessage();
+                EXPECT_EQ(text ? SaveKesmoTextFile(path, list) : SaveKesmoBinaryFile(path, list), 0);
+                ASSERT_EQ(TestUi().MessageTexts().size(), before + 1) << Joined(TestUi().MessageTexts());
+                EXPECT_EQ(TestUi().MessageTexts().back().str(),
+                          "Failed to save " + path.str() + " \n" + kUnnamedSavedText);
+                EXPECT_EQ(FileText(path.str()), old);
+                EXPECT_EQ(FolderEntries(folder.Path()).size(), 1u);
+                TestUi().VerifyAndClear();
+            }
+        }
+        const struct {
+            const char* what;
+            Bytes file;
+        } files[] = {
+            {"generation 4", older::Records({gen4data::Program(B("GOOD"), B("1")), gen4data::Program(name, B("2"))},
+                                            older::EndRecord4())},
+            {"generation 5", older::Records({gen5data::Program(B("GOOD"), B("1")), gen5data::Program(name, B("2"))},
+                                            gen5data::EndRecord())},
+        };
+        for (const auto& f : files) {
+            SCOPED_TRACE(f.what);
+            ScratchFolder folder;
+            const CString path = folder.File("unnamed.kes");
+            ASSERT_TRUE(WriteBytesTo(path.str(), f.file));
+            const std::size_t before = TestUi().MessageTexts().size();
+            TestUi().ExpectMessage();
+            OwnedList loaded(LoadKesmoBinaryFile(path));
+            EXPECT_EQ(loaded.get(), nullptr);
+            ASSERT_EQ(TestUi().MessageTexts().size(), before + 1) << Joined(TestUi().MessageTexts());
+            EXPECT_EQ(TestUi().MessageTexts().back().str(), path.str() + " is invalid format\n" + kUnnamedInFileText);
+            TestUi().VerifyAndClear();
+        }
+    }
 }
 
 }  // namespace catalog_files_test

@@ -293,7 +293,7 @@ protected:
         if (ui.MessageTexts().empty())
             return "(no message)";
         const std::string text(ui.MessageTexts().back());
-        return text.substr(text.rfind('\n') + 1);
+        return ReasonLine(text);
     }
 };
 
