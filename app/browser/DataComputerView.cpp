@@ -331,8 +331,8 @@ bool CDataComputerView::DropOnto(QStandardItem* target)
         return false;
     }
     const int kind = app->GetMemoryKind();
-    if (!DropSourceFits(app->GetDragSource(), kind)) {
-        ErrorMessage(IDS_APPLICATION_ERROR);
+    if (const char* refusal = DropSourceRefusal(app->GetDragSource(), kind)) {
+        UserInterface().MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION, 0);
         return false;
     }
     CObList* list = node->entry->data;
