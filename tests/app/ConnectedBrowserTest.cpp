@@ -338,13 +338,13 @@ TEST_F(ConnectedBrowser, ABadIdentityAnswerAtConnectShowsOneMessage)
          [&] {
              calc.ExpectCheck("00").Ack("00").ExpectCommand("01").Send(gen7::Packet(gen7::kAck, "00", Bytes(40, 'x')));
          },
-         LoadResString(kReceiveError) + "\n" + CLinkCom7::kShortIdentityText},
+         MessageWithDetail(kReceiveError, CLinkCom7::kShortIdentityText)},
         {"another calculator for the main memory",
          [&] {
              calc.Connect(kIdentity, "MYCALC");
              calc.Connect(kOtherIdentity, "OTHER");
          },
-         LoadResString(kReceiveError) + "\n" + CLinkCom7::kOtherCalculatorText},
+         MessageWithDetail(kReceiveError, CLinkCom7::kOtherCalculatorText)},
     };
     Start();
     for (const Case& c : cases) {
