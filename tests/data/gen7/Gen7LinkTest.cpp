@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -126,6 +127,8 @@ protected:
         link->Close(1);
         return received;
     }
+    // A storage command (optimisation or new folder "NEW") that the calculator answers with `answer`.
+    void ExpectStorageCommandCutOffSaysWhyOnce(bool optimise, const std::function<void(Gen7Calculator&)>& answer);
     // The calculator's answer to a request: acknowledged, the PC hands over the turn.
     Gen7Calculator& Answer(const char* command) { return Calc().ExpectCommand(command).Ack().ExpectChange(); }
 };
@@ -753,6 +756,55 @@ TEST_P(Gen7LinkTest, StorageCommandRefusedByTheCalculatorSaysWhyOnce)
         DestroyKesObjList(list);
         ui.VerifyAndClear();
     }
+}
+
+// The calculator hangs up, ends the exchange or says nothing after a storage command: the link's
+// own message is the only one, the caller is told that it has been shown, list and image stay.
+void Gen7LinkTest::ExpectStorageCommandCutOffSaysWhyOnce(bool optimise,
+                                                         const std::function<void(Gen7Calculator&)>& answer)
+{
+    ScratchFolder scratch;
+    const CString path = scratch.File("m.g1s");
+    CObListEx* list = NewKesmoFlsFile(path.GetString());
+    ASSERT_NE(list, nullptr);
+    const std::string before = ReadWholeFile(path.GetString());
+    answer(Calc().Connect(kIdentity, "MYCALC").ExpectCommand(optimise ? "51" : "40",
+                                                                  StorageCommand(optimise ? "" : "NEW")));
+    const std::size_t shown = ui.MessageTexts().size();
+    ui.ExpectMessage();
+    InitPcLinkError();
+    EXPECT_EQ(optimise ? ExecKesmoFlashGarbageCollection(list, &cd) : MakeKesmoFlashFolder(list, "NEW", &cd), 0);
+    ExpectScriptDone();
+    ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
+    EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_REPORTED)) << ui.MessageTexts().back();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+    DestroyKesObjList(list);
+    ui.VerifyAndClear();
+}
+
+TEST_P(Gen7LinkTest, StorageCommandEndedOrUnansweredSaysWhyOnce)
+{
+    for (const bool optimise : {false, true}) {
+        SCOPED_TRACE(optimise ? "optimisation" : "new folder");
+        {
+            SCOPED_TRACE("terminate");
+            ExpectStorageCommandCutOffSaysWhyOnce(optimise, [](Gen7Calculator& c) { c.Terminate().ExpectAck(); });
+        }
+        SCOPED_TRACE("silence");
+        ExpectStorageCommandCutOffSaysWhyOnce(optimise,
+                                              [](Gen7Calculator& c) { c.ExpectCheck("01").ExpectTerminate("02"); });
+    }
+}
+
+TEST_P(Gen7LinkTest, NewFolderHungUpSaysWhyOnce)
+{
+    ExpectStorageCommandCutOffSaysWhyOnce(false, [](Gen7Calculator& c) { c.HangUp(); });
+}
+
+TEST_P(Gen7LinkTest, OptimisationHungUpSaysWhyOnce)
+{
+    ExpectStorageCommandCutOffSaysWhyOnce(true, [](Gen7Calculator& c) { c.HangUp(); });
 }
 
 TEST_P(Gen7LinkTest, FolderRefusedHereIsNeverAnnouncedToTheCalculator)
