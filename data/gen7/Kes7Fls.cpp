@@ -10,6 +10,7 @@
 #include "common/link/LinkCom7.h"
 #include "data/KesDataStrings.h"
 #include "data/ObListEx.h"
+#include "data/RecordFileMessages.h"
 #include "platform/UserInterface.h"
 
 IMPLEMENT_DYNCREATE(CKes7Fls, CKesmoObject7)
@@ -113,6 +114,21 @@ int SendFolderEntry(CLinkCom7* link, const unsigned char* entry)
         !link->CommandDataSend(CKesmoObject7::kSubtypeFls, body, entry + KES7_BODY_OFFSET))
         return 0;
     return link->GetStatus() == KES7_STATUS_EXISTS ? link->AnserOverWrite("03") : 1;
+}
+
+// A file the export could not put on the PC: "Failed to save" with the path it was to have and the
+// cause, once; the caller shows nothing more.
+void ShowExportFailed(const char* directory, const unsigned char* packet, const char* reason)
+{
+    CString path = directory ? directory : "";
+    if (!path.IsEmpty() && path[path.GetLength() - 1] != '/')
+        path += "/";
+    const CString folder = CKes7Fls::PacketFolder(packet);
+    if (!folder.IsEmpty())
+        path += folder + "/";
+    path += CKes7Fls::PacketFile(packet);
+    ShowCatalogFileSaveFailed(path, reason);
+    SetPcLinkError(PCLINK_REPORTED);
 }
 } // namespace
 
@@ -700,12 +716,13 @@ int CKes7Fls::WriteMcsLoop(const char* folder)
     int ok = 1;
     for (int item = 0; ok && item < GetItemCount(); ++item) {
         tagFLASHFINDINFO info{};
-        ok = ReadFile(item, info);
+        const int read = ReadFile(item, info);
         int length = 0;
         BYTE* packet = GetItem(item, length);
-        if (ok)
-            ok = CFlashAccHw517::McsIntoFlsExport(&info, PacketFolder(packet).GetString(), folder, ask);
+        ok = read && CFlashAccHw517::McsIntoFlsExport(&info, PacketFolder(packet).GetString(), folder, ask);
         std::free(info.data);
+        if (!ok)
+            ShowExportFailed(folder, packet, read ? kExportNotWrittenText : kExportNotReadText);
         if (ask == 0)
             SetOverWrite(0);
     }
