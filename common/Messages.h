@@ -40,7 +40,12 @@ int DispOverWrite(unsigned id, const char* name, int allowAll);
 // The link error word.
 void SetPcLinkError(std::uint32_t code);
 std::uint32_t GetPcLinkError();
+// Sets the word to "application error", which notes the error boxes shown so far (SetPcLinkError
+// too, when it sets that code).
 void InitPcLinkError();
+// Shows what the word says: "Application ERROR." only when no error box (ErrorMessage,
+// ErrorMessageWithDetail, FileErrorMessage) has been shown since the word was set to it, since such a box
+// has said why; Memory Full, Memory Low; nothing for "reported" or "unset". 1, or 0 for other codes.
 int DispPcLinkError();
 // Back to "unset" (library start-up; tests).
 void ResetPcLinkError();
