@@ -272,6 +272,23 @@ int CKesmoObject4::WriteHeaderLines(CKesmoTextFile* file, int item, const Header
     return 1;
 }
 
+namespace {
+// The value of a header line from `pos` to a character of `delimiter`, a CR or LF or the line end,
+// as it was written: blanks it begins with are kept.
+CString ValueAsWritten(const CString& line, int pos, const char* delimiter)
+{
+    const char stop = delimiter ? delimiter[0] : '\0';
+    int end = pos;
+    while (end < line.GetLength()) {
+        const char c = line[end];
+        if ((stop != '\0' && c == stop) || c == '\r' || c == '\n' || c == '\0')
+            break;
+        ++end;
+    }
+    return line.Mid(pos, end - pos);
+}
+} // namespace
+
 int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const HeaderLine* lines, int count,
                                    const char* delimiter)
 {
@@ -295,7 +312,8 @@ int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const Hea
             PackBigEndian(int(ParseTextNumber(value)), target, field.size);
             break;
         case HeaderLine::Codes:
-            StoreEscapedText(value, 4, target, field.size);
+            // The writer puts the codes right after the colon: blanks they begin with are theirs.
+            StoreEscapedText(ValueAsWritten(line, pos, delimiter), 4, target, field.size);
             break;
         case HeaderLine::Character:
             *target = BYTE(value[0]);

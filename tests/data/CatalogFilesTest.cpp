@@ -247,3 +247,34 @@ TEST_F(CatalogFiles, ItemsWithoutANameAreNeitherSavedNorOpened)
 }
 
 }  // namespace catalog_files_test
+
+namespace catalog_files_test {
+
+// Names, groups and passwords that begin with blanks: a text catalog written and read back holds
+// them whole, so that writing it again gives the same file.
+TEST_F(CatalogFiles, Gen4TextNamesBeginningWithBlanksReadBackWhole)
+{
+    const struct {
+        const char* what;
+        older::Item item;
+    } cases[] = {
+        {"program name", gen4data::Program(B(" AB"), B("1"))},
+        {"name of blanks then a letter", gen4data::Program(B("       Z"), B("2"))},
+        {"group name", gen4data::Text4("TXT", "PG", B("PROG"), B("3"), B("  GRP"))},
+        {"picture name", gen4data::Picture(B(" PIC"), 0x5A)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedList list(Gen4ListOf({c.item}));
+        ScratchFolder folder;
+        const CString first = folder.File("first.cat");
+        const CString second = folder.File("second.cat");
+        ASSERT_EQ(SaveKesmoTextFile(first, list.get()), 1);
+        OwnedList loaded(LoadKesmoTextFile(first));
+        ASSERT_NE(loaded.get(), nullptr);
+        ASSERT_EQ(SaveKesmoTextFile(second, loaded.get()), 1);
+        EXPECT_EQ(FileText(second.str()), FileText(first.str()));
+    }
+}
+
+}  // namespace catalog_files_test
