@@ -296,6 +296,11 @@ int CKes4Value::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned le
     return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kes4_value::kLines, kes4_value::kLineCount) : 0;
 }
 
+int CKes4Value::HasHoldableName(int item)
+{
+    return IsHoldableNameText(HeaderText(item, kNameOffset, kNameLength)) ? 1 : 0;
+}
+
 int CKes4Value::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
 {
     length = 0;

@@ -39,6 +39,8 @@ public:
     int IsTypeOf(CKesmoObject* other) override;
     void SetBarRange(CLinkCom* link) override;
     int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
+    // Whether the Variable Name line would hold a value its reader takes back.
+    int HasHoldableName(int item) override;
     // Exactly rows x columns value lines, each "Value", "Error" or "String", ':', row, column, text.
     int ReadDataRecord(CKesmoTextFile* file, unsigned& length) override;
     // Same item: equal variable names and file names (8 bytes each, stopping at a zero byte).

@@ -278,3 +278,41 @@ TEST_F(CatalogFiles, Gen4TextNamesBeginningWithBlanksReadBackWhole)
 }
 
 }  // namespace catalog_files_test
+
+namespace catalog_files_test {
+
+// Every generation-4 item whose name line its text reader requires: without a name (none, or
+// blanks only) a save fails with the reason and keeps the old file, as it does for programs.
+TEST_F(CatalogFiles, Gen4ItemsOfEveryNamedKindWithoutANameAreNotSaved)
+{
+    const std::string old = "the old file";
+    for (const Bytes& name : {B(""), B("  ")}) {
+        SCOPED_TRACE("name \"" + std::string(name.begin(), name.end()) + "\"");
+        const struct {
+            const char* what;
+            older::Item item;
+        } cases[] = {
+            {"program", gen4data::Program(name, B("1"))},
+            {"picture", gen4data::Picture(name, 0x5A)},
+            {"memory", gen4data::Memory("DM", 16, name)},
+            {"variable", gen4data::Value4("VM", name, gen4data::Real10("3"), B("Variable"))},
+            {"function", gen4data::Text4("FNC", "GF", gen4data::Filled(name, 7) + Bytes{0x20}, B("X"), B("Y=Data"))},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            OwnedList list(Gen4ListOf({gen4data::Program(B("GOOD"), B("1")), c.item}));
+            ScratchFolder folder;
+            const CString path = folder.File("old.cat");
+            ASSERT_TRUE(WriteBytesTo(path.str(), B(old)));
+            const std::size_t before = TestUi().MessageTexts().size();
+            TestUi().ExpectMessage();
+            EXPECT_EQ(SaveKesmoTextFile(path, list.get()), 0);
+            ASSERT_EQ(TestUi().MessageTexts().size(), before + 1) << Joined(TestUi().MessageTexts());
+            EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to save " + path.str() + " \n" + kUnnamedSavedText);
+            EXPECT_EQ(FileText(path.str()), old);
+            TestUi().VerifyAndClear();
+        }
+    }
+}
+
+}  // namespace catalog_files_test
