@@ -77,31 +77,12 @@ int SaveCatalogFile(const char* path, const std::function<int(File*)>& write)
     return 0;
 }
 
-// Whether every item of the list (a collection's by its members) has a name that its catalog lines
-// can hold: a file written with one that has none could not be read back.
-bool EveryItemNamed(CObList* list)
-{
-    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
-        auto* object = dynamic_cast<CKesmoObject*>(list->GetNext(pos));
-        if (!object)
-            continue;
-        if (!EveryItemNamed(object->GetChildList()))
-            return false;
-        auto* older = dynamic_cast<CKesmoOlderObject*>(object);
-        for (int item = 0; older && item < older->GetItemCount(); ++item) {
-            if (!older->HasHoldableName(item))
-                return false;
-        }
-    }
-    return true;
-}
-
 // Saves through SaveCatalogFile when every item can be read back; otherwise fails with the reason
 // before anything is written, so the file that was there stays as it was.
 template <class File>
 int SaveNamedItems(const char* path, CObList* list, const std::function<int(File*)>& write)
 {
-    if (!EveryItemNamed(list)) {
+    if (!EveryItemHasHoldableName(list)) {
         ShowCatalogFileSaveFailed(CString(path ? path : ""), kUnnamedSavedText);
         return 0;
     }

@@ -267,3 +267,20 @@ BYTE* CKesmoOlderObject::GetItemRecord(int item, int& length)
         return nullptr;
     return GetRecord(GetRecordIndex(item, 0), length, nullptr);
 }
+
+bool EveryItemHasHoldableName(CObList* list)
+{
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = dynamic_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            continue;
+        if (!EveryItemHasHoldableName(object->GetChildList()))
+            return false;
+        auto* older = dynamic_cast<CKesmoOlderObject*>(object);
+        for (int item = 0; older && item < older->GetItemCount(); ++item) {
+            if (!older->HasHoldableName(item))
+                return false;
+        }
+    }
+    return true;
+}

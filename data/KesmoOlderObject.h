@@ -105,3 +105,8 @@ private:
 
     const OlderGenerationRules* m_rules;
 };
+
+// Whether every item of the list (a collection's by its members) has a name that its catalog lines
+// can hold (CKesmoOlderObject::HasHoldableName): a file written with one that has none could not be
+// read back.
+bool EveryItemHasHoldableName(CObList* list);

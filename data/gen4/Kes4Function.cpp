@@ -4,7 +4,6 @@
 #include <new>
 
 #include "data/DataSinks.h"
-#include "data/RecordDataFrame.h"
 #include "data/gen4/Kes4Collection.h"
 
 IMPLEMENT_DYNCREATE(CKes4Function, CKesmoObject4)
@@ -107,11 +106,6 @@ int CKes4Function::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned
         return 0;
     }
     return 1;
-}
-
-int CKes4Function::HasHoldableName(int item)
-{
-    return IsHoldableNameText(HeaderText(item, kNameOffset, kFunctionNameLength)) ? 1 : 0;
 }
 
 int CKes4Function::ReadDataRecord(CKesmoTextFile* file, unsigned& length)

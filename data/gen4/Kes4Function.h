@@ -33,8 +33,6 @@ public:
     // The item index itself (0 to the item count), the item count for -1, else -1.
     int GetRecordIndex(int item, int element) override;
     int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
-    // Whether the Function Name line would hold a value its reader takes back.
-    int HasHoldableName(int item) override;
     int ReadDataRecord(CKesmoTextFile* file, unsigned& length) override;
     // Same item: equal function names (7 bytes), marks and group names (8 bytes), each compared up
     // to a zero byte.

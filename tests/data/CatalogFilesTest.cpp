@@ -281,8 +281,9 @@ TEST_F(CatalogFiles, Gen4TextNamesBeginningWithBlanksReadBackWhole)
 
 namespace catalog_files_test {
 
-// Every generation-4 item whose name line its text reader requires: without a name (none, or
-// blanks only) a save fails with the reason and keeps the old file, as it does for programs.
+// Every generation-4 item that is always named and whose name line its text reader requires: without
+// a name (none, or blanks only) a save fails with the reason and keeps the old file, as it does for
+// programs.
 TEST_F(CatalogFiles, Gen4ItemsOfEveryNamedKindWithoutANameAreNotSaved)
 {
     const std::string old = "the old file";
@@ -296,7 +297,6 @@ TEST_F(CatalogFiles, Gen4ItemsOfEveryNamedKindWithoutANameAreNotSaved)
             {"picture", gen4data::Picture(name, 0x5A)},
             {"memory", gen4data::Memory("DM", 16, name)},
             {"variable", gen4data::Value4("VM", name, gen4data::Real10("3"), B("Variable"))},
-            {"function", gen4data::Text4("FNC", "GF", gen4data::Filled(name, 7) + Bytes{0x20}, B("X"), B("Y=Data"))},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
