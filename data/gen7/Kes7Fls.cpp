@@ -116,6 +116,32 @@ int SendFolderEntry(CLinkCom7* link, const unsigned char* entry)
     return link->GetStatus() == KES7_STATUS_EXISTS ? link->AnserOverWrite("03") : 1;
 }
 
+// Whether the list holds the storage file of the packet (same folder, same name): one the calculator
+// sent earlier in this receive.
+bool ListsStorageFile(CObList* list, const unsigned char* packet)
+{
+    const CString folder = CKes7Fls::PacketFolder(packet);
+    const CString file = CKes7Fls::PacketFile(packet);
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* other = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetNext(pos)));
+        for (int i = 0; other && i < other->GetItemCount(); ++i) {
+            int length = 0;
+            const BYTE* listed = other->GetItem(i, length);
+            if (listed && CKes7Fls::PacketFolder(listed) == folder && CKes7Fls::PacketFile(listed) == file)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The question for a file sent twice, naming it (with its folder): true for Yes.
+bool AnswersReplace(const unsigned char* packet)
+{
+    const CString folder = CKes7Fls::PacketFolder(packet);
+    const CString name = folder.IsEmpty() ? CKes7Fls::PacketFile(packet) : folder + "\\" + CKes7Fls::PacketFile(packet);
+    return DispOverWrite(IDS_DATA_REPLACE_FILE, name.GetString(), 0) == OverwriteYes;
+}
+
 // A file the export could not put on the PC: "Failed to save" with the path it was to have and the
 // cause, once; the caller shows nothing more.
 void ShowExportFailed(const char* directory, const unsigned char* packet, const char* reason)
@@ -604,6 +630,12 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
     }
     if (!CKesmoObject7::ReadDataRecord(link, data.data(), size, received))
         return 0;
+    // A file the calculator has sent already in this receive replaces the first one only when the
+    // user says so; otherwise it is skipped, as a file without data is.
+    if (ListsStorageFile(GetParent(), packet) && !AnswersReplace(packet)) {
+        DeleteItem(item, 1);
+        return 1;
+    }
     tagFLASHFINDINFO info = FindRecord(PacketFile(packet));
     info.size = std::uint32_t(received);
     info.data = data.data();
