@@ -18,6 +18,11 @@ bool linkErrorSet = false;
 std::uint32_t linkErrorCode = 0;
 int debugMode = 0;
 std::uint32_t messagesShown = 0;
+// Error boxes shown (ErrorMessage, ErrorMessageWithDetail, FileErrorMessage), and their count when
+// the link error word was last set to "application error" (SetPcLinkError, InitPcLinkError): an operation that has said why it
+// failed needs no further box.
+std::uint32_t errorsShown = 0;
+std::uint32_t errorsShownAtInit = 0;
 
 int ShowMessage(int id, unsigned style, va_list args)
 {
@@ -50,20 +55,28 @@ int ErrorMessage(int id, ...)
 {
     va_list args;
     va_start(args, id);
+    ++errorsShown;
     int answer = ShowMessage(id, MB_OK, args);
     va_end(args);
     return answer;
 }
 
+CString MessageWithDetail(int id, const char* detail)
+{
+    const CString text = LoadResString(id);
+    if (!detail || !*detail)
+        return text;
+    const int lineEnd = text.Find('\n');
+    if (lineEnd < 0)
+        return text + "\n" + detail;
+    return text.Left(lineEnd) + "\n" + detail + text.Mid(lineEnd);
+}
+
 int ErrorMessageWithDetail(int id, const char* detail)
 {
     ++messagesShown;
-    CString text = LoadResString(id);
-    if (detail && *detail) {
-        text += "\n";
-        text += detail;
-    }
-    return UserInterface().MessageBox(text, MB_OK, unsigned(id));
+    ++errorsShown;
+    return UserInterface().MessageBox(MessageWithDetail(id, detail), MB_OK, unsigned(id));
 }
 
 namespace {
@@ -80,6 +93,7 @@ CString FormatText(int id, ...)
 int FileErrorMessage(int id, const char* name, const char* reason)
 {
     ++messagesShown;
+    ++errorsShown;
     CString text = FormatText(id, name ? name : "");
     if (reason && *reason) {
         text += "\n";
@@ -131,6 +145,8 @@ int DispOverWrite(unsigned id, const char* name, int allowAll)
 
 void SetPcLinkError(std::uint32_t code)
 {
+    if (code == PCLINK_APPLICATION_ERROR)
+        errorsShownAtInit = errorsShown;
     linkErrorCode = code;
     linkErrorSet = true;
 }
@@ -155,7 +171,9 @@ int DispPcLinkError()
 {
     switch (GetPcLinkError()) {
     case PCLINK_APPLICATION_ERROR:
-        ErrorMessage(IDS_APPLICATION_ERROR);
+        // A step on the way has shown why the operation failed: the general box would say it twice.
+        if (errorsShown == errorsShownAtInit)
+            ErrorMessage(IDS_APPLICATION_ERROR);
         return 1;
     case PCLINK_MEMORY_FULL:
         ErrorMessage(IDS_MEMORY_FULL);

@@ -17,8 +17,12 @@ int ConfirmMessage(unsigned type, int id, ...);
 int InformationMessage(unsigned type, int id, ...);
 // The formatted text that the message functions show.
 CString FormatMessageText(int id, va_list args);
-// Shows string `id` as ErrorMessage does, with `detail` as its second line when it is not empty.
+// Shows string `id` as ErrorMessage does, with `detail` as its second line when it is not empty
+// (MessageWithDetail).
 int ErrorMessageWithDetail(int id, const char* detail);
+// String `id` with `detail` as its second line when it is not empty: right below the string's first
+// line, so that the reason comes before any advice the string goes on with.
+CString MessageWithDetail(int id, const char* detail);
 // Shows string `id` formatted with the file name `name` (its "%s"), and `reason`, what is wrong with
 // the file, as its second line when it is not empty.
 int FileErrorMessage(int id, const char* name, const char* reason);
@@ -36,7 +40,12 @@ int DispOverWrite(unsigned id, const char* name, int allowAll);
 // The link error word.
 void SetPcLinkError(std::uint32_t code);
 std::uint32_t GetPcLinkError();
+// Sets the word to "application error", which notes the error boxes shown so far (SetPcLinkError
+// too, when it sets that code).
 void InitPcLinkError();
+// Shows what the word says: "Application ERROR." only when no error box (ErrorMessage,
+// ErrorMessageWithDetail, FileErrorMessage) has been shown since the word was set to it, since such a box
+// has said why; Memory Full, Memory Low; nothing for "reported" or "unset". 1, or 0 for other codes.
 int DispPcLinkError();
 // Back to "unset" (library start-up; tests).
 void ResetPcLinkError();

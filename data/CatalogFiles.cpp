@@ -8,7 +8,9 @@
 #include "common/files/KesmoTextFile.h"
 #include "data/KesDataStrings.h"
 #include "data/KesmoObject.h"
+#include "data/KesmoOlderObject.h"
 #include "data/LinkOpen.h"
+#include "data/RecordDataFrame.h"
 #include "data/RecordFileMessages.h"
 #include "data/gen3/KesmoObject3.h"
 #include "data/gen4/Gen4Header.h"
@@ -73,6 +75,18 @@ int SaveCatalogFile(const char* path, const std::function<int(File*)>& write)
         return 0;
     }
     return 0;
+}
+
+// Saves through SaveCatalogFile when every item can be read back; otherwise fails with the reason
+// before anything is written, so the file that was there stays as it was.
+template <class File>
+int SaveNamedItems(const char* path, CObList* list, const std::function<int(File*)>& write)
+{
+    if (!EveryItemHasHoldableName(list)) {
+        ShowCatalogFileSaveFailed(CString(path ? path : ""), kUnnamedSavedText);
+        return 0;
+    }
+    return SaveCatalogFile<File>(path, write);
 }
 
 // The generation of the list's first object (of a list that has one).
@@ -168,7 +182,7 @@ int SaveKesmoBinaryFile(const char* path, CObList* list)
 {
     if (!list)
         return 1;
-    return SaveCatalogFile<CKesmoBinaryFile>(path, [list](CKesmoBinaryFile* file) {
+    return SaveNamedItems<CKesmoBinaryFile>(path, list, [list](CKesmoBinaryFile* file) {
         if (list->IsEmpty())
             return 1; // an empty file
         return FirstObjectVersion(list) == 4 ? CKesmoObject4::SaveKesmoBinaryFile(file, list, 0)
@@ -180,7 +194,7 @@ int SaveKesmoTextFile(const char* path, CObList* list)
 {
     if (!list)
         return 1;
-    return SaveCatalogFile<CKesmoTextFile>(path, [list](CKesmoTextFile* file) {
+    return SaveNamedItems<CKesmoTextFile>(path, list, [list](CKesmoTextFile* file) {
         if (list->IsEmpty())
             return 1;
         return FirstObjectVersion(list) == 4 ? CKesmoObject4::SaveKesmoTextFile(file, list, 0)

@@ -248,6 +248,11 @@ int CKesmoOlderObject::CheckLinkItem(int item)
     return CheckItemSize(item);
 }
 
+int CKesmoOlderObject::HasHoldableName(int /*item*/)
+{
+    return 1;
+}
+
 BYTE* CKesmoOlderObject::GetHeader(int item)
 {
     int length = 0;
@@ -261,4 +266,21 @@ BYTE* CKesmoOlderObject::GetItemRecord(int item, int& length)
     if (item < 0 || item >= GetItemCount())
         return nullptr;
     return GetRecord(GetRecordIndex(item, 0), length, nullptr);
+}
+
+bool EveryItemHasHoldableName(CObList* list)
+{
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = dynamic_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            continue;
+        if (!EveryItemHasHoldableName(object->GetChildList()))
+            return false;
+        auto* older = dynamic_cast<CKesmoOlderObject*>(object);
+        for (int item = 0; older && item < older->GetItemCount(); ++item) {
+            if (!older->HasHoldableName(item))
+                return false;
+        }
+    }
+    return true;
 }

@@ -68,6 +68,9 @@ public:
     // CheckItemSize here; a class whose data the header's own fields describe refuses (0x22) fields
     // that describe no data it can hold.
     virtual int CheckLinkItem(int item);
+    // Whether the item has a name its catalog lines can hold, asked of every item that comes in
+    // (received or opened) and of every item saved: 1 here, for a class whose items are not named.
+    virtual int HasHoldableName(int item);
 
 protected:
     // The position flags of record (or piece) i of n: first, last.
@@ -102,3 +105,8 @@ private:
 
     const OlderGenerationRules* m_rules;
 };
+
+// Whether every item of the list (a collection's by its members) has a name that its catalog lines
+// can hold (CKesmoOlderObject::HasHoldableName): a file written with one that has none could not be
+// read back.
+bool EveryItemHasHoldableName(CObList* list);

@@ -13,6 +13,7 @@
 #include "data/KesmoObject.h"
 #include "data/LinkOpen.h"
 #include "data/ObListEx.h"
+#include "data/RecordDataFrame.h"
 #include "data/gen3/KesmoObject3.h"
 #include "data/gen4/Kes4Collection.h"
 #include "data/gen4/KesmoObject4.h"
@@ -116,7 +117,11 @@ CObList* ReceiveOlder(CLinkCom* link)
         // A header whose item could not be taken is refused before any data comes (memory full or
         // invalid), rather than accepted and then answered a second time.
         const int answer = CKesmoObject4::CheckLinkHeader(header, length);
-        if (!link->WriteStatus(answer) || answer != kStatusOk)
+        if (answer != kStatusOk) {
+            RefuseItemHeader(link, answer);
+            return nullptr;
+        }
+        if (!link->WriteStatus(answer))
             return nullptr;
         return CKesmoObject4::ReceiveLinkData(link, header, length);
     }
@@ -192,8 +197,7 @@ void ReportGeneration7Failure(CLinkCom* link, std::uint32_t shownBefore)
         link->ShowLinkError(LINK_STATUS_MEMORY_FULL);
         return;
     }
-    const char* refusedText =
-        receiving ? "the calculator refused the request" : "the calculator refused the data";
+    const char* refusedText = receiving ? CLinkCom7::kRefusedRequestText : CLinkCom7::kRefusedDataText;
     switch (link->GetStatus()) {
     case KES7_STATUS_REFUSED:
         link7->ShowTransferFailure(refusedText);

@@ -10,6 +10,26 @@
 #include "data/ObjectFiling.h"
 #include "data/RecordFileMessages.h"
 
+bool IsHoldableNameText(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] != ' ' && text[i] != '\t')
+            return true;
+    }
+    return false;
+}
+
+int RefuseItemHeader(CLinkCom* link, int answer)
+{
+    if (answer != kItemUnnamed) {
+        link->WriteStatus(answer);
+        return 0;
+    }
+    if (link->WriteCode(kItemInvalid))
+        link->ShowTransferFailure(kUnnamedReceivedText);
+    return 0;
+}
+
 int WriteItemHeaderRecord(CKesmoObject* object, CKesmoBinaryFile* file, int item)
 {
     if (item >= object->GetItemCount())
@@ -41,7 +61,7 @@ CObList* LoadRecordDataBlocks(CKesmoBinaryFile* file, BYTE* header, int length, 
             return fail(nullptr);
         }
         if (answer != kItemAccepted) {
-            ShowRecordFileInvalid(file->GetName());
+            ShowRecordFileInvalid(file->GetName(), answer == kItemUnnamed ? kUnnamedInFileText : nullptr);
             return fail(nullptr);
         }
         // The end header, or one without a class, ends the file.

@@ -9,6 +9,7 @@ class CKesmoBinaryFile;
 class CKesmoObject;
 class CLinkCom;
 class CObList;
+class CString;
 
 // The answers a receiver gives to a header (the same bytes in every generation).
 enum : BYTE {
@@ -16,6 +17,22 @@ enum : BYTE {
     kItemInvalid = 0x22,    // the header cannot be valid ("Data attribution error")
     kItemMemoryFull = 0x24, // its data would need more than one item may take
 };
+// A header whose item has no name (none, or blanks only, which no catalog line can hold): the link
+// answers it kItemInvalid, and the message says why.
+constexpr int kItemUnnamed = 0x100 | kItemInvalid;
+// Why such an item is refused: received, opened and saved.
+constexpr const char* kUnnamedReceivedText = "the calculator sent an item without a name";
+constexpr const char* kUnnamedInFileText = "an item in it has no name";
+constexpr const char* kUnnamedSavedText =
+    "an item has no name, and a file that held it could not be read back: name or remove the item first";
+
+// Whether a name as a catalog writes it is one its reader takes back: it holds a character other
+// than a blank or a tab.
+bool IsHoldableNameText(const CString& text);
+
+// Answers a header that the receiver does not take: kItemUnnamed goes out as kItemInvalid under a
+// receive error that names the reason; any other answer through the link's status. 0 always.
+int RefuseItemHeader(CLinkCom* link, int answer);
 
 // Whether the item's data can be taken: kItemAccepted; kItemInvalid for negative counts;
 // kItemMemoryFull when it would need more records than the object allows or more than `maxBytes`
@@ -49,9 +66,9 @@ int CheckItemRecords(T* object, int item, long long maxBytes)
 }
 
 // A new object of the header's class (T::ConstructKesmoObject) holding the header as its item, when
-// its CheckItemSize accepts it: `answer` kItemAccepted then (and when no class takes the header:
-// null). Otherwise null, with the refusal in `answer` (kItemMemoryFull also when the item cannot be
-// stored); nothing is kept.
+// its CheckItemSize accepts it and it has a name (T::HasHoldableName): `answer` kItemAccepted then
+// (and when no class takes the header: null). Otherwise null, with the refusal in `answer`
+// (kItemMemoryFull also when the item cannot be stored, kItemUnnamed for no name); nothing is kept.
 template <class T>
 T* ConstructItemObject(const BYTE* header, int length, int& answer)
 {
@@ -59,8 +76,9 @@ T* ConstructItemObject(const BYTE* header, int length, int& answer)
     T* object = T::ConstructKesmoObject(header, length);
     if (!object)
         return nullptr;
-    answer = object->AddItem(header, length, 0) >= 0 ? object->CheckItemSize(object->GetItemCount() - 1)
-                                                      : kItemMemoryFull;
+    answer = object->AddItem(header, length, 0) >= 0 ? object->CheckItemSize(object->GetItemCount() - 1) : kItemMemoryFull;
+    if (answer == kItemAccepted && !object->HasHoldableName(object->GetItemCount() - 1))
+        answer = kItemUnnamed;
     if (answer == kItemAccepted)
         return object;
     delete object;

@@ -9,9 +9,9 @@ void ShowRecordFileTooBig(const CString& fileName)
     ErrorMessage(IDS_TOO_BIG, fileName.GetString());
 }
 
-void ShowRecordFileInvalid(const CString& fileName)
+void ShowRecordFileInvalid(const CString& fileName, const char* reason)
 {
-    ErrorMessage(IDS_INVALID_FORMAT, fileName.GetString());
+    FileErrorMessage(IDS_INVALID_FORMAT, fileName.GetString(), reason);
 }
 
 void ShowCatalogFileOpenFailed(const CString& fileName, const char* reason)

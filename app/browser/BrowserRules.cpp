@@ -197,6 +197,17 @@ bool DropSourceFits(int dragSource, int memoryKind)
     return dragSource == 2 || dragSource == 3 || dragSource == 5 || dragSource == 6;
 }
 
+const char* DropSourceRefusal(int dragSource, int memoryKind)
+{
+    if (DropSourceFits(dragSource, memoryKind))
+        return nullptr;
+    // Source 0: a catalog's items, whose older generations a memory image holds only once converted.
+    if (dragSource < 1 || dragSource > 6)
+        return "Catalog items go into a memory image through Tool > Convert, not by Paste or drag.";
+    return memoryKind == MEMORY_MAIN ? "Storage files do not go into a main-memory image."
+                                     : "Main-memory items do not go into a storage image.";
+}
+
 bool DragOverAllows(const BrowserDragPayload* payload, const BrowserNode* target, CObList* dropList)
 {
     if (!payload || payload->format != kBrowserDragFormat || !target || !target->entry)

@@ -167,6 +167,9 @@ int ClipSourceCode(bool pcSide, int memoryKind, bool hasFolder);
 // Whether a paste or drag of that source may go into a PC image of that memory kind: a main-memory
 // image takes PC and calculator main memory (4, 1), a storage image any storage (5, 6, 2, 3).
 bool DropSourceFits(int dragSource, int memoryKind);
+// Why a paste or drag of that source cannot go into a PC image of that memory kind, in the user's
+// words; null when it fits (DropSourceFits).
+const char* DropSourceRefusal(int dragSource, int memoryKind);
 // The drag-over answer: copy (true) when the payload is ours, the item under the pointer has a
 // record, the drop list holds something and the items do not come from that item's own image.
 bool DragOverAllows(const BrowserDragPayload* payload, const BrowserNode* target, CObList* dropList);

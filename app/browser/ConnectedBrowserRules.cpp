@@ -77,6 +77,19 @@ bool CalculatorSourceFits(int source, int memoryKind)
     return source == 5 || source == 6;
 }
 
+const char* CalculatorSourceRefusal(int source, int memoryKind)
+{
+    if (CalculatorSourceFits(source, memoryKind))
+        return nullptr;
+    if (source >= 1 && source <= 3)
+        return "Items copied from the calculator are on it already: only items of a PC image are sent to it.";
+    // Source 0: a catalog's items, which its own window sends.
+    if (source < 1 || source > 6)
+        return "Catalog items go to the calculator through Transmit in their catalog window, not by Paste or drag.";
+    return memoryKind == MEMORY_MAIN ? "Storage files do not go into the calculator's main memory."
+                                     : "Main-memory items do not go into the calculator's storage memory.";
+}
+
 std::uintptr_t TransferAllParameter(const ImageEntry* entry)
 {
     return reinterpret_cast<std::uintptr_t>(entry);

@@ -52,6 +52,9 @@ bool CalculatorCommandRule(unsigned id, const CalculatorCommandState& state, boo
 // Whether a clipboard or drag source may be sent to the calculator in that memory kind: items of a
 // PC image only (4 in main memory, 5 or 6 in storage memory).
 bool CalculatorSourceFits(int source, int memoryKind);
+// Why such a source cannot be sent to the calculator in that memory kind, in the user's words; null
+// when it fits (CalculatorSourceFits).
+const char* CalculatorSourceRefusal(int source, int memoryKind);
 
 // Transfer all carries the sending image's registry entry; the receiver takes it only while the
 // sender's registry still holds it (null otherwise: a disconnect or a removed image).

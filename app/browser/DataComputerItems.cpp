@@ -289,8 +289,8 @@ void CDataComputerView::OnPaste()
     BrowserWaitCursor wait;
     InitPcLinkError();
     const int kind = app->GetMemoryKind();
-    if (!DropSourceFits(app->GetClipSource(), kind)) {
-        ErrorMessage(IDS_APPLICATION_ERROR);
+    if (const char* refusal = DropSourceRefusal(app->GetClipSource(), kind)) {
+        UserInterface().MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION, 0);
         return;
     }
     CObList* list = groups.front().list;

@@ -4,6 +4,7 @@
 
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserDocs.h"
+#include "app/browser/BrowserRules.h"
 #include "app/browser/ImageRegistry.h"
 #include "app/browser/TransferAll.h"
 #include "app/shell/FileProblems.h"
@@ -15,6 +16,7 @@
 #include "data/gen7/McsImageFiles.h"
 #include "platform/HostFiles.h"
 #include "platform/Types.h"
+#include "platform/UserInterface.h"
 
 namespace {
 enum : unsigned { kFilterOpenMcs = 1028, kFilterOpenFlash = 1029, kFilterInsertMcs = 1031, kFilterInsertFlash = 1032 };
@@ -331,8 +333,8 @@ bool CDataComputerView::DropOnto(QStandardItem* target)
         return false;
     }
     const int kind = app->GetMemoryKind();
-    if (!DropSourceFits(app->GetDragSource(), kind)) {
-        ErrorMessage(IDS_APPLICATION_ERROR);
+    if (const char* refusal = DropSourceRefusal(app->GetDragSource(), kind)) {
+        UserInterface().MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION, 0);
         return false;
     }
     CObList* list = node->entry->data;

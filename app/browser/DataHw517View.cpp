@@ -260,8 +260,8 @@ void CDataHw517View::OnPaste()
     if (!MakeOneGroup(groups))
         return;
     BrowserWaitCursor wait;
-    if (!CalculatorSourceFits(app->GetClipSource(), app->GetMemoryKind())) {
-        ErrorMessage(IDS_APPLICATION_ERROR);
+    if (const char* refusal = CalculatorSourceRefusal(app->GetClipSource(), app->GetMemoryKind())) {
+        UserInterface().MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION, 0);
         return;
     }
     if (!CheckLink())
@@ -278,9 +278,12 @@ bool CDataHw517View::DropOnto(QStandardItem* target)
     CPcLinkApp* app = GetPcLinkApp();
     const BrowserNode* node = NodeOf(target);
     CObListEx* drop = app ? app->GetDropList() : nullptr;
-    if (!app || !app->GetDragPayload() || !node || !node->entry || !drop || drop->IsEmpty() ||
-        !CalculatorSourceFits(app->GetDragSource(), app->GetMemoryKind())) {
+    if (!app || !app->GetDragPayload() || !node || !node->entry || !drop || drop->IsEmpty()) {
         ErrorMessage(IDS_APPLICATION_ERROR);
+        return false;
+    }
+    if (const char* refusal = CalculatorSourceRefusal(app->GetDragSource(), app->GetMemoryKind())) {
+        UserInterface().MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION, 0);
         return false;
     }
     if (!CheckLink())
@@ -310,8 +313,11 @@ void CDataHw517View::OnNewFolder()
     CString name;
     if (!AskNewFolderName(list, name))
         return;
+    InitPcLinkError();
     if (MakeKesmoFlashFolder(list, name, m_device.get()) != 1) {
-        ErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString());
+        // The link has said why it failed; a failure this side has not.
+        if (GetPcLinkError() != PCLINK_REPORTED)
+            ErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString());
         return;
     }
     ImageRebuildKeepingState(list);

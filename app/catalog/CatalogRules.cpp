@@ -1,6 +1,7 @@
 #include "app/catalog/CatalogRules.h"
 
 #include "app/catalog/CatalogStrings.h"
+#include "data/convert/KESConverter.h"
 #include "data/gen4/Kes4Image.h"
 #include "data/gen5/Kes5Function.h"
 #include "data/gen7/Kes7Classes.h"
@@ -58,6 +59,20 @@ TransmitPlan PlanTransmit(int catalogGeneration, int modelType)
 int ModelPaneStringId(int generation)
 {
     return generation == 4 ? IDS_CATALOG_MODEL_GEN4 : generation == 5 ? IDS_CATALOG_MODEL_GEN5 : IDS_CATALOG_MODEL_GEN7;
+}
+
+std::string ConvertFailureText(int flags, const CString& item)
+{
+    if (flags == KESConverter::kMatrixImaginary7)
+        return std::string("The complex number is contained.\n") + item.GetString() +
+               ": main memory holds no matrix of complex values; nothing was written.";
+    return std::string("Conversion Error occurred.\n") + item.GetString() +
+           ": main memory could not take it (no room left, or a name or size it cannot hold); nothing was written.";
+}
+
+std::string ConvertWriteFailureText(const CString& path)
+{
+    return std::string("Error!\n") + path.GetString() + " could not be written; the old file is as it was.";
 }
 
 bool IsBadConvertName(const CString& name)

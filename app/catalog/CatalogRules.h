@@ -53,6 +53,13 @@ TransmitPlan PlanTransmit(int catalogGeneration, int modelType);
 // The status-bar text id of a generation (1026 for 4, 1027 for 5, 61245 otherwise).
 int ModelPaneStringId(int generation);
 
+// The message of a conversion into main memory that set `flags` (KESConverter's), naming the first
+// item it stopped at: "The complex number is contained." for a matrix with an imaginary part, else
+// "Conversion Error occurred.", with the item and the cause below.
+std::string ConvertFailureText(int flags, const CString& item);
+// The message of a converted image that could not be written to `path`.
+std::string ConvertWriteFailureText(const CString& path);
+
 // Whether a name typed for a converted main-memory file is refused: empty, or holding '/' (the file
 // must stay in the data folder).
 bool IsBadConvertName(const CString& name);

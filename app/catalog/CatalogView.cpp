@@ -591,11 +591,10 @@ void CCatalogView::OnConvertToMainMemory()
     if (!image)
         return;
     if (const int flags = converter.GetConvertInfo()) {
-        UserInterface().MessageBox(flags == KESConverter::kMatrixImaginary7 ? "The complex number is contained."
-                                                                             : "Conversion Error occurred.",
+        UserInterface().MessageBox(CString(ConvertFailureText(flags, converter.GetRefusedItem()).c_str()),
                                    MB_OK | MB_ICONEXCLAMATION, 0);
     } else if (image->McsExport(path, 0) != 0) {
-        UserInterface().MessageBox("Error!", MB_OK | MB_ICONEXCLAMATION, 0);
+        UserInterface().MessageBox(CString(ConvertWriteFailureText(path).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
     } else {
         host->TellFileWritten(path);
     }

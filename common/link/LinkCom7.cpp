@@ -495,6 +495,21 @@ int CLinkCom7::CheckConnection(const char* subtype, int attempts)
     return 0;
 }
 
+void CLinkCom7::ShowRefusal()
+{
+    switch (m_nStatus) {
+    case KES7_STATUS_MEMORY_FULL:
+        ShowLinkError(LINK_STATUS_MEMORY_FULL);
+        break;
+    case KES7_STATUS_RETRIES:
+        ShowTransferFailure(kRefusedThreeTimesText);
+        break;
+    default:
+        ShowTransferFailure(kRefusedRequestText);
+        break;
+    }
+}
+
 int CLinkCom7::ShowCommError(int code)
 {
     // Statuses 1 and 9 share the port's messages; on an open device they come from what the
@@ -502,12 +517,9 @@ int CLinkCom7::ShowCommError(int code)
     const CBaseDevice* device = GetDevCtrl();
     const bool open = device && device->GetHandle();
     if (code == KES7_DEVICE_UNEXPECTED && open) {
-        // A send whose item or data the calculator answered with another packet failed in the
-        // transfer, not at the port: it says so under the transmit error.
-        if (m_nDirection == LINK_TRANSMIT)
-            ShowTransferFailure(kUnexpectedPacketText);
-        else
-            ErrorMessageWithDetail(IDS_FAILED_OPEN_COM, kUnexpectedPacketText);
+        // A packet the calculator sent out of turn, to a send or a receive, failed the transfer, not
+        // the port: it says so under the transfer's own error.
+        ShowTransferFailure(kUnexpectedPacketText);
         return 0;
     }
     if (code == KES7_DEVICE_TOO_LARGE && !m_bOutgoingTooLarge) {
@@ -561,8 +573,15 @@ int CLinkCom7::StartReception()
     if (!Connection(wasConnected ? "01" : "00"))
         return fail(m_nDeviceStatus);
     m_nConnected = 1;
-    if (!WriteCommand("01"))
+    if (!WriteCommand("01")) {
+        // A refusal of the identity request leaves the device as it was: its status says nothing.
+        if (m_nDeviceStatus == DEVICE_OK) {
+            ResumeCounting();
+            ShowRefusal();
+            return 0;
+        }
         return fail(m_nDeviceStatus);
+    }
 
     // The answer carries the calculator's identity and name; an answer too short to hold them
     // identifies nothing.

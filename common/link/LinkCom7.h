@@ -83,12 +83,17 @@ public:
     // CLinkCom's messages; statuses 1 and 9 caused by the calculator's packets, a time-out (7), the
     // link's own status 5 (two time-outs, another calculator, an identity answer too short) and its
     // status 8 (a packet that failed its checksum, bytes that are no packet) say so in a second line.
-    // An unexpected packet (status 1) while sending comes under the transmit error.
+    // An unexpected packet (status 1) comes under the transmit or receive error.
     int ShowCommError(int code) override;
+    // The calculator's refusal of the last request (m_nStatus), under the transfer's error: Memory
+    // Full for "05", the three refusals of one packet, or else the refusal itself.
+    void ShowRefusal();
     static constexpr const char* kUnexpectedPacketText = "the calculator sent a packet that was not expected here";
     static constexpr const char* kPacketTooLargeText = "the calculator sent a packet larger than the buffer";
     static constexpr const char* kOtherCalculatorText = "another calculator answered";
     static constexpr const char* kShortIdentityText = "the calculator's answer did not hold its identity";
+    static constexpr const char* kRefusedRequestText = "the calculator refused the request";
+    static constexpr const char* kRefusedDataText = "the calculator refused the data";
     static constexpr const char* kRefusedThreeTimesText = "the calculator refused the same packet three times";
     static constexpr const char* kChecksumText = "a packet from the calculator failed its checksum";
     static constexpr const char* kNotAPacketText = "the calculator sent bytes that are not a packet";

@@ -23,6 +23,13 @@ bool AnswerMayBeAnyPacket(const char* code)
 {
     return std::memcmp(code, "01", 2) == 0 || FindKes7CommandAnswer(code) >= 0;
 }
+
+// Only an item or a file that the PC sends can exist on the calculator already; the identity
+// request, a request and a storage command (new folder, optimisation) answered "02" are refused.
+bool AnswerMayBeExists(const char* code)
+{
+    return !AnswerMayBeAnyPacket(code) && std::memcmp(code, "40", 2) != 0 && std::memcmp(code, "51", 2) != 0;
+}
 } // namespace
 
 // --- Commands ---
@@ -70,20 +77,22 @@ int CLinkCom7::WriteCommandEx(const char* code, unsigned length, const unsigned 
         return 0;
     if (m_recvBuffer[0] != KES7_TYPE_NAK) {
         // An item, a folder or the optimisation is done only when the calculator acknowledged it;
-        // the identity request and the requests that item packets answer read on in any answer.
-        if (m_recvBuffer[0] != KES7_TYPE_ACK && !AnswerMayBeAnyPacket(code)) {
+        // the identity request and the requests that item packets answer read on in any answer
+        // but a role change: the turn is the PC's until it hands it over itself.
+        if (m_recvBuffer[0] != KES7_TYPE_ACK &&
+            (!AnswerMayBeAnyPacket(code) || m_recvBuffer[0] == KES7_TYPE_CHANGE)) {
             m_nDeviceStatus = KES7_DEVICE_UNEXPECTED;
             return 0;
         }
         m_nPendingRequest = FindKes7CommandAnswer(code);
         return 1;
     }
-    if (SubtypeIs(m_recvBuffer, "02")) {
+    if (SubtypeIs(m_recvBuffer, "02") && AnswerMayBeExists(code)) {
         // The item exists: the caller asks the overwrite question.
         m_nStatus = KES7_STATUS_EXISTS;
         return 1;
     }
-    if (SubtypeIs(m_recvBuffer, "04"))
+    if (SubtypeIs(m_recvBuffer, "02") || SubtypeIs(m_recvBuffer, "04"))
         m_nStatus = KES7_STATUS_REFUSED;
     else if (SubtypeIs(m_recvBuffer, "05"))
         m_nStatus = KES7_STATUS_MEMORY_FULL;

@@ -149,12 +149,18 @@ bool KESConverter::Refused(int flag)
 CMcsAccHw517* KESConverter::ConvertSourceInto7(int generation, Into7Func convertObject)
 {
     m_nResultFlags = 0;
+    m_sRefusedItem.Empty();
     if (!m_pSourceList || m_nSourceGeneration != generation)
         return nullptr;
     CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
     image->Initialize();
-    for (POSITION p = m_pSourceList->GetHeadPosition(); p;)
-        (this->*convertObject)(*image, static_cast<CKesmoObject*>(m_pSourceList->GetNext(p)));
+    for (POSITION p = m_pSourceList->GetHeadPosition(); p;) {
+        auto* object = static_cast<CKesmoObject*>(m_pSourceList->GetNext(p));
+        const int before = m_nResultFlags;
+        (this->*convertObject)(*image, object);
+        if (m_nResultFlags != before && m_sRefusedItem.IsEmpty() && object)
+            m_sRefusedItem = object->GetGroupName() + " " + object->GetItemName(0);
+    }
     return image;
 }
 

@@ -24,6 +24,7 @@
 //
 // Whatever the image held before is lost.
 #pragma once
+#include "platform/CString.h"
 #include "platform/Types.h"
 
 class CKesmoObject;
@@ -62,6 +63,9 @@ public:
     CMcsAccHw517* GetConvertedImage();
     // What the last conversion to or from generation 7 lost or refused.
     int GetConvertInfo() const { return m_nResultFlags; }
+    // The first object of the source whose conversion into generation 7 set a flag: its kind and
+    // name as the catalog shows them; empty when none did.
+    const CString& GetRefusedItem() const { return m_sRefusedItem; }
 
     CObList* GetSourceList() const { return m_pSourceList; }
     int GetSourceGeneration() const { return m_nSourceGeneration; }
@@ -154,5 +158,6 @@ private:
     CObList* m_pSourceList = nullptr;
     int m_nSourceGeneration = 0;
     int m_nResultFlags = 0;
+    CString m_sRefusedItem;
     int m_nRecursionType = 0;
 };

@@ -7,7 +7,9 @@
 #include "common/files/KesmoBinaryFile.h"
 #include "common/link/LinkCom.h"
 #include "data/KesObjList.h"
+#include "data/KesmoOlderObject.h"
 #include "data/LinkOpen.h"
+#include "data/RecordDataFrame.h"
 #include "data/RecordFileMessages.h"
 #include "data/gen3/Kes3All.h"
 #include "data/gen3/Kes3Graph.h"
@@ -440,6 +442,12 @@ CObList* CKesmoObject3::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
         DestroyKesObjList(list);
         return nullptr;
     }
+    // The data has all come: an item without a name is not kept, and the user is told why.
+    if (list && !EveryItemHasHoldableName(list)) {
+        DestroyKesObjList(list);
+        link->ShowTransferFailure(kUnnamedReceivedText);
+        return nullptr;
+    }
     return list;
 }
 
@@ -452,5 +460,11 @@ CObList* CKesmoObject3::LoadKesmoBinaryFile(CKesmoBinaryFile* file, BYTE* header
         return nullptr;
     if (!object->ReadDataLoop(file))
         return nullptr;
-    return object->ConvertObject();
+    CObList* list = object->ConvertObject();
+    if (list && !EveryItemHasHoldableName(list)) {
+        DestroyKesObjList(list);
+        ShowRecordFileInvalid(file->GetName(), kUnnamedInFileText);
+        return nullptr;
+    }
+    return list;
 }

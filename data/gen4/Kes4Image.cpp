@@ -8,6 +8,7 @@
 #include "common/files/KesmoTextFile.h"
 #include "data/KesDataStrings.h"
 #include "data/LinkOpen.h"
+#include "data/RecordDataFrame.h"
 #include "data/TextDataFrame.h"
 
 IMPLEMENT_DYNCREATE(CKes4Image, CKesmoObject4)
@@ -110,6 +111,11 @@ int CKes4Image::WriteHeaderRecord(CKesmoTextFile* file, int item)
 int CKes4Image::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
     return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kes4_image::kLines, kes4_image::kLineCount) : 0;
+}
+
+int CKes4Image::HasHoldableName(int item)
+{
+    return IsHoldableNameText(HeaderText(item, kNameOffset, kNameLength)) ? 1 : 0;
 }
 
 int CKes4Image::WriteDataRecord(CKesmoTextFile* file, int item, int element)

@@ -43,6 +43,8 @@ public:
     int IsTypeOf(CKesmoObject* other) override;
     int GetViewType(int mode, int item) override;
     int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
+    // Whether the Data Name line would hold a value its reader takes back.
+    int HasHoldableName(int item) override;
     // The "%Data Record" block: "Sheet:" and "Color:" lines, each pair followed by the bitmap as
     // hexadecimal lines, then "%End". The item must get exactly its colours x sheets records, and a
     // bitmap no more than its bytes.

@@ -9,6 +9,7 @@
 #include "common/link/LinkCom.h"
 #include "data/KesDataStrings.h"
 #include "data/LinkOpen.h"
+#include "data/RecordDataFrame.h"
 #include "data/TextDataFrame.h"
 
 IMPLEMENT_DYNCREATE(CKes4Memory, CKesmoObject4)
@@ -145,6 +146,11 @@ int CKes4Memory::WriteHeaderRecord(CKesmoTextFile* file, int item)
 int CKes4Memory::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
     return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kes4_memory::kLines, kes4_memory::kLineCount) : 0;
+}
+
+int CKes4Memory::HasHoldableName(int item)
+{
+    return IsHoldableNameText(HeaderText(item, kNameOffset, kNameLength)) ? 1 : 0;
 }
 
 int CKes4Memory::WriteDataRecord(CKesmoTextFile* file, int item, int element)

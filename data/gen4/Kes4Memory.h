@@ -40,6 +40,8 @@ public:
     int IsTypeOf(CKesmoObject* other) override;
     int GetViewType(int mode, int item) override;
     int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
+    // Whether the Data Name line would hold a value its reader takes back.
+    int HasHoldableName(int item) override;
     // The "%Data Record" block: hexadecimal lines filling part after part, then "%End".
     int ReadDataRecord(CKesmoTextFile* file, unsigned& length) override;
     // Same item: equal data names and group names (8 bytes each, stopping at a zero byte).

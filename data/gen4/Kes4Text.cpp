@@ -13,6 +13,7 @@
 #include "data/KesDataStrings.h"
 #include "data/LinkOpen.h"
 #include "data/ProgramText.h"
+#include "data/RecordDataFrame.h"
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
 
@@ -73,6 +74,11 @@ CString CKes4Text::GetDataName(int item)
 int CKes4Text::CheckItemSize(int item)
 {
     return CheckCodeRecordSize(item, kTextCapacityOffset);
+}
+
+int CKes4Text::HasHoldableName(int item)
+{
+    return IsHoldableNameText(HeaderText(item, kNameOffset, kNameLength)) ? 1 : 0;
 }
 
 int CKes4Text::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int length)

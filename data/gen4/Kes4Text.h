@@ -38,6 +38,8 @@ public:
     // A capacity below 3 (no room for the record's end byte) cannot be valid (0x22); the rest as in
     // the base.
     int CheckItemSize(int item) override;
+    // Whether the "File Name:" line would hold a value its reader takes back.
+    int HasHoldableName(int item) override;
 
     // The class for a "TXT" header: "PG" a program, "FM" a function memory, else a plain text.
     static CKesmoObject4* ConstructTextObject(const BYTE* header);

@@ -296,6 +296,11 @@ int CKes4Value::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned le
     return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kes4_value::kLines, kes4_value::kLineCount) : 0;
 }
 
+int CKes4Value::HasHoldableName(int item)
+{
+    return IsHoldableNameText(HeaderText(item, kNameOffset, kNameLength)) ? 1 : 0;
+}
+
 int CKes4Value::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
 {
     length = 0;
@@ -354,6 +359,8 @@ int CKes4Value::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
         PackBigEndian(int(ParseTextNumber(rowText)), record, 2);
         PackBigEndian(int(ParseTextNumber(columnText)), record + 2, 2);
         std::memcpy(record + kValueRecordHead, value, std::size_t(valueLength));
+        if (!CheckDataRecord(last, read, 0, record, unsigned(recordLength)))
+            return 0;
         ++length;
     }
 }

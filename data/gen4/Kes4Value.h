@@ -39,6 +39,8 @@ public:
     int IsTypeOf(CKesmoObject* other) override;
     void SetBarRange(CLinkCom* link) override;
     int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
+    // Whether the Variable Name line would hold a value its reader takes back.
+    int HasHoldableName(int item) override;
     // Exactly rows x columns value lines, each "Value", "Error" or "String", ':', row, column, text.
     int ReadDataRecord(CKesmoTextFile* file, unsigned& length) override;
     // Same item: equal variable names and file names (8 bytes each, stopping at a zero byte).
@@ -115,6 +117,13 @@ public:
     int WriteGrid(IKesGridSink* grid, int item) override;
     void Write(IKesTextSink* edit, int item) override;
     int CanWriteGrid(int item, int showMessage) override;
+    // A cell record must name a cell of the matrix (row 1 to its rows, column 1 to its columns):
+    // one outside would be kept without a place to show it, so it fails the item, read from a file
+    // or over the link (where the calculator is answered 0x22 and the user is told why).
+    int CheckDataRecord(int item, int part, int index, BYTE* record, unsigned length) override;
+    const char* RefusedRecordText() override; // kCellOutsideText
+
+    static constexpr const char* kCellOutsideText = "a matrix names a cell outside its rows and columns";
 };
 
 class CKes4List : public CKes4Value {

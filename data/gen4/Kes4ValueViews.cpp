@@ -8,6 +8,7 @@
 #include "data/DataSinks.h"
 #include "data/GridHeadings.h"
 #include "data/KesDataStrings.h"
+#include "data/LinkOpen.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/gen4/Kes4Collection.h"
 #include "data/gen4/Kes4Value.h"
@@ -119,6 +120,23 @@ int CKes4Matrix::WriteGrid(IKesGridSink* grid, int item)
         grid->SetTextMatrix(row, column, GetValueGridText(kind, record));
     }
     return 1;
+}
+
+int CKes4Matrix::CheckDataRecord(int item, int /*part*/, int /*index*/, BYTE* record, unsigned length)
+{
+    int rows = 0;
+    int columns = 0;
+    GetMatrixSize(item, rows, columns);
+    if (!record || length < unsigned(kValueRecordHead))
+        return 0;
+    const int row = int(UnpackBigEndian(record, 2));
+    const int column = int(UnpackBigEndian(record + 2, 2));
+    return row >= 1 && row <= rows && column >= 1 && column <= columns ? 1 : 0;
+}
+
+const char* CKes4Matrix::RefusedRecordText()
+{
+    return kCellOutsideText;
 }
 
 int CKes4Value::HasValuesToShow(int item, int showMessage, int messageId)

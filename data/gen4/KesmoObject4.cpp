@@ -15,6 +15,7 @@
 #include "data/LinkOpen.h"
 #include "data/ObjectFiling.h"
 #include "data/RecordDataFrame.h"
+#include "data/RecordFileMessages.h"
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/gen4/Kes4Function.h"
@@ -162,8 +163,10 @@ int CKesmoObject4::ReadDataRecord(CKesmoBinaryFile* file, unsigned& length)
             return 0;
         if (!file->ReadDataRecord(buffer, long(size), position, 0))
             return 0;
-        if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size))
+        if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size)) {
+            ShowRecordFileInvalid(file->GetName(), RefusedRecordText());
             return 0;
+        }
         length += size;
     }
     return 1;
@@ -183,11 +186,19 @@ int CKesmoObject4::ReadDataRecord(CLinkCom* link, unsigned& length)
             return 0;
         if (!link->ReadDataRecord(buffer, long(size), RecordPosition(piece, pieces), 0))
             return 0;
-        if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size))
+        if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size)) {
+            if (link->WriteCode(kItemInvalid))
+                link->ShowTransferFailure(RefusedRecordText());
             return 0;
+        }
         length += size;
     }
     return link->WriteCode(kStatusOk) ? 1 : 0;
+}
+
+const char* CKesmoObject4::RefusedRecordText()
+{
+    return "a record does not fit its item";
 }
 
 // ---- sending -----------------------------------------------------------------------------------
@@ -261,6 +272,23 @@ int CKesmoObject4::WriteHeaderLines(CKesmoTextFile* file, int item, const Header
     return 1;
 }
 
+namespace {
+// The value of a header line from `pos` to a character of `delimiter`, a CR or LF or the line end,
+// as it was written: blanks it begins with are kept.
+CString ValueAsWritten(const CString& line, int pos, const char* delimiter)
+{
+    const char stop = delimiter ? delimiter[0] : '\0';
+    int end = pos;
+    while (end < line.GetLength()) {
+        const char c = line[end];
+        if ((stop != '\0' && c == stop) || c == '\r' || c == '\n' || c == '\0')
+            break;
+        ++end;
+    }
+    return line.Mid(pos, end - pos);
+}
+} // namespace
+
 int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const HeaderLine* lines, int count,
                                    const char* delimiter)
 {
@@ -284,7 +312,8 @@ int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const Hea
             PackBigEndian(int(ParseTextNumber(value)), target, field.size);
             break;
         case HeaderLine::Codes:
-            StoreEscapedText(value, 4, target, field.size);
+            // The writer puts the codes right after the colon: blanks they begin with are theirs.
+            StoreEscapedText(ValueAsWritten(line, pos, delimiter), 4, target, field.size);
             break;
         case HeaderLine::Character:
             *target = BYTE(value[0]);
@@ -391,7 +420,7 @@ CObList* CKesmoObject4::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
         if (object && answer == kStatusOk)
             answer = object->CheckLinkItem(object->GetItemCount() - 1);
         if (answer != kStatusOk) {
-            link->WriteStatus(answer);
+            RefuseItemHeader(link, answer);
             return fail(object);
         }
         // The first header was acknowledged by the caller; every later one is acknowledged here.

@@ -41,11 +41,15 @@ public:
     // 0: generation 4 has no screen-image header.
     static int IsScreenImage(const BYTE* header, int length);
     // The answer a receiver gives to a first header before any data is allocated: CheckItemSize of
-    // the item in an object of its class (0x06 when no class takes the header).
+    // the item in an object of its class (0x06 when no class takes the header; kItemUnnamed for an
+    // item without a name).
     static int CheckKesmoHeader(const BYTE* header, int length);
     // The answer a receiver on the link gives to a first header: CheckLinkItem of the item in an
-    // object of its class (0x06 when no class takes the header).
+    // object of its class (0x06 when no class takes the header; kItemUnnamed for an item without
+    // a name, which RefuseItemHeader answers).
     static int CheckLinkHeader(const BYTE* header, int length);
+    // Why a record that CheckDataRecord refused fails its item: the second line of the message.
+    virtual const char* RefusedRecordText();
 
     static int ReadKesmoHeader(CLinkCom* link, BYTE* header, int& length);
     static int ReadKesmoHeader(CKesmoBinaryFile* file, BYTE* header, int& length);

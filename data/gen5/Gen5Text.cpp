@@ -53,7 +53,11 @@ bool ParseCellText(const CString& text, BYTE* real, BYTE* imag, bool& complex)
 
 bool GetNameFieldValue(const CString& line, int pos, CString& value)
 {
-    return GetTextFieldValue(line, pos, "", value);
+    // The writer puts the name right after the colon: blanks it begins with are part of it.
+    if (!GetTextFieldValue(line, pos, "", value))
+        return false;
+    value = WithoutLineEnd(line.Mid(pos));
+    return true;
 }
 
 } // namespace gen5

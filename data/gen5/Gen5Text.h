@@ -17,7 +17,8 @@ CString CellText(const BYTE* real, const BYTE* imag, bool display);
 bool ParseCellText(const CString& text, BYTE* real, BYTE* imag, bool& complex);
 
 // The value of a name field of a text-file header ("File Name:LIST 1"): everything after the ':' up
-// to the line end, blanks inside the name included. False when there is nothing.
+// to the line end, blanks inside the name and before it included. False when there is nothing but
+// blanks.
 bool GetNameFieldValue(const CString& line, int pos, CString& value);
 
 } // namespace gen5

@@ -122,7 +122,8 @@ int WriteTableBlock(CKes5Mcs* object, CKesmoTextFile* file, int item, int part, 
     int length = 0;
     const BYTE* record = object->GetDataRecord(object->GetRecordIndex(item, part), length);
     CellTable table;
-    if (!ReadTable(record, length, matrix, table) || table.count == 0)
+    // A table of no cells is written too (its count line and no values): the reader takes it back.
+    if (!ReadTable(record, length, matrix, table))
         return 0;
     if (!file->WriteLine("File Name:" + CodesToEscapedText(record, std::min(length, kRecordNameLength), 5)))
         return 0;

@@ -8,6 +8,7 @@
 #include "common/files/KesmoTextFile.h"
 #include "data/KesDataStrings.h"
 #include "data/LinkOpen.h"
+#include "data/RecordDataFrame.h"
 #include "data/TextDataFrame.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Gen5Text.h"
@@ -284,6 +285,12 @@ int CKes5Mcs::WriteHeaderFields(CKesmoTextFile* file, int item)
                    file->WriteLine(communication) && file->WriteLine(capacity)
                ? 1
                : 0;
+}
+
+int CKes5Mcs::HasHoldableName(int item)
+{
+    const BYTE* header = GetHeader(item);
+    return header && IsHoldableNameText(FileNameText(header)) ? 1 : 0;
 }
 
 CString CKes5Mcs::FileNameText(const BYTE* header)

@@ -36,6 +36,8 @@ public:
     int IsTypeOf(CKesmoObject* other) override;
     // The header lines of the block: those the frame has read again, completed.
     int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
+    // Whether the "File Name:" line would hold a value its reader takes back.
+    int HasHoldableName(int item) override;
     int HasEndOfHeader() override;
     // 0 when both headers have the same option name and file name.
     int CompareHeaderRecord(const BYTE* stored, const BYTE* other, int length) override;

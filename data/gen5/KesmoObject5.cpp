@@ -290,7 +290,7 @@ CObList* CKesmoObject5::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
         int answer = kStatusOk;
         CKesmoObject5* object = ConstructItemObject(header, length, answer);
         if (answer != kStatusOk) {
-            link->WriteStatus(answer);
+            RefuseItemHeader(link, answer);
             return fail(nullptr);
         }
         if (!object) {

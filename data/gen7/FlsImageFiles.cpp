@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -156,6 +157,17 @@ bool HasSameEntry(CObList* list, CKesmoObject* object)
     return found;
 }
 
+
+// After a storage command on the calculator failed: the link has shown the failures of its device;
+// a refusal by the calculator left the device as it was and is said here. Once the user has heard
+// why, the link error word says so, and the caller shows nothing more.
+void ReportStorageCommandFailure(CLinkCom7* link, std::uint32_t shownBefore)
+{
+    if (link && MessagesShown() == shownBefore && link->GetDeviceStatus() == DEVICE_OK)
+        link->ShowRefusal();
+    if (MessagesShown() != shownBefore)
+        SetPcLinkError(PCLINK_REPORTED);
+}
 } // namespace
 
 int ReadFlashData(CObListEx* list, const char* folder)
@@ -351,9 +363,12 @@ int MakeKesmoFlashFolder(CObList* list, const char* name, tagCONNECT_DEVICE* dev
     if (device) {
         // The image is not held open while the link runs.
         image->QuitFile();
+        const std::uint32_t shown = MessagesShown();
         CLinkCom* link = OpenTransmitLink(IDS_DATA_TRANSMITTING, device, 1);
         auto* link7 = dynamic_cast<CLinkCom7*>(link);
         const int sent = link7 && link7->MakeFlashFolder(CFlashAccHw517::GetFlashDeviceName(), name);
+        if (!sent)
+            ReportStorageCommandFailure(link7, shown);
         if (link)
             CloseLink(link, 0);
         if (!sent || !image->ActiveFile()) {
@@ -382,9 +397,12 @@ int ExecKesmoFlashGarbageCollection(CObList* list, tagCONNECT_DEVICE* device)
         image->QuitFile();
         return result;
     }
+    const std::uint32_t shown = MessagesShown();
     CLinkCom* link = OpenTransmitLink(IDS_DATA_TRANSMITTING, device, 0);
-    if (!link)
+    if (!link) {
+        ReportStorageCommandFailure(nullptr, shown);
         return 0;
+    }
     auto* link7 = dynamic_cast<CLinkCom7*>(link);
     link->SetBarRangeEx(-1, -1, LoadResString(IDS_DATA_OPTIMIZATION).GetString(), 1);
     // The calculator may take minutes to answer; Cancel is disabled meanwhile.
@@ -394,6 +412,8 @@ int ExecKesmoFlashGarbageCollection(CObList* list, tagCONNECT_DEVICE* device)
     const int result = link7 ? link7->FlashGarbageCollection(CFlashAccHw517::GetFlashDeviceName()) : 0;
     if (progress)
         progress->DisableCancel(0);
+    if (!result)
+        ReportStorageCommandFailure(link7, shown);
     CloseLink(link, 0);
     return result;
 }

@@ -32,10 +32,12 @@ int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target, s
 int SaveKesmoMcsIntoFls(const char* folder, CObList* list);
 // Makes the storage folder on the connected calculator (with a description) and then in the list and
 // its image: 1 when made, else 0 (list and image unchanged). A name this side refuses, or an image
-// that cannot be opened, fails before anything is sent.
+// that cannot be opened, fails before anything is sent. A failure on the link (the calculator's
+// refusal included) has been shown, and the link error word is then PCLINK_REPORTED.
 int MakeKesmoFlashFolder(CObList* list, const char* name, tagCONNECT_DEVICE* device);
 // Optimises the calculator's storage memory (with a description; the list is not touched) or else the
-// list's image: the optimisation's result (1 success), or 0.
+// list's image: the optimisation's result (1 success), or 0. A failure on the link (the calculator's
+// refusal included) has been shown, and the link error word is then PCLINK_REPORTED.
 int ExecKesmoFlashGarbageCollection(CObList* list, tagCONNECT_DEVICE* device);
 // Adds one entry per folder and per root file of the image folder (empty: the root) to the list,
 // folders with their files. 0 when an entry cannot be built or a folder cannot be read.

@@ -10,6 +10,7 @@
 #include "common/link/LinkCom7.h"
 #include "data/KesDataStrings.h"
 #include "data/ObListEx.h"
+#include "data/RecordFileMessages.h"
 #include "platform/UserInterface.h"
 
 IMPLEMENT_DYNCREATE(CKes7Fls, CKesmoObject7)
@@ -102,6 +103,58 @@ void TakeBackEntry(CKesmoObject& object, int index, int existing, const std::vec
         object.DeleteItem(index, 1);
     else
         object.SetItem(index, previous.data(), int(previous.size()));
+}
+// Sends a folder's entry packet as its command. The calculator asks about a folder it already holds
+// ("02", exists): the question is answered No, which leaves the folder as it is, and the files that
+// follow go into it.
+int SendFolderEntry(CLinkCom7* link, const unsigned char* entry)
+{
+    const unsigned body = CLinkCom7::GetPacketBodySize(entry);
+    if (body > unsigned(CKes7Fls::kEntrySize) - KES7_BODY_OFFSET ||
+        !link->CommandDataSend(CKesmoObject7::kSubtypeFls, body, entry + KES7_BODY_OFFSET))
+        return 0;
+    return link->GetStatus() == KES7_STATUS_EXISTS ? link->AnserOverWrite("03") : 1;
+}
+
+// Whether the list holds the storage file of the packet (same folder, same name): one the calculator
+// sent earlier in this receive.
+bool ListsStorageFile(CObList* list, const unsigned char* packet)
+{
+    const CString folder = CKes7Fls::PacketFolder(packet);
+    const CString file = CKes7Fls::PacketFile(packet);
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* other = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetNext(pos)));
+        for (int i = 0; other && i < other->GetItemCount(); ++i) {
+            int length = 0;
+            const BYTE* listed = other->GetItem(i, length);
+            if (listed && CKes7Fls::PacketFolder(listed) == folder && CKes7Fls::PacketFile(listed) == file)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The question for a file sent twice, naming it (with its folder): true for Yes.
+bool AnswersReplace(const unsigned char* packet)
+{
+    const CString folder = CKes7Fls::PacketFolder(packet);
+    const CString name = folder.IsEmpty() ? CKes7Fls::PacketFile(packet) : folder + "\\" + CKes7Fls::PacketFile(packet);
+    return DispOverWrite(IDS_DATA_REPLACE_FILE, name.GetString(), 0) == OverwriteYes;
+}
+
+// A file the export could not put on the PC: "Failed to save" with the path it was to have and the
+// cause, once; the caller shows nothing more.
+void ShowExportFailed(const char* directory, const unsigned char* packet, const char* reason)
+{
+    CString path = directory ? directory : "";
+    if (!path.IsEmpty() && path[path.GetLength() - 1] != '/')
+        path += "/";
+    const CString folder = CKes7Fls::PacketFolder(packet);
+    if (!folder.IsEmpty())
+        path += folder + "/";
+    path += CKes7Fls::PacketFile(packet);
+    ShowCatalogFileSaveFailed(path, reason);
+    SetPcLinkError(PCLINK_REPORTED);
 }
 } // namespace
 
@@ -577,6 +630,12 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
     }
     if (!CKesmoObject7::ReadDataRecord(link, data.data(), size, received))
         return 0;
+    // A file the calculator has sent already in this receive replaces the first one only when the
+    // user says so; otherwise it is skipped, as a file without data is.
+    if (ListsStorageFile(GetParent(), packet) && !AnswersReplace(packet)) {
+        DeleteItem(item, 1);
+        return 1;
+    }
     tagFLASHFINDINFO info = FindRecord(PacketFile(packet));
     info.size = std::uint32_t(received);
     info.data = data.data();
@@ -606,9 +665,7 @@ int CKes7Fls::WriteDataLoop(CLinkCom7* link)
         SetBarRange(link);
     if (IsFolder()) {
         SetPacketOption(m_entry, kEntrySize, "00");
-        const unsigned body = CLinkCom7::GetPacketBodySize(m_entry);
-        if (body > unsigned(kEntrySize) - KES7_BODY_OFFSET ||
-            !link->CommandDataSend(kSubtypeFls, body, m_entry + KES7_BODY_OFFSET))
+        if (!SendFolderEntry(link, m_entry))
             return 0;
     }
     return WriteItems(link, false);
@@ -619,12 +676,8 @@ int CKes7Fls::WriteDataLoop(CLinkCom7* link, CKesmoObject* target)
     auto* into = dynamic_cast<CKes7Fls*>(target);
     if (!link || !into)
         return 0;
-    if (into->IsFolder()) {
-        const unsigned body = CLinkCom7::GetPacketBodySize(into->m_entry);
-        if (body > unsigned(kEntrySize) - KES7_BODY_OFFSET ||
-            !link->CommandDataSend(kSubtypeFls, body, into->m_entry + KES7_BODY_OFFSET))
-            return 0;
-    }
+    if (into->IsFolder() && !SendFolderEntry(link, into->m_entry))
+        return 0;
     const CString folder = into->GetGroupName();
     unsigned char last[kEntrySize] = {};
     bool rewritten = false;
@@ -695,12 +748,13 @@ int CKes7Fls::WriteMcsLoop(const char* folder)
     int ok = 1;
     for (int item = 0; ok && item < GetItemCount(); ++item) {
         tagFLASHFINDINFO info{};
-        ok = ReadFile(item, info);
+        const int read = ReadFile(item, info);
         int length = 0;
         BYTE* packet = GetItem(item, length);
-        if (ok)
-            ok = CFlashAccHw517::McsIntoFlsExport(&info, PacketFolder(packet).GetString(), folder, ask);
+        ok = read && CFlashAccHw517::McsIntoFlsExport(&info, PacketFolder(packet).GetString(), folder, ask);
         std::free(info.data);
+        if (!ok)
+            ShowExportFailed(folder, packet, read ? kExportNotWrittenText : kExportNotReadText);
         if (ask == 0)
             SetOverWrite(0);
     }

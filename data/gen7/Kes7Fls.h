@@ -26,6 +26,10 @@ public:
         "without spaces or backslashes)";
     static constexpr const char* kFileNotTakenText = "the storage image could not take a file the calculator sent";
     static constexpr const char* kFolderNotMadeText = "the storage image could not make a folder the calculator sent";
+    // Why a file exported to the PC is not there (under "Failed to save" with its PC path).
+    static constexpr const char* kExportNotReadText = "the file could not be read from the storage image";
+    static constexpr const char* kExportNotWrittenText =
+        "the file or its folder could not be written there (no permission, no room, or a name the PC cannot hold)";
 
     CKes7Fls();
     ~CKes7Fls() override = default;
@@ -92,7 +96,8 @@ public:
     int WriteDataLoop(CLinkCom7* link, CKesmoObject* target) override;
     // Sends the folder packet (for a folder), then the files.
     int WriteDataLoop(CLinkCom7* link) override;
-    // Exports the files as PC files into the PC folder: 0 when a file cannot be read or written.
+    // Exports the files as PC files into the PC folder: 0 when a file cannot be read or written,
+    // which has then been shown with the file's path and the cause (the link error word says so).
     int WriteMcsLoop(const char* folder) override;
 
     const unsigned char* GetEntry() const { return m_entry; }

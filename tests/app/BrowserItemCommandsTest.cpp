@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <cstddef>
 #include <filesystem>
 
 #include "app/browser/ItemCommandRules.h"
@@ -537,13 +538,21 @@ TEST(BrowserItems, PasteAddsCopiedItemsToTheSelectedImageWhenTheSourceFits)
     EXPECT_TRUE(Holds(target, "PROG"));
     EXPECT_NE(Find(pc, BrowserWindows::Item(pc, {"Target"}), "PROG"), nullptr);
 
-    // A clip of another source (a catalog's, or storage items) is refused before anything is added.
-    for (int source : {0, 5}) {
-        w.pcLink.SetClipSource(source);
+    // A clip of another source (a catalog's, or storage items) is refused before anything is added,
+    // with one message that says why.
+    const struct {
+        int source;
+        const char* message;
+    } refused[] = {{0, "Catalog items go into a memory image through Tool > Convert, not by Paste or drag."},
+                   {5, "Storage files do not go into a main-memory image."}};
+    for (const auto& r : refused) {
+        w.pcLink.SetClipSource(r.source);
         BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Target"}));
+        const std::size_t shown = w.ui.MessageTexts().size();
         w.ui.ExpectMessage();
         pc->OnCommand(ID_EDIT_PASTE);
-        EXPECT_EQ(w.ui.MessageTexts().back().str(), "Application ERROR.");
+        ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+        EXPECT_EQ(w.ui.MessageTexts().back().str(), r.message);
     }
     // Calculator main memory (source 1) fits a PC main-memory image.
     w.pcLink.SetClipSource(1);

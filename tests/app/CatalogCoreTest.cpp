@@ -9,6 +9,7 @@
 #include "app/catalog/CatalogRules.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
+#include "data/convert/KESConverter.h"
 
 namespace catalog_core_test {
 
@@ -339,6 +340,20 @@ TEST(CatalogDrag, PressMoveRelease)
         drag.Release(0, 0);
         EXPECT_EQ(side.calls, (V{"press", "capture", "begin", "release"}));
     }
+}
+
+// A conversion into main memory that stops says where and why under the heading; a write that fails
+// names the file.
+TEST(CatalogConvertMessages, NameTheItemAndTheCause)
+{
+    EXPECT_EQ(ConvertFailureText(KESConverter::kMatrixImaginary7, "Matrix MAT_B"),
+              "The complex number is contained.\nMatrix MAT_B: main memory holds no matrix of complex values; "
+              "nothing was written.");
+    EXPECT_EQ(ConvertFailureText(KESConverter::kImageWriteFailed, "Matrix MAT_D"),
+              "Conversion Error occurred.\nMatrix MAT_D: main memory could not take it (no room left, or a name or "
+              "size it cannot hold); nothing was written.");
+    EXPECT_EQ(ConvertWriteFailureText("/data/conv.g1r"),
+              "Error!\n/data/conv.g1r could not be written; the old file is as it was.");
 }
 
 }  // namespace catalog_core_test

@@ -176,6 +176,39 @@ TEST(ConnectedBrowserRules, OnlyItemsOfAPcImageGoToTheCalculator)
     }
 }
 
+TEST(ConnectedBrowserRules, EverySourceTheCalculatorDoesNotTakeSaysWhy)
+{
+    const std::string fromCalculator =
+        "Items copied from the calculator are on it already: only items of a PC image are sent to it.";
+    const std::string catalog =
+        "Catalog items go to the calculator through Transmit in their catalog window, not by Paste or drag.";
+    const std::string storageIntoMain = "Storage files do not go into the calculator's main memory.";
+    const std::string mainIntoStorage = "Main-memory items do not go into the calculator's storage memory.";
+    // Each source in each memory kind: the reason, or none where the source fits.
+    const struct {
+        int source;
+        std::string main;
+        std::string storage;
+    } cases[] = {
+        {0, catalog, catalog},
+        {1, fromCalculator, fromCalculator},
+        {2, fromCalculator, fromCalculator},
+        {3, fromCalculator, fromCalculator},
+        {4, "", mainIntoStorage},
+        {5, storageIntoMain, ""},
+        {6, storageIntoMain, ""},
+        {7, catalog, catalog},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        for (const int kind : {MEMORY_MAIN, MEMORY_STORAGE}) {
+            const char* refusal = CalculatorSourceRefusal(c.source, kind);
+            EXPECT_EQ(refusal == nullptr, CalculatorSourceFits(c.source, kind));
+            EXPECT_EQ(refusal ? std::string(refusal) : std::string(), kind == MEMORY_MAIN ? c.main : c.storage);
+        }
+    }
+}
+
 TEST(ConnectedBrowserRules, TransferAllFindsOnlyAnEntryTheSenderStillHolds)
 {
     CImageRegistry registry;

@@ -338,13 +338,13 @@ TEST_F(ConnectedBrowser, ABadIdentityAnswerAtConnectShowsOneMessage)
          [&] {
              calc.ExpectCheck("00").Ack("00").ExpectCommand("01").Send(gen7::Packet(gen7::kAck, "00", Bytes(40, 'x')));
          },
-         LoadResString(kReceiveError) + "\n" + CLinkCom7::kShortIdentityText},
+         MessageWithDetail(kReceiveError, CLinkCom7::kShortIdentityText)},
         {"another calculator for the main memory",
          [&] {
              calc.Connect(kIdentity, "MYCALC");
              calc.Connect(kOtherIdentity, "OTHER");
          },
-         LoadResString(kReceiveError) + "\n" + CLinkCom7::kOtherCalculatorText},
+         MessageWithDetail(kReceiveError, CLinkCom7::kOtherCalculatorText)},
     };
     Start();
     for (const Case& c : cases) {
@@ -551,7 +551,8 @@ TEST_F(ConnectedBrowser, PastesFromTheCalculatorOrFromAnotherMemoryKindAreRefuse
     BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
     ui.ExpectMessage();
     EXPECT_TRUE(Command(ID_EDIT_PASTE));
-    EXPECT_EQ(ui.MessageTexts().back().str(), "Application ERROR.");
+    EXPECT_EQ(ui.MessageTexts().back().str(),
+              "Items copied from the calculator are on it already: only items of a PC image are sent to it.");
     // A PC main-memory image into the calculator's storage memory.
     CDataComputerView* pc = w->Pc();
     BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Mine"}));
@@ -561,12 +562,13 @@ TEST_F(ConnectedBrowser, PastesFromTheCalculatorOrFromAnotherMemoryKindAreRefuse
     BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
     ui.ExpectMessage();
     EXPECT_TRUE(Command(ID_EDIT_PASTE));
-    EXPECT_EQ(ui.MessageTexts().back().str(), "Application ERROR.");
+    EXPECT_EQ(ui.MessageTexts().back().str(), "Main-memory items do not go into the calculator's storage memory.");
     // Catalog objects (clip source 0) are refused as well.
     w->pcLink.SetClipSource(0);
     ui.ExpectMessage();
     EXPECT_TRUE(Command(ID_EDIT_PASTE));
-    EXPECT_EQ(ui.MessageTexts().back().str(), "Application ERROR.");
+    EXPECT_EQ(ui.MessageTexts().back().str(),
+              "Catalog items go to the calculator through Transmit in their catalog window, not by Paste or drag.");
     // Nothing went to the calculator but the end of the link.
     CloseAndExpectTerminate();
 }

@@ -94,7 +94,17 @@ TEST(ItemCommandRules, PasteSourcesAndDelete)
         EXPECT_EQ(DropSourceFits(source, MEMORY_MAIN), source == 1 || source == 4) << source;
         EXPECT_EQ(DropSourceFits(source, MEMORY_STORAGE), source == 2 || source == 3 || source == 5 || source == 6)
             << source;
+        // Whatever does not fit says why, in words; what fits says nothing.
+        for (const int kind : {MEMORY_MAIN, MEMORY_STORAGE}) {
+            const char* refusal = DropSourceRefusal(source, kind);
+            EXPECT_EQ(refusal == nullptr, DropSourceFits(source, kind)) << source << " " << kind;
+        }
     }
+    EXPECT_STREQ(DropSourceRefusal(0, MEMORY_MAIN),
+                 "Catalog items go into a memory image through Tool > Convert, not by Paste or drag.");
+    EXPECT_STREQ(DropSourceRefusal(0, MEMORY_STORAGE), DropSourceRefusal(0, MEMORY_MAIN));
+    EXPECT_STREQ(DropSourceRefusal(2, MEMORY_MAIN), "Storage files do not go into a main-memory image.");
+    EXPECT_STREQ(DropSourceRefusal(4, MEMORY_STORAGE), "Main-memory items do not go into a storage image.");
     CObList a, b, c;
     EXPECT_TRUE(DeleteAllowed(true, {&a, &b}, {&c}));
     EXPECT_FALSE(DeleteAllowed(true, {&a, &b}, {&c, &b}));   // a window of the second image is open

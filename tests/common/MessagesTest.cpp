@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +77,56 @@ TEST(LinkErrorWord, MemoryFullShowsOncePerCall)
     EXPECT_EQ(DispPcLinkError(), 1);
     EXPECT_EQ(TestUi().MessageTexts().size(), 2u);
     EXPECT_EQ(GetPcLinkError(), 2u);
+}
+
+TEST(LinkErrorWord, ApplicationErrorOnlyWhenNoErrorSaidWhy)
+{
+    // An operation that fails after one of its steps showed an error box has said why: the general
+    // box does not follow. A question or a notice says no why, and the general box still does.
+    struct Case {
+        const char* what;
+        std::function<void()> shown;  // the box a step shows before the operation fails, if any
+        bool general;                 // whether "Application ERROR." follows
+    } cases[] = {
+        {"nothing shown", nullptr, true},
+        {"an error", [] { ErrorMessage(IDS_FAILED_OPEN, "a.cat"); }, false},
+        {"an error with its reason", [] { ErrorMessageWithDetail(IDS_FAILED_OPEN_COM, "the port is busy"); }, false},
+        {"a file error", [] { FileErrorMessage(IDS_FAILED_SAVE, "b.cat", "no room"); }, false},
+        {"a question", [] { ConfirmMessage(MB_YESNO, IDS_FAILED_SAVE, "b.cat"); }, true},
+        {"a notice", [] { InformationMessage(MB_OK, IDS_FAILED_SAVE, "b.cat"); }, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool init : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (init ? ", InitPcLinkError" : ", SetPcLinkError"));
+            const std::size_t before = TestUi().Prompts().size();
+            if (init)
+                InitPcLinkError();
+            else
+                SetPcLinkError(PCLINK_APPLICATION_ERROR);
+            if (c.shown) {
+                TestUi().ExpectMessage(IDOK);
+                c.shown();
+            }
+            const std::size_t afterStep = TestUi().Prompts().size();
+            if (c.general)
+                TestUi().ExpectMessage(IDOK);
+            EXPECT_EQ(DispPcLinkError(), 1);
+            if (c.general) {
+                ASSERT_EQ(TestUi().Prompts().size(), afterStep + 1);
+                EXPECT_EQ(TestUi().Prompts().back().text, CString("Application ERROR."));
+            } else {
+                EXPECT_EQ(TestUi().Prompts().size(), afterStep);
+            }
+            // A box of an earlier operation does not silence the next one's.
+            const std::size_t shown = TestUi().Prompts().size();
+            InitPcLinkError();
+            TestUi().ExpectMessage(IDOK);
+            EXPECT_EQ(DispPcLinkError(), 1);
+            ASSERT_EQ(TestUi().Prompts().size(), shown + 1);
+            EXPECT_EQ(TestUi().Prompts().back().text, CString("Application ERROR."));
+            EXPECT_EQ(afterStep, before + (c.shown ? 1u : 0u));
+        }
+    }
 }
 
 TEST(MessageBoxes, FormatStyleAndHelpId)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/CatalogFiles.h"
+#include "data/RecordDataFrame.h"
 #include "data/gen7/Kes7Setup.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/data/gen5/Gen5Test.h"
@@ -191,6 +192,127 @@ TEST_F(CatalogFiles, SavesWriteWholeFilesOrLeaveTheOldOne)
     EXPECT_EQ(SaveKesmoBinaryFile(target, gen4.get()), 0);
     EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to open " + target.str() + " ");
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"folder"});
+}
+
+// An item without a name (none, or blanks only) has no "File Name:" line its reader takes: a save
+// that holds one fails with that reason and keeps the old file, in either catalog form, and a record
+// file that holds one is not opened (its good items would show without it and be saved without it).
+TEST_F(CatalogFiles, ItemsWithoutANameAreNeitherSavedNorOpened)
+{
+    const std::string old = "the old file";
+    for (const Bytes& name : {B(""), B(" "), B("        ")}) {
+        SCOPED_TRACE("name \"" + std::string(name.begin(), name.end()) + "\"");
+        OwnedList gen4(Gen4ListOf({gen4data::Program(B("GOOD"), B("1")), gen4data::Program(name, B("2"))}));
+        OwnedList gen5(Gen5ListOf({gen5data::Program(B("ABCDEFGH"), B("1")), gen5data::Program(name, B("2"))}));
+        for (CObList* list : {gen4.get(), gen5.get()}) {
+            for (const bool text : {true, false}) {
+                SCOPED_TRACE(text ? "text" : "records");
+                ScratchFolder folder;
+                const CString path = folder.File(text ? "old.cat" : "old.kes");
+                ASSERT_TRUE(WriteBytesTo(path.str(), B(old)));
+                const std::size_t before = TestUi().MessageTexts().size();
+                TestUi().ExpectMessage();
+                EXPECT_EQ(text ? SaveKesmoTextFile(path, list) : SaveKesmoBinaryFile(path, list), 0);
+                ASSERT_EQ(TestUi().MessageTexts().size(), before + 1) << Joined(TestUi().MessageTexts());
+                EXPECT_EQ(TestUi().MessageTexts().back().str(),
+                          "Failed to save " + path.str() + " \n" + kUnnamedSavedText);
+                EXPECT_EQ(FileText(path.str()), old);
+                EXPECT_EQ(FolderEntries(folder.Path()).size(), 1u);
+                TestUi().VerifyAndClear();
+            }
+        }
+        const struct {
+            const char* what;
+            Bytes file;
+        } files[] = {
+            {"generation 4", older::Records({gen4data::Program(B("GOOD"), B("1")), gen4data::Program(name, B("2"))},
+                                            older::EndRecord4())},
+            {"generation 5", older::Records({gen5data::Program(B("GOOD"), B("1")), gen5data::Program(name, B("2"))},
+                                            gen5data::EndRecord())},
+        };
+        for (const auto& f : files) {
+            SCOPED_TRACE(f.what);
+            ScratchFolder folder;
+            const CString path = folder.File("unnamed.kes");
+            ASSERT_TRUE(WriteBytesTo(path.str(), f.file));
+            const std::size_t before = TestUi().MessageTexts().size();
+            TestUi().ExpectMessage();
+            OwnedList loaded(LoadKesmoBinaryFile(path));
+            EXPECT_EQ(loaded.get(), nullptr);
+            ASSERT_EQ(TestUi().MessageTexts().size(), before + 1) << Joined(TestUi().MessageTexts());
+            EXPECT_EQ(TestUi().MessageTexts().back().str(), path.str() + " is invalid format\n" + kUnnamedInFileText);
+            TestUi().VerifyAndClear();
+        }
+    }
+}
+
+}  // namespace catalog_files_test
+
+namespace catalog_files_test {
+
+// Names, groups and passwords that begin with blanks: a text catalog written and read back holds
+// them whole, so that writing it again gives the same file.
+TEST_F(CatalogFiles, Gen4TextNamesBeginningWithBlanksReadBackWhole)
+{
+    const struct {
+        const char* what;
+        older::Item item;
+    } cases[] = {
+        {"program name", gen4data::Program(B(" AB"), B("1"))},
+        {"name of blanks then a letter", gen4data::Program(B("       Z"), B("2"))},
+        {"group name", gen4data::Text4("TXT", "PG", B("PROG"), B("3"), B("  GRP"))},
+        {"picture name", gen4data::Picture(B(" PIC"), 0x5A)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedList list(Gen4ListOf({c.item}));
+        ScratchFolder folder;
+        const CString first = folder.File("first.cat");
+        const CString second = folder.File("second.cat");
+        ASSERT_EQ(SaveKesmoTextFile(first, list.get()), 1);
+        OwnedList loaded(LoadKesmoTextFile(first));
+        ASSERT_NE(loaded.get(), nullptr);
+        ASSERT_EQ(SaveKesmoTextFile(second, loaded.get()), 1);
+        EXPECT_EQ(FileText(second.str()), FileText(first.str()));
+    }
+}
+
+}  // namespace catalog_files_test
+
+namespace catalog_files_test {
+
+// Every generation-4 item that is always named and whose name line its text reader requires: without
+// a name (none, or blanks only) a save fails with the reason and keeps the old file, as it does for
+// programs.
+TEST_F(CatalogFiles, Gen4ItemsOfEveryNamedKindWithoutANameAreNotSaved)
+{
+    const std::string old = "the old file";
+    for (const Bytes& name : {B(""), B("  ")}) {
+        SCOPED_TRACE("name \"" + std::string(name.begin(), name.end()) + "\"");
+        const struct {
+            const char* what;
+            older::Item item;
+        } cases[] = {
+            {"program", gen4data::Program(name, B("1"))},
+            {"picture", gen4data::Picture(name, 0x5A)},
+            {"memory", gen4data::Memory("DM", 16, name)},
+            {"variable", gen4data::Value4("VM", name, gen4data::Real10("3"), B("Variable"))},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            OwnedList list(Gen4ListOf({gen4data::Program(B("GOOD"), B("1")), c.item}));
+            ScratchFolder folder;
+            const CString path = folder.File("old.cat");
+            ASSERT_TRUE(WriteBytesTo(path.str(), B(old)));
+            const std::size_t before = TestUi().MessageTexts().size();
+            TestUi().ExpectMessage();
+            EXPECT_EQ(SaveKesmoTextFile(path, list.get()), 0);
+            ASSERT_EQ(TestUi().MessageTexts().size(), before + 1) << Joined(TestUi().MessageTexts());
+            EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to save " + path.str() + " \n" + kUnnamedSavedText);
+            EXPECT_EQ(FileText(path.str()), old);
+            TestUi().VerifyAndClear();
+        }
+    }
 }
 
 }  // namespace catalog_files_test

@@ -451,7 +451,7 @@ TEST(KesObjListAsk, ItemsTheTargetFileCannotHoldAreRefusedUnderItsName)
     ASSERT_FALSE(TestUi().MessageTexts().empty());
     const std::string shown(TestUi().MessageTexts().back());
     EXPECT_EQ(shown.substr(0, shown.find('\n')), "Failed to save " + std::string(path.GetString()) + " ");
-    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), "main memory holds no item of size 0");
+    EXPECT_EQ(ReasonLine(shown), "main memory holds no item of size 0");
     EXPECT_EQ(ReadWholeFile(path.GetString()), before);
     EXPECT_EQ(int(target->GetCount()), count);
     TestUi().VerifyAndClear();

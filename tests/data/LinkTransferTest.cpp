@@ -353,10 +353,10 @@ TEST_P(Gen7TransferTest, ScreenBecomesAOneBitBitmapWithTheFirstRowOnTop)
     EXPECT_EQ(ui.Progress().front()->texts.front(), "Screen Capturing ...");
 }
 
-// The receive or transmit error with the line that says what happened.
+// The receive or transmit error with the line that says what happened, before the advice.
 CString AdviceWith(int id, const char* detail)
 {
-    return LoadResString(id) + "\n" + detail;
+    return MessageWithDetail(id, detail);
 }
 
 // A failed generation-7 reception says why: the calculator refusing the request, staying silent,
@@ -947,7 +947,7 @@ TEST_F(OlderTransferTest, SilenceAfterTheFirstColonEndsTwoSecondsAfterTheLastByt
     // silent there, before its first tag byte or inside the tag, is given the 2 s of a gap inside a
     // record, in a reception and in a screen capture alike.
     const Bytes tag = gen4data::ReferenceMatrix().header;
-    const CString receiveError = LoadResString(IDS_RECEIVE_ERROR) + "\n" + CLinkCom::kNoAnswerText;
+    const CString receiveError = MessageWithDetail(IDS_RECEIVE_ERROR, CLinkCom::kNoAnswerText);
     std::uint32_t lastByte = 0;
     // A link that would wait for ever is cancelled, so that the case fails instead.
     ui.PressCancelWhen([&] { return lastByte != 0 && GetTickCount() - lastByte > 10000; });

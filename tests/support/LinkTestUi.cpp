@@ -1,5 +1,6 @@
 #include "tests/support/LinkTestUi.h"
 
+#include "common/KesComnStrings.h"
 #include "common/Messages.h"
 
 namespace {
@@ -86,4 +87,9 @@ std::unique_ptr<IProgressWindow> LinkTestUi::CreateProgressWindow(const CString&
     record->pressCancelWhen = m_pressWhen;
     m_records.push_back(record);
     return std::make_unique<ProgressDouble>(record);
+}
+
+std::string ReceiveErrorWith(const char* reason)
+{
+    return MessageWithDetail(IDS_RECEIVE_ERROR, reason).str();
 }

@@ -9,10 +9,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "tests/support/ScriptedUserInterface.h"
+
+// The receive error with `reason` as its second line, as the link shows it (for tests whose sources
+// cannot take the link's string ids beside the data library's).
+std::string ReceiveErrorWith(const char* reason);
 
 // What one progress window was told.
 struct LinkProgressRecord {

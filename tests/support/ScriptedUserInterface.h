@@ -5,7 +5,9 @@
 //
 // The test runner installs a fresh one before every test: reach it with TestUi().
 #pragma once
+#include <cstddef>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/UserInterface.h"
@@ -84,3 +86,23 @@ private:
 
 // The scripted seam installed for the running test.
 ScriptedUserInterface& TestUi();
+
+// The texts, one a line, for a failure's report.
+inline std::string Joined(const std::vector<CString>& texts)
+{
+    std::string all;
+    for (const CString& text : texts)
+        all += std::string(text.GetString()) + "\n--\n";
+    return all;
+}
+
+// The reason a message gives: its second line (right below the heading, before any advice), or
+// nothing for a message of one line.
+inline std::string ReasonLine(const std::string& text)
+{
+    const std::size_t first = text.find('\n');
+    if (first == std::string::npos)
+        return std::string();
+    const std::size_t end = text.find('\n', first + 1);
+    return text.substr(first + 1, end == std::string::npos ? std::string::npos : end - first - 1);
+}

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/Messages.h"
 #include "common/KesComnStrings.h"
 #include "common/link/LinkCom7.h"
 #include "common/link/UsbDevice.h"
@@ -58,7 +59,8 @@ Bytes AllValues(std::size_t n)
     return bytes;
 }
 
-// The port's messages with the second line that says what the calculator sent (statuses 1 and 9).
+// The receive error of a packet out of turn (status 1) and the port's message of one too large (9),
+// each with the second line that says what the calculator sent.
 constexpr int kUnexpectedPacketMessage = -1;
 constexpr int kTooLargeMessage = -9;
 
@@ -82,11 +84,11 @@ protected:
         std::vector<CString> expected;
         for (const Shown& box : boxes) {
             if (box.id == kUnexpectedPacketMessage)
-                expected.push_back(LoadResString(IDS_FAILED_OPEN_COM) + "\n" + CLinkCom7::kUnexpectedPacketText);
+                expected.push_back(MessageWithDetail(IDS_RECEIVE_ERROR, CLinkCom7::kUnexpectedPacketText));
             else if (box.id == kTooLargeMessage)
                 expected.push_back(LoadResString(IDS_COM_PORT_ERROR) + "\n" + CLinkCom7::kPacketTooLargeText);
             else if (box.detail)
-                expected.push_back(LoadResString(box.id) + "\n" + box.detail);
+                expected.push_back(MessageWithDetail(box.id, box.detail));
             else
                 expected.push_back(LoadResString(box.id));
         }
@@ -284,6 +286,44 @@ TEST_P(LinkCom7IdentityTest, AnswerTooShortForTheIdentityFailsTheCheck)
     ExpectMessages({{IDS_RECEIVE_ERROR, CLinkCom7::kShortIdentityText}});
     ExpectScriptDone();
     link->Close(1);
+}
+
+// A refusal of the identity request fails the start with one message that says so, in either
+// direction: Memory Full for "05".
+TEST_P(LinkCom7IdentityTest, RefusedIdentityRequestSaysSo)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> refusals;
+        Shown message;
+    };
+    const Case cases[] = {
+        {"refused", {"04"}, {IDS_RECEIVE_ERROR, CLinkCom7::kRefusedRequestText}},
+        {"memory full", {"05"}, {IDS_MEMORY_FULL}},
+        {"a refusal of no known code", {"07"}, {IDS_RECEIVE_ERROR, CLinkCom7::kRefusedRequestText}},
+        {"three refusals to send again", {"01", "01", "01"}, {IDS_RECEIVE_ERROR, CLinkCom7::kRefusedThreeTimesText}},
+    };
+    for (const int direction : {LINK_RECEIVE, LINK_TRANSMIT}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(direction == LINK_RECEIVE ? "receive" : "send");
+            Calc().Expect(kCheck00).Ack();
+            for (const char* refusal : c.refusals)
+                Calc().Expect(kCommand01).Nak(refusal);
+            auto link = OpenLink(direction);
+            const std::size_t shown = ui.MessageTexts().size();
+            ui.ExpectMessage();
+            EXPECT_EQ(direction == LINK_RECEIVE ? link->StartReception() : link->StartTransmission(), 0);
+            EXPECT_EQ(cd.nIdentityKnown, 0);
+            Shown message = c.message;
+            if (message.id == IDS_RECEIVE_ERROR && direction == LINK_TRANSMIT)
+                message.id = IDS_TRANSMIT_ERROR;
+            ExpectMessagesSince(shown, {message}, c.what);
+            ExpectScriptDone();
+            link->Close(1);
+            ui.VerifyAndClear();
+        }
+    }
 }
 
 TEST_P(LinkCom7IdentityTest, SilentCalculatorFailsTheCheckAfterTwoTries)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <ostream>
 
+#include "common/Messages.h"
 #include "common/KesComnStrings.h"
 #include "common/link/LinkCom.h"
 #include "common/link/LinkProgress.h"
@@ -59,7 +60,7 @@ protected:
     {
         const std::vector<CString> texts = ui.MessageTexts();
         ASSERT_FALSE(texts.empty());
-        const std::string expected = std::string(LoadResString(id).GetString()) + (reason.empty() ? "" : "\n" + reason);
+        const std::string expected = MessageWithDetail(id, reason.c_str()).GetString();
         EXPECT_EQ(std::string(texts.back().GetString()), expected);
     }
     // The calculator takes what the link sent last; every step must have run and nothing the link
@@ -138,7 +139,7 @@ void RunStallCases(LinkTestUi& ui, CalculatorScript& script, tagCONNECT_DEVICE& 
         const std::vector<CString> texts = ui.MessageTexts();
         ASSERT_FALSE(texts.empty()) << c.stall;
         EXPECT_EQ(std::string(texts.back().GetString()),
-                  std::string(LoadResString(IDS_RECEIVE_ERROR).GetString()) + "\n" + CLinkCom::kNoAnswerText)
+                  std::string(MessageWithDetail(IDS_RECEIVE_ERROR, CLinkCom::kNoAnswerText).GetString()))
             << c.stall;
         link.Close(1);
     }

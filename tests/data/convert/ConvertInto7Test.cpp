@@ -80,13 +80,15 @@ protected:
     CObList* Gen5List(const std::vector<older::Item>& items) { return LoadGen5Records(folder, items); }
 
     // The list written into the image: the accessor, and the flags in `flags`.
-    CMcsAccHw517* IntoImage(CObList* list, int& flags)
+    CMcsAccHw517* IntoImage(CObList* list, int& flags, CString* refused = nullptr)
     {
         KESConverter converter;
         converter.SpecifyObList(list);
         EXPECT_EQ(converter.GetConvertedList(7), nullptr);
         CMcsAccHw517* result = converter.GetConvertedImage();
         flags = converter.GetConvertInfo();
+        if (refused)
+            *refused = converter.GetRefusedItem();
         return result;
     }
 
@@ -346,31 +348,34 @@ TEST_F(ConvertInto7Test, EveryFlagOfTheWayIntoTheImage)
         int generation;
         std::vector<older::Item> items;
         int flags;
+        const char* refused; // the first item that set a flag, as the message names it
     };
     const Case cases[] = {
-        {"a real catalog loses nothing", 4, {Value4("VM", B("A"), k345Short), last4}, 0},
+        {"a real catalog loses nothing", 4, {Value4("VM", B("A"), k345Short), last4}, 0, ""},
         {"a complex generation-5 matrix", 5,
-         {gen5data::Matrix(B("MAT_B"), 1, 1, {Cell("1", 0, false, true), Cell("2")}), last5}, 0x200},
+         {gen5data::Matrix(B("MAT_B"), 1, 1, {Cell("1", 0, false, true), Cell("2")}), last5}, 0x200, "Matrix MAT_B"},
         {"a complex generation-4 matrix", 4,
          {{ValueHeader("MT", 1, 1, B("Mat B"), {}, 0, {}, 'C'),
            {ValueRecord(1, 1, ComplexPart(Real10("1")) + ComplexPart(Real10("2")))}},
           last4},
-         0x200},
+         0x200, "Matrix Mat B"},
         {"a complex generation-5 list", 5,
-         {gen5data::List(B("1LIST1"), {Cell("1", 0, false, true)}, {Cell("2")}), last5}, 0},
-        {"a full image", 5, {gen5data::Matrix(B("MAT_D"), 80, 80, bigMatrix), last5}, 0x100000},
+         {gen5data::List(B("1LIST1"), {Cell("1", 0, false, true)}, {Cell("2")}), last5}, 0, ""},
+        {"a full image", 5, {gen5data::Matrix(B("MAT_D"), 80, 80, bigMatrix), last5}, 0x100000, "Matrix MAT_D"},
         // A list of no file and list 1 of list file 1 both become 1LIST1: the later one replaces it.
         {"one list twice", 5,
          {gen5data::List(B("1LIST1"), {Cell("1")}), gen5data::List(B("1LIST1"), {Cell("2")}, {}, B("FILE01")), last5},
-         0},
+         0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OwnedList source(c.generation == 4 ? Gen4List(c.items) : Gen5List(c.items));
         ASSERT_NE(source.get(), nullptr);
         int flags = -1;
-        ASSERT_EQ(IntoImage(source.get(), flags), &image());
+        CString refused;
+        ASSERT_EQ(IntoImage(source.get(), flags, &refused), &image());
         EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(refused.str(), c.refused);
         complex_bcd z{};
         ASSERT_EQ(image().GetAlpha('Z', &z), 0);
         EXPECT_EQ(Of(z.re), Wide(Cell("1")));

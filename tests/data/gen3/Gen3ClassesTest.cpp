@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "data/RecordDataFrame.h"
 #include "data/gen3/Kes3Program.h"
 #include "data/gen3/Kes3Screen.h"
 #include "data/gen4/Kes4Function.h"
@@ -314,6 +315,40 @@ TEST_F(Gen3Test, FunctionMemoriesTakeTheirLengthsFromTheHeader)
     EXPECT_EQ(RecordBytes(memory, 0), B({'X', 0xFF}));
     EXPECT_EQ(RecordBytes(memory, 1), B({'Y', 'Y', 0xFF}));
     EXPECT_EQ(RecordBytes(memory, 2), B({0xFF}));
+}
+
+// An editor file without a name a catalog line can hold (fill bytes, blanks, or fill before a
+// letter) makes the record file invalid, with that reason; nothing of it is kept.
+TEST_F(Gen3Test, EditorFilesWithoutANameMakeTheFileInvalid)
+{
+    const Bytes program = Code("A") + B({0xFF});
+    const struct {
+        const char* what;
+        std::vector<older::Item> items;
+    } cases[] = {
+        {"one editor file, no name", {{Header("EN", Size(program.size()) + B({0, 0}) + Bytes(8, 0xFF)), {program}}}},
+        {"one editor file, blanks", {{Header("EN", Size(program.size()) + B({0, 0}) + Name8("   ")), {program}}}},
+        {"with password, fill then a letter",
+         {{Header("EP", Size(program.size()) + B({0, 0}) + B({0xFF, 'A', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) +
+                            B({0, 0, 0, 0}) + Name8("PASS")),
+           {program}}}},
+        {"all editor files, the second unnamed",
+         {{Header("FN", Size(program.size()) + B({0, 0}) + Name8("ONE")), {program}},
+          {Header("FN", Size(program.size()) + B({0, 0}) + Bytes(8, 0xFF)), {program}},
+          {kEndHeader, {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = TestUi().MessageTexts().size();
+        TestUi().ExpectMessage();
+        OwnedList list(Load(c.items));
+        EXPECT_EQ(list.get(), nullptr);
+        ASSERT_EQ(TestUi().MessageTexts().size(), before + 1);
+        const std::string text = TestUi().MessageTexts().back().str();
+        EXPECT_NE(text.find(" is invalid format\n"), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - std::string(kUnnamedInFileText).size()), kUnnamedInFileText);
+        TestUi().VerifyAndClear();
+    }
 }
 
 TEST_F(Gen3Test, GraphFunctionsTakeNameMarkAndOptionsFromTheirHeaders)

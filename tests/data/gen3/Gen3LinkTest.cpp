@@ -3,6 +3,7 @@
 
 #include "common/images/DibFile.h"
 #include "common/link/LinkCom.h"
+#include "data/RecordDataFrame.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/support/OlderSerialCalculator.h"
 
@@ -97,6 +98,45 @@ TEST_F(Gen3Link, EditorFilesAreReadUpToTheEndHeader)
     ExpectCalculatorDone();
     ASSERT_EQ(Shape(list.get()), "CKes4ProgramFile");
     EXPECT_EQ(ObjectAt(list.get(), 0)->GetItemCount(), 2);
+}
+
+// An editor file whose name is none (fill bytes), blanks only or begins with fill bytes has no name
+// a catalog line can hold: once its data has come it is not kept, and the user is told why.
+TEST_F(Gen3Link, EditorFilesWithoutANameAreNotKept)
+{
+    const Bytes program = B("A+B") + B({0xFF});
+    const struct {
+        const char* what;
+        const char* type;
+        Bytes name;
+    } cases[] = {
+        {"one editor file, no name", "EN", Bytes(8, 0xFF)},
+        {"one editor file, blanks", "EN", B("        ")},
+        {"one editor file, fill then a letter", "EN", B({0xFF, 'A', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {"all editor files, the second without a name", "FN", Bytes(8, 0xFF)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes good = B("EDIT");
+        good.resize(8, 0xFF);
+        const auto header = [&](const Bytes& name) {
+            return Header(c.type, BigEndian(unsigned(program.size() + 2), 3) + B({0, 0}) + name);
+        };
+        calc.Call();
+        if (std::string(c.type) == "FN")
+            calc.SendItem({header(good), {program}}).SendItem({header(c.name), {program}}).SendHeader(EndRecord(38));
+        else
+            calc.SendItem({header(c.name), {program}});
+        const std::size_t before = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        OwnedList list(Receive());
+        ExpectCalculatorDone();
+        EXPECT_EQ(list.get(), nullptr);
+        ASSERT_EQ(ui.MessageTexts().size(), before + 1);
+        EXPECT_EQ(ui.MessageTexts().back().str().substr(0, 14), "Receive error\n");
+        EXPECT_NE(ui.MessageTexts().back().str().find(kUnnamedReceivedText), std::string::npos);
+        ui.VerifyAndClear();
+    }
 }
 
 TEST_F(Gen3Link, ARecordTooLargeForOneItemIsAnsweredMemoryFull)

@@ -154,6 +154,61 @@ TEST_F(Gen4RecordFile, FileCutInsideARecordFailsAndKeepsNothing)
 
 using Gen4TextFile = OlderFileTest;
 
+namespace {
+// The cells a 2 x 2 matrix cannot hold, one at a time in place of its cell (2, 2).
+const struct {
+    const char* what;
+    int row;
+    int column;
+} kCellsOutside[] = {{"row past the rows", 3, 1}, {"column past the columns", 1, 5}, {"row and column 0", 0, 0},
+                     {"column 0", 1, 0}, {"row 0", 0, 2}, {"row 65535", 65535, 1}};
+
+older::Item MatrixWithCell(int row, int column)
+{
+    older::Item matrix = ReferenceMatrix();
+    matrix.records[3] = ValueRecord(row, column, Real10("4", 5));
+    return matrix;
+}
+} // namespace
+
+// A matrix cell outside the matrix's rows and columns would be kept without a place in the grid:
+// the file fails with that reason, and nothing of it is kept.
+TEST_F(Gen4RecordFile, MatrixCellOutsideTheMatrixFailsTheLoadWithItsReason)
+{
+    for (const auto& cell : kCellsOutside) {
+        SCOPED_TRACE(cell.what);
+        const CString path = folder.File("outside.kes");
+        WriteBytesTo(path.str(), older::Records({ReferenceProgram(), MatrixWithCell(cell.row, cell.column)},
+                                                older::EndRecord4()));
+        const std::size_t before = TestUi().MessageTexts().size();
+        TestUi().ExpectMessage();
+        OwnedList list(LoadRecordFile(path));
+        EXPECT_EQ(list.get(), nullptr);
+        ASSERT_EQ(TestUi().MessageTexts().size(), before + 1) << Joined(TestUi().MessageTexts());
+        EXPECT_EQ(TestUi().MessageTexts().back().str(),
+                  path.str() + " is invalid format\n" + CKes4Matrix::kCellOutsideText);
+        TestUi().VerifyAndClear();
+    }
+}
+
+TEST_F(Gen4TextFile, MatrixCellOutsideTheMatrixFailsTheLoad)
+{
+    for (const auto& cell : kCellsOutside) {
+        SCOPED_TRACE(cell.what);
+        const std::string text = "%Header Record\r\nFormat:VAL\r\nCommunication SW:0\r\nData Type:MT\r\nRows:2\r\n"
+                                 "Columns:2\r\nVariable Name:A\r\nGroup Name:\r\nVariable Type:R\r\n"
+                                 "Variable Length:10\r\nOption1:\r\nOption2:\r\nOption3:\r\nOption4:\r\n"
+                                 "%Data Record\r\nValue : 1 1 1\r\nValue : 1 2 2\r\nValue : 2 1 3\r\nValue : " +
+                                 std::to_string(cell.row) + " " + std::to_string(cell.column) + " 4\r\n%End\r\n";
+        const std::size_t before = TestUi().MessageTexts().size();
+        TestUi().ExpectMessage();
+        OwnedList list(LoadText(folder, text));
+        EXPECT_EQ(list.get(), nullptr);
+        EXPECT_EQ(TestUi().MessageTexts().size(), before + 1) << Joined(TestUi().MessageTexts());
+        TestUi().VerifyAndClear();
+    }
+}
+
 TEST_F(Gen4TextFile, ReferenceFileLoadsAndSavesBackByteForByte)
 {
     OwnedList list(LoadTextFile(VectorPath("transfer.txt").c_str()));

@@ -1,10 +1,15 @@
 // Generation-4 transfers over the older link protocol against a scripted calculator on a
 // pseudo-terminal: what the PC answers while receiving, and what it sends.
 
+#include <cstddef>
+#include <string>
+
 #include "common/link/LinkCom.h"
+#include "data/RecordDataFrame.h"
 #include "data/gen4/Kes4Collection.h"
 #include "data/gen4/Kes4Value.h"
 #include "tests/data/gen4/Gen4Test.h"
+#include "tests/support/LinkTestUi.h"
 #include "tests/support/OlderSerialCalculator.h"
 
 namespace gen4_link_test {
@@ -27,7 +32,9 @@ protected:
             int length = 0;
             if (CKesmoObject4::ReadKesmoHeader(&link, header, length)) {
                 const int answer = CKesmoObject4::CheckLinkHeader(header, length);
-                if (link.WriteStatus(answer) && answer == older::kOk)
+                if (answer != older::kOk)
+                    RefuseItemHeader(&link, answer);
+                else if (link.WriteStatus(answer))
                     list = CKesmoObject4::ReceiveLinkData(&link, header, length);
             }
         }
@@ -188,6 +195,26 @@ TEST_F(Gen4Link, CalculatorWithoutMemoryFailsTheTransfer)
     EXPECT_EQ(ui.MessageTexts().back().str(), "Memory Full Error");
 }
 
+namespace {
+// The receive error that names an item without a name as its reason.
+std::string UnnamedReceived()
+{
+    return ReceiveErrorWith(kUnnamedReceivedText);
+}
+} // namespace
+
+// A first item without a name is refused before its data: it could be neither listed nor saved.
+TEST_F(Gen4Link, FirstHeaderWithoutANameIsRefusedWithItsReason)
+{
+    calc.Call().SendHeader(TextHeader("PG", 3, B("")), older::kInvalid);
+    ui.ExpectMessage();
+    OwnedList list(Receive());
+    EXPECT_EQ(list.get(), nullptr);
+    ExpectCalculatorDone();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts().back().str(), UnnamedReceived());
+}
+
 TEST_F(Gen4Link, FirstHeaderTooLargeIsRefusedWithMemoryFull)
 {
     calc.Call().SendHeader(ValueHeader("MT", 200, 200, B("A")), older::kMemoryFull);
@@ -227,8 +254,10 @@ TEST_F(Gen4Link, LaterHeaderThatCannotBeTakenIsRefusedAndNothingIsKept)
         const char* what;
         Bytes header;
         unsigned char answer;
-        const char* message;
+        std::string message;
     } cases[] = {
+        {"program without a name", TextHeader("PG", 3, B("")), older::kInvalid, UnnamedReceived()},
+        {"program named by blanks", TextHeader("PG", 3, B("   ")), older::kInvalid, UnnamedReceived()},
         {"program of 100,000 bytes", TextHeader("PG", 100000, B("BIG")), older::kMemoryFull, "Memory Full Error"},
         {"list of 20,000 values", ValueHeader("LT", 20000, 1, B("1")), older::kMemoryFull, "Memory Full Error"},
         {"list of cells of 7 bytes", ValueHeader("LT", 2, 1, B("1"), {}, 0, {}, 'R', 7), older::kInvalid,
@@ -242,11 +271,37 @@ TEST_F(Gen4Link, LaterHeaderThatCannotBeTakenIsRefusedAndNothingIsKept)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         calc.Call().SendItem(ReferenceProgram()).SendHeader(c.header, c.answer);
+        const std::size_t before = ui.MessageTexts().size();
         ui.ExpectMessage();
         OwnedList list(Receive());
         EXPECT_EQ(list.get(), nullptr);
         ExpectCalculatorDone();
+        ASSERT_EQ(ui.MessageTexts().size(), before + 1) << Joined(ui.MessageTexts());
         EXPECT_EQ(ui.MessageTexts().back().str(), c.message);
+        ui.VerifyAndClear();
+        device.pDevice.reset();
+    }
+}
+
+// A matrix cell outside the matrix's rows and columns is refused (0x22) when it comes, and the
+// receive fails with that reason, keeping nothing.
+TEST_F(Gen4Link, MatrixCellOutsideTheMatrixIsRefusedWithItsReason)
+{
+    const older::Item matrix = ReferenceMatrix();
+    for (const Bytes& outside : {ValueRecord(3, 1, Real10("4")), ValueRecord(1, 5, Real10("4")),
+                                 ValueRecord(0, 0, Real10("4"))}) {
+        calc.Call()
+            .SendItem(ReferenceProgram())
+            .SendHeader(matrix.header)
+            .SendRecord(matrix.records[0])
+            .SendRecord(outside, older::kInvalid);
+        const std::size_t before = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        OwnedList list(Receive());
+        EXPECT_EQ(list.get(), nullptr);
+        ExpectCalculatorDone();
+        ASSERT_EQ(ui.MessageTexts().size(), before + 1) << Joined(ui.MessageTexts());
+        EXPECT_EQ(ui.MessageTexts().back().str(), ReceiveErrorWith(CKes4Matrix::kCellOutsideText));
         ui.VerifyAndClear();
         device.pDevice.reset();
     }

@@ -2,6 +2,7 @@
 // pseudo-terminal: the model exchange that opens each transfer (with the calculator's line settings),
 // what the PC answers while receiving, and what it sends.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -9,7 +10,9 @@
 
 #include "common/link/LinkCom.h"
 #include "common/link/SerialDevice.h"
+#include "data/CatalogFiles.h"
 #include "data/ConnectDescription.h"
+#include "data/RecordDataFrame.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Kes5Mcs.h"
 #include "data/gen5/Kes5ProgramFile.h"
@@ -624,7 +627,7 @@ TEST_F(Gen5Link, EveryFailureOfTheCalculatorNamesItsReason)
         ExpectCalculatorDone();
         ASSERT_FALSE(ui.MessageTexts().empty());
         const std::string text = ui.MessageTexts().back().str();
-        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.reason) << text;
+        EXPECT_EQ(ReasonLine(text), c.reason) << text;
         ui.VerifyAndClear();
         device.pDevice.reset();
     }
@@ -648,6 +651,11 @@ TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
     };
     const Bytes tooLarge = ItemHeader(1, B("BIG"), 8u << 20);
     const Bytes noClass = ItemHeader(3, B("X"), 4);
+    const Bytes unnamed = gen5data::Program(B(""), B("1")).header;
+    const Bytes blanks = gen5data::Program(B("  "), B("1")).header;
+    const Bytes fillFirst = gen5data::Program(B("\xFF\xFF" "A"), B("1")).header;
+    const std::string unnamedMessage =
+        ReceiveErrorWith(kUnnamedReceivedText);
     const Case cases[] = {
         {"a program", {kProgram}, nullptr, 0, nullptr},
         {"the longest name", {gen5data::Program(B("ABCDEFGH"), B("12"))}, nullptr, 0, nullptr},
@@ -656,9 +664,12 @@ TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
          0, nullptr},
         {"an empty list and a matrix", {List(B("LIST 2"), {}), kMatrix}, nullptr, 0, nullptr},
         {"an empty program", {gen5data::Program(B("EMPTY"), B(""))}, nullptr, 0, nullptr},
-        {"an empty name", {gen5data::Program(B(""), B("1"))}, nullptr, 0, nullptr},
-        {"name bytes 0xFF and spaces",
-         {gen5data::Program(B("\xFF\xFF" "A"), B("1")), gen5data::Program(B(" A B "), B("2"))}, nullptr, 0, nullptr},
+        // No "File Name:" line could hold these: refused before their data.
+        {"an empty name", {kProgram}, &unnamed, older::kInvalid, unnamedMessage.c_str()},
+        {"a name of blanks", {kProgram}, &blanks, older::kInvalid, unnamedMessage.c_str()},
+        // Fill bytes before the first character end the name: nothing of it would be written.
+        {"name of fill bytes, then a letter", {kProgram}, &fillFirst, older::kInvalid, unnamedMessage.c_str()},
+        {"name with spaces", {gen5data::Program(B(" A B "), B("2"))}, nullptr, 0, nullptr},
         {"a matrix of no rows", {gen5data::Matrix(B("MAT A"), 0, 2, {})}, nullptr, 0, nullptr},
         {"a size past what an item may take", {kList}, &tooLarge, older::kMemoryFull, "Memory Full Error"},
     };
@@ -671,6 +682,7 @@ TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
             ASSERT_EQ(SaveGen5RecordFile(path, old.get()), 1);
         }
         const Bytes before = ReadBytes(path.str());
+        const std::size_t shown = ui.MessageTexts().size();
         OlderCalculator& script = SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk);
         for (const older::Item& item : c.items)
             script.SendItem(item);
@@ -686,6 +698,7 @@ TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
         device.pDevice.reset();
         if (c.refused) {
             EXPECT_EQ(received.get(), nullptr);
+            ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
             EXPECT_EQ(ui.MessageTexts().back().str(), c.message);
             EXPECT_EQ(ReadBytes(path.str()), before);
             ui.VerifyAndClear();
@@ -713,6 +726,17 @@ TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(HexBytes(back[i].header), HexBytes(got[i].header)) << i;
             EXPECT_EQ(back[i].records, got[i].records) << i;
+        }
+        // A text catalog reads back every item it was given as well.
+        const CString textPath = folder.File("kept.cat");
+        ASSERT_EQ(SaveKesmoTextFile(textPath, received.get()), 1) << Joined(ui.MessageTexts());
+        OwnedList fromText(LoadKesmoTextFile(textPath));
+        ASSERT_NE(fromText.get(), nullptr);
+        const std::vector<older::Item> text = FlatItems(fromText.get());
+        ASSERT_EQ(text.size(), got.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(HexBytes(text[i].header), HexBytes(got[i].header)) << i;
+            EXPECT_EQ(text[i].records, got[i].records) << i;
         }
         ui.VerifyAndClear();
     }

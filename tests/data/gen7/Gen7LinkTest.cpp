@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -126,6 +127,8 @@ protected:
         link->Close(1);
         return received;
     }
+    // A storage command (optimisation or new folder "NEW") that the calculator answers with `answer`.
+    void ExpectStorageCommandCutOffSaysWhyOnce(bool optimise, const std::function<void(Gen7Calculator&)>& answer);
     // The calculator's answer to a request: acknowledged, the PC hands over the turn.
     Gen7Calculator& Answer(const char* command) { return Calc().ExpectCommand(command).Ack().ExpectChange(); }
 };
@@ -244,7 +247,7 @@ TEST_P(Gen7LinkTest, DataShorterThanAnnouncedIsRefusedAndSaysWhy)
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     const std::string text(ui.MessageTexts().back());
     EXPECT_EQ(text.substr(0, 14), "Receive error\n");
-    EXPECT_EQ(text.substr(text.rfind('\n') + 1), CKesmoObject7::kDataTooShortText);
+    EXPECT_EQ(ReasonLine(text), CKesmoObject7::kDataTooShortText);
     link->Close(0);
 }
 
@@ -277,7 +280,7 @@ TEST_P(Gen7LinkTest, ReceivedDataThatDoesNotFitItsItemFailsTheReceive)
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     const std::string text(ui.MessageTexts().back());
     EXPECT_EQ(text.substr(0, 14), "Receive error\n");
-    EXPECT_EQ(text.substr(text.rfind('\n')), "\nthe calculator sent item data that could not be converted");
+    EXPECT_EQ(ReasonLine(text), "the calculator sent item data that could not be converted");
     link->Close(0);
 }
 
@@ -490,7 +493,7 @@ TEST_P(Gen7LinkTest, ReceivedFolderTheImageCannotMakeFailsTheReceive)
     ExpectScriptDone();
     ASSERT_FALSE(ui.MessageTexts().empty());
     const std::string shown(ui.MessageTexts().back());
-    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), CKes7Fls::kFolderNameUnholdableText);
+    EXPECT_EQ(ReasonLine(shown), CKes7Fls::kFolderNameUnholdableText);
     link->Close(1);
     CObListEx* loaded = LoadKesmoFlsFile(image.GetString(), nullptr);
     ASSERT_NE(loaded, nullptr);
@@ -628,6 +631,39 @@ TEST_P(Gen7LinkTest, StorageFilesSentIntoATargetFolder)
     DestroyKesObjList(list);
 }
 
+// A folder the calculator already holds ("02", exists) is a question: it is answered No, which keeps
+// the folder, before the command of the first file that goes into it; the send goes on and succeeds.
+// So in both sends of storage entries: with their own folder, and into a target folder.
+TEST_P(Gen7LinkTest, FolderTheCalculatorHoldsIsAnsweredBeforeItsFiles)
+{
+    const Bytes data = Pattern(40);
+    for (const bool intoTarget : {false, true}) {
+        SCOPED_TRACE(intoTarget ? "into a target folder" : "with its folder");
+        ScratchFolder scratch;
+        CObListEx* list = NewKesmoFlsFile(scratch.File("s.g1s").GetString());
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(MakeKesmoFlashFolder(list, "DIR", nullptr), 1);
+        const CString pc = scratch.File("a.txt");
+        ASSERT_TRUE(WriteWholeFile(pc.GetString(), data.data(), data.size()));
+        ASSERT_EQ(LoadKesmoMcsIntoFls(pc.GetString(), list, intoTarget ? nullptr : FlsEntry(list, "DIR")), 1);
+        list->SetFlsOverWrite(0);
+        Calc().Connect(kIdentity, "MYCALC");
+        Calc().ExpectCommand("45", FlsBody("00", 0, "DIR", "")).Nak("02").Expect(kNak03).Ack()
+            .ExpectCommand("45", FlsBody(intoTarget ? "02" : "00", 40, "DIR", "a.txt")).Ack()
+            .ReceiveData("45", data);
+        ScriptEnd();
+        auto send = Connected(LINK_TRANSMIT);
+        const int sent = intoTarget ? FlsEntry(list, "a.txt")->WriteDataLoop(send.get(), FlsEntry(list, "DIR"))
+                                    : CKesmoObject7::TransmitLinkData(send.get(), list, 0);
+        EXPECT_EQ(sent, 1);
+        EXPECT_EQ(send->EndTransmission(), 1);
+        ExpectScriptDone();
+        EXPECT_TRUE(ui.MessageTexts().empty());
+        send->Close(1);
+        DestroyKesObjList(list);
+    }
+}
+
 namespace {
 Bytes StorageCommand(const char* field0)
 {
@@ -667,11 +703,108 @@ TEST_P(Gen7LinkTest, FolderRefusedByTheCalculatorChangesNothing)
     ASSERT_NE(list, nullptr);
     const std::string before = ReadWholeFile(path.GetString());
     Calc().Connect(kIdentity, "MYCALC").ExpectCommand("40", StorageCommand("NEW")).Nak("05");
+    ui.ExpectMessage();
     EXPECT_EQ(MakeKesmoFlashFolder(list, "NEW", &cd), 0);
     ExpectScriptDone();
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(ReadWholeFile(path.GetString()), before);
     DestroyKesObjList(list);
+}
+
+// A new folder or an optimisation that the calculator refuses says so in one message ("05" as
+// Memory Full), and the link error word tells the window that the user has heard why: no second
+// box follows. Image and list stay as they were.
+TEST_P(Gen7LinkTest, StorageCommandRefusedByTheCalculatorSaysWhyOnce)
+{
+    struct Case {
+        const char* what;
+        bool optimise;
+        const char* refusal;
+        std::string reason; // the second line; empty for Memory Full
+    } cases[] = {
+        {"new folder refused", false, "04", CLinkCom7::kRefusedRequestText},
+        {"new folder, memory full", false, "05", ""},
+        {"optimisation refused", true, "04", CLinkCom7::kRefusedRequestText},
+        {"optimisation, memory full", true, "05", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch;
+        const CString path = scratch.File("m.g1s");
+        CObListEx* list = NewKesmoFlsFile(path.GetString());
+        ASSERT_NE(list, nullptr);
+        const std::string before = ReadWholeFile(path.GetString());
+        Calc().Connect(kIdentity, "MYCALC")
+            .ExpectCommand(c.optimise ? "51" : "40", StorageCommand(c.optimise ? "" : "NEW"))
+            .Nak(c.refusal);
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        InitPcLinkError();
+        EXPECT_EQ(c.optimise ? ExecKesmoFlashGarbageCollection(list, &cd) : MakeKesmoFlashFolder(list, "NEW", &cd), 0);
+        ExpectScriptDone();
+        ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
+        const std::string text(ui.MessageTexts().back());
+        if (c.reason.empty()) {
+            EXPECT_EQ(text, "Memory Full Error");
+        } else {
+            EXPECT_EQ(text.substr(0, 15), "Transmit error\n");
+            EXPECT_EQ(ReasonLine(text), c.reason);
+        }
+        EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_REPORTED));
+        EXPECT_EQ(list->GetCount(), 0);
+        EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+        DestroyKesObjList(list);
+        ui.VerifyAndClear();
+    }
+}
+
+// The calculator hangs up, ends the exchange or says nothing after a storage command: the link's
+// own message is the only one, the caller is told that it has been shown, list and image stay.
+void Gen7LinkTest::ExpectStorageCommandCutOffSaysWhyOnce(bool optimise,
+                                                         const std::function<void(Gen7Calculator&)>& answer)
+{
+    ScratchFolder scratch;
+    const CString path = scratch.File("m.g1s");
+    CObListEx* list = NewKesmoFlsFile(path.GetString());
+    ASSERT_NE(list, nullptr);
+    const std::string before = ReadWholeFile(path.GetString());
+    answer(Calc().Connect(kIdentity, "MYCALC").ExpectCommand(optimise ? "51" : "40",
+                                                                  StorageCommand(optimise ? "" : "NEW")));
+    const std::size_t shown = ui.MessageTexts().size();
+    ui.ExpectMessage();
+    InitPcLinkError();
+    EXPECT_EQ(optimise ? ExecKesmoFlashGarbageCollection(list, &cd) : MakeKesmoFlashFolder(list, "NEW", &cd), 0);
+    ExpectScriptDone();
+    ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
+    EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_REPORTED)) << ui.MessageTexts().back();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+    DestroyKesObjList(list);
+    ui.VerifyAndClear();
+}
+
+TEST_P(Gen7LinkTest, StorageCommandEndedOrUnansweredSaysWhyOnce)
+{
+    for (const bool optimise : {false, true}) {
+        SCOPED_TRACE(optimise ? "optimisation" : "new folder");
+        {
+            SCOPED_TRACE("terminate");
+            ExpectStorageCommandCutOffSaysWhyOnce(optimise, [](Gen7Calculator& c) { c.Terminate().ExpectAck(); });
+        }
+        SCOPED_TRACE("silence");
+        ExpectStorageCommandCutOffSaysWhyOnce(optimise,
+                                              [](Gen7Calculator& c) { c.ExpectCheck("01").ExpectTerminate("02"); });
+    }
+}
+
+TEST_P(Gen7LinkTest, NewFolderHungUpSaysWhyOnce)
+{
+    ExpectStorageCommandCutOffSaysWhyOnce(false, [](Gen7Calculator& c) { c.HangUp(); });
+}
+
+TEST_P(Gen7LinkTest, OptimisationHungUpSaysWhyOnce)
+{
+    ExpectStorageCommandCutOffSaysWhyOnce(true, [](Gen7Calculator& c) { c.HangUp(); });
 }
 
 TEST_P(Gen7LinkTest, FolderRefusedHereIsNeverAnnouncedToTheCalculator)

@@ -212,6 +212,11 @@ struct StorageCase {
     const char* receiveRefusal;
     // Whether the last file is refused only once its data has come (else before its data).
     bool refusedAfterData = false;
+    // The user's answers, in turn, to the question about a file sent a second time: Yes keeps the
+    // later one, No the earlier one.
+    std::vector<int> replaceAnswers = {};
+    // The questions' texts, as asked.
+    std::vector<std::string> questions = {};
 };
 
 std::vector<StorageCase> StorageCases()
@@ -237,7 +242,16 @@ std::vector<StorageCase> StorageCases()
         {"WorkFileOfAnotherSize", {{"", "MIRTWORK.tmp", Pattern(12)}}, CKes7Fls::kFileNotTakenText, true},
         // The storage file system keeps no file without data: it is skipped and the rest kept.
         {"FileWithNoData", {{"", "e.txt", {}}, {"", "a.txt", Pattern(8)}}, nullptr},
-        {"TwoOfOneName", {{"", "a.txt", Pattern(8, 1)}, {"", "a.txt", Pattern(16, 2)}}, nullptr},
+        {"TwoOfOneNameLaterKept", {{"", "a.txt", Pattern(8, 1)}, {"", "a.txt", Pattern(16, 2)}}, nullptr, false,
+         {OverwriteYes}, {"a.txt\nWould you like to replace the existing file."}},
+        {"TwoOfOneNameEarlierKept", {{"", "a.txt", Pattern(8, 1)}, {"", "a.txt", Pattern(16, 2)}}, nullptr, false,
+         {OverwriteNo}, {"a.txt\nWould you like to replace the existing file."}},
+        {"TwoOfOneNameInAFolder",
+         {{"DIR", "", {}}, {"DIR", "a.txt", Pattern(8, 1)}, {"", "a.txt", Pattern(12, 3)}, {"DIR", "a.txt", Pattern(16, 2)},
+          {"DIR", "a.txt", Pattern(20, 4)}},
+         nullptr, false, {OverwriteNo, OverwriteYes},
+         {"DIR\\a.txt\nWould you like to replace the existing file.",
+          "DIR\\a.txt\nWould you like to replace the existing file."}},
     };
 }
 
@@ -293,7 +307,7 @@ protected:
         if (ui.MessageTexts().empty())
             return "(no message)";
         const std::string text(ui.MessageTexts().back());
-        return text.substr(text.rfind('\n') + 1);
+        return ReasonLine(text);
     }
 };
 
@@ -405,6 +419,7 @@ TEST_P(Gen7ReceiveSave, EveryStorageScenarioFailsWithItsReasonOrReloadsAsReceive
         Calc().Connect(kIdentity, "MYCALC");
         Calc().ExpectCommand("49").Ack().ExpectChange();
         std::map<std::pair<std::string, std::string>, Bytes> expected;
+        std::size_t answered = 0;
         for (const SentFile& file : c.files) {
             Calc().SendCommand("45", FlsBody(std::uint32_t(file.data.size()), file.folder, file.file));
             if (c.receiveRefusal && &file == &c.files.back()) {
@@ -423,9 +438,16 @@ TEST_P(Gen7ReceiveSave, EveryStorageScenarioFailsWithItsReasonOrReloadsAsReceive
             Calc().Expect(kAck00);
             if (!file.data.empty()) {
                 Calc().SendData("45", file.data);
-                expected[{file.folder, file.file}] = file.data;
+                // A file sent again replaces the first on Yes only.
+                const std::pair<std::string, std::string> key{file.folder, file.file};
+                if (expected.count(key) != 0 && c.replaceAnswers.at(answered++) != OverwriteYes)
+                    continue;
+                expected[key] = file.data;
             }
         }
+        for (const int answer : c.replaceAnswers)
+            ui.ExpectOverwrite(answer);
+        const std::size_t asked = ui.Prompts().size();
         if (!c.receiveRefusal) {
             Calc().Change();
             ScriptEnd();
@@ -455,6 +477,10 @@ TEST_P(Gen7ReceiveSave, EveryStorageScenarioFailsWithItsReasonOrReloadsAsReceive
             continue;
         }
         ASSERT_NE(got, nullptr) << LastMessageLine();
+        std::vector<std::string> questions;
+        for (std::size_t i = asked; i < ui.Prompts().size(); ++i)
+            questions.push_back(ui.Prompts()[i].text.str());
+        EXPECT_EQ(questions, c.questions);
         EXPECT_EQ(StoredFiles(got), expected);
         ASSERT_TRUE(WriteWholeFile(saved.GetString(), "an older file", 13));
         ASSERT_EQ(SaveKesmoFlsFile(saved.GetString(), got), 1) << LastMessageLine();

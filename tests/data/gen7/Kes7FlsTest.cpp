@@ -431,11 +431,61 @@ TEST_F(StorageImages, ExportOfAFolderNamedDotDotStaysInsideTheChosenFolder)
     const CString inner = out + "inner/";
     ASSERT_EQ(mkdir(out.GetString(), 0700), 0);
     ASSERT_EQ(mkdir(inner.GetString(), 0700), 0);
-    // The file cannot be written where its storage name points: the export fails.
+    // The file cannot be written where its storage name points: the export fails and says so.
+    TestUi().ExpectMessage();
     EXPECT_EQ(SaveKesmoMcsIntoFls(inner.GetString(), list.get()), 0);
+    ASSERT_EQ(TestUi().MessageTexts().size(), 1u);
+    EXPECT_EQ(TestUi().MessageTexts().back(),
+              "Failed to save " + inner + "../x.txt \n" + CKes7Fls::kExportNotWrittenText);
     struct stat st{};
     EXPECT_NE(stat((out + "x.txt").GetString(), &st), 0);
     EXPECT_NE(stat((scratch.File("x.txt")).GetString(), &st), 0);
+}
+
+TEST_F(StorageImages, FailedExportNamesTheFileAndWhyOnce)
+{
+    // A PC file stands where a folder (or a file) of the export is to go: the export stops at that
+    // file with one message naming its path and the cause; what was on the PC stays.
+    struct Case {
+        const char* what;
+        const char* blocked;  // the PC path under the chosen folder that is taken by something else
+        const char* failed;   // the path the message names
+        const char* folder;   // the storage folder of the file, or null for the root
+        bool asked;           // whether the user is asked to replace what is there (answered Yes)
+    } cases[] = {
+        {"folder taken by a file", "F1", "F1/a.txt", "F1", false},
+        {"file taken by a folder", "a.txt/", "a.txt", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder here;
+        ListPtr list(NewKesmoFlsFile(here.File("a.g1s").GetString()));
+        ASSERT_NE(list, nullptr);
+        if (c.folder)
+            ASSERT_EQ(MakeKesmoFlashFolder(list.get(), c.folder, nullptr), 1);
+        ASSERT_EQ(Import(list.get(), "a.txt", "new a", c.folder), 1);
+        const CString out = here.File("out/");
+        ASSERT_EQ(mkdir(out.GetString(), 0700), 0);
+        const CString blocked = out + c.blocked;
+        if (blocked[blocked.GetLength() - 1] == '/')
+            ASSERT_EQ(mkdir(blocked.GetString(), 0700), 0);
+        else
+            ASSERT_TRUE(WriteWholeFile(blocked.GetString(), "old", 3));
+        const std::size_t shown = TestUi().MessageTexts().size();
+        if (c.asked)
+            TestUi().ExpectOverwrite(OverwriteYes);
+        TestUi().ExpectMessage();
+        InitPcLinkError();
+        EXPECT_EQ(SaveKesmoMcsIntoFls(out.GetString(), list.get()), 0);
+        ASSERT_EQ(TestUi().MessageTexts().size(), shown + 1);
+        EXPECT_EQ(TestUi().MessageTexts().back(),
+                  "Failed to save " + out + c.failed + " \n" + CKes7Fls::kExportNotWrittenText);
+        // The view shows nothing more.
+        EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_REPORTED));
+        if (blocked[blocked.GetLength() - 1] != '/') {
+            EXPECT_EQ(ReadWholeFile(blocked.GetString()), "old");
+        }
+    }
 }
 
 TEST_F(StorageImages, EntryIdentity)
