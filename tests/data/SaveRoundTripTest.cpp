@@ -40,19 +40,6 @@ std::string Hex(const Bytes& bytes)
     return text;
 }
 
-// The items of the list, the children of collections in their place.
-std::vector<older::Item> FlatItems(CObList* list)
-{
-    std::vector<older::Item> items;
-    for (int i = 0; i < list->GetCount(); ++i) {
-        CKesmoObject* object = ObjectAt(list, i);
-        const std::vector<older::Item> own =
-            object->GetChildCount() != 0 ? FlatItems(object->GetChildList()) : ItemsOf(object);
-        items.insert(items.end(), own.begin(), own.end());
-    }
-    return items;
-}
-
 Bytes Repeated(std::size_t count, BYTE b)
 {
     return Bytes(count, b);
