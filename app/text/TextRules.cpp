@@ -377,6 +377,11 @@ bool SplitItemWindowPath(const char* text, CString& path, CString& title)
     return true;
 }
 
+bool IsOneEmptyLine(const std::string& whole, int generation)
+{
+    return whole.size() == 2 && whole[1] == '\n' && IsMark((unsigned char)whole[0], MarksOfGeneration(generation));
+}
+
 namespace {
 // The line break that ends the header row (the text's first row, naming the item); -1 without one.
 // Saving reads the program from the row after it, so it is never removed.
@@ -415,9 +420,10 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
             edit = {true, start, start, {}};
             break;
         }
-        // At a line's end the new program line goes below it: the mark, then the break.
+        // At a line's end the new program line goes below it: its mark, then its break, with the
+        // caret on it, in front of its mark, where what is typed next goes.
         if (at(start) == '\n')
-            edit = {true, start + 1, start + 1, {}};
+            edit = {true, start + 1, start + 1, {}, true};
         else
             edit = {true, ProgramStart(text, start, end), end, {}};
         edit.insert = std::string{char(marks.lineEnd), '\n'};

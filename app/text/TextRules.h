@@ -21,6 +21,8 @@ struct DisplayMarks {
     unsigned char divide;    // typed as '/'
 };
 DisplayMarks MarksOfGeneration(int generation);
+// True when `whole` (text with whole line ends) is one empty line: a line-end mark and its break.
+bool IsOneEmptyLine(const std::string& whole, int generation);
 
 // The Font Size commands (ID_FONT_SIZE_7 to ID_FONT_SIZE_27) and their font heights (negative:
 // character height in pixels).
@@ -66,6 +68,7 @@ struct TypingEdit {
     int from = 0;
     int to = 0;
     std::string insert;
+    bool caretAtFrom = false;  // the caret stays in front of `insert` (on a new line it opened)
 };
 // Keys as characters: '\r' Enter, '\b' Backspace, '\x7F' Delete. `start`..`end` is the selection.
 // The text's first row is the header naming the item: its line break is never removed, and a

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDragLeaveEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
@@ -229,6 +230,7 @@ bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
 {
     QTextCursor cursor = WholeEditCursor();
     const std::string whole = m_bFilling ? bytes : WithWholeLineEnds(bytes, GetGeneration());
+    bool newLineBelow = false;
     if (!cursor.hasSelection() && !m_bFilling) {
         // A caret between a line-end mark and its line break types on the next line.
         const QString shown = toPlainText();
@@ -236,8 +238,11 @@ bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
         const std::string held = DisplayBytesOf(shown.toStdU16String(), GetGeneration(), &spans);
         const int index = ByteIndexAt(spans, cursor.position());
         const int insertAt = InsertionIndex(held, index, GetGeneration());
-        if (insertAt != index)
+        if (insertAt != index) {
             cursor.setPosition(ShownIndexOf(spans, insertAt, int(shown.size())));
+            // A new line opened at a line's end (the keypad's EXE) keeps the caret on it.
+            newLineBelow = IsOneEmptyLine(whole, GetGeneration());
+        }
     }
     if (!m_bFilling && EditsTheHeaderRow(cursor, !whole.empty())) {
         QApplication::beep();
@@ -256,7 +261,10 @@ bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
             length += insert[keep++] == '\n' ? 2 : 1;
         insert.resize(keep);
     }
+    const int insertStart = cursor.selectionStart();
     cursor.insertText(ToEditorText(insert));
+    if (newLineBelow)
+        cursor.setPosition(insertStart);
     setTextCursor(cursor);
     return true;
 }
@@ -314,7 +322,14 @@ bool CTextView::RemoveByWordOrLine(QKeyEvent* event)
     } else {
         return false;
     }
+    // A reach over nothing but the header's break removes nothing: the caret stays where it was.
+    const QTextCursor before = textCursor();
     setTextCursor(reach);
+    if (reach.hasSelection() && !WholeEditCursor().hasSelection()) {
+        setTextCursor(before);
+        QApplication::beep();
+        return true;
+    }
     RemoveSelectionWhole();
     return true;
 }
@@ -419,6 +434,12 @@ void CTextView::keyPressEvent(QKeyEvent* event)
             replace.setPosition(ShownIndexOf(spans, edit.to, int(shown.size())), QTextCursor::KeepAnchor);
             setTextCursor(replace);
             ReplaceSelection(edit.insert, false);
+            if (edit.caretAtFrom) {
+                // Everything before `from` is unchanged, so its shown place is as it was.
+                QTextCursor caret = textCursor();
+                caret.setPosition(ShownIndexOf(spans, edit.from, int(shown.size())));
+                setTextCursor(caret);
+            }
             event->accept();
             return;
         }
@@ -482,6 +503,10 @@ void CTextView::contextMenuEvent(QContextMenuEvent* event)
 
 void CTextView::dropEvent(QDropEvent* event)
 {
+    // The base editor paints its caret at the drop spot while a drag hovers and clears it only when
+    // the drag leaves or drops through it; this drop is done here, so the drag is ended as a leave.
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
     const QMimeData* data = event->mimeData();
     if (m_bReadOnly || !data || !data->hasText()) {
         QPlainTextEdit::dropEvent(event);

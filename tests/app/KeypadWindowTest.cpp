@@ -95,6 +95,25 @@ TEST(KeypadWindow, ClickingSinOverATextWindowInsertsTheSinToken)
     EXPECT_TRUE(view->hasFocus());
 }
 
+// EXE at a row's end opens a new row below it with the caret on it: the sin clicked next stands on
+// the new row, not at the start of the row after it.
+TEST(KeypadWindow, ExeAtARowsEndOpensARowThatTheNextKeyFills)
+{
+    CatalogWindows w;
+    CTextView* view = nullptr;
+    CKeypadDlg* keypad = KeypadOverProgram(w, view);
+    ASSERT_TRUE(keypad);
+    const std::string before = view->EditorBytes();
+    const std::size_t rowEnd = before.find('\n', before.find('\n') + 1);
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_End);
+    Click(*keypad, kDigits, 4, 3);     // EXE
+    Click(*keypad, kFunctions, 3, 0);  // sin
+    const std::string mark(1, char(0xB7));
+    EXPECT_EQ(view->EditorBytes(), before.substr(0, rowEnd + 1) + "sin " + mark + "\n" + before.substr(rowEnd + 1));
+}
+
 TEST(KeypadWindow, ShiftSinShowsTheInverseMarkNotALetter)
 {
     CatalogWindows w;

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragLeaveEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -592,8 +594,9 @@ TEST(TextWindow, EveryEditingKeyKeepsTheHeaderAndEachRowEndingAtItsMark)
             // The program reopens as held (the header row shows the item's name again).
             const auto program = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
             const std::string held = view->EditorBytes();
-            if (view->GetDocument()->IsModified())
+            if (view->GetDocument()->IsModified()) {
                 ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            }
             EXPECT_EQ(Hex(program(BytesReopened(w, catalog, view))), Hex(program(held)));
         }
     }
@@ -732,8 +735,9 @@ TEST(TextWindow, TextWithALineBreakIsNotPutIntoTheHeaderRow)
                     QApplication::sendEvent(view, &commit);
                 }
                 EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
-                if (view->GetDocument()->IsModified())
+                if (view->GetDocument()->IsModified()) {
                     ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+                }
                 EXPECT_EQ(Hex(BytesReopened(w, catalog, view)), Hex(before));
             }
         }
@@ -1192,14 +1196,107 @@ TEST(TextWindow, EditsInsideTheHeaderRowLeaveItAsItIsAndWhatIsShownIsSaved)
             CatalogWindows::Flush();
             const std::string held = view->EditorBytes();
             EXPECT_EQ(Hex(held.substr(0, held.find('\n'))), Hex(header));
-            if (c.headerOnly)
+            if (c.headerOnly) {
                 EXPECT_EQ(Hex(held), Hex(before));
-            else
+            } else {
                 EXPECT_NE(Hex(held), Hex(before));
-            if (view->GetDocument()->IsModified())
+            }
+            if (view->GetDocument()->IsModified()) {
                 ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            }
             EXPECT_EQ(Hex(BytesReopened(w, catalog, view)), Hex(held));
         }
+    }
+}
+
+// A user adds a line by going to a row's end and pressing Enter: the new empty row opens below it
+// with the caret on it, so what is typed next stands on the new row and no empty row is left.
+TEST(TextWindow, EnterAtARowsEndOpensARowBelowThatTypingFills)
+{
+    for (int generation : {4, 5}) {
+        for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::to_string(generation) + (enter == Qt::Key_Return ? " Return" : " Enter"));
+            const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+            CatalogWindows w;
+            CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+            CTextView* view = ViewOf(OpenProgram(w, catalog));
+            ASSERT_TRUE(view);
+            const std::string before = view->EditorBytes();
+            const std::size_t rowEnd = before.find('\n', before.find('\n') + 1);
+            for (const Key& key : {Key{Qt::Key_Home, Qt::ControlModifier}, Key{Qt::Key_Down}, Key{Qt::Key_End}, Key{enter}})
+                QTest::keyClick(view, key.key, key.modifiers);
+            QTest::keyClicks(view, "Z");
+            const std::string expected =
+                before.substr(0, rowEnd + 1) + "Z" + std::string(1, mark) + "\n" + before.substr(rowEnd + 1);
+            EXPECT_EQ(Hex(view->EditorBytes()), Hex(expected));
+            EXPECT_EQ(RowFault(view, mark), "");
+            ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+            const auto program = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
+            EXPECT_EQ(Hex(program(BytesReopened(w, catalog, view))), Hex(program(expected)));
+        }
+    }
+}
+
+// Ctrl+Delete and Ctrl+K at the header row's end reach only the header's break, which stays: they
+// remove nothing and leave the caret there, so a Delete after them removes nothing either.
+TEST(TextWindow, DeleteWordOrLineAtTheHeadersEndLeavesTheCaretThere)
+{
+    for (int generation : {4, 5}) {
+        for (const Key& key : {Key{Qt::Key_Delete, Qt::ControlModifier}, Key{Qt::Key_K, Qt::ControlModifier}}) {
+            SCOPED_TRACE(std::to_string(generation) + (key.key == Qt::Key_K ? " Ctrl+K" : " Ctrl+Delete"));
+            CatalogWindows w;
+            CTextView* view = ViewOf(OpenProgram(w, CatalogWithProgram(w, generation)));
+            ASSERT_TRUE(view);
+            const std::string before = view->EditorBytes();
+            QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(view, Qt::Key_End);
+            const int headerEnd = view->textCursor().position();
+            QTest::keyClick(view, key.key, key.modifiers);
+            EXPECT_EQ(view->textCursor().position(), headerEnd);
+            EXPECT_FALSE(view->textCursor().hasSelection());
+            QTest::keyClick(view, Qt::Key_Delete);
+            EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
+            EXPECT_FALSE(view->GetDocument()->IsModified());
+        }
+    }
+}
+
+// A drag over the window paints a caret at the spot it would drop at; once the drop is done, that
+// caret is gone: the window is drawn as it is after a drag that left without dropping.
+TEST(TextWindow, NoCaretStaysPaintedWhereTextWasDropped)
+{
+    for (bool intoHeader : {false, true}) {
+        SCOPED_TRACE(intoHeader ? "refused in the header row" : "dropped on a program row");
+        CatalogWindows w;
+        CTextView* view = ViewOf(OpenProgram(w, CatalogWithProgram(w, 5)));
+        ASSERT_TRUE(view);
+        view->resize(500, 300);
+        view->show();
+        const std::string before = view->EditorBytes();
+        QTextCursor spot = view->textCursor();
+        spot.setPosition(view->document()->findBlockByNumber(intoHeader ? 0 : 2).position() + 2);
+        const QPoint at = view->cursorRect(spot).center();
+        auto* data = new QMimeData;
+        data->setText("Z");
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent over(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &over);
+        QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+        delete data;
+        CatalogWindows::Flush();
+        EXPECT_EQ(view->EditorBytes() == before, intoHeader);
+        // The real caret elsewhere and the window without focus: only a caret left by the drag shows.
+        QTextCursor home = view->textCursor();
+        home.setPosition(0);
+        view->setTextCursor(home);
+        view->clearFocus();
+        const QImage dropped = view->viewport()->grab().toImage();
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view->viewport(), &leave);
+        EXPECT_EQ(view->viewport()->grab().toImage(), dropped);
     }
 }
 

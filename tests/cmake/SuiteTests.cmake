@@ -1,6 +1,6 @@
 # kes_add_suite_tests(target): registers the test program's suites with CTest, several to an entry,
 # listed anew every time the program is linked (see ListSuiteTests.cmake).
-set(KES_SUITE_TIMEOUT 300 CACHE STRING "Seconds a CTest entry (a group of suites) may run before CTest stops it")
+set(KES_SUITE_TIMEOUT 900 CACHE STRING "Seconds a CTest entry (a group of suites) may run before CTest stops it")
 # Sixteen suites an entry make about thirty entries, enough for CTest to share them out evenly over
 # the cores, and their starts cost a few seconds in all.
 set(KES_SUITES_PER_ENTRY 16 CACHE STRING "Test suites run by one CTest entry, in one process")

@@ -329,8 +329,9 @@ TEST_P(Gen7ReceiveSave, EveryScenarioFailsWithItsReasonOrReloadsAsReceived)
         if (c.receiveRefusal)
             ui.ExpectMessage();
         CObListEx* list = Receive(*link);
-        if (list)
+        if (list) {
             EXPECT_EQ(link->EndReception(), 1);
+        }
         ExpectScriptDone();
         link->Close(list ? 1 : 0);
         link.reset();
@@ -439,8 +440,9 @@ TEST_P(Gen7ReceiveSave, EveryStorageScenarioFailsWithItsReasonOrReloadsAsReceive
             if (link->WriteCommand("49") && link->WriteChange() && ReceiveNextPacket(link.get(), packet, length, 0))
                 got = CKesmoObject7::ReceiveLinkData(link.get(), packet, length, list);
         }
-        if (got)
+        if (got) {
             EXPECT_EQ(link->EndReception(), 1);
+        }
         ExpectScriptDone();
         link->Close(got ? 1 : 0);
         link.reset();
