@@ -1294,8 +1294,14 @@ TEST(TextWindow, NoCaretStaysPaintedWhereTextWasDropped)
         view->setTextCursor(home);
         view->clearFocus();
         const QImage dropped = view->viewport()->grab().toImage();
+        // A drag that comes in and leaves again clears any caret a drag painted.
+        auto* again = new QMimeData;
+        again->setText("Z");
+        QDragEnterEvent reenter(at, actions, again, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &reenter);
         QDragLeaveEvent leave;
         QApplication::sendEvent(view->viewport(), &leave);
+        delete again;
         EXPECT_EQ(view->viewport()->grab().toImage(), dropped);
     }
 }
