@@ -265,4 +265,23 @@ TEST(KeypadWindow, ATargetWindowThatClosesIsNeverSentTo)
     EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 0u);
 }
 
+// EXE at the header row's end opens a new first program row, as Enter there does: the sin clicked
+// next stands on it.
+TEST(KeypadWindow, ExeAtTheHeadersEndOpensAFirstProgramRow)
+{
+    CatalogWindows w;
+    CTextView* view = nullptr;
+    CKeypadDlg* keypad = KeypadOverProgram(w, view);
+    ASSERT_TRUE(keypad);
+    const std::string before = view->EditorBytes();
+    const std::size_t headerBreak = before.find('\n');
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_End);
+    Click(*keypad, kDigits, 4, 3);     // EXE
+    Click(*keypad, kFunctions, 3, 0);  // sin
+    const std::string mark(1, char(0xB7));
+    EXPECT_EQ(view->EditorBytes(),
+              before.substr(0, headerBreak + 1) + "sin " + mark + "\n" + before.substr(headerBreak + 1));
+}
+
 }  // namespace keypad_window_test
