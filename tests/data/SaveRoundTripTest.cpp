@@ -26,6 +26,9 @@ struct Row {
     older::Item item;
     bool refused = false;      // a name no catalog line holds
     bool textRefused = false;  // data a text file cannot give back
+    // The records a text file reads back as, where its text has no spelling for every byte held
+    // (empty: the records held).
+    std::vector<Bytes> textRecords = {};
 };
 
 std::string Hex(const Bytes& bytes)
@@ -61,6 +64,16 @@ older::Item Gen4Matrix(const Bytes& name, int rows, int columns, const Bytes& va
         for (int c = 1; c <= columns; ++c)
             records.push_back(gen4data::ValueRecord(r, c, value));
     return {gen4data::ValueHeader("MT", rows, columns, name), records};
+}
+
+// A generation-4 complex variable: its real and imaginary part, each marked as a part of a complex
+// value (8 added to the sign nibble).
+older::Item Gen4Complex(const Bytes& name, Bytes real, Bytes imaginary)
+{
+    real[8] = static_cast<BYTE>(real[8] | 0x80);
+    imaginary[8] = static_cast<BYTE>(imaginary[8] | 0x80);
+    return {gen4data::ValueHeader("VM", 1, 1, name, B("Variable"), 0, {}, 'C', 10),
+            {gen4data::ValueRecord(1, 1, real + imaginary)}};
 }
 
 std::vector<Bytes> Gen5Cells(int count)
@@ -103,6 +116,16 @@ std::vector<Row> Rows()
         // Zero as the calculator writes it: every byte 0 (a text file's "0" reads back so).
         {"4 matrix of zeros", 4, Gen4Matrix(B("C"), 2, 3, Bytes(10, 0))},
         {"4 matrix 1 x 255", 4, Gen4Matrix(B("D"), 1, 255, Real10("123456789012345", -5))},
+        // Generation 4: complex variables, each part flagged as complex as the calculator keeps it.
+        {"4 variable of a complex value", 4, Gen4Complex(B("A"), Real10("15", 0), Real10("2", 0, true))},
+        // A zero imaginary part is not written: the text is that of the real value, whose part
+        // reads back without the complex mark (the imaginary part keeps it).
+        {"4 variable of a complex value with a zero imaginary part", 4,
+         Gen4Complex(B("B"), Real10("5", 0), Bytes(10, 0)), false, false,
+         {gen4data::ValueRecord(1, 1, Real10("5", 0) + Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0})}},
+        {"4 variable of a complex value with a zero real part", 4, Gen4Complex(B("C"), Bytes(10, 0), Real10("2", 0))},
+        {"4 variable of a complex value at the largest and smallest magnitude", 4,
+         Gen4Complex(B("D"), Real10("999999999999999", 99, true), Real10("1", -99))},
         // Generation 5: names.
         {"5 list name LIST 1", 5, gen5data::List(B("LIST 1"), Gen5Cells(3))},
         {"5 program name of eight letters", 5, gen5data::Program(B("ABCDEFGH"), line)},
@@ -173,9 +196,11 @@ TEST_F(SaveRoundTrip, EveryFieldAtItsEndsReadsBackOrIsRefusedKeepingTheOldFile)
             const std::vector<older::Item> read = FlatItems(back.get());
             ASSERT_EQ(read.size(), 1u);
             EXPECT_EQ(Hex(read[0].header), Hex(held[0].header));
-            ASSERT_EQ(read[0].records.size(), held[0].records.size());
-            for (std::size_t r = 0; r < held[0].records.size(); ++r)
-                EXPECT_EQ(Hex(read[0].records[r]), Hex(held[0].records[r])) << "record " << r;
+            const std::vector<Bytes>& expected =
+                text && !row.textRecords.empty() ? row.textRecords : held[0].records;
+            ASSERT_EQ(read[0].records.size(), expected.size());
+            for (std::size_t r = 0; r < expected.size(); ++r)
+                EXPECT_EQ(Hex(read[0].records[r]), Hex(expected[r])) << "record " << r;
             ui.VerifyAndClear();
         }
     }
