@@ -234,8 +234,8 @@ Bytes ComplexCell(std::string_view real, std::string_view imaginary)
     return record;
 }
 
-// Transfers at the ends of their fields: names of eight letters, of blanks inside and of none,
-// programs of no codes, values at the largest and smallest magnitude.
+// Transfers at the ends of their fields: names of eight letters and of blanks inside, a password
+// of eight letters, programs of no codes, values at the largest and smallest magnitude.
 std::vector<ConversionCase> EdgeCases()
 {
     const Bytes none = Code("");
@@ -243,6 +243,9 @@ std::vector<ConversionCase> EdgeCases()
         {"EN of eight letters", {{Header("EN", Size(none.size()) + B({0, 0}) + Name8("ABCDEFGH")), {none}}}, nullptr},
         {"EN with a blank inside", {{Header("EN", Size(none.size()) + B({0, 0}) + Name8("A B")), {none}}}, nullptr},
         {"P1 of no codes", {{Header("P1", Size(none.size())), {none}}}, nullptr},
+        {"EP with a password of eight letters",
+         {{Header("EP", Size(none.size()) + B({0, 0}) + Name8("X") + B({0, 0, 0, 0}) + Name8("ABCDEFGH")), {none}}},
+         nullptr},
         {"AD of complex values", {{Header("AD", B("XX") + BigEndian(2, 2)), {ComplexCell("15", "2"), ComplexCell("1", "3")}}},
          nullptr},
         {"M1 of the largest value",
