@@ -9,7 +9,6 @@
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
-#include "data/KesmoOlderObject.h"
 #include "data/LinkOpen.h"
 #include "data/RecordDataFrame.h"
 #include "data/RecordFileMessages.h"
@@ -76,25 +75,6 @@ int SaveCatalogFile(const char* path, const std::function<int(File*)>& write)
         return 0;
     }
     return 0;
-}
-
-// Whether every item of the list (a collection's by its members) has a name that its catalog lines
-// can hold: a file written with one that has none could not be read back.
-bool EveryItemNamed(CObList* list)
-{
-    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
-        auto* object = dynamic_cast<CKesmoObject*>(list->GetNext(pos));
-        if (!object)
-            continue;
-        if (!EveryItemNamed(object->GetChildList()))
-            return false;
-        auto* older = dynamic_cast<CKesmoOlderObject*>(object);
-        for (int item = 0; older && item < older->GetItemCount(); ++item) {
-            if (!older->HasHoldableName(item))
-                return false;
-        }
-    }
-    return true;
 }
 
 // Saves through SaveCatalogFile when every item can be read back; otherwise fails with the reason

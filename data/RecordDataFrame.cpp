@@ -6,6 +6,7 @@
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
+#include "data/KesmoOlderObject.h"
 #include "data/LinkOpen.h"
 #include "data/ObjectFiling.h"
 #include "data/RecordFileMessages.h"
@@ -17,6 +18,23 @@ bool IsHoldableNameText(const CString& text)
             return true;
     }
     return false;
+}
+
+bool EveryItemNamed(CObList* list)
+{
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = dynamic_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            continue;
+        if (!EveryItemNamed(object->GetChildList()))
+            return false;
+        auto* older = dynamic_cast<CKesmoOlderObject*>(object);
+        for (int item = 0; older && item < older->GetItemCount(); ++item) {
+            if (!older->HasHoldableName(item))
+                return false;
+        }
+    }
+    return true;
 }
 
 int RefuseItemHeader(CLinkCom* link, int answer)

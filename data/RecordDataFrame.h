@@ -29,6 +29,10 @@ constexpr const char* kUnnamedSavedText =
 // Whether a name as a catalog writes it is one its reader takes back: it holds a character other
 // than a blank or a tab.
 bool IsHoldableNameText(const CString& text);
+// Whether every item of the list (a collection's by its members) has a name that its catalog lines
+// can hold (CKesmoOlderObject::HasHoldableName): a list with one that has none could be neither
+// listed whole nor saved.
+bool EveryItemNamed(CObList* list);
 
 // Answers a header that the receiver does not take: kItemUnnamed goes out as kItemInvalid under a
 // receive error that names the reason; any other answer through the link's status. 0 always.

@@ -8,6 +8,7 @@
 #include "common/link/LinkCom.h"
 #include "data/KesObjList.h"
 #include "data/LinkOpen.h"
+#include "data/RecordDataFrame.h"
 #include "data/RecordFileMessages.h"
 #include "data/gen3/Kes3All.h"
 #include "data/gen3/Kes3Graph.h"
@@ -438,6 +439,14 @@ CObList* CKesmoObject3::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
     CObList* list = object->ConvertObject();
     if (list && list->IsEmpty()) {
         DestroyKesObjList(list);
+        return nullptr;
+    }
+    // The protocol has no answer to data already taken: an item without a name (a name field of
+    // fill only) is dropped with the transfer, and the message says why, as a newer generation's
+    // refusal of such a header does.
+    if (list && !EveryItemNamed(list)) {
+        DestroyKesObjList(list);
+        link->ShowTransferFailure(kUnnamedReceivedText);
         return nullptr;
     }
     return list;
