@@ -126,6 +126,14 @@ std::vector<Row> Rows()
         {"4 variable of a complex value with a zero real part", 4, Gen4Complex(B("C"), Bytes(10, 0), Real10("2", 0))},
         {"4 variable of a complex value at the largest and smallest magnitude", 4,
          Gen4Complex(B("D"), Real10("999999999999999", 99, true), Real10("1", -99))},
+        // Generation 4: pictures and memories, whose records a text file carries as hexadecimal.
+        {"4 picture of one fill", 4, gen4data::Picture(B("PICT1"), 0x5A)},
+        {"4 picture of zeros", 4, gen4data::Picture(B("PICT6"), 0x00)},
+        {"4 graph memory", 4, gen4data::Memory("GM", 12, B("G1"))},
+        {"4 dynamic memory", 4, gen4data::Memory("DM", 40, B("DYN"))},
+        {"4 backup of one byte", 4, gen4data::Memory("BU", 1, B("BACKUP"))},
+        {"4 memory of another code", 4, gen4data::Memory("ZZ", 7, B("MEMO"))},
+        {"4 text of another code", 4, gen4data::Text4("TXT", "XX", B("NOTE"), B("AB"))},
         // Generation 5: names.
         {"5 list name LIST 1", 5, gen5data::List(B("LIST 1"), Gen5Cells(3))},
         {"5 program name of eight letters", 5, gen5data::Program(B("ABCDEFGH"), line)},
