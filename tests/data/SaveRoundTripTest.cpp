@@ -134,6 +134,13 @@ std::vector<Row> Rows()
         {"4 backup of one byte", 4, gen4data::Memory("BU", 1, B("BACKUP"))},
         {"4 memory of another code", 4, gen4data::Memory("ZZ", 7, B("MEMO"))},
         {"4 text of another code", 4, gen4data::Text4("TXT", "XX", B("NOTE"), B("AB"))},
+        // Program texts at odd bytes (in both generations): line ends at their ends, a zero byte,
+        // codes of two bytes.
+        {"4 program ending in a line end", 4, gen4data::Program(B("PAD2"), B("AB") + Bytes{0x0D})},
+        {"4 program of a line end only", 4, gen4data::Program(B("PAD3"), Bytes{0x0D})},
+        {"4 program with a line feed after a line end", 4, gen4data::Program(B("PAD4"), Bytes{'A', 0x0D, 0x0A, 'B'})},
+        {"4 program with a zero byte", 4, gen4data::Program(B("PAD5"), Bytes{'A', 0x00, 'B'})},
+        {"4 program of two-byte codes", 4, gen4data::Program(B("PAD6"), Bytes{0x7F, 0x40, 0xF7, 0x00})},
         // Generation 5: names.
         {"5 list name LIST 1", 5, gen5data::List(B("LIST 1"), Gen5Cells(3))},
         {"5 program name of eight letters", 5, gen5data::Program(B("ABCDEFGH"), line)},
@@ -144,6 +151,10 @@ std::vector<Row> Rows()
         {"5 program named by blanks", 5, gen5data::Program(B("        "), line), true},
         {"5 program named from fill", 5, gen5data::Program(Bytes{0xFF, 'A'}, line), true},
         // Generation 5: contents.
+        {"5 program with a zero byte", 5, gen5data::Program(B("PAD5"), Bytes{'A', 0x00, 'B'})},
+        {"5 program ending in a line end", 5, gen5data::Program(B("PAD2"), B("AB") + Bytes{0x0D})},
+        {"5 program of a line end only", 5, gen5data::Program(B("PAD3"), Bytes{0x0D})},
+        {"5 program of two-byte codes", 5, gen5data::Program(B("PAD6"), Bytes{0x7F, 0x40, 0xF7, 0x00, 0xE5, 0xCD})},
         {"5 program of no codes", 5, gen5data::Program(B("EMPTY"), {})},
         {"5 program of a line that reads as a block mark", 5,
          gen5data::Program(B("MARKS"), B("%Data Record") + Bytes{0x0D} + B("5%End"))},
