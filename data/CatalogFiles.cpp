@@ -7,6 +7,7 @@
 #include "common/files/KesmoBinaryFile.h"
 #include "common/files/KesmoTextFile.h"
 #include "data/KesDataStrings.h"
+#include "data/KesObjList.h"
 #include "data/KesmoObject.h"
 #include "data/KesmoOlderObject.h"
 #include "data/LinkOpen.h"
@@ -95,6 +96,19 @@ int FirstObjectVersion(CObList* list)
     auto* first = dynamic_cast<CKesmoObject*>(list->GetHead());
     return first ? first->GetObjectVersion() : 0;
 }
+
+// The objects a generation-3 file turned into, or null when an item among them has no name a
+// catalog line can hold (a name field of fill only): the file is not opened, as a newer
+// generation's file with such an item is not, since its other items would show and be saved
+// without it.
+CObList* WithEveryItemNamed(const char* path, CObList* list)
+{
+    if (!list || EveryItemHasHoldableName(list))
+        return list;
+    DestroyKesObjList(list);
+    ShowRecordFileInvalid(CString(path), kUnnamedInFileText);
+    return nullptr;
+}
 } // namespace
 
 int ReadFileFirstHeader(CKesmoBinaryFile* file, BYTE* header, int& length)
@@ -143,7 +157,7 @@ CObList* LoadKesmoBinaryFile(const char* path)
     switch (ReadFileFirstHeader(&file, header, length)) {
     case 5: return CKesmoObject5::LoadKesmoBinaryFile(&file, header, length);
     case 4: return CKesmoObject4::LoadKesmoBinaryFile(&file, header, length);
-    case 3: return CKesmoObject3::LoadKesmoBinaryFile(&file, header, length);
+    case 3: return WithEveryItemNamed(path, CKesmoObject3::LoadKesmoBinaryFile(&file, header, length));
     default: return nullptr;
     }
 }

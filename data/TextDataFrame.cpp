@@ -12,6 +12,7 @@
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
 #include "data/ObjectFiling.h"
+#include "data/RecordFileMessages.h"
 
 const char* const kTextFrameHeader = "%Header Record";
 const char* const kTextFrameData = "%Data Record";
@@ -102,6 +103,34 @@ int StoreEscapedText(const CString& text, short generation, BYTE* target, int ro
     if (count > 0)
         std::memcpy(target, codes.GetString(), std::size_t(count));
     return count;
+}
+
+namespace {
+// Whether a line of the text (lines end at LF) is one ReadEscapedLines would stop at.
+bool HoldsBlockEndLine(const CString& text)
+{
+    for (int start = 0; start <= text.GetLength();) {
+        int end = text.Find('\n', start);
+        if (end < 0)
+            end = text.GetLength();
+        int pos = 0;
+        if (CKesmoTextFile::GetTokenExt(text.Mid(start, end - start), pos, ":", kTextFrameEnd))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+} // namespace
+
+int WriteDataLines(CKesmoTextFile* file, const CString& text)
+{
+    if (HoldsBlockEndLine(text)) {
+        ShowCatalogFileSaveFailed(file->GetName(),
+                                  "a line of an item's data reads as the end of its block (\"%End\"), so a text file "
+                                  "could not give it back: save it as a record file (.kes)");
+        return 0;
+    }
+    return file->WriteLine(text) ? 1 : 0;
 }
 
 int ReadEscapedLines(CKesmoTextFile* file, short generation, unsigned keep, CString& codes)

@@ -57,6 +57,10 @@ CString EscapedTextToCodes(const CString& text, short generation);
 // left as it is); the number copied.
 int StoreEscapedText(const CString& text, short generation, BYTE* target, int room);
 
+// Writes escaped text as the data lines of a block. A line that the block's reader would take for
+// its end ("%End") cannot be written: the save fails there, with that reason, and 0 comes back.
+int WriteDataLines(CKesmoTextFile* file, const CString& text);
+
 // The lines up to the "%End" line of a data block, each with its line end converted from escaped
 // text of the generation and appended to `codes` while it holds fewer than `keep` codes (later
 // lines are read but not kept). 0 when the file ends first or a line cannot be read.

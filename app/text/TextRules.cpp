@@ -422,7 +422,8 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
         }
         // At a line's end the new program line goes below it: its mark, then its break, with the
         // caret on it, in front of its mark, where what is typed next goes.
-        if (at(start) == '\n')
+        // A selection from there is replaced as any other selection is.
+        if (at(start) == '\n' && start == end)
             edit = {true, start + 1, start + 1, {}, true};
         else
             edit = {true, ProgramStart(text, start, end), end, {}};

@@ -298,7 +298,12 @@ bool CTextView::InsertToken(unsigned id)
     const std::string token = TokenBytesOfCommand(id, GetGeneration());
     CKesCgCode text(token.data(), int(token.size()));
     text.BinToCg(short(GetGeneration()));
-    ReplaceSelection(EditorTextOf(text.GetStrData().str()), false);
+    const std::string bytes = EditorTextOf(text.GetStrData().str());
+    // The keypad's EXE makes a new line: it edits as the Enter key does (a new row below a row's
+    // end or the header's, a selection replaced).
+    if (IsOneEmptyLine(WithWholeLineEnds(bytes, GetGeneration()), GetGeneration()) && TypeKey('\r'))
+        return true;
+    ReplaceSelection(bytes, false);
     return true;
 }
 
@@ -383,6 +388,31 @@ bool TypesText(const QKeyEvent* event)
 }
 } // namespace
 
+bool CTextView::TypeKey(char key)
+{
+    const QTextCursor cursor = WholeGlyphCursor();
+    const QString shown = toPlainText();
+    std::vector<ShownSpan> spans;
+    const std::string bytes = DisplayBytesOf(shown.toStdU16String(), GetGeneration(), &spans);
+    const TypingEdit edit = TypeCharacter(bytes, ByteIndexAt(spans, cursor.selectionStart()),
+                                          ByteIndexAt(spans, cursor.selectionEnd()), key, GetGeneration(),
+                                          m_bReadOnly);
+    if (!edit.handled)
+        return false;
+    QTextCursor replace = textCursor();
+    replace.setPosition(ShownIndexOf(spans, edit.from, int(shown.size())));
+    replace.setPosition(ShownIndexOf(spans, edit.to, int(shown.size())), QTextCursor::KeepAnchor);
+    setTextCursor(replace);
+    ReplaceSelection(edit.insert, false);
+    if (edit.caretAtFrom) {
+        // Everything before `from` is unchanged, so its shown place is as it was.
+        QTextCursor caret = textCursor();
+        caret.setPosition(ShownIndexOf(spans, edit.from, int(shown.size())));
+        setTextCursor(caret);
+    }
+    return true;
+}
+
 void CTextView::keyPressEvent(QKeyEvent* event)
 {
     if (m_bReadOnly) {
@@ -420,29 +450,9 @@ void CTextView::keyPressEvent(QKeyEvent* event)
         key = '\x7F';
     else if (event->text() == "*" || event->text() == "/")
         key = event->text()[0].toLatin1();
-    if (key) {
-        const QTextCursor cursor = WholeGlyphCursor();
-        const QString shown = toPlainText();
-        std::vector<ShownSpan> spans;
-        const std::string bytes = DisplayBytesOf(shown.toStdU16String(), GetGeneration(), &spans);
-        const TypingEdit edit = TypeCharacter(bytes, ByteIndexAt(spans, cursor.selectionStart()),
-                                              ByteIndexAt(spans, cursor.selectionEnd()), key, GetGeneration(),
-                                              m_bReadOnly);
-        if (edit.handled) {
-            QTextCursor replace = textCursor();
-            replace.setPosition(ShownIndexOf(spans, edit.from, int(shown.size())));
-            replace.setPosition(ShownIndexOf(spans, edit.to, int(shown.size())), QTextCursor::KeepAnchor);
-            setTextCursor(replace);
-            ReplaceSelection(edit.insert, false);
-            if (edit.caretAtFrom) {
-                // Everything before `from` is unchanged, so its shown place is as it was.
-                QTextCursor caret = textCursor();
-                caret.setPosition(ShownIndexOf(spans, edit.from, int(shown.size())));
-                setTextCursor(caret);
-            }
-            event->accept();
-            return;
-        }
+    if (key && TypeKey(key)) {
+        event->accept();
+        return;
     }
     if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
         (RefusesRemovalInHeader(event->key() == Qt::Key_Backspace) ||

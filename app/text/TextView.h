@@ -84,6 +84,9 @@ private:
     // The keys that remove up to a word's or a line's end or start: what they reach is removed as
     // a selection is (WholeEditCursor). False for any other key.
     bool RemoveByWordOrLine(QKeyEvent* event);
+    // Enter, Backspace, Delete, '*' or '/' (TypeCharacter's keys) at the selection by the typing
+    // rules: false when the rules leave the key to the editor.
+    bool TypeKey(char key);
     // Removes the selection as Delete removes it, by WholeEditCursor.
     void RemoveSelectionWhole();
     // Cut of the selection as WholeEditCursor widens it.

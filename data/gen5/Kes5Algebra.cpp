@@ -191,7 +191,7 @@ int WriteSingleText(CKes5Mcs* object, CKesmoTextFile* file, int item, int part)
     const BYTE* record = object->GetRecord(object->GetRecordIndex(item, part), length, nullptr);
     if (!record)
         return 0;
-    return file->WriteLine(CodesToEscapedText(record, length - 1, 5));
+    return WriteDataLines(file, CodesToEscapedText(record, length - 1, 5));
 }
 
 int WriteHistory(CKes5Mcs* object, CKesmoTextFile* file, int item, int part)
@@ -204,7 +204,7 @@ int WriteHistory(CKes5Mcs* object, CKesmoTextFile* file, int item, int part)
         const CString text = CodesToEscapedText(record + offset, size, 5);
         if (text.IsEmpty())
             break;
-        if (!file->WriteLine(text))
+        if (!WriteDataLines(file, text))
             return 0;
     }
     return 1;

@@ -159,7 +159,7 @@ int CKes5GraphFunction::WriteDataRecord(CKesmoTextFile* file, int item, int part
     CString colour;
     colour.Format("ColorInfo:%x", record[3]);
     return file->WriteLine(type) && file->WriteLine(select) && file->WriteLine(colour) &&
-                   file->WriteLine(CodesToEscapedText(record + kFormulaOffset, length - kFunctionFrame, 5))
+                   WriteDataLines(file, CodesToEscapedText(record + kFormulaOffset, length - kFunctionFrame, 5))
                ? 1
                : 0;
 }
@@ -277,7 +277,7 @@ int CKes5FunctionMemory::WriteDataRecord(CKesmoTextFile* file, int item, int par
     const BYTE* record = GetRecord(GetRecordIndex(item, part), length, nullptr);
     if (!record)
         return 0;
-    return file->WriteLine(CodesToEscapedText(record, length - 1, 5));
+    return WriteDataLines(file, CodesToEscapedText(record, length - 1, 5));
 }
 
 CString CKes5FunctionMemory::FileNameText(const BYTE* header)

@@ -324,7 +324,7 @@ int CKes5Mcs::WriteDataRecord(CKesmoTextFile* file, int item, int part)
     const BYTE* record = GetRecord(GetRecordIndex(item, part), length, nullptr);
     if (!record)
         return 0;
-    return file->WriteLine(CodesToEscapedText(record, length, 5));
+    return WriteDataLines(file, CodesToEscapedText(record, length, 5));
 }
 
 bool CKes5Mcs::OptionBeginsWith(const char* prefix)

@@ -143,7 +143,7 @@ int CKes5ProgramFile::WriteDataRecord(CKesmoTextFile* file, int item, int part)
     CString baseN;
     baseN.Format("BaseN:%ld", long(UnpackBigEndian(record + kBaseNOffset, 2)));
     return file->WriteLine("Password:" + CodesToEscapedText(record, password, 5)) && file->WriteLine(baseN) &&
-                   file->WriteLine(CodesToEscapedText(record + kProgramOffset, length - kProgramOffset, 5))
+                   WriteDataLines(file, CodesToEscapedText(record + kProgramOffset, length - kProgramOffset, 5))
                ? 1
                : 0;
 }

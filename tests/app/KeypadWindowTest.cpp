@@ -8,6 +8,7 @@
 #include "tests/app/CatalogTestWindows.h"
 #include "tests/app/ItemTestObjects.h"
 #include "tests/support/Gen4Items.h"
+#include "tests/support/Gen5Items.h"
 
 namespace keypad_window_test {
 
@@ -263,6 +264,61 @@ TEST(KeypadWindow, ATargetWindowThatClosesIsNeverSentTo)
     Click(*keypad, kDigits, 0, 0);     // 7
     Click(*keypad, kFunctions, 3, 0);  // sin
     EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 0u);
+}
+
+// EXE at the header row's end opens a new first program row, as Enter there does: the sin clicked
+// next stands on it.
+TEST(KeypadWindow, ExeAtTheHeadersEndOpensAFirstProgramRow)
+{
+    CatalogWindows w;
+    CTextView* view = nullptr;
+    CKeypadDlg* keypad = KeypadOverProgram(w, view);
+    ASSERT_TRUE(keypad);
+    const std::string before = view->EditorBytes();
+    const std::size_t headerBreak = before.find('\n');
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_End);
+    Click(*keypad, kDigits, 4, 3);     // EXE
+    Click(*keypad, kFunctions, 3, 0);  // sin
+    const std::string mark(1, char(0xB7));
+    EXPECT_EQ(view->EditorBytes(),
+              before.substr(0, headerBreak + 1) + "sin " + mark + "\n" + before.substr(headerBreak + 1));
+}
+
+
+// EXE in a generation-5 program, at the header's end and at a row's end, opens a new row below with
+// the caret on it, as in generation 4: the sin clicked next stands on the new row.
+TEST(KeypadWindow, ExeInAGeneration5ProgramOpensARowThatTheNextKeyFills)
+{
+    for (int rowsDown : {0, 1}) {
+        SCOPED_TRACE(rowsDown == 0 ? "at the header's end" : "at the first row's end");
+        CatalogWindows w;
+        CCatalogDoc* catalog =
+            w.NewCatalog(5, ListOf({OlderObjectOf(5, gen5data::Program(B("PROG1"), Bytes{'1', 0x0E, 'A', 0x0D, 'B'}))}));
+        CatalogWindows::Select(catalog, {0});
+        CatalogWindows::ViewOf(catalog)->OpenSelected();
+        CatalogWindows::Select(catalog, {1});
+        CatalogWindows::ViewOf(catalog)->OpenSelected();
+        CatalogWindows::Flush();
+        const auto& documents = w.pcLink.m_pTextTemplate->Documents();
+        ASSERT_FALSE(documents.empty());
+        CTextView* view = static_cast<CTextDoc*>(documents.back())->GetTextView();
+        view->setFocus();
+        CKeypadDlg* keypad = ShowKeypad(w);
+        ASSERT_TRUE(keypad);
+        const std::string before = view->EditorBytes();
+        std::size_t rowBreak = before.find('\n');
+        if (rowsDown == 1)
+            rowBreak = before.find('\n', rowBreak + 1);
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        if (rowsDown == 1)
+            QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_End);
+        Click(*keypad, kDigits, 4, 3);     // EXE
+        Click(*keypad, kFunctions, 3, 0);  // sin
+        const std::string mark(1, char(0xD9));
+        EXPECT_EQ(view->EditorBytes(), before.substr(0, rowBreak + 1) + "sin " + mark + "\n" + before.substr(rowBreak + 1));
+    }
 }
 
 }  // namespace keypad_window_test

@@ -1306,4 +1306,41 @@ TEST(TextWindow, NoCaretStaysPaintedWhereTextWasDropped)
     }
 }
 
+// Enter with a selection that starts at a row's end replaces what is selected, as it does with any
+// other selection: the selected start of the next row (or of the first program row, from the
+// header's end) gives way to a new empty row, and no selected text is left standing.
+TEST(TextWindow, EnterReplacesASelectionThatStartsAtARowsEnd)
+{
+    for (int generation : {4, 5}) {
+        for (bool fromHeader : {false, true}) {
+            for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+                SCOPED_TRACE(std::to_string(generation) + (fromHeader ? " from the header's end" : " from row 1's end") +
+                             (enter == Qt::Key_Return ? " Return" : " Enter"));
+                const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+                CatalogWindows w;
+                CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+                CTextView* view = ViewOf(OpenProgram(w, catalog));
+                ASSERT_TRUE(view);
+                const std::string before = view->EditorBytes();
+                const std::size_t headerBreak = before.find('\n');
+                const std::size_t rowBreak = fromHeader ? headerBreak : before.find('\n', headerBreak + 1);
+                QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+                if (!fromHeader)
+                    QTest::keyClick(view, Qt::Key_Down);
+                for (const Key& key : {Key{Qt::Key_End}, Key{Qt::Key_Right, Qt::ShiftModifier},
+                                       Key{Qt::Key_Right, Qt::ShiftModifier}, Key{enter}})
+                    QTest::keyClick(view, key.key, key.modifiers);
+                // The break and the first character of the next row were selected: the character goes.
+                const std::string expected =
+                    before.substr(0, rowBreak + 1) + std::string(1, mark) + "\n" + before.substr(rowBreak + 2);
+                EXPECT_EQ(Hex(view->EditorBytes()), Hex(expected));
+                EXPECT_EQ(RowFault(view, mark), "");
+                ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+                const auto program = [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); };
+                EXPECT_EQ(Hex(program(BytesReopened(w, catalog, view))), Hex(program(expected)));
+            }
+        }
+    }
+}
+
 }  // namespace text_window_test

@@ -194,6 +194,16 @@ TEST_F(CatalogFiles, SavesWriteWholeFilesOrLeaveTheOldOne)
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"folder"});
 }
 
+namespace {
+// A generation-3 named program ("FN") of the code '1', named by `name` (0xFF filled).
+older::Item Gen3NamedProgram(Bytes name)
+{
+    name.resize(8, 0xFF);
+    const Bytes codes{'1', 0xFF};
+    return {gen3data::Header("FN", gen3data::BigEndian(unsigned(codes.size() + 2), 3) + Bytes{0, 0} + name), {codes}};
+}
+} // namespace
+
 // An item without a name (none, or blanks only) has no "File Name:" line its reader takes: a save
 // that holds one fails with that reason and keeps the old file, in either catalog form, and a record
 // file that holds one is not opened (its good items would show without it and be saved without it).
@@ -229,6 +239,9 @@ TEST_F(CatalogFiles, ItemsWithoutANameAreNeitherSavedNorOpened)
                                             older::EndRecord4())},
             {"generation 5", older::Records({gen5data::Program(B("GOOD"), B("1")), gen5data::Program(name, B("2"))},
                                             gen5data::EndRecord())},
+            // Programs of a generation-3 file, each named in its header's eight bytes.
+            {"generation 3", older::Records({Gen3NamedProgram(B("GOOD")), Gen3NamedProgram(name),
+                                             {gen3data::EndRecord(38), {}}})},
         };
         for (const auto& f : files) {
             SCOPED_TRACE(f.what);

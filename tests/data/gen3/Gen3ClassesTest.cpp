@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "data/CatalogFiles.h"
 #include "data/RecordDataFrame.h"
 #include "data/gen3/Kes3Program.h"
 #include "data/gen3/Kes3Screen.h"
@@ -220,6 +221,71 @@ TEST_F(Gen3Test, EveryTypeCodeThatConvertsBecomesItsGeneration4Objects)
             EXPECT_EQ(Leaves(list.get()), c.leaves) << c.code;
         else
             EXPECT_EQ(list->GetCount(), 1) << c.code;
+    }
+}
+
+namespace {
+// A record of one complex value after two leading bytes: real and imaginary 10-byte parts, each
+// marked as a part of a complex value (8 added to the sign nibble), as the calculator keeps them.
+Bytes ComplexCell(std::string_view real, std::string_view imaginary)
+{
+    Bytes record = Cells({real, imaginary}, false);
+    record[2 + 8] = static_cast<BYTE>(record[2 + 8] | 0x80);
+    record[2 + 10 + 8] = static_cast<BYTE>(record[2 + 10 + 8] | 0x80);
+    return record;
+}
+
+// Transfers at the ends of their fields: names of eight letters and of blanks inside, a password
+// of eight letters, programs of no codes, values at the largest and smallest magnitude.
+std::vector<ConversionCase> EdgeCases()
+{
+    const Bytes none = Code("");
+    return {
+        {"EN of eight letters", {{Header("EN", Size(none.size()) + B({0, 0}) + Name8("ABCDEFGH")), {none}}}, nullptr},
+        {"EN with a blank inside", {{Header("EN", Size(none.size()) + B({0, 0}) + Name8("A B")), {none}}}, nullptr},
+        {"P1 of no codes", {{Header("P1", Size(none.size())), {none}}}, nullptr},
+        {"EP with a password of eight letters",
+         {{Header("EP", Size(none.size()) + B({0, 0}) + Name8("X") + B({0, 0, 0, 0}) + Name8("ABCDEFGH")), {none}}},
+         nullptr},
+        {"AD of complex values", {{Header("AD", B("XX") + BigEndian(2, 2)), {ComplexCell("15", "2"), ComplexCell("1", "3")}}},
+         nullptr},
+        {"M1 of the largest value",
+         {{Header("M1", B("R8") + B({1, 1})), {B({0, 0, 1, 1}) + Real8("999999999999", 99), EndRecord(12)}}}, nullptr},
+        {"M1 of the smallest value",
+         {{Header("M1", B("R8") + B({1, 1})), {B({0, 0, 1, 1}) + Real8("1", -99, true), EndRecord(12)}}}, nullptr},
+    };
+}
+} // namespace
+
+// What a generation-3 file turns into is saved as a record file and as a text file and read back
+// item for item: every type code that converts, and fields at their ends.
+TEST_F(Gen3Test, WhatEveryTypeCodeBecomesIsSavedInBothFormatsAndReadBack)
+{
+    // The conversion table's "AD" holds parts without the complex mark, which a text file gives
+    // back marked: its complex values are taken from EdgeCases, marked as the calculator keeps them.
+    std::vector<ConversionCase> cases;
+    for (ConversionCase& c : ConversionCases())
+        if (std::string_view(c.code) != "AD")
+            cases.push_back(std::move(c));
+    for (ConversionCase& c : EdgeCases())
+        cases.push_back(std::move(c));
+    for (const ConversionCase& c : cases) {
+        OwnedList loaded(Load(c.transfer));
+        ASSERT_NE(loaded.get(), nullptr) << c.code;
+        const std::vector<older::Item> held = FlatItems(loaded.get());
+        for (bool text : {false, true}) {
+            SCOPED_TRACE(std::string(c.code) + (text ? " (text file)" : " (record file)"));
+            const CString path = folder.File(text ? "saved.cat" : "saved.kes");
+            ASSERT_EQ(text ? SaveKesmoTextFile(path, loaded.get()) : SaveKesmoBinaryFile(path, loaded.get()), 1);
+            OwnedList back(text ? LoadKesmoTextFile(path) : LoadKesmoBinaryFile(path));
+            ASSERT_NE(back.get(), nullptr);
+            const std::vector<older::Item> read = FlatItems(back.get());
+            ASSERT_EQ(read.size(), held.size());
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                EXPECT_EQ(read[i].header, held[i].header) << "item " << i;
+                EXPECT_EQ(read[i].records, held[i].records) << "item " << i;
+            }
+        }
     }
 }
 

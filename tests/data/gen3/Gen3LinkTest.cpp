@@ -5,6 +5,7 @@
 #include "common/link/LinkCom.h"
 #include "data/RecordDataFrame.h"
 #include "tests/data/gen3/Gen3Test.h"
+#include "tests/support/LinkTestUi.h"
 #include "tests/support/OlderSerialCalculator.h"
 
 namespace gen3_link_test {
@@ -137,6 +138,26 @@ TEST_F(Gen3Link, EditorFilesWithoutANameAreNotKept)
         EXPECT_NE(ui.MessageTexts().back().str().find(kUnnamedReceivedText), std::string::npos);
         ui.VerifyAndClear();
     }
+}
+
+// A named program whose name field holds fill only could be neither listed nor saved: the transfer
+// brings nothing, and the message says why.
+TEST_F(Gen3Link, AProgramWithoutANameIsDroppedWithItsReason)
+{
+    const Bytes program = B("A+B") + B({0xFF});
+    Bytes named = B("EDIT");
+    named.resize(8, 0xFF);
+    const Bytes size = BigEndian(unsigned(program.size() + 2), 3);
+    ui.ExpectMessage();
+    calc.Call()
+        .SendItem({Header("FN", size + B({0, 0}) + named), {program}})
+        .SendItem({Header("FN", size + B({0, 0}) + Bytes(8, 0xFF)), {program}})
+        .SendHeader(EndRecord(38));
+    OwnedList list(Receive());
+    ExpectCalculatorDone();
+    EXPECT_EQ(list.get(), nullptr);
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0].str(), ReceiveErrorWith(kUnnamedReceivedText));
 }
 
 TEST_F(Gen3Link, ARecordTooLargeForOneItemIsAnsweredMemoryFull)

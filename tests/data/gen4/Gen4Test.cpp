@@ -104,6 +104,18 @@ std::vector<older::Item> ItemsOf(CKesmoObject* object)
     return items;
 }
 
+std::vector<older::Item> FlatItems(CObList* list)
+{
+    std::vector<older::Item> items;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        CKesmoObject* object = ObjectAt(list, i);
+        const std::vector<older::Item> own =
+            object->GetChildCount() != 0 ? FlatItems(object->GetChildList()) : ItemsOf(object);
+        items.insert(items.end(), own.begin(), own.end());
+    }
+    return items;
+}
+
 int CEditBufferSink::GetLineCount() const
 {
     int lines = 1;

@@ -86,6 +86,8 @@ Bytes ItemBytes(CKesmoObject* object, int item);
 Bytes RecordBytes(CKesmoObject* object, int record);
 // The object's items as older::Items (the records of each item in order).
 std::vector<older::Item> ItemsOf(CKesmoObject* object);
+// The items of the list's objects in order, the members of collections in their place.
+std::vector<older::Item> FlatItems(CObList* list);
 
 // A grid as cells in a map.
 class CGridBufferSink : public IKesGridSink {

@@ -473,19 +473,6 @@ TEST_F(Gen5Link, ProgressNamesTheProgramByItsEightNameBytesAtMost)
 // ---- the further classes -----------------------------------------------------------------------
 
 namespace {
-// The items of every object in list order, collections by their children.
-std::vector<older::Item> FlatItems(CObList* list)
-{
-    std::vector<older::Item> items;
-    for (int i = 0; i < list->GetCount(); ++i) {
-        CKesmoObject* object = ObjectAt(list, i);
-        const std::vector<older::Item> own =
-            object->GetChildCount() != 0 ? FlatItems(object->GetChildList()) : ItemsOf(object);
-        items.insert(items.end(), own.begin(), own.end());
-    }
-    return items;
-}
-
 Bytes BigEndian(unsigned value)
 {
     return Bytes{BYTE(value >> 24), BYTE(value >> 16), BYTE(value >> 8), BYTE(value)};

@@ -3,6 +3,9 @@
 // collections and the grouping of freshly read objects.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include <sys/stat.h>
 
 #include <cstring>
@@ -25,6 +28,7 @@
 #include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Setup.h"
 #include "data/gen7/McsImageFiles.h"
+#include "tests/data/gen7/Gen7Items.h"
 #include "tests/support/CalculatorScript.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
@@ -698,6 +702,89 @@ TEST(Gen7ImageFiles, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(ReadWholeFile(file.GetString()), before);
     TestUi().VerifyAndClear();
     DestroyKesObjList(list);
+}
+
+// The save table of main-memory image files: programs and lists whose names, groups and data sit
+// at their empty, odd and limit values, saved and read back. An item the image holds reads back
+// byte for byte (main memory fills it with zeros to a multiple of four bytes); one it cannot hold
+// fails the save with one message, and the old file stays.
+TEST(Gen7ImageFiles, EveryNameAndSizeAtItsEndsReadsBackOrIsRefusedKeepingTheOldFile)
+{
+    const struct Row {
+        const char* what;
+        BYTE type;
+        const char* folder;
+        std::string name;
+        const char* group;
+        Bytes data;
+        bool refused;
+    } rows[] = {
+        {"program named by one letter", 0x01, "system", "P", "", B("AB"), false},
+        {"program name of eight letters", 0x01, "system", "ABCDEFGH", "", B("AB"), false},
+        {"program name with a blank and marks", 0x01, "system", "A B~{}", "", B("AB"), false},
+        // Main memory holds no item of size 0: the save says so.
+        {"program of no data", 0x01, "system", "EMPTY", "", {}, true},
+        {"program of one byte", 0x01, "system", "ONE", "", B("Q"), false},
+        {"program of 20000 bytes", 0x01, "system", "LONG", "", gen7data::Pattern(20000), false},
+        {"program with an empty name", 0x01, "system", "", "", B("AB"), true},
+        {"program name of nine letters", 0x01, "system", "ABCDEFGHI", "", B("AB"), true},
+        {"program of five bytes", 0x01, "system", "ODD", "", B("ABCDE"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CKesmoObject7::McsImageAccess()->Initialize();
+        ScratchFolder folder;
+        const CString path = folder.File("kept.g1m");
+        const std::string before = "the file that was there";
+        {
+            std::FILE* out = std::fopen(path.GetString(), "wb");
+            ASSERT_NE(out, nullptr);
+            std::fwrite(before.data(), 1, before.size(), out);
+            std::fclose(out);
+        }
+        auto* list = new CObListEx;
+        CKes7Mcs* item = Item(list, row.type, row.folder, row.name.c_str(), row.data, row.group);
+        if (!item) {
+            EXPECT_TRUE(row.refused) << "no object made";
+            DestroyKesObjList(list);
+            continue;
+        }
+        ASSERT_TRUE(AddKesObjList(list, item, 1));
+        const Bytes held = gen7data::RecordOf(item, 0);
+        if (row.refused)
+            TestUi().ExpectMessage();
+        const int saved = SaveKesmoMcsFile(path.GetString(), list);
+        DestroyKesObjList(list);
+        if (row.refused) {
+            EXPECT_EQ(saved, 0);
+            EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+            TestUi().VerifyAndClear();
+            continue;
+        }
+        ASSERT_EQ(saved, 1);
+        CObList* loaded = LoadKesmoMcsFile(path.GetString(), nullptr);
+        ASSERT_NE(loaded, nullptr);
+        bool found = false;
+        const std::function<void(CObList*)> look = [&](CObList* objects) {
+            for (POSITION pos = objects ? objects->GetHeadPosition() : nullptr; pos;) {
+                auto* object = static_cast<CKesmoObject*>(objects->GetNext(pos));
+                look(object->GetChildList());
+                // The letter variables every image holds are named by letters as well.
+                for (int i = 0; ClassOf(object) != "CKes7VariableMemory" && i < object->GetItemCount(); ++i) {
+                    if (object->GetItemName(i) == row.name.c_str()) {
+                        found = true;
+                        Bytes padded = held;
+                        padded.resize((held.size() + 3) / 4 * 4, 0);
+                        EXPECT_EQ(gen7data::RecordOf(object, object->GetRecordIndex(i, 0)), padded);
+                    }
+                }
+            }
+        };
+        look(loaded);
+        EXPECT_TRUE(found) << "not read back";
+        DestroyKesObjList(loaded);
+        TestUi().VerifyAndClear();
+    }
 }
 
 }  // namespace gen7_objects_test
