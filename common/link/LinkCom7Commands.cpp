@@ -23,6 +23,13 @@ bool AnswerMayBeAnyPacket(const char* code)
 {
     return std::memcmp(code, "01", 2) == 0 || FindKes7CommandAnswer(code) >= 0;
 }
+
+// Only an item or a file that the PC sends can exist on the calculator already; the identity
+// request, a request and a storage command (new folder, optimisation) answered "02" are refused.
+bool AnswerMayBeExists(const char* code)
+{
+    return !AnswerMayBeAnyPacket(code) && std::memcmp(code, "40", 2) != 0 && std::memcmp(code, "51", 2) != 0;
+}
 } // namespace
 
 // --- Commands ---
@@ -78,12 +85,12 @@ int CLinkCom7::WriteCommandEx(const char* code, unsigned length, const unsigned 
         m_nPendingRequest = FindKes7CommandAnswer(code);
         return 1;
     }
-    if (SubtypeIs(m_recvBuffer, "02")) {
+    if (SubtypeIs(m_recvBuffer, "02") && AnswerMayBeExists(code)) {
         // The item exists: the caller asks the overwrite question.
         m_nStatus = KES7_STATUS_EXISTS;
         return 1;
     }
-    if (SubtypeIs(m_recvBuffer, "04"))
+    if (SubtypeIs(m_recvBuffer, "02") || SubtypeIs(m_recvBuffer, "04"))
         m_nStatus = KES7_STATUS_REFUSED;
     else if (SubtypeIs(m_recvBuffer, "05"))
         m_nStatus = KES7_STATUS_MEMORY_FULL;

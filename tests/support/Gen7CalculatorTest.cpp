@@ -19,9 +19,24 @@ Gen7CalculatorTest::Gen7CalculatorTest()
 {
     clock = &ui.UseVirtualClock(1);
     cd.nModelType = MODEL_GEN7;
+    ui.OnPump([this] { Poll(); });
+    NewCalculator();
+}
+
+void Gen7CalculatorTest::NewCalculator()
+{
+    if (cd.pDevice) {
+        cd.pDevice->Close();
+        cd.pDevice.reset();
+    }
+    calc.reset();
+    pty.reset();
+    libusb.reset();
+    simUsb.reset();
+    usb = nullptr;
+    cd.nIdentityKnown = 0;
     if (GetParam() == Gen7Transport::Serial) {
         pty = std::make_unique<PtyCalculator>(1);
-        ui.OnPump([this] { pty->Poll(); });
         cd.nLinkKind = LINK_SERIAL;
         std::strcpy(cd.comm.szComName, "COM1");
         cd.comm.dwBaudRate = 9600;
@@ -34,7 +49,6 @@ Gen7CalculatorTest::Gen7CalculatorTest()
             simUsb = std::make_unique<SimUsbCalculator>();
             usb = simUsb.get();
         }
-        ui.OnPump([this] { usb->Poll(); });
         cd.nLinkKind = LINK_USB;
         std::strcpy(cd.szUsbPath, UsbPath());
     }
@@ -68,7 +82,7 @@ void Gen7CalculatorTest::Poll()
 {
     if (pty)
         pty->Poll();
-    else
+    else if (usb)
         usb->Poll();
 }
 

@@ -53,6 +53,9 @@ protected:
     // Opens a link and identifies the calculator (scripted with Calc().Connect beforehand).
     std::unique_ptr<CLinkCom7> Connected(int direction = LINK_RECEIVE);
 
+    // A new calculator with a script of its own in place of the one before (which may have hung
+    // up); an open device is closed first.
+    void NewCalculator();
     // One calculator pass.
     void Poll();
     // Lets the calculator take what the link sent last. Bounded by real time (a loaded machine may
