@@ -2,7 +2,8 @@
 // than it should. The table holds, for the receive of main memory and of storage, the send, the
 // optimisation and the new folder, at the identity request and at the operation's first command,
 // every such answer: "01" three times, "02", "03", "04", "05", a packet out of turn, silence and a
-// hang-up (but the send's command answered "02", which is the overwrite question and no failure);
+// hang-up (but the send's command answered "02", which is the overwrite question and no failure, and
+// a request's command answered by a role change, which the requests read on in);
 // and for the capture, a packet out of turn in place of the screen. One row a case; the
 // steps before the one that goes wrong come from a small script builder, and each row runs on a new
 // calculator. Each row ends in exactly one message that names the cause, with the PC's list and
@@ -86,6 +87,7 @@ const char* const kThrice = "the calculator refused the same packet three times"
 const char* const kMemoryFull = "Memory Full Error";
 const char* const kNoAnswer = CLinkCom7::kNoAnswerText;
 const char* const kOutOfTurn = CLinkCom7::kUnexpectedPacketText;
+const char* const kNoIdentity = CLinkCom7::kShortIdentityText;
 const char* const kClosed = "the calculator closed the line";
 
 // clang-format off
@@ -95,7 +97,7 @@ const Row kRows[] = {
     {Op::ReceiveMain, Step::Identity, Answer::Nak03, kRefusedRequest},
     {Op::ReceiveMain, Step::Identity, Answer::Nak04, kRefusedRequest},
     {Op::ReceiveMain, Step::Identity, Answer::Nak05, kMemoryFull},
-    {Op::ReceiveMain, Step::Identity, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveMain, Step::Identity, Answer::OutOfTurn, kNoIdentity},
     {Op::ReceiveMain, Step::Identity, Answer::Silence, kNoAnswer},
     {Op::ReceiveMain, Step::Identity, Answer::HangUp, kClosed},
     {Op::ReceiveMain, Step::Command, Answer::Nak01Thrice, kThrice},
@@ -103,7 +105,6 @@ const Row kRows[] = {
     {Op::ReceiveMain, Step::Command, Answer::Nak03, kRefusedRequest},
     {Op::ReceiveMain, Step::Command, Answer::Nak04, kRefusedRequest},
     {Op::ReceiveMain, Step::Command, Answer::Nak05, kMemoryFull},
-    {Op::ReceiveMain, Step::Command, Answer::OutOfTurn, kOutOfTurn},
     {Op::ReceiveMain, Step::Command, Answer::Silence, kNoAnswer},
     {Op::ReceiveMain, Step::Command, Answer::HangUp, kClosed},
     {Op::ReceiveStorage, Step::Identity, Answer::Nak01Thrice, kThrice},
@@ -111,7 +112,7 @@ const Row kRows[] = {
     {Op::ReceiveStorage, Step::Identity, Answer::Nak03, kRefusedRequest},
     {Op::ReceiveStorage, Step::Identity, Answer::Nak04, kRefusedRequest},
     {Op::ReceiveStorage, Step::Identity, Answer::Nak05, kMemoryFull},
-    {Op::ReceiveStorage, Step::Identity, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveStorage, Step::Identity, Answer::OutOfTurn, kNoIdentity},
     {Op::ReceiveStorage, Step::Identity, Answer::Silence, kNoAnswer},
     {Op::ReceiveStorage, Step::Identity, Answer::HangUp, kClosed},
     {Op::ReceiveStorage, Step::Command, Answer::Nak01Thrice, kThrice},
@@ -119,7 +120,6 @@ const Row kRows[] = {
     {Op::ReceiveStorage, Step::Command, Answer::Nak03, kRefusedRequest},
     {Op::ReceiveStorage, Step::Command, Answer::Nak04, kRefusedRequest},
     {Op::ReceiveStorage, Step::Command, Answer::Nak05, kMemoryFull},
-    {Op::ReceiveStorage, Step::Command, Answer::OutOfTurn, kOutOfTurn},
     {Op::ReceiveStorage, Step::Command, Answer::Silence, kNoAnswer},
     {Op::ReceiveStorage, Step::Command, Answer::HangUp, kClosed},
     {Op::Send, Step::Identity, Answer::Nak01Thrice, kThrice},
@@ -127,7 +127,7 @@ const Row kRows[] = {
     {Op::Send, Step::Identity, Answer::Nak03, kRefusedRequest},
     {Op::Send, Step::Identity, Answer::Nak04, kRefusedRequest},
     {Op::Send, Step::Identity, Answer::Nak05, kMemoryFull},
-    {Op::Send, Step::Identity, Answer::OutOfTurn, kOutOfTurn},
+    {Op::Send, Step::Identity, Answer::OutOfTurn, kNoIdentity},
     {Op::Send, Step::Identity, Answer::Silence, kNoAnswer},
     {Op::Send, Step::Identity, Answer::HangUp, kClosed},
     {Op::Send, Step::Command, Answer::Nak01Thrice, kThrice},
@@ -142,7 +142,7 @@ const Row kRows[] = {
     {Op::Optimise, Step::Identity, Answer::Nak03, kRefusedRequest},
     {Op::Optimise, Step::Identity, Answer::Nak04, kRefusedRequest},
     {Op::Optimise, Step::Identity, Answer::Nak05, kMemoryFull},
-    {Op::Optimise, Step::Identity, Answer::OutOfTurn, kOutOfTurn},
+    {Op::Optimise, Step::Identity, Answer::OutOfTurn, kNoIdentity},
     {Op::Optimise, Step::Identity, Answer::Silence, kNoAnswer},
     {Op::Optimise, Step::Identity, Answer::HangUp, kClosed},
     {Op::Optimise, Step::Command, Answer::Nak01Thrice, kThrice},
@@ -158,7 +158,7 @@ const Row kRows[] = {
     {Op::NewFolder, Step::Identity, Answer::Nak03, kRefusedRequest},
     {Op::NewFolder, Step::Identity, Answer::Nak04, kRefusedRequest},
     {Op::NewFolder, Step::Identity, Answer::Nak05, kMemoryFull},
-    {Op::NewFolder, Step::Identity, Answer::OutOfTurn, kOutOfTurn},
+    {Op::NewFolder, Step::Identity, Answer::OutOfTurn, kNoIdentity},
     {Op::NewFolder, Step::Identity, Answer::Silence, kNoAnswer},
     {Op::NewFolder, Step::Identity, Answer::HangUp, kClosed},
     {Op::NewFolder, Step::Command, Answer::Nak01Thrice, kThrice},
