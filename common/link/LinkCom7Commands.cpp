@@ -77,10 +77,8 @@ int CLinkCom7::WriteCommandEx(const char* code, unsigned length, const unsigned 
         return 0;
     if (m_recvBuffer[0] != KES7_TYPE_NAK) {
         // An item, a folder or the optimisation is done only when the calculator acknowledged it;
-        // the identity request and the requests that item packets answer read on in any answer
-        // but a role change: the turn is the PC's until it hands it over itself.
-        if (m_recvBuffer[0] != KES7_TYPE_ACK &&
-            (!AnswerMayBeAnyPacket(code) || m_recvBuffer[0] == KES7_TYPE_CHANGE)) {
+        // the identity request and the requests that item packets answer read on in any answer.
+        if (m_recvBuffer[0] != KES7_TYPE_ACK && !AnswerMayBeAnyPacket(code)) {
             m_nDeviceStatus = KES7_DEVICE_UNEXPECTED;
             return 0;
         }
