@@ -4,8 +4,7 @@
 // years, a cubic fit whose y spans forty powers of ten, and a list cell whose
 // digit nibbles are no digits. Right values from exact fractions
 // (gen_offset_vectors.py's model).
-#include "../memory/McsMemoryTest.h"
-#include "../numbers/RealCells.h"
+#include "tests/calcsys/stat/StatListFixture.h"
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -29,37 +28,15 @@ namespace offset_data_test {
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using stat_list_fixture::Texts;
 
-// Ten digits right: |got - want| <= 1E-10 |want|.
 bool Ten(const oneside_bcd& got, const char* want)
 {
-    const oneside_bcd w = Num(want);
-    oneside_bcd d = Num("0"), bound = Num("0");
-    RealSubtract(&got, &w, &d);
-    RealAbs(&d, &d);
-    RealAbs(&w, &bound);
-    RealScalePow10(&bound, &bound, -10);
-    return ValueErrorCode(&got) == 0 && RealIsLessEqual(&d, &bound) == 1;
+    return stat_list_fixture::TenDigitsRight(got, want);
 }
 
-class OffsetData : public McsMemoryTest {
+class OffsetData : public stat_list_fixture::StatListTest {
 protected:
-    void SetUp() override
-    {
-        McsMemoryTest::SetUp();
-        SetupSetByte(kResidListSetup, 0);
-    }
-
-    static void StatList(int n, const Texts& cells)
-    {
-        ASSERT_EQ(StatListCreate(n, int(cells.size())), 0);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const oneside_bcd v = Num(cells[i].c_str());
-            ASSERT_EQ(StatListSet(n, int(i) + 1, &v), 0);
-        }
-    }
-
     static void MainList(int number, const std::vector<oneside_bcd>& values)
     {
         ListDelete(0, number);

@@ -7,8 +7,7 @@
 // against exact fractions. Every
 // value shown has its ten digits right; an error is shown only where the line
 // says no value exists (ERR) or allows one (ERR|value).
-#include "../memory/McsMemoryTest.h"
-#include "../numbers/RealCells.h"
+#include "tests/calcsys/stat/StatListFixture.h"
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -37,7 +36,7 @@ namespace offset_vector_test {
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using stat_list_fixture::Texts;
 
 Texts Split(const std::string& s, char by)
 {
@@ -68,23 +67,8 @@ std::string Check(const std::string& name, const oneside_bcd& got, const std::st
     return name + ": " + Show(got) + ", want " + want + "\n";
 }
 
-class OffsetVectors : public McsMemoryTest {
+class OffsetVectors : public stat_list_fixture::StatListTest {
 protected:
-    void SetUp() override
-    {
-        McsMemoryTest::SetUp();
-        SetupSetByte(kResidListSetup, 0);
-    }
-
-    static void StatList(int n, const Texts& cells)
-    {
-        ASSERT_EQ(StatListCreate(n, int(cells.size())), 0);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const oneside_bcd v = Num(cells[i].c_str());
-            ASSERT_EQ(StatListSet(n, int(i) + 1, &v), 0);
-        }
-    }
-
     static void MainList(int number, const Texts& values)
     {
         ListDelete(0, number);

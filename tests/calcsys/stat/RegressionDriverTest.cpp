@@ -4,6 +4,7 @@
 // of the statistics graphs.
 #include "../memory/McsMemoryTest.h"
 #include "../numbers/ListArrays.h"
+#include "tests/calcsys/stat/StatListFixture.h"
 #include "../numbers/RealCells.h"
 
 #include "calcsys/memory/MatrixListItems.h"
@@ -223,13 +224,7 @@ TEST_F(Regression, DataErrorsComeBeforeAnythingIsCleared)
 // Within 1E-10 of want's size.
 bool TenDigits(const oneside_bcd& got, const char* want)
 {
-    const oneside_bcd w = Num(want);
-    oneside_bcd d = Num("0"), bound = Num("0");
-    RealSubtract(&got, &w, &d);
-    RealAbs(&d, &d);
-    RealAbs(&w, &bound);
-    RealScalePow10(&bound, &bound, -10);
-    return ValueErrorCode(&got) == 0 && RealIsLessEqual(&d, &bound) == 1;
+    return stat_list_fixture::TenDigitsRight(got, want);
 }
 
 TEST_F(Regression, ResidualsOfACurveWhosePowerLeavesTheNumbers)
