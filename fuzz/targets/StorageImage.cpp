@@ -27,6 +27,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "fuzz/support/SampleStorage.h"
 #include "platform/Endian.h"
 
 namespace storage_image {
@@ -89,24 +90,6 @@ bool RegionIs(const Image& region, std::size_t length)
            std::memcmp(back.data(), region.data(), length) == 0;
 }
 
-void AddFile(std::uint32_t id, int fileClass, std::uint32_t size)
-{
-    std::uint8_t record[32];
-    std::memset(record, 0xFF, 32);
-    StoreBE32(record, kFsFileKind + id);
-    StoreBE16(record + 8, std::uint16_t('A' + id));
-    const std::uint32_t index = FsRecordCount;
-    KES_FUZZ_CHECK(FsPlacementCheck(fileClass, size) == 0 && FsAppendRecord(record) == 0);
-    KES_FUZZ_CHECK(FragmentsCreate(index, kFsFileKind + id, fileClass, size) == 0);
-}
-
-void DeleteRecord(std::uint32_t index)
-{
-    std::uint8_t raw[32];
-    KES_FUZZ_CHECK(FsReadRecord(index, raw) == 0);
-    KES_FUZZ_CHECK(FsWriteRecordField(index, 0, LoadBE32(raw) & kFsKindMask, 4) == 0);
-}
-
 // Records: 25 file A (26, 27 its fragments, deleted with it), 28 file B
 // (class 2; 29), 30 file C (31, 32), 33 file D (class 4; 34), 35 file E (36,
 // deleted), 37 a folder, 38 a file in it (39), 40 file C renamed (30 deleted).
@@ -116,20 +99,9 @@ const Image& BaseRegion()
     static const Image base = [] {
         FlashSetImageDescriptor(ImageFile());
         KES_FUZZ_CHECK(ftruncate(ImageFile(), 0) == 0);
-        const std::uint16_t device[] = {'f', 'l', 's', '0', 0};
-        KES_FUZZ_CHECK(FsFormatDevice(device, 2) == 0);
-        AddFile(1, FS_CLASS_OTHER, 0x12000);
-        AddFile(2, FS_CLASS_ADDIN, 0x3000);
-        AddFile(3, FS_CLASS_OTHER, 0x14000);
-        AddFile(4, FS_CLASS_LANGUAGE, 0x8000);
-        AddFile(5, FS_CLASS_OTHER, 0x500);
-        std::uint8_t folder[32];
-        std::memset(folder, 0xFF, 32);
-        StoreBE32(folder, kFsFolderKind + 1);
-        StoreBE16(folder + 8, 'F');
-        KES_FUZZ_CHECK(FsAppendRecord(folder) == 0);
+        sample_storage::FormatWithFilesAToE(nullptr);
         for (std::uint32_t index : {25u, 26u, 27u, 35u, 36u})
-            DeleteRecord(index);
+            sample_storage::DeleteRecord(index);
         KES_FUZZ_CHECK(FsCreate(Path("F\\G.txt").data(), FS_CREATE_FILE, 0x100) == 0);
         KES_FUZZ_CHECK(FsRename(Path("D").data(), Path("R").data()) == 0);
         KES_FUZZ_CHECK(FsCheck() == 0);

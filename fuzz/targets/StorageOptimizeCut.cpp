@@ -21,6 +21,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "fuzz/support/SampleStorage.h"
 #include "platform/Endian.h"
 
 namespace storage_optimize_cut {
@@ -46,15 +47,9 @@ void SetRegion(const Image& region)
     FsMount();
 }
 
-void AddFile(std::uint32_t id, int fileClass, std::uint32_t size)
+// Fills file `id`'s fragments with a pattern of its own.
+void FillFile(std::uint32_t index, std::uint32_t id)
 {
-    std::uint8_t record[32];
-    std::memset(record, 0xFF, 32);
-    StoreBE32(record, kFsFileKind + id);
-    StoreBE16(record + 8, std::uint16_t('A' + id));
-    const std::uint32_t index = FsRecordCount;
-    KES_FUZZ_CHECK(FsPlacementCheck(fileClass, size) == 0 && FsAppendRecord(record) == 0);
-    KES_FUZZ_CHECK(FragmentsCreate(index, kFsFileKind + id, fileClass, size) == 0);
     std::vector<FsFragmentPlace> places;
     KES_FUZZ_CHECK(FsFileFragments(index, &places) == 0);
     std::uint32_t written = 0;
@@ -67,13 +62,6 @@ void AddFile(std::uint32_t id, int fileClass, std::uint32_t size)
     }
 }
 
-void DeleteRecord(std::uint32_t index)
-{
-    std::uint8_t raw[32];
-    KES_FUZZ_CHECK(FsReadRecord(index, raw) == 0);
-    KES_FUZZ_CHECK(FsWriteRecordField(index, 0, LoadBE32(raw) & kFsKindMask, 4) == 0);
-}
-
 // Records: 25 file A (26, 27 its fragments), 28 file B (class 2; 29), 30 file C
 // (31, 32), 33 file D (class 4; 34), 35 file E (36), 37 a folder, 38 file F
 // (39 on); A and E deleted.
@@ -82,21 +70,10 @@ const Image& BaseRegion()
     static const Image base = [] {
         FlashSetImageDescriptor(ImageFile());
         KES_FUZZ_CHECK(ftruncate(ImageFile(), 0) == 0);
-        const std::uint16_t device[] = {'f', 'l', 's', '0', 0};
-        KES_FUZZ_CHECK(FsFormatDevice(device, 2) == 0);
-        AddFile(1, FS_CLASS_OTHER, 0x12000);
-        AddFile(2, FS_CLASS_ADDIN, 0x3000);
-        AddFile(3, FS_CLASS_OTHER, 0x14000);
-        AddFile(4, FS_CLASS_LANGUAGE, 0x8000);
-        AddFile(5, FS_CLASS_OTHER, 0x500);
-        std::uint8_t folder[32];
-        std::memset(folder, 0xFF, 32);
-        StoreBE32(folder, kFsFolderKind + 1);
-        StoreBE16(folder + 8, 'F');
-        KES_FUZZ_CHECK(FsAppendRecord(folder) == 0);
-        AddFile(6, FS_CLASS_OTHER, 0xAF6D);
+        sample_storage::FormatWithFilesAToE(FillFile);
+        FillFile(sample_storage::AppendFile(6, FS_CLASS_OTHER, 0xAF6D), 6);
         for (std::uint32_t index : {25u, 26u, 27u, 35u, 36u})
-            DeleteRecord(index);
+            sample_storage::DeleteRecord(index);
         KES_FUZZ_CHECK(FsCheck() == 0);
         Image region(kRegionSize);
         KES_FUZZ_CHECK(pread(ImageFile(), region.data(), kRegionSize, kStorageStart) == ssize_t(kRegionSize));
