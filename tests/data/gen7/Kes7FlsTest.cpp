@@ -461,8 +461,9 @@ TEST_F(StorageImages, FailedExportNamesTheFileAndWhyOnce)
         ScratchFolder here;
         ListPtr list(NewKesmoFlsFile(here.File("a.g1s").GetString()));
         ASSERT_NE(list, nullptr);
-        if (c.folder)
+        if (c.folder) {
             ASSERT_EQ(MakeKesmoFlashFolder(list.get(), c.folder, nullptr), 1);
+        }
         ASSERT_EQ(Import(list.get(), "a.txt", "new a", c.folder), 1);
         const CString out = here.File("out/");
         ASSERT_EQ(mkdir(out.GetString(), 0700), 0);
