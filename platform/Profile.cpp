@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -46,6 +47,21 @@ bool IsSection(const std::string& line, std::string& name)
     return true;
 }
 
+bool EnclosedInQuotes(const std::string& text)
+{
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
+
+// A value is read without the blanks round it and then without one pair of enclosing double quotes,
+// as settings files have always been read; a value that reading would change is written enclosed
+// in quotes, so that it reads back as it was.
+std::string ValueText(const std::string& value)
+{
+    if (value != Trim(value) || EnclosedInQuotes(value))
+        return '"' + value + '"';
+    return value;
+}
+
 bool IsKey(const std::string& line, std::string& key, std::string& value)
 {
     auto eq = line.find('=');
@@ -53,6 +69,8 @@ bool IsKey(const std::string& line, std::string& key, std::string& value)
         return false;
     key = Trim(line.substr(0, eq));
     value = Trim(line.substr(eq + 1));
+    if (EnclosedInQuotes(value))
+        value = value.substr(1, value.size() - 2);
     return true;
 }
 } // namespace
@@ -86,6 +104,9 @@ bool WriteProfileString(const char* file, const char* section, const char* key, 
 {
     if (!file || !section || !key)
         return false;
+    // A line end would end the line inside the value: no line holds such a value.
+    if (value && std::strpbrk(value, "\r\n"))
+        return false;
     std::vector<std::string> lines = ReadLines(file);
     std::string name, k, v;
     int sectionLine = -1, keyLine = -1, sectionEnd = -1;
@@ -100,7 +121,7 @@ bool WriteProfileString(const char* file, const char* section, const char* key, 
         if (sectionLine >= 0 && sectionEnd < 0 && keyLine < 0 && IsKey(lines[i], k, v) && SameKey(k, key))
             keyLine = i;
     }
-    std::string entry = std::string(key) + "=" + (value ? value : "");
+    std::string entry = std::string(key) + "=" + (value ? ValueText(value) : std::string());
     if (keyLine >= 0) {
         if (value)
             lines[keyLine] = entry;
