@@ -5,6 +5,25 @@
 #include "platform/Paths.h"
 
 namespace {
+bool EnclosedInQuotes(const QString& text)
+{
+    return text.size() >= 2 && text.startsWith('"') && text.endsWith('"');
+}
+
+// A value without the blanks round it and then without one pair of enclosing double quotes, as the
+// libraries' reader takes it (platform/Profile.h).
+QString ValueRead(const QString& text)
+{
+    const QString value = text.trimmed();
+    return EnclosedInQuotes(value) ? value.mid(1, value.size() - 2) : value;
+}
+
+// A value that reading would change goes enclosed in double quotes, so that it reads back as it was.
+QString ValueWritten(const QString& value)
+{
+    return value != value.trimmed() || EnclosedInQuotes(value) ? '"' + value + '"' : value;
+}
+
 // "[group]" lines and "key=value" lines; a key is read as "group/key". Lines that are neither are
 // passed over, and the first of two equal keys counts, as for the libraries' own reader.
 bool ReadPlainLines(QIODevice& device, QSettings::SettingsMap& map)
@@ -24,12 +43,13 @@ bool ReadPlainLines(QIODevice& device, QSettings::SettingsMap& map)
             continue;
         const QString name = group.isEmpty() ? key : group + '/' + key;
         if (!map.contains(name))
-            map.insert(name, line.mid(equals + 1).trimmed());
+            map.insert(name, ValueRead(line.mid(equals + 1)));
     }
     return true;
 }
 
-// Keys without a group first, then each group with its keys.
+// Keys without a group first, then each group with its keys; false, writing nothing, when a value
+// holds a line end.
 bool WritePlainLines(QIODevice& device, const QSettings::SettingsMap& map)
 {
     QByteArray text;
@@ -52,7 +72,11 @@ bool WritePlainLines(QIODevice& device, const QSettings::SettingsMap& map)
                 first = false;
             }
             const QString key = g.isEmpty() ? it.key() : it.key().mid(g.size() + 1);
-            text += key.toUtf8() + '=' + it.value().toString().toUtf8() + '\n';
+            const QString value = it.value().toString();
+            // A line end would end the line inside the value: the file is not written, and stays.
+            if (value.contains('\n') || value.contains('\r'))
+                return false;
+            text += key.toUtf8() + '=' + ValueWritten(value).toUtf8() + '\n';
         }
     }
     return device.write(text) == text.size();

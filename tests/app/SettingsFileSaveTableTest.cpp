@@ -1,0 +1,78 @@
+// The save table of the program's settings file as the program writes it: values at their empty,
+// odd and limit forms written through the settings store over a file that holds other settings,
+// and read back by the store and by the libraries' reader of the same file. A value the file keeps
+// reads back exactly through both; a value no line can hold fails the write and the file stays.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AppSettingsFile.h"
+#include "platform/Profile.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace settings_file_save_table_test {
+
+namespace {
+
+struct Row {
+    const char* what;
+    std::string value;
+    bool refused = false; // a line end would split the line
+};
+
+const Row kRows[] = {
+    {"empty value", ""},
+    {"one character", "a"},
+    {"a path with blanks and commas", "/home/u/a b,c.cat"},
+    {"a long path", std::string(4000, 'p')},
+    {"led by a blank", " lead"},
+    {"ending in a blank", "trail "},
+    {"blanks only", "   "},
+    {"led by a tab", "\tTab"},
+    {"holding an equals sign", "a=b"},
+    {"shaped as a group", "[Link]"},
+    {"enclosed in quotes", "\"quoted\""},
+    {"a lone quote", "\""},
+    {"quotes and blanks", " \" x \" "},
+    {"characters beyond ASCII", "/home/u/\xC3\xA9t\xC3\xA9.g1r"},
+    {"holding a line feed", "line\nbreak", true},
+    {"holding a carriage return", "cr\rhere", true},
+};
+
+const char kOld[] = "[Link]\nCOM3=/dev/ttyUSB1\n\n[Recent File List]\nFile1=/home/u/old.cat\n";
+
+} // namespace
+
+// Each value written as a recent file over a file holding other settings: both readers give it back
+// as written and the other settings stay, or the write fails and the file is unchanged.
+TEST(SettingsFileSaveTable, EveryValueAtItsEndsReadsBackThroughBothReadersOrIsRefused)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("ZQ731.ini");
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(WriteWholeFile(path, kOld, sizeof kOld - 1));
+        bool flushed = false;
+        {
+            CAppSettingsFile file(path);
+            file.Write("Recent File List", "File2", CString(row.value));
+            flushed = file.Flush();
+        }
+        if (row.refused) {
+            EXPECT_FALSE(flushed);
+            EXPECT_EQ(ReadWholeFile(path), kOld);
+            continue;
+        }
+        ASSERT_TRUE(flushed);
+        CAppSettingsFile again(path);
+        CString value;
+        ASSERT_TRUE(again.Read("Recent File List", "File2", value));
+        EXPECT_EQ(std::string(value.GetString()), row.value);
+        EXPECT_EQ(std::string(ReadProfileString(path, "Recent File List", "File2", "(missing)").GetString()), row.value);
+        ASSERT_TRUE(again.Read("Recent File List", "File1", value));
+        EXPECT_STREQ(value, "/home/u/old.cat");
+        EXPECT_STREQ(ReadProfileString(path, "Link", "COM3", ""), "/dev/ttyUSB1");
+    }
+}
+
+} // namespace settings_file_save_table_test
