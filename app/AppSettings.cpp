@@ -254,6 +254,13 @@ std::vector<CString> ReadImageFileList(const char* iniPath, int kind)
 
 bool WriteImageFileList(const char* iniPath, int kind, const std::vector<CString>& paths)
 {
+    // A list the reader would not give back whole is refused before anything is written: one
+    // longer than the reader takes, or a path that no line can hold.
+    if (paths.size() > std::size_t(kMaxImageFiles))
+        return false;
+    for (const CString& path : paths)
+        if (std::strpbrk(path.GetString(), "\r\n"))
+            return false;
     const char* section = ImageFileListSection(kind);
     bool written = WriteProfileString(iniPath, section, "FileCnt", Number(long(paths.size())));
     for (std::size_t i = 0; i < paths.size() && written; ++i) {

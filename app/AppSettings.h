@@ -93,5 +93,7 @@ const char* ImageFileListSection(int kind);
 // The paths listed in `iniPath` for `kind`: "FileName1" to "FileName<FileCnt>", passing over values
 // that are missing or "FALSE"; no paths when "FileCnt" is missing or "FALSE".
 std::vector<CString> ReadImageFileList(const char* iniPath, int kind);
-// Writes `paths` as "FileCnt" and "FileName1" onwards; false when the file could not be written.
+// Writes `paths` as "FileCnt" and "FileName1" onwards; false when the file could not be written, and
+// false before anything is written for a list that would not read back whole (more paths than a
+// list is read with, or a path holding a line end).
 bool WriteImageFileList(const char* iniPath, int kind, const std::vector<CString>& paths);
