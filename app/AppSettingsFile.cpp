@@ -1,27 +1,47 @@
 #include "app/AppSettingsFile.h"
 
+#include <QByteArray>
 #include <QIODevice>
+#include <QString>
+#include <QVariant>
 
 #include "platform/Paths.h"
 
 namespace {
-bool EnclosedInQuotes(const QString& text)
+bool EnclosedInQuotes(const QByteArray& text)
 {
     return text.size() >= 2 && text.startsWith('"') && text.endsWith('"');
 }
 
 // A value without the blanks round it and then without one pair of enclosing double quotes, as the
 // libraries' reader takes it (platform/Profile.h).
-QString ValueRead(const QString& text)
+QByteArray ValueRead(const QByteArray& text)
 {
-    const QString value = text.trimmed();
+    const QByteArray value = text.trimmed();
     return EnclosedInQuotes(value) ? value.mid(1, value.size() - 2) : value;
 }
 
 // A value that reading would change goes enclosed in double quotes, so that it reads back as it was.
-QString ValueWritten(const QString& value)
+QByteArray ValueWritten(const QByteArray& value)
 {
     return value != value.trimmed() || EnclosedInQuotes(value) ? '"' + value + '"' : value;
+}
+
+bool IsUtf8(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+// The settings hold a value as text when its bytes are UTF-8 and as the bytes themselves otherwise
+// (a path on this system may hold any byte), so that every value goes back into the file unchanged.
+QVariant HeldValue(const QByteArray& bytes)
+{
+    return IsUtf8(bytes) ? QVariant(QString::fromUtf8(bytes)) : QVariant(bytes);
+}
+
+QByteArray ValueBytes(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
 }
 
 // "[group]" lines and "key=value" lines; a key is read as "group/key". Lines that are neither are
@@ -30,20 +50,20 @@ bool ReadPlainLines(QIODevice& device, QSettings::SettingsMap& map)
 {
     QString group;
     while (!device.atEnd()) {
-        const QString line = QString::fromUtf8(device.readLine()).trimmed();
+        const QByteArray line = device.readLine().trimmed();
         if (line.size() >= 2 && line.startsWith('[') && line.endsWith(']')) {
-            group = line.mid(1, line.size() - 2).trimmed();
+            group = QString::fromUtf8(line.mid(1, line.size() - 2).trimmed());
             continue;
         }
         const qsizetype equals = line.indexOf('=');
         if (equals <= 0)
             continue;
-        const QString key = line.left(equals).trimmed();
+        const QString key = QString::fromUtf8(line.left(equals).trimmed());
         if (key.isEmpty())
             continue;
         const QString name = group.isEmpty() ? key : group + '/' + key;
         if (!map.contains(name))
-            map.insert(name, ValueRead(line.mid(equals + 1)));
+            map.insert(name, HeldValue(ValueRead(line.mid(equals + 1))));
     }
     return true;
 }
@@ -72,11 +92,11 @@ bool WritePlainLines(QIODevice& device, const QSettings::SettingsMap& map)
                 first = false;
             }
             const QString key = g.isEmpty() ? it.key() : it.key().mid(g.size() + 1);
-            const QString value = it.value().toString();
+            const QByteArray value = ValueBytes(it.value());
             // A line end would end the line inside the value: the file is not written, and stays.
             if (value.contains('\n') || value.contains('\r'))
                 return false;
-            text += key.toUtf8() + '=' + ValueWritten(value).toUtf8() + '\n';
+            text += key.toUtf8() + '=' + ValueWritten(value) + '\n';
         }
     }
     return device.write(text) == text.size();
@@ -100,13 +120,13 @@ bool CAppSettingsFile::Read(const char* group, const char* key, CString& value) 
     const QVariant read = m_settings.value(name);
     if (!read.isValid())
         return false;
-    value = CString(read.toString().toUtf8().toStdString());
+    value = CString(ValueBytes(read).toStdString());
     return true;
 }
 
 void CAppSettingsFile::Write(const char* group, const char* key, const CString& value)
 {
-    m_settings.setValue(QString::fromUtf8(group) + '/' + QString::fromUtf8(key), QString::fromUtf8(value.GetString()));
+    m_settings.setValue(QString::fromUtf8(group) + '/' + QString::fromUtf8(key), HeldValue(QByteArray(value.GetString())));
 }
 
 void CAppSettingsFile::Remove(const char* group, const char* key)

@@ -10,12 +10,16 @@
 #include "platform/FileReplace.h"
 
 namespace {
+// What reading takes off the ends of a line, a name and a value: the blanks of the C locale, as the
+// program's settings store does.
+const char* const kBlanks = " \t\r\n\v\f";
+
 std::string Trim(const std::string& s)
 {
-    std::size_t a = s.find_first_not_of(" \t\r\n");
+    std::size_t a = s.find_first_not_of(kBlanks);
     if (a == std::string::npos)
         return std::string();
-    std::size_t b = s.find_last_not_of(" \t\r\n");
+    std::size_t b = s.find_last_not_of(kBlanks);
     return s.substr(a, b - a + 1);
 }
 

@@ -35,6 +35,8 @@ const Row kRows[] = {
     {"a lone quote", "\""},
     {"quotes and blanks", " \" x \" "},
     {"characters beyond ASCII", "/home/u/\xC3\xA9t\xC3\xA9.g1r"},
+    {"bytes that are no UTF-8", "/home/u/\xE9t\xE9\xFF.g1r"},
+    {"ending in a vertical tab", "v\v"},
     {"holding a line feed", "line\nbreak", true},
     {"holding a carriage return", "cr\rhere", true},
 };

@@ -28,6 +28,7 @@ const Row kRows[] = {
     {"ending in a blank", "trail "},
     {"blanks only", "   "},
     {"led by a tab", "\tTab"},
+    {"ending in a form feed", "f\f"},
     {"holding an equals sign", "a=b"},
     {"shaped as a section", "[Mcs]"},
     {"enclosed in quotes", "\"quoted\""},
