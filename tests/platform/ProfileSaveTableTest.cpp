@@ -63,8 +63,9 @@ TEST(ProfileSaveTable, EveryValueAtItsEndsReadsBackOrIsRefusedKeepingTheFile)
             }
             ASSERT_TRUE(written);
             EXPECT_EQ(std::string(ReadProfileString(ini, "Mcs", key, "(missing)").GetString()), row.value);
-            if (std::string(key) == "FileName2")
+            if (std::string(key) == "FileName2") {
                 EXPECT_EQ(std::string(ReadProfileString(ini, "Mcs", "FileName1", "").GetString()), "/a.g1r");
+            }
             EXPECT_EQ(std::string(ReadProfileString(ini, "Mcs", "FileCnt", "").GetString()), "2");
             EXPECT_EQ(std::string(ReadProfileString(ini, "Other", "Key", "").GetString()), "kept");
         }

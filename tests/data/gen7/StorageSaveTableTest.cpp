@@ -131,8 +131,9 @@ TEST(StorageSaveTable, EveryNameFolderAndSizeReadsBackOrIsRefused)
         ScratchFolder scratch;
         ListPtr list(NewKesmoFlsFile(scratch.File("a.g1s").GetString()));
         ASSERT_NE(list, nullptr);
-        if (row.folder)
+        if (row.folder) {
             ASSERT_EQ(MakeKesmoFlashFolder(list.get(), row.folder, nullptr), 1);
+        }
         const Files before = Contents(list.get());
         const std::string imageBefore = ReadWholeFile(scratch.File("a.g1s").GetString());
         const CString pcFolder = scratch.File("pc/");
