@@ -4,29 +4,12 @@
 #include <QIODevice>
 #include <QString>
 #include <QVariant>
+#include <string>
 
 #include "platform/Paths.h"
+#include "platform/Profile.h"
 
 namespace {
-bool EnclosedInQuotes(const QByteArray& text)
-{
-    return text.size() >= 2 && text.startsWith('"') && text.endsWith('"');
-}
-
-// A value without the blanks round it and then without one pair of enclosing double quotes, as the
-// libraries' reader takes it (platform/Profile.h).
-QByteArray ValueRead(const QByteArray& text)
-{
-    const QByteArray value = text.trimmed();
-    return EnclosedInQuotes(value) ? value.mid(1, value.size() - 2) : value;
-}
-
-// A value that reading would change goes enclosed in double quotes, so that it reads back as it was.
-QByteArray ValueWritten(const QByteArray& value)
-{
-    return value != value.trimmed() || EnclosedInQuotes(value) ? '"' + value + '"' : value;
-}
-
 bool IsUtf8(const QByteArray& bytes)
 {
     return QString::fromUtf8(bytes).toUtf8() == bytes;
@@ -62,8 +45,10 @@ bool ReadPlainLines(QIODevice& device, QSettings::SettingsMap& map)
         if (key.isEmpty())
             continue;
         const QString name = group.isEmpty() ? key : group + '/' + key;
-        if (!map.contains(name))
-            map.insert(name, HeldValue(ValueRead(line.mid(equals + 1))));
+        if (map.contains(name))
+            continue;
+        const std::string value = ProfileValueRead(line.mid(equals + 1).toStdString());
+        map.insert(name, HeldValue(QByteArray::fromStdString(value)));
     }
     return true;
 }
@@ -96,7 +81,7 @@ bool WritePlainLines(QIODevice& device, const QSettings::SettingsMap& map)
             // A line end would end the line inside the value: the file is not written, and stays.
             if (value.contains('\n') || value.contains('\r'))
                 return false;
-            text += key.toUtf8() + '=' + ValueWritten(value) + '\n';
+            text += key.toUtf8() + '=' + QByteArray::fromStdString(ProfileValueText(value.toStdString())) + '\n';
         }
     }
     return device.write(text) == text.size();

@@ -14,6 +14,11 @@ namespace {
 // program's settings store does.
 const char* const kBlanks = " \t\r\n\v\f";
 
+bool IsBlank(char c)
+{
+    return c != '\0' && std::strchr(kBlanks, c) != nullptr;
+}
+
 std::string Trim(const std::string& s)
 {
     std::size_t a = s.find_first_not_of(kBlanks);
@@ -51,33 +56,52 @@ bool IsSection(const std::string& line, std::string& name)
     return true;
 }
 
-bool EnclosedInQuotes(const std::string& text)
-{
-    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
-}
-
-// A value is read without the blanks round it and then without one pair of enclosing double quotes,
-// as settings files have always been read; a value that reading would change is written enclosed
-// in quotes, so that it reads back as it was.
-std::string ValueText(const std::string& value)
-{
-    if (value != Trim(value) || EnclosedInQuotes(value))
-        return '"' + value + '"';
-    return value;
-}
-
 bool IsKey(const std::string& line, std::string& key, std::string& value)
 {
     auto eq = line.find('=');
     if (eq == std::string::npos)
         return false;
     key = Trim(line.substr(0, eq));
-    value = Trim(line.substr(eq + 1));
-    if (EnclosedInQuotes(value))
-        value = value.substr(1, value.size() - 2);
+    value = ProfileValueRead(line.substr(eq + 1));
     return true;
 }
 } // namespace
+
+namespace {
+// Whether a value written as it is would read back otherwise: blanks at either end, or such a value
+// enclosed in quotes. Earlier versions wrote every value as it was and read it without the blanks
+// round it, so a value enclosed in quotes reads as it is unless its quotes hold one that only the
+// quotes can keep: every file those versions wrote reads as it did, save a value quoted round a
+// blank at its inner end.
+bool ValueNeedsQuotes(const std::string& value)
+{
+    std::size_t a = 0, b = value.size();
+    for (;;) {
+        if (a < b && (IsBlank(value[a]) || IsBlank(value[b - 1])))
+            return true;
+        if (b - a < 2 || value[a] != '"' || value[b - 1] != '"')
+            return false;
+        ++a;
+        --b;
+    }
+}
+} // namespace
+
+std::string ProfileValueRead(const std::string& text)
+{
+    const std::string value = Trim(text);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        std::string inner = value.substr(1, value.size() - 2);
+        if (ValueNeedsQuotes(inner))
+            return inner;
+    }
+    return value;
+}
+
+std::string ProfileValueText(const std::string& value)
+{
+    return ValueNeedsQuotes(value) ? '"' + value + '"' : value;
+}
 
 CString ReadProfileString(const char* file, const char* section, const char* key, const char* fallback)
 {
@@ -125,7 +149,7 @@ bool WriteProfileString(const char* file, const char* section, const char* key, 
         if (sectionLine >= 0 && sectionEnd < 0 && keyLine < 0 && IsKey(lines[i], k, v) && SameKey(k, key))
             keyLine = i;
     }
-    std::string entry = std::string(key) + "=" + (value ? ValueText(value) : std::string());
+    std::string entry = std::string(key) + "=" + (value ? ProfileValueText(value) : std::string());
     if (keyLine >= 0) {
         if (value)
             lines[keyLine] = entry;

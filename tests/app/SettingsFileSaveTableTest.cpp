@@ -34,6 +34,9 @@ const Row kRows[] = {
     {"enclosed in quotes", "\"quoted\""},
     {"a lone quote", "\""},
     {"quotes and blanks", " \" x \" "},
+    {"quotes round a blank", "\" x\""},
+    {"two quotes round a blank", "\"\"x \"\""},
+    {"two quotes", "\"\""},
     {"characters beyond ASCII", "/home/u/\xC3\xA9t\xC3\xA9.g1r"},
     {"bytes that are no UTF-8", "/home/u/\xE9t\xE9\xFF.g1r"},
     {"ending in a vertical tab", "v\v"},
@@ -74,6 +77,38 @@ TEST(SettingsFileSaveTable, EveryValueAtItsEndsReadsBackThroughBothReadersOrIsRe
         ASSERT_TRUE(again.Read("Recent File List", "File1", value));
         EXPECT_STREQ(value, "/home/u/old.cat");
         EXPECT_STREQ(ReadProfileString(path, "Link", "COM3", ""), "/dev/ttyUSB1");
+    }
+}
+
+// A settings file as an earlier version wrote it (every value as it was, read without the blanks
+// round it) reads as it always did through the store: a value that happens to start and end with a
+// double quote keeps its quotes, and a path keeps its blanks inside.
+TEST(SettingsFileSaveTable, LinesWrittenBeforeValuesWereQuotedReadAsTheyDid)
+{
+    struct Line {
+        const char* text;
+        const char* read;
+    };
+    const Line lines[] = {
+        {"\"quoted\"", "\"quoted\""},
+        {"\"/home/u/a b.cat\"", "\"/home/u/a b.cat\""},
+        {"  \"x\"  ", "\"x\""},
+        {"\"\"", "\"\""},
+        {"\"", "\""},
+        {"\"a\" \"b\"", "\"a\" \"b\""},
+        {"/home/u/a b/c d.cat", "/home/u/a b/c d.cat"},
+        {"  /p q  ", "/p q"},
+    };
+    ScratchFolder folder;
+    const CString path = folder.File("earlier.ini");
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.text);
+        const std::string text = std::string("[Recent File List]\nFile1=") + line.text + "\n";
+        ASSERT_TRUE(WriteWholeFile(path, text.data(), text.size()));
+        CAppSettingsFile file(path);
+        CString value;
+        ASSERT_TRUE(file.Read("Recent File List", "File1", value));
+        EXPECT_EQ(std::string(value.GetString()), line.read);
     }
 }
 

@@ -34,6 +34,9 @@ const Row kRows[] = {
     {"enclosed in quotes", "\"quoted\""},
     {"a lone quote", "\""},
     {"quotes and blanks", " \" x \" "},
+    {"quotes round a blank", "\" x\""},
+    {"two quotes round a blank", "\"\"x \"\""},
+    {"two quotes", "\"\""},
     {"holding a semicolon", "x;y"},
     {"high characters", "\xE5\xCD\x89\xFF\x7F"},
     {"holding a line feed", "line\nbreak", true},
@@ -69,6 +72,36 @@ TEST(ProfileSaveTable, EveryValueAtItsEndsReadsBackOrIsRefusedKeepingTheFile)
             EXPECT_EQ(std::string(ReadProfileString(ini, "Mcs", "FileCnt", "").GetString()), "2");
             EXPECT_EQ(std::string(ReadProfileString(ini, "Other", "Key", "").GetString()), "kept");
         }
+    }
+}
+
+// Lines as an earlier version wrote them (every value as it was, read without the blanks round it)
+// read as they always were: a value that happens to start and end with a double quote keeps its
+// quotes, and a path keeps its blanks inside.
+TEST(ProfileSaveTable, LinesWrittenBeforeValuesWereQuotedReadAsTheyDid)
+{
+    struct Line {
+        const char* text;
+        const char* read;
+    };
+    const Line lines[] = {
+        {"\"quoted\"", "\"quoted\""},
+        {"\"/home/u/a b.g1r\"", "\"/home/u/a b.g1r\""},
+        {"  \"x\"  ", "\"x\""},
+        {"\"\"", "\"\""},
+        {"\"", "\""},
+        {"\"\"\"", "\"\"\""},
+        {"\"a\" \"b\"", "\"a\" \"b\""},
+        {"/home/u/a b/c d.g1r", "/home/u/a b/c d.g1r"},
+        {"  /p q  ", "/p q"},
+    };
+    ScratchFolder folder;
+    const CString ini = folder.File("earlier.ini");
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.text);
+        const std::string text = std::string("[Mcs]\nFileName1=") + line.text + "\n";
+        ASSERT_TRUE(WriteWholeFile(ini.GetString(), text.data(), text.size()));
+        EXPECT_EQ(std::string(ReadProfileString(ini, "Mcs", "FileName1", "(missing)").GetString()), line.read);
     }
 }
 
