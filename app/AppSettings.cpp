@@ -219,13 +219,20 @@ void CRecentFileList::Read(const ISettingsStore& store)
 
 void CRecentFileList::Write(ISettingsStore& store) const
 {
-    for (int i = 0; i < kSize; ++i) {
+    // A path holding a line end cannot stand in a line of the settings file, which would then not be
+    // written at all: it is left out of the file, and the entries after it move up.
+    int written = 0;
+    for (const CString& name : m_names) {
+        if (name.IsEmpty() || std::strpbrk(name.GetString(), "\r\n"))
+            continue;
+        CString key;
+        key.Format("File%d", ++written);
+        store.Write(kRecentFiles, key, name);
+    }
+    for (int i = written; i < kSize; ++i) {
         CString key;
         key.Format("File%d", i + 1);
-        if (m_names[i].IsEmpty())
-            store.Remove(kRecentFiles, key);
-        else
-            store.Write(kRecentFiles, key, m_names[i]);
+        store.Remove(kRecentFiles, key);
     }
 }
 

@@ -80,7 +80,8 @@ public:
     // Removes the entry equal to `path`, if any.
     void Remove(const CString& path);
     void Read(const ISettingsStore& store);
-    // Writes the entries that are not empty and removes the keys of the empty ones.
+    // Writes the entries that are not empty as "File1" onwards and removes the keys after them; a
+    // path holding a line end, which no line of the file can hold, is left out.
     void Write(ISettingsStore& store) const;
 
 private:

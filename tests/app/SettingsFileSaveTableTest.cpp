@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/AppSettings.h"
 #include "app/AppSettingsFile.h"
 #include "platform/Profile.h"
 #include "tests/support/ScratchFolder.h"
@@ -110,6 +111,39 @@ TEST(SettingsFileSaveTable, LinesWrittenBeforeValuesWereQuotedReadAsTheyDid)
         ASSERT_TRUE(file.Read("Recent File List", "File1", value));
         EXPECT_EQ(std::string(value.GetString()), line.read);
     }
+}
+
+// The settings as the program saves them on leaving, with a recent file whose path holds a line end
+// (a name this system allows): the other settings and recent files are written and read back, and
+// that path, which no line can hold, is left out of the file with the entries after it moving up.
+TEST(SettingsFileSaveTable, ARecentPathNoLineCanHoldLeavesTheOtherSettingsSaved)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("ZQ731.ini");
+    ASSERT_TRUE(WriteWholeFile(path, kOld, sizeof kOld - 1));
+    AppSettings settings;
+    settings.nFontHeight = -21;
+    CRecentFileList recent;
+    recent.Add("/home/u/older.g1m");
+    recent.Add("/home/u/two\nlines.g1m");
+    recent.Add("/home/u/newest.g1m");
+    {
+        CAppSettingsFile file(path);
+        SaveAppSettings(file, settings);
+        recent.Write(file);
+        EXPECT_TRUE(file.Flush());
+    }
+    CAppSettingsFile again(path);
+    AppSettings read;
+    int debugMode = 0;
+    LoadAppSettings(again, read, debugMode);
+    EXPECT_EQ(read.nFontHeight, -21);
+    CRecentFileList back;
+    back.Read(again);
+    EXPECT_STREQ(back[0], "/home/u/newest.g1m");
+    EXPECT_STREQ(back[1], "/home/u/older.g1m");
+    EXPECT_STREQ(back[2], "");
+    EXPECT_STREQ(ReadProfileString(path, "Link", "COM3", ""), "/dev/ttyUSB1");
 }
 
 } // namespace settings_file_save_table_test
