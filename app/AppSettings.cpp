@@ -219,13 +219,20 @@ void CRecentFileList::Read(const ISettingsStore& store)
 
 void CRecentFileList::Write(ISettingsStore& store) const
 {
-    for (int i = 0; i < kSize; ++i) {
+    // A path holding a line end cannot stand in a line of the settings file, which would then not be
+    // written at all: it is left out of the file, and the entries after it move up.
+    int written = 0;
+    for (const CString& name : m_names) {
+        if (name.IsEmpty() || std::strpbrk(name.GetString(), "\r\n"))
+            continue;
+        CString key;
+        key.Format("File%d", ++written);
+        store.Write(kRecentFiles, key, name);
+    }
+    for (int i = written; i < kSize; ++i) {
         CString key;
         key.Format("File%d", i + 1);
-        if (m_names[i].IsEmpty())
-            store.Remove(kRecentFiles, key);
-        else
-            store.Write(kRecentFiles, key, m_names[i]);
+        store.Remove(kRecentFiles, key);
     }
 }
 
@@ -254,6 +261,13 @@ std::vector<CString> ReadImageFileList(const char* iniPath, int kind)
 
 bool WriteImageFileList(const char* iniPath, int kind, const std::vector<CString>& paths)
 {
+    // A list the reader would not give back whole is refused before anything is written: one
+    // longer than the reader takes, or a path that no line can hold.
+    if (paths.size() > std::size_t(kMaxImageFiles))
+        return false;
+    for (const CString& path : paths)
+        if (std::strpbrk(path.GetString(), "\r\n"))
+            return false;
     const char* section = ImageFileListSection(kind);
     bool written = WriteProfileString(iniPath, section, "FileCnt", Number(long(paths.size())));
     for (std::size_t i = 0; i < paths.size() && written; ++i) {

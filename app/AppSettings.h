@@ -80,7 +80,8 @@ public:
     // Removes the entry equal to `path`, if any.
     void Remove(const CString& path);
     void Read(const ISettingsStore& store);
-    // Writes the entries that are not empty and removes the keys of the empty ones.
+    // Writes the entries that are not empty as "File1" onwards and removes the keys after them; a
+    // path holding a line end, which no line of the file can hold, is left out.
     void Write(ISettingsStore& store) const;
 
 private:
@@ -93,5 +94,7 @@ const char* ImageFileListSection(int kind);
 // The paths listed in `iniPath` for `kind`: "FileName1" to "FileName<FileCnt>", passing over values
 // that are missing or "FALSE"; no paths when "FileCnt" is missing or "FALSE".
 std::vector<CString> ReadImageFileList(const char* iniPath, int kind);
-// Writes `paths` as "FileCnt" and "FileName1" onwards; false when the file could not be written.
+// Writes `paths` as "FileCnt" and "FileName1" onwards; false when the file could not be written, and
+// false before anything is written for a list that would not read back whole (more paths than a
+// list is read with, or a path holding a line end).
 bool WriteImageFileList(const char* iniPath, int kind, const std::vector<CString>& paths);

@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,12 +10,21 @@
 #include "platform/FileReplace.h"
 
 namespace {
+// What reading takes off the ends of a line, a name and a value: the blanks of the C locale, as the
+// program's settings store does.
+const char* const kBlanks = " \t\r\n\v\f";
+
+bool IsBlank(char c)
+{
+    return c != '\0' && std::strchr(kBlanks, c) != nullptr;
+}
+
 std::string Trim(const std::string& s)
 {
-    std::size_t a = s.find_first_not_of(" \t\r\n");
+    std::size_t a = s.find_first_not_of(kBlanks);
     if (a == std::string::npos)
         return std::string();
-    std::size_t b = s.find_last_not_of(" \t\r\n");
+    std::size_t b = s.find_last_not_of(kBlanks);
     return s.substr(a, b - a + 1);
 }
 
@@ -52,10 +62,46 @@ bool IsKey(const std::string& line, std::string& key, std::string& value)
     if (eq == std::string::npos)
         return false;
     key = Trim(line.substr(0, eq));
-    value = Trim(line.substr(eq + 1));
+    value = ProfileValueRead(line.substr(eq + 1));
     return true;
 }
 } // namespace
+
+namespace {
+// Whether a value written as it is would read back otherwise: blanks at either end, or such a value
+// enclosed in quotes. Earlier versions wrote every value as it was and read it without the blanks
+// round it, so a value enclosed in quotes reads as it is unless its quotes hold one that only the
+// quotes can keep: every file those versions wrote reads as it did, save a value quoted round a
+// blank at its inner end.
+bool ValueNeedsQuotes(const std::string& value)
+{
+    std::size_t a = 0, b = value.size();
+    for (;;) {
+        if (a < b && (IsBlank(value[a]) || IsBlank(value[b - 1])))
+            return true;
+        if (b - a < 2 || value[a] != '"' || value[b - 1] != '"')
+            return false;
+        ++a;
+        --b;
+    }
+}
+} // namespace
+
+std::string ProfileValueRead(const std::string& text)
+{
+    const std::string value = Trim(text);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        std::string inner = value.substr(1, value.size() - 2);
+        if (ValueNeedsQuotes(inner))
+            return inner;
+    }
+    return value;
+}
+
+std::string ProfileValueText(const std::string& value)
+{
+    return ValueNeedsQuotes(value) ? '"' + value + '"' : value;
+}
 
 CString ReadProfileString(const char* file, const char* section, const char* key, const char* fallback)
 {
@@ -86,6 +132,9 @@ bool WriteProfileString(const char* file, const char* section, const char* key, 
 {
     if (!file || !section || !key)
         return false;
+    // A line end would end the line inside the value: no line holds such a value.
+    if (value && std::strpbrk(value, "\r\n"))
+        return false;
     std::vector<std::string> lines = ReadLines(file);
     std::string name, k, v;
     int sectionLine = -1, keyLine = -1, sectionEnd = -1;
@@ -100,7 +149,7 @@ bool WriteProfileString(const char* file, const char* section, const char* key, 
         if (sectionLine >= 0 && sectionEnd < 0 && keyLine < 0 && IsKey(lines[i], k, v) && SameKey(k, key))
             keyLine = i;
     }
-    std::string entry = std::string(key) + "=" + (value ? value : "");
+    std::string entry = std::string(key) + "=" + (value ? ProfileValueText(value) : std::string());
     if (keyLine >= 0) {
         if (value)
             lines[keyLine] = entry;

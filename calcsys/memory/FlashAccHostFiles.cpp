@@ -45,6 +45,11 @@ std::string JoinPath(const std::string& directory, const char* name)
 
 } // namespace
 
+bool CFlashAccHw517::ExportsName(const char* name)
+{
+    return name != nullptr && IsSafeComponent(name, kPathSize);
+}
+
 int CFlashAccHw517::McsIntoFlsExport(tagFLASHFINDINFO* info, const char* folder, const char* directory, int& ask)
 {
     if (info == nullptr || directory == nullptr || *directory == '\0')

@@ -85,6 +85,9 @@ public:
     // Whether it can hold a folder of this name (empty: the root): up to eight characters, no space
     // and no backslash.
     static bool HoldsFolderName(const char* folder);
+    // Whether a storage name can be written back as a PC file or folder name by McsIntoFlsExport:
+    // not empty, not "." or "..", no separator and no control byte (below 0x20, and 0x7F).
+    static bool ExportsName(const char* name);
     // Whether the open image can take a file of this name into this folder: both names it can hold,
     // and no folder stands where the file would go.
     int CanTakeFile(const char* folder, const char* name);

@@ -247,6 +247,22 @@ CObListEx* NewKesmoFlsFile(const char* path)
     return LoadKesmoFlsFile(path, nullptr);
 }
 
+namespace {
+// Why a PC file read for import cannot become a storage file that reads back and exports again as it
+// was, or null when it can: the storage file system keeps no file without data and no name it cannot
+// hold, and the export writes no PC file under a name with a control character.
+const char* ImportRefusal(const tagFLASHFINDINFO& info)
+{
+    if (info.size == 0)
+        return "the storage image keeps no file without data";
+    if (!CFlashAccHw517::HoldsFileName(info.name))
+        return "its name is not one the storage image holds (1 to 12 characters without spaces or backslashes)";
+    if (!CFlashAccHw517::ExportsName(info.name))
+        return "its name holds a control character, under which it could not be exported again";
+    return nullptr;
+}
+} // namespace
+
 int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target, std::string* reason)
 {
     InitPcLinkError();
@@ -274,6 +290,12 @@ int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target, s
         } else {
             why = "the file could not be read";
         }
+        std::free(info.data);
+        image->QuitFile();
+        return 0;
+    }
+    if (const char* refusal = ImportRefusal(info)) {
+        why = refusal;
         std::free(info.data);
         image->QuitFile();
         return 0;

@@ -1,6 +1,6 @@
 // Settings files ("[section]" and "key=value" lines): any file read for a value and a number, then
-// a value written into it. A plain value (no line break, no blanks at its ends) under a plain
-// section and key reads back as written; a removed key reads as missing.
+// a value written into it. A value without a line end under a plain section and key reads back as
+// written (blanks at its ends and enclosing quotes too); a value with one is refused.
 #include <cstring>
 #include <string>
 
@@ -42,12 +42,15 @@ KES_FUZZ_TARGET(SettingsFile)
     ReadProfileString(path, section.c_str(), key.c_str(), "fallback");
     ReadProfileInt(path, section.c_str(), key.c_str(), -7);
 
-    if (!WriteProfileString(path, section.c_str(), key.c_str(), remove ? nullptr : value.c_str()))
+    const bool lineEnd = value.find_first_of("\r\n") != std::string::npos;
+    if (!WriteProfileString(path, section.c_str(), key.c_str(), remove ? nullptr : value.c_str())) {
+        KES_FUZZ_CHECK(!remove && lineEnd);
         return 0;
+    }
     // A key that begins with '[' can make "key=value" look like a section line.
     const bool plainName = Plain(section) && Plain(key) && key.find('=') == std::string::npos &&
                            !section.empty() && section.front() != '[' && (key.empty() || key.front() != '[');
-    if (!plainName || !Plain(value))
+    if (!plainName || lineEnd)
         return 0;
     const CString read = ReadProfileString(path, section.c_str(), key.c_str(), "\x01missing");
     if (remove)

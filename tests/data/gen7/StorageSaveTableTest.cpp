@@ -1,0 +1,177 @@
+// The save table of storage images: PC files whose names, folders and sizes sit at their empty,
+// odd and limit values, imported into an image, the image saved over a file that was there and
+// loaded back, and every file exported to the PC again. What the image takes reads back byte for
+// byte under the name it was given (its extension in small letters, as the calculator keeps it);
+// what it cannot hold, or could not export again, is refused with its reason before anything is
+// written, and the image stays as it was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "data/KesObjList.h"
+#include "data/ObListEx.h"
+#include "data/gen7/FlsImageFiles.h"
+#include "data/gen7/Kes7Fls.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
+
+namespace storage_save_table_test {
+
+namespace {
+
+using Files = std::map<std::string, std::string>; // "folder/name" or "name" -> contents
+
+struct ListDeleter {
+    void operator()(CObList* list) const { DestroyKesObjList(list); }
+};
+using ListPtr = std::unique_ptr<CObListEx, ListDeleter>;
+
+CKes7Fls* Entry(CObList* list, const char* groupName)
+{
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* entry = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetNext(pos)));
+        if (entry && entry->GetGroupName() == groupName)
+            return entry;
+    }
+    return nullptr;
+}
+
+// Every file the entries list, with its contents read through the entries.
+Files Contents(CObList* list)
+{
+    Files files;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* entry = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetNext(pos)));
+        if (!entry)
+            continue;
+        for (int i = 0; i < entry->GetItemCount(); ++i) {
+            int length = 0;
+            BYTE* packet = entry->GetItem(i, length);
+            const CString folder = CKes7Fls::PacketFolder(packet);
+            const std::string key = (folder.IsEmpty() ? std::string() : std::string(folder.GetString()) + "/") +
+                                    CKes7Fls::PacketFile(packet).GetString();
+            int owned = 0;
+            int size = 0;
+            BYTE* data = entry->GetRecord(i, size, &owned);
+            files[key] = data ? std::string(reinterpret_cast<char*>(data), std::size_t(size)) : std::string("<unread>");
+            if (owned)
+                CKesmoObject::FreeBuffer(data);
+        }
+    }
+    return files;
+}
+
+// `n` bytes of every value, never repeating within 251 bytes.
+std::string Pattern(std::size_t n)
+{
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(i % 251 * 97 % 256);
+    return bytes;
+}
+
+struct Row {
+    const char* what;
+    std::string pcName;   // the PC file imported
+    std::string contents;
+    const char* folder;   // the storage folder it goes into (null: the root)
+    std::string stored;   // its name in the image and as exported; empty: refused
+    const char* reason = ""; // why it is refused
+};
+
+const char* const kNameNotHeld = "its name is not one the storage image holds";
+const char* const kNameNotExported = "its name holds a control character";
+const char* const kNoData = "the storage image keeps no file without data";
+
+std::vector<Row> Rows()
+{
+    return {
+        // Names.
+        {"name of one letter", "a", "x", nullptr, "a"},
+        {"name and extension", "a.txt", "x", nullptr, "a.txt"},
+        {"extension in capitals kept in small letters", "NOTE.TXT", "x", nullptr, "NOTE.txt"},
+        {"name of twelve characters", "abcdefgh.txt", "x", nullptr, "abcdefgh.txt"},
+        {"name of twelve characters without a dot", "abcdefghijkl", "x", nullptr, "abcdefghijkl"},
+        {"name of thirteen characters", "abcdefghi.txt", "x", nullptr, "", kNameNotHeld},
+        {"name with a blank", "a b.txt", "x", nullptr, "", kNameNotHeld},
+        {"name led by a blank", " ab.txt", "x", nullptr, "", kNameNotHeld},
+        {"name ending in a blank", "ab.txt ", "x", nullptr, "", kNameNotHeld},
+        {"name of marks", "~!#$%&.()", "x", nullptr, "~!#$%&.()"},
+        {"name of high characters", "\xE5\xCD\x89.g1m", "x", nullptr, "\xE5\xCD\x89.g1m"},
+        {"name with a delete byte", "a\x7F.txt", "x", nullptr, "", kNameNotExported},
+        {"name with a control byte", "a\x01.txt", "x", nullptr, "", kNameNotExported},
+        // Sizes.
+        // The storage file system keeps no file without data (a receive skips one).
+        {"file of no bytes", "empty.bin", "", nullptr, "", kNoData},
+        {"file of one byte", "one.bin", std::string(1, '\0'), nullptr, "one.bin"},
+        {"file of an odd size", "odd.bin", Pattern(3), nullptr, "odd.bin"},
+        {"file of bytes 0x00, 0x7F, 0x80 and 0xFF", "ends.bin", std::string("\x00\x7F\x80\xFF", 4), nullptr,
+         "ends.bin"},
+        {"file of a sector and one byte", "sector.bin", Pattern(65537), nullptr, "sector.bin"},
+        {"file of 300000 bytes", "large.bin", Pattern(300000), nullptr, "large.bin"},
+        // Folders.
+        {"file in a folder of one letter", "f.txt", "in F", "F", "F/f.txt"},
+        {"file in a folder of eight letters", "f.txt", "in FOLDER08", "FOLDER08", "FOLDER08/f.txt"},
+    };
+}
+
+} // namespace
+
+// Each row imported into a new image (into its folder when it has one), the image saved over a file
+// that was there, loaded back and exported: the file reads back whole under its stored name at
+// every step, or the import is refused with its reason and nothing is added.
+TEST(StorageSaveTable, EveryNameFolderAndSizeReadsBackOrIsRefused)
+{
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(row.what);
+        ScratchFolder scratch;
+        ListPtr list(NewKesmoFlsFile(scratch.File("a.g1s").GetString()));
+        ASSERT_NE(list, nullptr);
+        if (row.folder) {
+            ASSERT_EQ(MakeKesmoFlashFolder(list.get(), row.folder, nullptr), 1);
+        }
+        const Files before = Contents(list.get());
+        const std::string imageBefore = ReadWholeFile(scratch.File("a.g1s").GetString());
+        const CString pcFolder = scratch.File("pc/");
+        ASSERT_EQ(mkdir(pcFolder.GetString(), 0700), 0);
+        const CString pcPath = pcFolder + row.pcName.c_str();
+        ASSERT_TRUE(WriteWholeFile(pcPath.GetString(), row.contents.data(), row.contents.size()));
+        std::string reason;
+        const int imported = LoadKesmoMcsIntoFls(pcPath.GetString(), list.get(),
+                                                 row.folder ? Entry(list.get(), row.folder) : nullptr, &reason);
+        TestUi().VerifyAndClear();
+        if (row.stored.empty()) {
+            EXPECT_EQ(imported, 0);
+            EXPECT_NE(reason.find(row.reason), std::string::npos) << reason;
+            EXPECT_EQ(Contents(list.get()), before);
+            EXPECT_TRUE(ReadWholeFile(scratch.File("a.g1s").GetString()) == imageBefore) << "the image changed";
+            continue;
+        }
+        ASSERT_EQ(imported, 1) << reason;
+        Files expected = before;
+        expected[row.stored] = row.contents;
+        EXPECT_EQ(Contents(list.get()), expected);
+
+        const CString saved = scratch.File("saved.g1s");
+        ASSERT_TRUE(WriteWholeFile(saved.GetString(), "the file that was there", 23));
+        ASSERT_EQ(SaveKesmoFlsFile(saved.GetString(), list.get()), 1);
+        ListPtr loaded(LoadKesmoFlsFile(saved.GetString(), nullptr));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(Contents(loaded.get()), expected);
+
+        const CString out = scratch.File("out/");
+        ASSERT_EQ(mkdir(out.GetString(), 0700), 0);
+        ASSERT_EQ(SaveKesmoMcsIntoFls(out.GetString(), loaded.get()), 1);
+        struct stat info {};
+        const CString exported = out + row.stored.c_str();
+        ASSERT_EQ(stat(exported.GetString(), &info), 0) << "not exported as " << row.stored;
+        EXPECT_TRUE(ReadWholeFile(exported.GetString()) == row.contents) << "exported bytes differ";
+        TestUi().VerifyAndClear();
+    }
+}
+
+} // namespace storage_save_table_test
