@@ -5,6 +5,7 @@
 #include "../VectorFile.h"
 #include "calcsys/numbers/CellDigits.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/linalg/ExactInteger.h"
 #include "calcsys/numbers/linalg/ExactSum.h"
@@ -107,7 +108,7 @@ std::string Cell(const VectorLine& l)
     return "value";
 }
 
-std::string Run(int op, const VectorLine& l)
+std::string RunLine(int op, const VectorLine& l)
 {
     switch (op) {
     case 0:
@@ -142,7 +143,7 @@ std::string Run(int op, const VectorLine& l)
 TEST(ExactIntegerTest, StepsAndRoundingMatchTheModel)
 {
     ReplayVectorFile(NumberVectorPath("linalg/exact_integer_vectors.txt"),
-                     {"add", "sub", "mul", "muls", "shift", "divs", "cmp", "ratio", "cell"}, Run);
+                     {"add", "sub", "mul", "muls", "shift", "divs", "cmp", "ratio", "cell"}, RunLine);
 }
 
 // An overflowed value stays marked through every later step, and no rounding is made of it.
@@ -190,24 +191,24 @@ TEST(ExactIntegerTest, ExactSumsPastTheCapacityAreErrors)
     EXPECT_EQ(wide_real::Exponent(sum), 1000);
 }
 
-// 999 points spread over the whole range of the numbers, each cell of 15 digits, with weights of
-// the same range: the largest sums the exact fit of order 4 forms, all within the capacity.
+// 999 points spread over the whole range of the numbers, x at five scales from 1E-99 to 9.99E99
+// (cells of 15 digits), y and the weights at both ends: the exact fit of order 4 forms values of
+// 5,900 digits (656 limbs), within the capacity.
 TEST(ExactIntegerTest, TheFitsLargestSumsFitTheCapacity)
 {
-    const char* extremes[] = {"9.99999999999999E99", "-9.99999999999997E99", "1.00000000000001E-99",
-                              "-1.23456789012345E-99", "5.55555555555555E50", "7.77777777777777E-50"};
+    const char* scales[] = {"9.99999999999999E99", "5.55555555555555E50", "3.33333333333333E0",
+                            "7.77777777777777E-50", "1.00000000000001E-99"};
     std::vector<oneside_bcd> xs, ys, ws;
     for (int i = 0; i < 999; ++i) {
-        xs.push_back(CellOf(extremes[i % 6]));
-        ys.push_back(CellOf(extremes[(i / 6) % 6]));
-        ws.push_back(CellOf(i % 2 == 0 ? "9.99999999999999E99" : "1.00000000000001E-99"));
+        oneside_bcd x = CellOf(scales[i % 5]), negated{};
+        xs.push_back((i / 5) % 2 == 0 ? x : *RealNegate(&x, &negated));
+        ys.push_back(CellOf(i % 7 != 0 ? "9.99999999999999E99" : "1.00000000000001E-99"));
+        ws.push_back(CellOf(i < 998 ? "9.99999999999999E99" : "1.00000000000001E-99"));
     }
     oneside_bcd out[5]{}, mse{}, r2{};
-    const ExactFit fit = ExactPolynomialFit(xs.data(), ys.data(), ws.data(), 999, 4, out);
-    EXPECT_NE(fit, ExactFit::kTooLarge);
-    EXPECT_NE(fit, ExactFit::kSingular);
-    EXPECT_EQ(ExactPolynomialFitStats(xs.data(), ys.data(), ws.data(), 999, 4, &mse, &r2), ExactFit::kDone);
-    EXPECT_EQ(ValueErrorCode(&r2), 0u);
+    EXPECT_EQ(ExactPolynomialFit(xs.data(), ys.data(), ws.data(), 999, 4, out), ExactFit::kDone);
+    ASSERT_EQ(ExactPolynomialFitStats(xs.data(), ys.data(), ws.data(), 999, 4, &mse, &r2), ExactFit::kDone);
+    EXPECT_EQ(ValueErrorCode(&r2), 0u); // the MSe, of y^2 about 1E200, is beyond the numbers
 }
 
 // The fit keeps its last system for the r^2 and MSe of the same lists: a system of other lists,
