@@ -111,8 +111,26 @@ struct Quotient {
 };
 
 // False where the shifted dividend or divisor would pass the capacity.
+// The same for a denominator of 1: the numerator's own leading digits, with no division.
+void LeadingDigits(const Integer& numerator, Quotient* out)
+{
+    const int shift = kQuotientDigits + 1 - numerator.DecimalDigits();
+    Integer top = numerator;
+    if (shift < 0) out->rest = DropDigits(&top, -shift);
+    std::uint64_t q = 0;
+    for (int i = top.size; i-- > 0;) q = q * kLimbBase + top.limb[i]; // below 10^18: two limbs
+    if (shift > 0) q *= PowerOfTen(shift);
+    out->q = q;
+    out->first = DigitsOf(q) - 1 - shift;
+}
+
 bool LeadingQuotient(const Integer& numerator, const Integer& denominator, Quotient* out)
 {
+    if (denominator.size == 1 && denominator.limb[0] == 1) {
+        *out = Quotient();
+        LeadingDigits(numerator, out);
+        return true;
+    }
     // numerator x 10^shift has kQuotientDigits digits more than the denominator, so the quotient has
     // kQuotientDigits or one more (below 10^18); for a negative shift the digits cut off change
     // none of the quotient's: floor(a / (b 10^m)) = floor(floor(a / 10^m) / b).

@@ -63,6 +63,18 @@ private:
     bool any_ = false;
 };
 
+// The power of ten of a term's product's last digit, and whether the product is 0.
+void PowerOf(const Term& term, int* power, bool* zero)
+{
+    *power = 0;
+    *zero = term.coefficient == 0;
+    for (const WideReal& f : term.factors) {
+        const Factor read = Read(f);
+        *power += read.power;
+        *zero = *zero || read.digits == 0;
+    }
+}
+
 // A term's coefficient times its factors, and the power of ten of the product's last digit.
 Integer Product(const Term& term, int* power, bool* zero)
 {
@@ -83,7 +95,7 @@ Sum Summed(std::initializer_list<Term> terms)
     int power = 0;
     bool zero = false;
     for (const Term& t : terms) {
-        Product(t, &power, &zero);
+        PowerOf(t, &power, &zero);
         sum.Note(power, zero);
     }
     for (const Term& t : terms) {

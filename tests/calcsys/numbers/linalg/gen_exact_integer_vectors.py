@@ -150,6 +150,8 @@ def ratio_lines():
         d = drawn(2000, signed=True) or 1
         p = rng.randint(-300, 300)
         out.append(ratio_line(n, d, p, rng.choice(["cut", "half"])))
+    for _ in range(60):  # integers (a denominator of 1), as the exact sums round them
+        out.append(ratio_line(drawn(3000), 1, rng.randint(-300, 300), rng.choice(["cut", "half"])))
     for _ in range(60):  # exact ties and carries: N = (15 digits + a 16th of 5 or 4..6) x D
         d = drawn(300, signed=False) or 1
         head = rng.choice([10 ** 15 - 1, rng.randrange(10 ** 14, 10 ** 15)])
