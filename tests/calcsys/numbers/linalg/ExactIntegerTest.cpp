@@ -47,7 +47,8 @@ std::string Text(const Integer& a)
 {
     if (a.overflow) return "overflow";
     if (a.size == 0) return "0";
-    std::string out = (a.negative ? "-" : "") + std::to_string(a.limb[a.size - 1]);
+    std::string out(a.negative ? 1 : 0, '-');
+    out += std::to_string(a.limb[a.size - 1]);
     for (int i = a.size - 1; i-- > 0;) {
         const std::string limb = std::to_string(a.limb[i]);
         out += std::string(9 - limb.size(), '0') + limb;
@@ -128,12 +129,20 @@ std::string RunLine(int op, const VectorLine& l)
     case 5: {
         Integer a = Parse(l.t[1]);
         const std::uint32_t rest = exact_integer::DivideSmall(&a, static_cast<std::uint32_t>(Number(l.t[2])));
-        return Compare(std::string(l.t[4]) + " " + std::string(l.t[5]), Text(a) + " " + std::to_string(rest), l);
+        std::string expected(l.t[4]), got = Text(a);
+        expected += ' ';
+        expected += l.t[5];
+        got += ' ';
+        got += std::to_string(rest);
+        return Compare(expected, got, l);
     }
     case 7: {
         const std::size_t arrow = l.t[5] == "->" ? 6 : 0;
         std::string expected(l.t[arrow]);
-        for (std::size_t k = arrow + 1; k < l.count; ++k) expected += " " + std::string(l.t[k]);
+        for (std::size_t k = arrow + 1; k < l.count; ++k) {
+            expected += ' ';
+            expected += l.t[k];
+        }
         return Compare(expected, Ratio(l), l);
     }
     default: return Compare(l.t[5], Cell(l), l);
