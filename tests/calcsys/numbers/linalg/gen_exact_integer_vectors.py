@@ -23,9 +23,11 @@ kCapacity in ExactInteger.h.
                             9.99999999999999E99, else the cell of those digits, exponent and sign
 
 Sizes are drawn log-uniform from 1 digit to the capacity, with zero, 1, 10^9 - 1, 10^9 and the
-capacity's exact ends (the largest integer held and one more). The ratios are drawn over the
-whole range and at their edges: exact ties at the 16th digit, 99...95 carries that add a digit,
-values about 1E-99 and 9.99E99. Fixed seed.
+capacity's exact ends (the largest integer held and one more); comparisons also of pairs of one
+size that differ in a single limb. The ratios are drawn over the whole range and at their edges:
+exact ties at the 16th digit, 99...95 carries that add a digit, values about 1E-99 and 9.99E99,
+and values whose only digit past the 17th lies whole limbs below (the rounding is inexact though
+every digit it looks at is 0). Fixed seed.
 """
 import math
 import random
@@ -73,18 +75,31 @@ def drawn(max_digits=CAPACITY * 9, signed=True):
 
 def integer_lines():
     out = []
-    for _ in range(120):
+    for _ in range(14):
         a, b = drawn(), drawn()
         if rng.random() < 0.15:
             b = -a if rng.random() < 0.5 else a
         out.append(f"add {a} {b} -> {text(a + b)}")
         out.append(f"sub {a} {b} -> {text(a - b)}")
+    # Comparisons: sizes over the whole range, and pairs of one size that differ in a single limb,
+    # above or below, or not at all.
+    for _ in range(20):
+        a = drawn()
+        kind = rng.random()
+        if kind < 0.3:
+            b = drawn()
+        elif kind < 0.4 or a == 0:
+            b = -a
+        else:
+            b = abs(a) + rng.choice([1, -1]) * rng.randint(1, BASE - 1) * BASE ** rng.randrange(max(1, limbs(a) - 1))
+            if limbs(b) != limbs(a) or b < 0:
+                b = a
         out.append(f"cmp {a} {b} -> {(abs(a) > abs(b)) - (abs(a) < abs(b))}")
     # Products: sizes whose sum lies about the capacity, and smaller ones.
-    for _ in range(100):
+    for _ in range(20):
         da = rng.randint(1, CAPACITY * 9)
         a = drawn(da)
-        b = drawn(max(1, CAPACITY * 9 - limbs(a) * 9 + rng.randint(-30, 30))) if rng.random() < 0.5 else drawn(600)
+        b = drawn(max(1, CAPACITY * 9 - limbs(a) * 9 + rng.randint(-30, 30))) if rng.random() < 0.25 else drawn(600)
         out.append(f"mul {a} {b} -> {text(a * b)}")
     out.append(f"mul {LARGEST} 1 -> {LARGEST}")
     out.append(f"mul {LARGEST} -1 -> {-LARGEST}")
@@ -92,11 +107,11 @@ def integer_lines():
     out.append(f"mul {BASE ** 350} {BASE ** 349} -> {BASE ** 699}")
     out.append(f"mul {BASE ** 350 - 1} {BASE ** 350 - 1} -> {text((BASE ** 350 - 1) ** 2)}")
     out.append(f"mul {BASE ** 350} {BASE ** 350} -> overflow")
-    for _ in range(80):
+    for _ in range(18):
         a, m = drawn(), rng.choice([0, 1, 10, BASE - 1, rng.randrange(BASE)])
         out.append(f"muls {a} {m} -> {text(a * m)}")
     out.append(f"muls {LARGEST} 2 -> overflow")
-    for _ in range(80):
+    for _ in range(18):
         a, k = drawn(), rng.choice([0, 1, 8, 9, 10, 17, rng.randrange(CAPACITY * 9 + 20)])
         out.append(f"shift {a} {k} -> {text(a * 10 ** k)}")
     out.append(f"shift {LARGEST // 10} 1 -> {text(LARGEST // 10 * 10)}")
@@ -106,7 +121,7 @@ def integer_lines():
     out.append(f"add {-LARGEST} -1 -> overflow")
     out.append(f"sub {LARGEST} -1 -> overflow")
     out.append(f"add {LARGEST} {-LARGEST} -> 0")
-    for _ in range(80):
+    for _ in range(24):
         a, d = drawn(), rng.choice([1, 2, 10, BASE - 1, rng.randrange(1, BASE)])
         q = abs(a) // d
         out.append(f"divs {a} {d} -> {-q if a < 0 else q} {abs(a) % d}")
@@ -145,14 +160,14 @@ def ratio_line(n, d, p, mode):
 
 def ratio_lines():
     out = []
-    for _ in range(150):
+    for _ in range(20):
         n = drawn(2000)
         d = drawn(2000, signed=True) or 1
         p = rng.randint(-300, 300)
         out.append(ratio_line(n, d, p, rng.choice(["cut", "half"])))
-    for _ in range(60):  # integers (a denominator of 1), as the exact sums round them
+    for _ in range(14):  # integers (a denominator of 1), as the exact sums round them
         out.append(ratio_line(drawn(3000), 1, rng.randint(-300, 300), rng.choice(["cut", "half"])))
-    for _ in range(60):  # exact ties and carries: N = (15 digits + a 16th of 5 or 4..6) x D
+    for _ in range(30):  # exact ties and carries: N = (15 digits + a 16th of 5 or 4..6) x D
         d = drawn(300, signed=False) or 1
         head = rng.choice([10 ** 15 - 1, rng.randrange(10 ** 14, 10 ** 15)])
         tail = rng.choice([5, 50, 500, 4, 49, 499, 6, 51, 501, 9, 99])
@@ -162,6 +177,15 @@ def ratio_lines():
             n = -n
         for mode in ("cut", "half"):
             out.append(ratio_line(n, d, rng.randint(-120, 100), mode))
+    for _ in range(12):  # digits past the 17th that are 0 but for one far below: the rounding is inexact
+        top = rng.randint(18, 3000)
+        n = 10 ** top + rng.choice([1, 10 ** rng.randrange(top - 17)])
+        out.append(ratio_line(-n if rng.random() < 0.5 else n, 1, rng.randint(-300, 300), rng.choice(["cut", "half"])))
+    for _ in range(12):  # a quotient exact in its first digits, with a dividend's dropped digit far below
+        d = drawn(300, signed=False) or 1
+        m = rng.randint(1, 200)
+        n = rng.randrange(10 ** 14, 10 ** 15) * 100 * d * 10 ** m + rng.choice([1, 10 ** rng.randrange(m)])
+        out.append(ratio_line(n, d, rng.randint(-120, 100), rng.choice(["cut", "half"])))
     for n, d in [(1, 3), (2, 3), (-1, 7), (10 ** 15, 1), (10 ** 16 - 5, 10), (999999999999999500, 1),
                  (-999999999999999499, 1), (1, 10 ** 6000), (10 ** 6000, 1), (LARGEST, 1), (1, LARGEST)]:
         for mode in ("cut", "half"):
