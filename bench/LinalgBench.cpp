@@ -1,6 +1,8 @@
 // Times the determinant, the inverse and the linear solver of 10 x 10 and
 // 50 x 50 real matrices against Eigen's PartialPivLU on Boost's 16-digit
-// decimal floats, and the sort of 999 keys with five companion lists against
+// decimal floats, the real roots of 100 cubics with three real roots (ours
+// decided and polished with exact sums) against the trigonometric closed form
+// on those floats, and the sort of 999 keys with five companion lists against
 // an index std::sort on decimal128 keys that then moves the six arrays. Speed
 // only: the results differ by design (fifteen digits and noise cleaning
 // against sixteen digits; the partition's own order of equal keys).
@@ -10,6 +12,8 @@
 #include "ReferenceDecimal.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include <Eigen/Dense>
+#include <boost/math/constants/constants.hpp>
 #include <boost/multiprecision/eigen.hpp>
 
 #define KES_BENCH_MAIN_MEMORY 1
@@ -30,6 +35,7 @@
 #include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/numbers/linalg/ListSort.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
+#include "calcsys/numbers/linalg/PolynomialRoots.h"
 
 namespace {
 
@@ -97,6 +103,58 @@ void Reference(benchmark::State& state, int n, Work work)
     }
 }
 
+// ---- cubic roots: x^3 + A x^2 + B x + C of three real roots with six digits, the coefficients
+// written to 15 digits
+constexpr int kCubics = 100;
+
+std::vector<std::vector<std::string>> Cubics()
+{
+    const std::vector<std::string> roots = Texts(3 * kCubics, 77);
+    std::vector<std::vector<std::string>> out;
+    for (int k = 0; k < kCubics; ++k) {
+        const long double r1 = std::stold(roots[3 * k]), r2 = std::stold(roots[3 * k + 1]),
+                          r3 = std::stold(roots[3 * k + 2]);
+        std::vector<std::string> coefficients;
+        for (const long double c : {-(r1 + r2 + r3), r1 * r2 + r1 * r3 + r2 * r3, -r1 * r2 * r3}) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%.14Le", c);
+            coefficients.push_back(text);
+        }
+        out.push_back(coefficients);
+    }
+    return out;
+}
+
+void OursCubicRoots(benchmark::State& state)
+{
+    std::vector<complex_bcd> lists;
+    for (const std::vector<std::string>& c : Cubics()) lists.push_back(HeapArray(c, 3, 0));
+    for (auto _ : state) {
+        for (const complex_bcd& list : lists) {
+            complex_bcd slots[3] = {};
+            std::uint8_t flag = 0;
+            benchmark::DoNotOptimize(CubicRoots(RefCellHandle(&list.re), slots, &flag));
+            benchmark::DoNotOptimize(slots);
+        }
+    }
+    for (const complex_bcd& list : lists) ValueReleaseTemp(&list);
+}
+
+// The three real roots by the trigonometric form: x = m cos(t - 2 pi k / 3) - A / 3.
+void ReferenceCubicRoots(benchmark::State& state)
+{
+    std::vector<std::vector<Dec16>> cubics;
+    for (const std::vector<std::string>& c : Cubics()) cubics.push_back({Dec16(c[0]), Dec16(c[1]), Dec16(c[2])});
+    const Dec16 third = Dec16(1) / 3, turn = boost::math::constants::two_pi<Dec16>() / 3;
+    for (auto _ : state) {
+        for (const std::vector<Dec16>& c : cubics) {
+            const Dec16 a = c[0], p = c[1] - a * a * third, q = 2 * a * a * a / 27 - a * c[1] * third + c[2];
+            const Dec16 m = 2 * sqrt(-p * third), t = acos(3 * q / (p * m)) * third;
+            for (int k = 0; k < 3; ++k) benchmark::DoNotOptimize(Dec16(m * cos(t - k * turn) - a * third));
+        }
+    }
+}
+
 // ---- sorts: the key list and five companions
 void OursSort(benchmark::State& state)
 {
@@ -155,6 +213,8 @@ BENCHMARK_CAPTURE(Ours, solve10, 10, kSolve)->Name("ours/solve 10");
 BENCHMARK_CAPTURE(Reference, solve10, 10, kSolve)->Name("reference/solve 10");
 BENCHMARK_CAPTURE(Ours, solve50, 50, kSolve)->Name("ours/solve 50");
 BENCHMARK_CAPTURE(Reference, solve50, 50, kSolve)->Name("reference/solve 50");
+BENCHMARK(OursCubicRoots)->Name("ours/cubic roots 100");
+BENCHMARK(ReferenceCubicRoots)->Name("reference/cubic roots 100");
 BENCHMARK(OursSort)->Name("ours/sort 999x6");
 BENCHMARK(ReferenceSort)->Name("reference/sort 999x6");
 
@@ -162,6 +222,6 @@ int main(int argc, char** argv)
 {
     HandleHeapInit();
     return RunWithRatios(argc, argv, "linalg",
-                         {"det 10", "det 50", "inv 10", "inv 50", "solve 10", "solve 50", "sort 999x6"},
+                         {"det 10", "det 50", "inv 10", "inv 50", "solve 10", "solve 50", "cubic roots 100", "sort 999x6"},
                          "reference", kReferenceDecimalNote);
 }

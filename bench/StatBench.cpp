@@ -3,8 +3,8 @@
 // 999 values with frequencies (mean, variance, sample variance, median and the
 // quartiles as medians of the halves by std::nth_element, on the data repeated
 // by their frequencies), the linear fit over 999 points (the means,
-// covariance and correlation coefficient), the quartic fit over 999 points
-// (Eigen's LDLT of the normal equations) and the Householder factorisation
+// covariance and correlation coefficient), the quadratic, cubic and quartic fits
+// over 999 points (Eigen's LDLT of the normal equations) and the Householder factorisation
 // and solve of a 200 x 6 matrix (Eigen's HouseholderQR), and the two-factor
 // analysis of variance of a balanced 4 x 5 layout with 3 values a cell and
 // of an unbalanced 3 x 3 layout of 200 values (Eigen's HouseholderQR solving
@@ -224,27 +224,27 @@ void ReferenceLinear(benchmark::State& state, bool integers)
     }
 }
 
-// ---- quartic fit
-void OursQuartic(benchmark::State& state, bool integers)
+// ---- polynomial fits of orders 2 to 4 (the exact fit of the normal equations)
+void OursPolynomial(benchmark::State& state, int order, bool integers)
 {
     const complex_bcd x = HeapList(Data(kPoints, 21, integers)), y = HeapList(Data(kPoints, 22, integers));
     for (auto _ : state) {
         complex_bcd r;
-        benchmark::DoNotOptimize(PolynomialRegression(&x, &y, nullptr, 4, &r));
+        benchmark::DoNotOptimize(PolynomialRegression(&x, &y, nullptr, order, &r));
         ValueReleaseTemp(&r);
     }
     ValueReleaseTemp(&x);
     ValueReleaseTemp(&y);
 }
 
-void ReferenceQuartic(benchmark::State& state, bool integers)
+void ReferencePolynomial(benchmark::State& state, int order, bool integers)
 {
     const std::vector<Dec16> x = Decimals(Data(kPoints, 21, integers)), y = Decimals(Data(kPoints, 22, integers));
     for (auto _ : state) {
-        DecMatrix v(kPoints, 5), b(kPoints, 1);
+        DecMatrix v(kPoints, order + 1), b(kPoints, 1);
         for (int i = 0; i < kPoints; ++i) {
             Dec16 p = 1;
-            for (int j = 4; j >= 0; --j) {
+            for (int j = order; j >= 0; --j) {
                 v(i, j) = p;
                 p *= x[i];
             }
@@ -640,10 +640,18 @@ BENCHMARK_CAPTURE(OursLinear, six, false)->Name("ours/linear 999");
 BENCHMARK_CAPTURE(ReferenceLinear, six, false)->Name("reference/linear 999");
 BENCHMARK_CAPTURE(OursLinear, int, true)->Name("ours/linear 999 int");
 BENCHMARK_CAPTURE(ReferenceLinear, int, true)->Name("reference/linear 999 int");
-BENCHMARK_CAPTURE(OursQuartic, six, false)->Name("ours/quartic 999");
-BENCHMARK_CAPTURE(ReferenceQuartic, six, false)->Name("reference/quartic 999");
-BENCHMARK_CAPTURE(OursQuartic, int, true)->Name("ours/quartic 999 int");
-BENCHMARK_CAPTURE(ReferenceQuartic, int, true)->Name("reference/quartic 999 int");
+BENCHMARK_CAPTURE(OursPolynomial, quadratic, 2, false)->Name("ours/quadratic 999");
+BENCHMARK_CAPTURE(ReferencePolynomial, quadratic, 2, false)->Name("reference/quadratic 999");
+BENCHMARK_CAPTURE(OursPolynomial, quadratic_int, 2, true)->Name("ours/quadratic 999 int");
+BENCHMARK_CAPTURE(ReferencePolynomial, quadratic_int, 2, true)->Name("reference/quadratic 999 int");
+BENCHMARK_CAPTURE(OursPolynomial, cubic, 3, false)->Name("ours/cubic 999");
+BENCHMARK_CAPTURE(ReferencePolynomial, cubic, 3, false)->Name("reference/cubic 999");
+BENCHMARK_CAPTURE(OursPolynomial, cubic_int, 3, true)->Name("ours/cubic 999 int");
+BENCHMARK_CAPTURE(ReferencePolynomial, cubic_int, 3, true)->Name("reference/cubic 999 int");
+BENCHMARK_CAPTURE(OursPolynomial, quartic, 4, false)->Name("ours/quartic 999");
+BENCHMARK_CAPTURE(ReferencePolynomial, quartic, 4, false)->Name("reference/quartic 999");
+BENCHMARK_CAPTURE(OursPolynomial, quartic_int, 4, true)->Name("ours/quartic 999 int");
+BENCHMARK_CAPTURE(ReferencePolynomial, quartic_int, 4, true)->Name("reference/quartic 999 int");
 BENCHMARK_CAPTURE(OursHouseholder, six, false)->Name("ours/qr 200x6");
 BENCHMARK_CAPTURE(ReferenceHouseholder, six, false)->Name("reference/qr 200x6");
 BENCHMARK_CAPTURE(OursHouseholder, int, true)->Name("ours/qr 200x6 int");
@@ -663,7 +671,8 @@ int main(int argc, char** argv)
 {
     HandleHeapInit();
     return RunWithRatios(argc, argv, "stat",
-                         {"1var 999", "1var 999 int", "linear 999", "linear 999 int", "quartic 999", "quartic 999 int",
+                         {"1var 999", "1var 999 int", "linear 999", "linear 999 int", "quadratic 999",
+                          "quadratic 999 int", "cubic 999", "cubic 999 int", "quartic 999", "quartic 999 int",
                           "qr 200x6", "qr 200x6 int", "anova 4x5x3", "anova 3x3 200", "sin 60", "logistic 60",
                           "histogram 999x50", "box outliers 999", "npplot 999"},
                          "reference", kReferenceDecimalNote);

@@ -3,8 +3,8 @@
 # work (ours against decimal128, with the time ratio per operation), the expression evaluator and
 # the spreadsheet's recalculation (ours against muParser, likewise), the integral and Solve( (ours
 # against Boost.Math, likewise, with the evaluations of each), the probability distributions (ours
-# against Boost.Math's distributions), determinant, inverse, linear systems and the sort with
-# companion lists
+# against Boost.Math's distributions), determinant, inverse, linear systems, the real roots of
+# cubics and the sort with companion lists
 # (ours against Eigen on 16-digit decimals and against decimal128, likewise), the token code
 # converters (bytes of input per second), a link waiting on a silent calculator (the share of a
 # core it uses, its wake-ups per second), a graph drawing against the evaluations of its points

@@ -5,7 +5,8 @@
 // far larger than they are (y = x^3 at x = 1001 ... 1006 gave 1.01 for a
 // constant of 0). Every cell is a decimal of 15 digits, so the data times a
 // power of ten are integers and the normal equations integer sums: their
-// solution by Cramer's rule in integers of any size is the exact fit, which
+// solution by Cramer's rule in exact integers (ExactInteger.h, whose capacity
+// holds every value a fit of up to 999 points forms) is the exact fit, which
 // is then rounded once to 15 digits.
 #pragma once
 
@@ -17,9 +18,10 @@ enum class ExactFit : std::uint8_t {
     kDone,      // the coefficients are written
     kSingular,  // the normal equations have no single solution (Ma ERROR)
     kOutside,   // a coefficient is beyond the numbers (Ma ERROR)
-    kNotTried,  // an element is an error value (the 15-digit path reports it)
+    kNotTried,  // an element is an error value, or the order is not 1 to 4 (the 15-digit path reports it)
     kErrorElement, // a cell's digits are no number (Ma ERROR)
     kBreak,     // Break was pressed
+    kTooLarge,  // a sum passed the exact integers' capacity (Ma ERROR; never for up to 999 points)
 };
 
 // xs, ys and (or null) ws: n plain real cells each. The p + 1 coefficients of

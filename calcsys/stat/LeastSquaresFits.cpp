@@ -235,6 +235,7 @@ int ExactRegression(const complex_bcd* x, const complex_bcd* y, const complex_bc
     case ExactFit::kBreak: return EvalErrBreak(result);
     case ExactFit::kSingular:
     case ExactFit::kErrorElement:
+    case ExactFit::kTooLarge:
     case ExactFit::kOutside: return EvalErrMath(result);
     case ExactFit::kDone: break;
     }

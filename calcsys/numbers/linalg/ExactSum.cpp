@@ -4,9 +4,10 @@
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/numbers/linalg/ExactInteger.h"
 
 #include <algorithm>
-#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,146 +16,129 @@ namespace exact_sum {
 
 namespace {
 
+using exact_integer::Integer;
+
 constexpr int kDigits = 15;
 
-// A signed integer in decimal digits (the lowest first) times 10^power.
-struct Decimal {
-    std::vector<int> digits;
+// A factor's 15 digits as an integer and the power of ten of its last digit.
+struct Factor {
+    std::uint64_t digits = 0;
     int power = 0;
     bool negative = false;
 };
 
-// The cell's 15 digits as an integer and the power of ten of its last digit.
-Decimal Read(const WideReal& a)
+Factor Read(const WideReal& a)
 {
     const CellDigits cell = DecimalDigitsOf(a.m);
-    Decimal r;
-    for (int k = kDigits - 1; k >= 0; --k) r.digits.push_back(cell.digit[k]);
+    Factor r;
+    for (const int d : cell.digit) r.digits = r.digits * 10 + static_cast<std::uint64_t>(d);
     r.power = cell.exponent + a.e - (kDigits - 1);
     r.negative = cell.negative;
     return r;
 }
 
-Decimal Times(const Decimal& a, const Decimal& b)
-{
-    Decimal r;
-    r.digits.assign(a.digits.size() + b.digits.size() + 1, 0);
-    for (std::size_t i = 0; i < a.digits.size(); ++i) {
-        int carry = 0;
-        for (std::size_t j = 0; j < b.digits.size(); ++j) {
-            const int v = r.digits[i + j] + a.digits[i] * b.digits[j] + carry;
-            r.digits[i + j] = v % 10;
-            carry = v / 10;
-        }
-        for (std::size_t k = i + b.digits.size(); carry != 0; ++k) {
-            const int v = r.digits[k] + carry;
-            r.digits[k] = v % 10;
-            carry = v / 10;
-        }
+// The exact sum of products, each added at its own power of ten: the powers are known before the
+// products are formed, so each is shifted to the lowest of them and added as it comes.
+class Sum {
+public:
+    // Over two passes: first every product's power (Note), then every product (Add).
+    void Note(int power, bool zero)
+    {
+        if (zero) return;
+        lowest_ = any_ ? std::min(lowest_, power) : power;
+        any_ = true;
     }
-    r.power = a.power + b.power;
-    r.negative = a.negative != b.negative;
-    return r;
-}
+    void Add(Integer product, int power)
+    {
+        if (product.IsZero()) return;
+        exact_integer::ShiftTen(&product, power - lowest_);
+        exact_integer::Add(&total_, product);
+    }
+    const Integer& Total() const { return total_; }
+    int Power() const { return lowest_; }
 
-Decimal Product(const Term& term)
-{
-    Decimal r;
-    r.digits = {std::abs(term.coefficient) % 10, std::abs(term.coefficient) / 10 % 10, std::abs(term.coefficient) / 100};
-    r.negative = term.coefficient < 0;
-    for (const WideReal& f : term.factors) r = Times(r, Read(f));
-    return r;
-}
-
-// The exact sum in decimal digits, the lowest first, each 0 .. 9, times 10^power; the carry left
-// over the top is -1 for a negative sum (its digits are then those of 10^length + the sum) and 0
-// otherwise.
-struct Total {
-    std::vector<long long> digits;
-    int power = 0;
-    long long carry = 0;
+private:
+    Integer total_;
+    int lowest_ = 0;
+    bool any_ = false;
 };
 
-Total Summed(const std::vector<Decimal>& products)
+// The power of ten of a term's product's last digit, and whether the product is 0.
+void PowerOf(const Term& term, int* power, bool* zero)
 {
-    if (products.empty()) return {{0}, 0, 0};
-    int lowest = products.front().power;
-    std::size_t length = 0;
-    for (const Decimal& p : products) lowest = std::min(lowest, p.power);
-    for (const Decimal& p : products)
-        length = std::max(length, p.digits.size() + static_cast<std::size_t>(p.power - lowest));
-    // Signed digit sums, then carried with floor division: a negative total leaves a negative carry.
-    std::vector<long long> sum(length + 2, 0);
-    for (const Decimal& p : products)
-        for (std::size_t i = 0; i < p.digits.size(); ++i)
-            sum[i + static_cast<std::size_t>(p.power - lowest)] += p.negative ? -p.digits[i] : p.digits[i];
-    long long carry = 0;
-    for (long long& digit : sum) {
-        const long long v = digit + carry;
-        carry = v >= 0 ? v / 10 : -((-v + 9) / 10);
-        digit = v - carry * 10;
+    *power = 0;
+    *zero = term.coefficient == 0;
+    for (const WideReal& f : term.factors) {
+        const Factor read = Read(f);
+        *power += read.power;
+        *zero = *zero || read.digits == 0;
     }
-    return {sum, lowest, carry};
 }
 
-// |sum| of a negative total: 10^length less the digits.
-std::vector<long long> Size(const Total& t)
+// A term's coefficient times its factors, and the power of ten of the product's last digit.
+Integer Product(const Term& term, int* power, bool* zero)
 {
-    if (t.carry == 0) return t.digits;
-    std::vector<long long> size(t.digits.size(), 0);
-    long long borrow = 0;
-    for (std::size_t i = 0; i < t.digits.size(); ++i) {
-        long long v = -t.digits[i] - borrow;
-        borrow = v < 0 ? 1 : 0;
-        size[i] = v + borrow * 10;
+    Integer r = Integer::Of(static_cast<std::uint64_t>(std::abs(term.coefficient)), term.coefficient < 0);
+    *power = 0;
+    for (const WideReal& f : term.factors) {
+        const Factor read = Read(f);
+        exact_integer::Multiply(r, Integer::Of(read.digits, read.negative), &r);
+        *power += read.power;
     }
-    return size;
+    *zero = r.IsZero();
+    return r;
 }
 
-std::vector<Decimal> Products(std::initializer_list<Term> terms)
+Sum Summed(std::initializer_list<Term> terms)
 {
-    std::vector<Decimal> products;
-    for (const Term& t : terms) products.push_back(Product(t));
-    return products;
+    Sum sum;
+    int power = 0;
+    bool zero = false;
+    for (const Term& t : terms) {
+        PowerOf(t, &power, &zero);
+        sum.Note(power, zero);
+    }
+    for (const Term& t : terms) {
+        const Integer product = Product(t, &power, &zero);
+        sum.Add(product, power);
+    }
+    return sum;
 }
 
-// The total's first digits, the first of them at 10^(top + power), the lowest first.
-int TopDigit(const std::vector<long long>& size)
+WideReal MathError()
 {
-    int top = static_cast<int>(size.size()) - 1;
-    while (top >= 0 && size[static_cast<std::size_t>(top)] == 0) --top;
-    return top;
+    oneside_bcd error{};
+    return wide_real::Of(*MakeErrorValue(kErrMath, &error));
 }
 
-WideReal FromDigits(const std::string& digits, bool negative, int exponent)
+// The rounded sum with an exponent of its own; Ma ERROR where the sum passed the capacity.
+WideReal Rounded(const Sum& sum, exact_integer::Rounding rounding, bool* inexact)
 {
+    exact_integer::Rounded r;
+    if (!exact_integer::RoundInteger(sum.Total(), sum.Power(), rounding, &r)) return MathError();
+    if (inexact != nullptr) *inexact = r.inexact;
+    if (r.digits == 0) return wide_real::Int(0);
+    const std::string digits = std::to_string(r.digits);
+    const std::string text = std::string(r.negative ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1);
     oneside_bcd cell{};
     RealZero(&cell);
-    const std::string text = std::string(negative ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + "0";
     TextToValue(text.c_str(), &cell);
-    return wide_real::Scale(wide_real::Of(cell), exponent);
+    return wide_real::Scale(wide_real::Of(cell), r.exponent);
 }
 
 } // namespace
 
 int Sign(std::initializer_list<Term> terms)
 {
-    const Total t = Summed(Products(terms));
-    if (t.carry != 0) return -1;
-    for (long long d : t.digits)
-        if (d != 0) return 1;
-    return 0;
+    const Sum sum = Summed(terms);
+    if (sum.Total().overflow) return kTooWide;
+    if (sum.Total().IsZero()) return 0;
+    return sum.Total().negative ? -1 : 1;
 }
 
 WideReal Value(std::initializer_list<Term> terms)
 {
-    const Total t = Summed(Products(terms));
-    const std::vector<long long> size = Size(t);
-    const int top = TopDigit(size);
-    if (top < 0) return wide_real::Int(0);
-    std::string digits;
-    for (int k = top; k >= 0 && k > top - kDigits; --k) digits += static_cast<char>('0' + size[static_cast<std::size_t>(k)]);
-    return FromDigits(digits, t.carry != 0, top + t.power);
+    return Rounded(Summed(terms), exact_integer::Rounding::kCut, nullptr);
 }
 
 WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideReal>& fs, bool* inexact)
@@ -162,33 +146,28 @@ WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideRe
     *inexact = false;
     // A cell whose nibbles are no digits is an error element, not a number of digits 10 to 15.
     const auto unsound = [](const WideReal& a) { return !DecimalDigitsOf(a.m).sound; };
-    if (std::any_of(xs.begin(), xs.end(), unsound) || std::any_of(fs.begin(), fs.end(), unsound)) {
-        oneside_bcd error{};
-        return wide_real::Of(*MakeErrorValue(kErrMath, &error));
+    if (std::any_of(xs.begin(), xs.end(), unsound) || std::any_of(fs.begin(), fs.end(), unsound)) return MathError();
+    const auto product = [&](std::size_t k, int* power) {
+        const Factor x = Read(xs[k]);
+        Integer r = Integer::Of(x.digits, x.negative);
+        *power = x.power;
+        if (fs.empty()) return r;
+        const Factor f = Read(fs[k]);
+        exact_integer::Multiply(r, Integer::Of(f.digits, f.negative), &r);
+        *power += f.power;
+        return r;
+    };
+    Sum sum;
+    int power = 0;
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        const bool zero = product(k, &power).IsZero();
+        sum.Note(power, zero);
     }
-    std::vector<Decimal> products;
-    for (std::size_t k = 0; k < xs.size(); ++k)
-        products.push_back(fs.empty() ? Read(xs[k]) : Times(Read(xs[k]), Read(fs[k])));
-    const Total t = Summed(products);
-    const std::vector<long long> size = Size(t);
-    int top = TopDigit(size);
-    if (top < 0) return wide_real::Int(0);
-    std::string digits;
-    for (int k = top; k > top - kDigits; --k) digits += static_cast<char>('0' + (k >= 0 ? size[static_cast<std::size_t>(k)] : 0));
-    for (int k = top - kDigits; k >= 0 && !*inexact; --k) *inexact = size[static_cast<std::size_t>(k)] != 0;
-    if (top - kDigits >= 0 && size[static_cast<std::size_t>(top - kDigits)] >= 5) {
-        int k = kDigits - 1;
-        while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') digits[static_cast<std::size_t>(k--)] = '0';
-        if (k >= 0) {
-            ++digits[static_cast<std::size_t>(k)];
-        } else {
-            // Every digit carried: the sum rounds up to the next power of ten.
-            digits.assign(kDigits, '0');
-            digits[0] = '1';
-            ++top;
-        }
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        const Integer p = product(k, &power);
+        sum.Add(p, power);
     }
-    return FromDigits(digits, t.carry != 0, top + t.power);
+    return Rounded(sum, exact_integer::Rounding::kHalfAway, inexact);
 }
 
 } // namespace exact_sum

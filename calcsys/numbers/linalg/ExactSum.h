@@ -1,6 +1,7 @@
 // The exact sign of a sum of products of reals, for the decisions that must
 // not hang on rounding: whether a discriminant is exactly 0. Each factor's
-// 15 digits are taken as they are and multiplied out in full, so a sum that
+// 15 digits are taken as they are and multiplied out in full (in the exact
+// integers of ExactInteger.h), so a sum that
 // cancels to 0 only after its products were rounded is told from one that is
 // 0 to every digit.
 #pragma once
@@ -18,13 +19,19 @@ struct Term {
     std::initializer_list<WideReal> factors;
 };
 
-// -1, 0 or 1 by the sign of the exact sum of the terms.
+// Sign's answer where the terms' powers of ten lie so far apart that their exact sum passes the
+// exact integers' capacity (ExactInteger.h): never for factors that are value cells.
+constexpr int kTooWide = 2;
+
+// -1, 0 or 1 by the sign of the exact sum of the terms; kTooWide past the capacity.
 int Sign(std::initializer_list<Term> terms);
-// The exact sum to its first 15 digits (cut, not rounded), with an exponent of its own.
+// The exact sum to its first 15 digits (cut, not rounded), with an exponent of its own; Ma ERROR
+// past the capacity.
 WideReal Value(std::initializer_list<Term> terms);
 // The exact sum of xs[k] x fs[k] (of the xs alone where fs is empty), rounded to 15 digits (half
 // away from zero), with an exponent of its own; inexact tells whether digits were rounded away.
-// No error values among them; Ma ERROR for a cell whose digit nibbles are no digits.
+// No error values among them; Ma ERROR for a cell whose digit nibbles are no digits, and past the
+// capacity.
 WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideReal>& fs, bool* inexact);
 
 } // namespace exact_sum
