@@ -254,6 +254,10 @@ int CheckImagePath(const char* path, int kind)
 {
     if (!path || !*path || std::strlen(path) > std::size_t(MAX_IMAGE_PATH))
         return -1;
+    // The list of open images is kept one path a settings line: a path holding a line end could
+    // not be read back at the next start.
+    if (std::strpbrk(path, "\r\n"))
+        return -3;
     const std::string name = FileNameOf(path).str();
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || CString(name.substr(dot)).CompareNoCase(KindExtension(kind)) != 0)

@@ -179,7 +179,8 @@ bool SamePath(const char* a, const char* b);
 // The extension of a memory kind (".g1r" or ".g1s").
 const char* KindExtension(int kind);
 // The image path check: 0 valid, -1 a bad name (empty, too long, or a file name the name check
-// refuses), -2 an extension other than the kind's (compared ignoring case).
+// refuses), -2 an extension other than the kind's (compared ignoring case), -3 a path holding a
+// line end, which the list of open images could not keep.
 int CheckImagePath(const char* path, int kind);
 // Whether an image file name (without folder and extension) is acceptable.
 bool CheckImageName(const char* name);

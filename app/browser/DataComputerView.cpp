@@ -31,10 +31,14 @@ CObList* NewImageFile(int kind, const char* path)
     return kind == MEMORY_MAIN ? static_cast<CObList*>(NewKesmoMcsFile(path)) : NewKesmoFlsFile(path);
 }
 
-// The extension check's message (path check -2) or the name's (-1).
-void ShowPathCheckMessage(int check, const CString& name)
+// The extension check's message (path check -2), the name's (-1), or for a path holding a line
+// end (-3) the name message on the whole path, since the fault may lie in a folder's name.
+void ShowPathCheckMessage(int check, const CString& name, const CString& path)
 {
-    ErrorMessage(check == -2 ? IDS_INVALID_EXTENSION : IDS_NAMED_FILE_INVALID, name.GetString());
+    if (check == -3)
+        ErrorMessage(IDS_NAMED_FILE_INVALID, path.GetString());
+    else
+        ErrorMessage(check == -2 ? IDS_INVALID_EXTENSION : IDS_NAMED_FILE_INVALID, name.GetString());
 }
 } // namespace
 
@@ -171,7 +175,7 @@ bool CDataComputerView::OpenChosenImage(const CString& path)
         return false;
     }
     if (const int check = CheckImagePath(path, kind); check != 0) {
-        ShowPathCheckMessage(check, name);
+        ShowPathCheckMessage(check, name, path);
         return false;
     }
     BrowserWaitCursor wait;
@@ -230,7 +234,7 @@ void CDataComputerView::OpenFromOutside(const CString& path)
         return;
     }
     if (const int check = CheckImagePath(path, kind); check != 0) {
-        ShowPathCheckMessage(check, name);
+        ShowPathCheckMessage(check, name, path);
         return;
     }
     BrowserWaitCursor wait;
@@ -264,7 +268,7 @@ void CDataComputerView::OnAddNewImage()
             return;
         }
         if (const int check = CheckImagePath(path, kind); check != 0) {
-            ShowPathCheckMessage(check, file);
+            ShowPathCheckMessage(check, file, path);
             continue;
         }
         if (IsRegularFile(path) && InformationMessage(MB_YESNO, IDS_FILE_EXISTS_REPLACE, file.GetString()) != IDYES)

@@ -329,6 +329,9 @@ TEST(BrowserPaths, PathAndNameChecks)
         {deepButValid, 1, 0},
         {longPath, 1, -1},
         {"/data/" + longName + ".g1s", 2, 0},
+        {"/da\nta/Default.g1r", 1, -3},
+        {"/data\r/Default.g1s", 2, -3},
+        {"/data/Def\nault.g1r", 1, -3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckImagePath(c.path.c_str(), c.kind), c.result) << c.path.substr(0, 60);

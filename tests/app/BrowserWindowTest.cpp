@@ -139,6 +139,33 @@ TEST(BrowserWindow, ListedImagesOpenInOrderAndAMissingOneDropsOut)
     }
 }
 
+TEST(BrowserWindow, AnImageWhosePathHoldsALineEndIsRefusedAndTheOthersAreListedAtExit)
+{
+    BrowserWindows w;
+    const CString kept = w.folder.File("Kept.g1r");
+    MakeMainImage(kept, {"ONE"});
+    w.dialogs.answers.push_back(kept);
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_OPEN));
+    BrowserWindows::Flush();
+
+    // Linux lets a folder's name hold a line end; the list of open images, one path a settings
+    // line, could not give such a path back at the next start.
+    const CString folder = w.folder.File("odd\nfolder");
+    ASSERT_TRUE(std::filesystem::create_directory(folder.GetString()));
+    const CString lined = folder + "/Lined.g1r";
+    MakeMainImage(lined, {"TWO"});
+    w.dialogs.answers.push_back(lined);
+    w.ui.ExpectMessage();
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_OPEN));
+    BrowserWindows::Flush();
+    ASSERT_EQ(w.ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(w.ui.MessageTexts()[0].str(), "'" + lined.str() + "'\nThis file name is invalid.");
+    EXPECT_EQ(BrowserWindows::Children(w.Pc()), (std::vector<std::string>{"Default", "Kept"}));
+
+    w.Stop();
+    EXPECT_EQ(IniList(1), (std::vector<std::string>{w.Data("Default.g1r").str(), kept.str()}));
+}
+
 namespace {
 // A stand-in data object: a collection of named children or an object with listed items.
 class FakeObject : public CKesmoObject {
