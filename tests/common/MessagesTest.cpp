@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
@@ -77,6 +78,33 @@ TEST(LinkErrorWord, MemoryFullShowsOncePerCall)
     EXPECT_EQ(DispPcLinkError(), 1);
     EXPECT_EQ(TestUi().MessageTexts().size(), 2u);
     EXPECT_EQ(GetPcLinkError(), 2u);
+}
+
+TEST(LinkErrorWord, MemoryFullNamesTheItemsNotTakenOfThisOperation)
+{
+    // The box names the first item noted and how many were; the next operation starts without notes.
+    struct Case {
+        std::vector<const char*> notes;
+        const char* shown;
+    } cases[] = {
+        {{}, "Memory Full Error"},
+        {{"DIR/a.txt"}, "Memory Full Error\nNot taken, for want of room: DIR/a.txt"},
+        {{"ROOT.bin", "DIR/b.txt", "DIR/c.txt"}, "Memory Full Error\nNot taken, for want of room: 3 items, the first ROOT.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        InitPcLinkError();
+        for (const char* name : c.notes)
+            NoteNotTaken(name);
+        SetPcLinkError(PCLINK_MEMORY_FULL);
+        const std::size_t before = TestUi().Prompts().size();
+        TestUi().ExpectMessage(IDOK);
+        EXPECT_EQ(DispPcLinkError(), 1);
+        ASSERT_EQ(TestUi().Prompts().size(), before + 1);
+        EXPECT_EQ(TestUi().Prompts().back().text, CString(c.shown));
+    }
+    ResetPcLinkError();
+    EXPECT_EQ(NotTakenText(), CString());
 }
 
 TEST(LinkErrorWord, ApplicationErrorOnlyWhenNoErrorSaidWhy)
