@@ -1,9 +1,11 @@
 #include "data/gen4/Kes4Function.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "data/DataSinks.h"
+#include "data/RecordDataFrame.h"
 #include "data/gen4/Kes4Collection.h"
 
 IMPLEMENT_DYNCREATE(CKes4Function, CKesmoObject4)
@@ -25,6 +27,28 @@ const Line kLines[] = {
     {"Option3", kFunctionOptionOffset + 2 * kFunctionOptionLength, kFunctionOptionLength, Line::Codes, false},
 };
 constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
+// A graph function may have no name and no mark: their lines are written with no value, which
+// then leaves the fill.
+const Line kGraphLines[] = {
+    {"Capacity", kFunctionCapacityOffset, 4, Line::Number, true},
+    {"Function Name", kNameOffset, kFunctionNameLength, Line::Codes, false},
+    {"Mark", kFunctionMarkOffset, 1, Line::Codes, false},
+    {"Group Name", kGroupOffset, kGroupLength, Line::Codes, false},
+    {"Option1", kFunctionOptionOffset, kFunctionOptionLength, Line::Codes, false},
+    {"Option2", kFunctionOptionOffset + kFunctionOptionLength, kFunctionOptionLength, Line::Codes, false},
+    {"Option3", kFunctionOptionOffset + 2 * kFunctionOptionLength, kFunctionOptionLength, Line::Codes, false},
+};
+static_assert(sizeof kGraphLines == sizeof kLines);
+
+bool IsGraphFunctionHeader(const BYTE* header)
+{
+    return std::memcmp(header + kDataTypeOffset, "GF", 2) == 0;
+}
+
+bool IsAllFill(const BYTE* bytes, int count)
+{
+    return std::all_of(bytes, bytes + count, [](BYTE b) { return b == 0xFF; });
+}
 } // namespace
 
 CKesmoObject* CKes4Function::ConstructObject()
@@ -67,6 +91,19 @@ int CKes4Function::CheckItemSize(int item)
     return CheckCodeRecordSize(item, kFunctionCapacityOffset);
 }
 
+int CKes4Function::HasHoldableName(int item)
+{
+    const BYTE* header = GetHeader(item);
+    if (!header)
+        return 0;
+    const bool unnamedAllowed = IsGraphFunctionHeader(header);
+    const auto holds = [&](int offset, int count) {
+        return IsHoldableNameText(HeaderText(item, offset, count)) ||
+               (unnamedAllowed && IsAllFill(header + offset, count));
+    };
+    return holds(kNameOffset, kFunctionNameLength) && holds(kFunctionMarkOffset, 1) ? 1 : 0;
+}
+
 int CKes4Function::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int length)
 {
     if (!stored || length == 0)
@@ -98,6 +135,9 @@ int CKes4Function::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned
 {
     if (length < unsigned(kHeaderLength))
         return 0;
+    // A graph function's mark line without a value leaves the fill.
+    if (IsGraphFunctionHeader(header))
+        return ReadHeaderLines(file, header, kGraphLines, kLineCount);
     // The mark is exactly one byte: 0 when its value gives no code.
     const BYTE fill = header[kFunctionMarkOffset];
     header[kFunctionMarkOffset] = 0;

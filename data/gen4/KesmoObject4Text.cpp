@@ -8,6 +8,7 @@
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/LinkOpen.h"
+#include "data/RecordFileMessages.h"
 #include "data/gen4/KesmoObject4.h"
 
 using namespace gen4;
@@ -95,12 +96,35 @@ int CKesmoObject4::CheckCodeRecordSize(int item, int capacityOffset)
     return CKesmoObject4::CheckItemSize(item);
 }
 
+namespace {
+// Whether the text form gives the record back: it writes the codes up to the end byte 0xFF, and
+// the reader ends them with that byte, filling a record longer than the text with a line end and
+// zeros. So only a record whose one 0xFF is its last byte comes back as it was; any byte after the
+// end byte, or a record without one, would be lost.
+bool TextKeepsCodeRecord(const BYTE* record, int length)
+{
+    return length > 0 && std::find(record, record + length, BYTE(0xFF)) == record + length - 1;
+}
+} // namespace
+
 int CKesmoObject4::WriteCodeRecord(CKesmoTextFile* file, int item)
 {
     int length = 0;
     const BYTE* record = GetItemRecord(item, length);
     if (!record)
         return 0;
+    if (!TextKeepsCodeRecord(record, length)) {
+        // Refused rather than saved short: the file that was there stays, and the user hears which
+        // item and why.
+        const CString name = GetDataName(item);
+        CString reason;
+        reason.Format("%s \"%s\" holds bytes after its end mark that a text file cannot keep; a record file (.kes) "
+                      "keeps them.",
+                      GetGroupName().GetString(),
+                      CodesToEscapedText(reinterpret_cast<const BYTE*>(name.GetString()), name.GetLength(), 4).GetString());
+        ShowCatalogFileSaveFailed(file->GetName(), reason.GetString());
+        return 0;
+    }
     return file->WriteLine(CodesToEscapedText(record, length, 4));
 }
 
