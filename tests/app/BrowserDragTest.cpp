@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/browser/BrowserRules.h"
+#include "app/browser/ConnectedBrowserRules.h"
 #include "app/catalog/CatalogDrag.h"
 #include "app/text/TextDoc.h"
 #include "app/text/TextView.h"
@@ -350,8 +351,9 @@ TEST(BrowserDrag, ADropIntoAFullImageKeepsTheDropListAndTheTreeState)
 TEST(BrowserDrag, AFullImageNamesTheFilesNotTakenOnce)
 {
     // A holds DIR with two files of 5000 bytes; B has room for about 1000 bytes more. Whether by a
-    // drop or by Copy and Paste, the one box says memory full and which files are missing.
-    enum class How { Drop, Paste };
+    // drop, by Copy and Paste or by the calculator's Transfer all (its storage as A's), the one box
+    // says memory full and which files are missing.
+    enum class How { Drop, Paste, TransferAll };
     struct Case {
         const char* what;
         const char* file; // the file of A's folder DIR, or null for the folder
@@ -364,6 +366,8 @@ TEST(BrowserDrag, AFullImageNamesTheFilesNotTakenOnce)
         {"paste the folder", nullptr, How::Paste,
          "Memory Full Error\nNot taken, for want of room: 2 items, the first DIR/a.txt"},
         {"paste one file", "b.txt", How::Paste, "Memory Full Error\nNot taken, for want of room: DIR/b.txt"},
+        {"transfer all", nullptr, How::TransferAll,
+         "Memory Full Error\nNot taken, for want of room: 2 items, the first DIR/a.txt"},
     };
     // One program for all cases: a failure leaves both images as they were.
     CString a, b;
@@ -390,11 +394,22 @@ TEST(BrowserDrag, AFullImageNamesTheFilesNotTakenOnce)
             w.ui.ExpectMessage();
             BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, bImage), Qt::LeftButton,
                                       Qt::NoButton);
-        } else {
+        } else if (c.how == How::Paste) {
             EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_COPY));
             BrowserWindows::Click(pc, bImage);
             w.ui.ExpectMessage();
             EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_PASTE));
+        } else {
+            // What the calculator browser posts when its image is sent to the selected PC image.
+            ImageEntry* calculator = w.pcLink.m_pCalculatorRegistry->AddEntry(
+                MEMORY_STORAGE, LoadKesmoFlsFile(a, nullptr), "CALC", nullptr, false);
+            ASSERT_NE(calculator, nullptr);
+            BrowserWindows::Click(pc, bImage);
+            w.ui.ExpectMessage();
+            ViewMessage message;
+            message.message = WM_TRANSFER_ALL;
+            message.wParam = TransferAllParameter(calculator);
+            pc->OnViewMessage(message);
         }
         BrowserWindows::Flush();
         std::vector<std::string> shown;
