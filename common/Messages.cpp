@@ -32,6 +32,12 @@ CString& FirstNotTaken()
     static CString name;
     return name;
 }
+// Why the operation failed, where a step noted it without a box of its own.
+CString& FailureCause()
+{
+    static CString cause;
+    return cause;
+}
 
 int ShowMessage(int id, unsigned style, va_list args)
 {
@@ -157,6 +163,7 @@ void SetPcLinkError(std::uint32_t code)
     if (code == PCLINK_APPLICATION_ERROR) {
         errorsShownAtInit = errorsShown;
         notTakenCount = 0;
+        FailureCause() = CString();
     }
     linkErrorCode = code;
     linkErrorSet = true;
@@ -177,6 +184,7 @@ void ResetPcLinkError()
     linkErrorSet = false;
     linkErrorCode = 0;
     notTakenCount = 0;
+    FailureCause() = CString();
 }
 
 PcLinkErrorState SavePcLinkError()
@@ -187,6 +195,7 @@ PcLinkErrorState SavePcLinkError()
     state.errorsShownAtInit = errorsShownAtInit;
     state.notTakenCount = notTakenCount;
     state.firstNotTaken = FirstNotTaken();
+    state.cause = FailureCause();
     return state;
 }
 
@@ -197,6 +206,13 @@ void RestorePcLinkError(const PcLinkErrorState& state)
     errorsShownAtInit = state.errorsShownAtInit;
     notTakenCount = state.notTakenCount;
     FirstNotTaken() = state.firstNotTaken;
+    FailureCause() = state.cause;
+}
+
+void NotePcLinkFailureCause(const char* cause)
+{
+    if (FailureCause().IsEmpty() && cause)
+        FailureCause() = cause;
 }
 
 void NoteNotTaken(const char* name)
@@ -222,7 +238,7 @@ int DispPcLinkError()
     case PCLINK_APPLICATION_ERROR:
         // A step on the way has shown why the operation failed: the general box would say it twice.
         if (errorsShown == errorsShownAtInit)
-            ErrorMessage(IDS_APPLICATION_ERROR);
+            ErrorMessageWithDetail(IDS_APPLICATION_ERROR, FailureCause().GetString());
         return 1;
     case PCLINK_MEMORY_FULL:
         ErrorMessageWithDetail(IDS_MEMORY_FULL, NotTakenText().GetString());

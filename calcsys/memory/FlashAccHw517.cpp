@@ -215,6 +215,10 @@ int CFlashAccHw517::ActiveFile()
         return 0;
     m_hFile = OpenRegularFile(m_szPath, O_RDWR);
     if (m_hFile < 0) {
+        // The operation that needed the image fails; its message names the file and why.
+        const std::string cause = std::string("The storage image file ") + m_szPath + " could not be opened: " +
+                                  std::strerror(errno) + ".";
+        NotePcLinkFailureCause(cause.c_str());
         m_hFile = -1;
         return 0;
     }

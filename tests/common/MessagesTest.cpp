@@ -107,6 +107,68 @@ TEST(LinkErrorWord, MemoryFullNamesTheItemsNotTakenOfThisOperation)
     EXPECT_EQ(NotTakenText(), CString());
 }
 
+TEST(LinkErrorWord, ACauseNotedBySilentStepIsNamedInTheOneBox)
+{
+    // A step that shows nothing notes why it failed: the general box says it on its second line;
+    // the first cause counts, and the next operation starts without one.
+    InitPcLinkError();
+    NotePcLinkFailureCause("The storage image file a.g1s could not be opened: Is a directory.");
+    NotePcLinkFailureCause("a later cause");
+    std::size_t before = TestUi().Prompts().size();
+    TestUi().ExpectMessage(IDOK);
+    EXPECT_EQ(DispPcLinkError(), 1);
+    ASSERT_EQ(TestUi().Prompts().size(), before + 1);
+    EXPECT_EQ(TestUi().Prompts().back().text,
+              CString("Application ERROR.\nThe storage image file a.g1s could not be opened: Is a directory."));
+    InitPcLinkError();
+    before = TestUi().Prompts().size();
+    TestUi().ExpectMessage(IDOK);
+    EXPECT_EQ(DispPcLinkError(), 1);
+    ASSERT_EQ(TestUi().Prompts().size(), before + 1);
+    EXPECT_EQ(TestUi().Prompts().back().text, CString("Application ERROR."));
+}
+
+TEST(LinkErrorWord, ASavedStateComesBackWhole)
+{
+    // Code between a failure and its message (freeing a selection, the command rules) may reset the
+    // word; the state it saved and puts back still shows the one box of the failure.
+    struct Case {
+        const char* what;
+        std::function<void()> failure;
+        const char* shown;  // null: nothing more
+    } cases[] = {
+        {"a cause noted", [] { NotePcLinkFailureCause("why"); }, "Application ERROR.\nwhy"},
+        {"a box shown",
+         [] {
+             TestUi().ExpectMessage(IDOK);
+             ErrorMessage(IDS_FAILED_OPEN, "a.cat");
+         },
+         nullptr},
+        {"items not taken",
+         [] {
+             NoteNotTaken("DIR/a.txt");
+             SetPcLinkError(PCLINK_MEMORY_FULL);
+         },
+         "Memory Full Error\nNot taken, for want of room: DIR/a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InitPcLinkError();
+        c.failure();
+        const PcLinkErrorState kept = SavePcLinkError();
+        InitPcLinkError();
+        RestorePcLinkError(kept);
+        const std::size_t before = TestUi().Prompts().size();
+        if (c.shown)
+            TestUi().ExpectMessage(IDOK);
+        EXPECT_EQ(DispPcLinkError(), 1);
+        ASSERT_EQ(TestUi().Prompts().size(), before + (c.shown ? 1u : 0u));
+        if (c.shown)
+            EXPECT_EQ(TestUi().Prompts().back().text, CString(c.shown));
+        TestUi().VerifyAndClear();
+    }
+}
+
 TEST(LinkErrorWord, ApplicationErrorOnlyWhenNoErrorSaidWhy)
 {
     // An operation that fails after one of its steps showed an error box has said why: the general

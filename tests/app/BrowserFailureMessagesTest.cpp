@@ -1,0 +1,160 @@
+// Every storage operation of the PC browser that fails says what went wrong, once: after the
+// operation's own questions exactly one box follows, and it is more than the bare "Application
+// ERROR." that says no cause.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/browser/BrowserRules.h"
+#include "app/browser/ConnectedBrowserRules.h"
+#include "common/Messages.h"
+#include "data/gen7/FlsImageFiles.h"
+#include "tests/app/BrowserTestWindows.h"
+
+namespace browser_failure_messages_test {
+
+namespace {
+enum class Operation { Paste, Drop, Delete, Optimize, TransferAll };
+
+struct Case {
+    const char* what;
+    Operation operation;
+};
+
+const Case kCases[] = {
+    {"paste a file", Operation::Paste},
+    {"drop a file", Operation::Drop},
+    {"delete a file", Operation::Delete},
+    {"optimise the image", Operation::Optimize},
+    {"transfer all", Operation::TransferAll},
+};
+
+QPoint Global(CBrowserView* view, QStandardItem* item)
+{
+    return view->viewport()->mapToGlobal(BrowserWindows::On(view, item));
+}
+
+// Runs the operation with B (or B's file c.txt) as its target, answering its questions with Yes;
+// returns the boxes shown after the questions.
+std::vector<std::string> RunOn(BrowserWindows& w, const CString& a, Operation operation)
+{
+    CDataComputerView* pc = w.Pc();
+    QStandardItem* file = BrowserWindows::Item(pc, {"A", "DIR", "a.txt"});
+    QStandardItem* bImage = BrowserWindows::Item(pc, {"B"});
+    std::size_t before = w.ui.MessageTexts().size();
+    switch (operation) {
+    case Operation::Paste:
+        BrowserWindows::Click(pc, file);
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_COPY));
+        BrowserWindows::Click(pc, bImage);
+        w.ui.ExpectMessage();
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_PASTE));
+        break;
+    case Operation::Drop: {
+        BrowserWindows::Click(pc, file);
+        const QPoint press = Global(pc, file);
+        BrowserWindows::SendMouse(pc, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        BrowserWindows::SendMouse(pc, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
+        BrowserWindows::SendMouse(pc, QEvent::MouseMove, Global(pc, bImage), Qt::NoButton, Qt::LeftButton);
+        w.ui.ExpectMessage();
+        BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, bImage), Qt::LeftButton, Qt::NoButton);
+        break;
+    }
+    case Operation::Delete:
+        BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"B", "DIR", "c.txt"}));
+        w.ui.ExpectMessage(IDYES);
+        w.ui.ExpectMessage();
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_DELETE));
+        ++before; // the question
+        break;
+    case Operation::Optimize:
+        BrowserWindows::Click(pc, bImage);
+        w.ui.ExpectOverwrite(OverwriteYes);
+        w.ui.ExpectMessage();
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_BROWSER_OPTIMIZE));
+        break;
+    case Operation::TransferAll: {
+        ImageEntry* calculator =
+            w.pcLink.m_pCalculatorRegistry->AddEntry(MEMORY_STORAGE, LoadKesmoFlsFile(a, nullptr), "CALC", nullptr, false);
+        EXPECT_NE(calculator, nullptr);
+        BrowserWindows::Click(pc, bImage);
+        w.ui.ExpectMessage();
+        ViewMessage message;
+        message.message = WM_TRANSFER_ALL;
+        message.wParam = TransferAllParameter(calculator);
+        pc->OnViewMessage(message);
+        break;
+    }
+    }
+    BrowserWindows::Flush();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < w.ui.MessageTexts().size(); ++i)
+        shown.push_back(w.ui.MessageTexts()[i].str());
+    w.ui.VerifyAndClear();
+    return shown;
+}
+
+CDataComputerView* OpenBoth(BrowserWindows& w)
+{
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_STORAGE);
+    for (const char* image : {"A", "B"}) {
+        pc->ExpandItem(BrowserWindows::Item(pc, {image}));
+        pc->ExpandItem(BrowserWindows::Item(pc, {image, "DIR"}));
+    }
+    return pc;
+}
+} // namespace
+
+// B's image file can no longer be written (a folder stands in its place): each operation that
+// writes B fails with one box that names the cause.
+TEST(BrowserFailureMessages, AnImageFileThatCannotBeWrittenIsNamedOnce)
+{
+    CString a, b;
+    BrowserWindows w([&](BrowserWindows& setup) {
+        a = setup.Data("A.g1s");
+        b = setup.Data("B.g1s");
+        MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"});
+        MakeStorageImage(setup.folder, b, {"c.txt"});
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
+    });
+    OpenBoth(w);
+    std::filesystem::remove(b.GetString());
+    std::filesystem::create_directory(b.GetString());
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> shown = RunOn(w, a, c.operation);
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+        EXPECT_NE(shown[0], "Application ERROR.");
+    }
+    std::filesystem::remove(b.GetString());
+}
+
+// B has room for about 1000 bytes more: the operations that add a file of 5000 bytes fail with one
+// Memory Full box naming the file; the others succeed without a box.
+TEST(BrowserFailureMessages, AFullImageIsNamedOnce)
+{
+    CString a, b;
+    BrowserWindows w([&](BrowserWindows& setup) {
+        a = setup.Data("A.g1s");
+        b = setup.Data("B.g1s");
+        MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"}, 5000);
+        MakeStorageImage(setup.folder, b, {"c.txt"}, 40, 1000);
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
+    });
+    OpenBoth(w);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const bool adds = c.operation == Operation::Paste || c.operation == Operation::Drop ||
+                          c.operation == Operation::TransferAll;
+        if (!adds)
+            continue;
+        const std::vector<std::string> shown = RunOn(w, a, c.operation);
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+        EXPECT_EQ(shown[0].rfind("Memory Full Error\nNot taken, for want of room: ", 0), 0u) << shown[0];
+    }
+}
+
+}  // namespace browser_failure_messages_test
