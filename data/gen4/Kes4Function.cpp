@@ -20,15 +20,15 @@ using Line = CKesmoObject4::HeaderLine;
 const Line kLines[] = {
     {"Capacity", kFunctionCapacityOffset, 4, Line::Number, true},
     {"Function Name", kNameOffset, kFunctionNameLength, Line::Codes, true},
-    {"Mark", kFunctionMarkOffset, 1, Line::Codes, true},
+    {"Mark", kFunctionMarkOffset, 1, Line::Codes, false},
     {"Group Name", kGroupOffset, kGroupLength, Line::Codes, false},
     {"Option1", kFunctionOptionOffset, kFunctionOptionLength, Line::Codes, false},
     {"Option2", kFunctionOptionOffset + kFunctionOptionLength, kFunctionOptionLength, Line::Codes, false},
     {"Option3", kFunctionOptionOffset + 2 * kFunctionOptionLength, kFunctionOptionLength, Line::Codes, false},
 };
 constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
-// A graph function may have no name and no mark: their lines are written with no value, which
-// then leaves the fill.
+// A graph function may have no name either (a mark no function needs): a line written with no
+// value leaves the fill.
 const Line kGraphLines[] = {
     {"Capacity", kFunctionCapacityOffset, 4, Line::Number, true},
     {"Function Name", kNameOffset, kFunctionNameLength, Line::Codes, false},
@@ -96,12 +96,12 @@ int CKes4Function::HasHoldableName(int item)
     const BYTE* header = GetHeader(item);
     if (!header)
         return 0;
-    const bool unnamedAllowed = IsGraphFunctionHeader(header);
-    const auto holds = [&](int offset, int count) {
-        return IsHoldableNameText(HeaderText(item, offset, count)) ||
-               (unnamedAllowed && IsAllFill(header + offset, count));
+    const auto holds = [&](int offset, int count, bool mayBeEmpty) {
+        return IsHoldableNameText(HeaderText(item, offset, count)) || (mayBeEmpty && IsAllFill(header + offset, count));
     };
-    return holds(kNameOffset, kFunctionNameLength) && holds(kFunctionMarkOffset, 1) ? 1 : 0;
+    return holds(kNameOffset, kFunctionNameLength, IsGraphFunctionHeader(header)) && holds(kFunctionMarkOffset, 1, true)
+               ? 1
+               : 0;
 }
 
 int CKes4Function::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int length)
@@ -135,17 +135,8 @@ int CKes4Function::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned
 {
     if (length < unsigned(kHeaderLength))
         return 0;
-    // A graph function's mark line without a value leaves the fill.
-    if (IsGraphFunctionHeader(header))
-        return ReadHeaderLines(file, header, kGraphLines, kLineCount);
-    // The mark is exactly one byte: 0 when its value gives no code.
-    const BYTE fill = header[kFunctionMarkOffset];
-    header[kFunctionMarkOffset] = 0;
-    if (!ReadHeaderLines(file, header, kLines, kLineCount)) {
-        header[kFunctionMarkOffset] = fill;
-        return 0;
-    }
-    return 1;
+    // A mark line without a value (the writer's line for a mark of fill) leaves the fill.
+    return ReadHeaderLines(file, header, IsGraphFunctionHeader(header) ? kGraphLines : kLines, kLineCount);
 }
 
 int CKes4Function::ReadDataRecord(CKesmoTextFile* file, unsigned& length)

@@ -1,8 +1,8 @@
 // Items of the older generations without a name, and code records with bytes after their end mark,
 // through the record file (.kes) and the text file (.cat): the reload equals what was saved, or the
-// save is refused with one message and the file that was there stays. A graph function may have no
-// name and no mark (graph functions of the oldest generation's types without a name arrive so);
-// every other kind needs a name.
+// save is refused with one message and the file that was there stays. A function may have no mark,
+// a graph function no name either (graph functions of the oldest generation's types without a name
+// arrive so); every other kind needs a name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,7 +71,9 @@ std::vector<Row> Rows()
         {"4 picture", 4, gen4data::Picture(none, 0x5A), true, false},
         {"4 memory", 4, gen4data::Memory("GM", 12, none), true, false},
         {"4 recursion formula", 4, Function4("RF", none, B("="), x), true, false},
-        {"4 recursion formula without a mark", 4, Function4("RF", B("an"), fillMark, x), true, false},
+        // Every function may lack its mark.
+        {"4 recursion formula without a mark", 4, Function4("RF", B("an"), fillMark, x), false, false},
+        {"4 recursion formula with a blank mark", 4, Function4("RF", B("an"), B(" "), x), true, false},
         {"4 function of another code", 4, Function4("XX", none, B("="), x), true, false},
         // A graph function may lack its name, its mark, or both; blanks are no name.
         {"4 graph function without name and mark", 4, Function4("GF", none, fillMark, x), false, false},
