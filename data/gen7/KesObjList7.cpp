@@ -48,12 +48,14 @@ CObList* AskAddKesObjListEx(CObList* list, CObList* source, int mode, int move)
         return nullptr; // no private temporary folder: already reported
     if (!SaveKesmoMcsFile(temporary.GetString(), source))
         return nullptr;
-    CObList* loaded = LoadKesmoMcsFile(temporary.GetString(), list);
+    CObList* loaded = CKesmoObject7::LoadKesmoMcsFile(temporary.GetString(), list);
     if (!loaded)
         return nullptr;
-    if (listEx)
-        listEx->UpDateFile();
     DestroyKesObjList(loaded);
+    // The target's file is written once. A file that cannot be written fails the operation; the
+    // save has shown its name and cause, which the link error word counts, so no second box follows.
+    if (listEx && !listEx->UpDateFile())
+        return nullptr;
     return source;
 }
 

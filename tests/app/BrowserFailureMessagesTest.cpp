@@ -157,4 +157,94 @@ TEST(BrowserFailureMessages, AFullImageIsNamedOnce)
     }
 }
 
+namespace {
+// The first item below `parent` (at any depth) with that text.
+QStandardItem* Below(QStandardItem* parent, const QString& text)
+{
+    for (int row = 0; parent && row < parent->rowCount(); ++row) {
+        QStandardItem* child = parent->child(row);
+        if (child->text() == text)
+            return child;
+        if (QStandardItem* found = Below(child, text))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+namespace {
+// The main memory: image Two's file can no longer be written. The operation into it fails with one
+// box that names the cause. (A fresh program for each: the failed operation leaves Two's items in
+// the window as the operation made them.)
+void MainImageFailureSaysItOnce(Operation operation)
+{
+    CString one, two;
+    BrowserWindows w([&](BrowserWindows& setup) {
+        one = setup.Data("One.g1r");
+        two = setup.Data("Two.g1r");
+        MakeMainImage(one, {"PONE"});
+        MakeMainImage(two, {"PTWO"});
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {one, two}));
+    });
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_MAIN);
+    for (const char* image : {"One", "Two"})
+        pc->ExpandItem(BrowserWindows::Item(pc, {image}));
+    std::filesystem::remove(two.GetString());
+    std::filesystem::create_directory(two.GetString());
+    {
+        QStandardItem* source = Below(BrowserWindows::Item(pc, {"One"}), "PONE");
+        QStandardItem* target = BrowserWindows::Item(pc, {"Two"});
+        ASSERT_NE(source, nullptr);
+        std::size_t before = w.ui.MessageTexts().size();
+        if (operation == Operation::Paste) {
+            BrowserWindows::Click(pc, source);
+            EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_COPY));
+            BrowserWindows::Click(pc, target);
+            w.ui.ExpectMessage();
+            EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_PASTE));
+        } else if (operation == Operation::Drop) {
+            BrowserWindows::Click(pc, source);
+            const QPoint press = Global(pc, source);
+            BrowserWindows::SendMouse(pc, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+            BrowserWindows::SendMouse(pc, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
+            BrowserWindows::SendMouse(pc, QEvent::MouseMove, Global(pc, target), Qt::NoButton, Qt::LeftButton);
+            w.ui.ExpectMessage();
+            BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, target), Qt::LeftButton, Qt::NoButton);
+        } else {
+            QStandardItem* item = Below(target, "PTWO");
+            ASSERT_NE(item, nullptr);
+            BrowserWindows::Click(pc, item);
+            w.ui.ExpectMessage(IDYES);
+            w.ui.ExpectMessage();
+            EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_DELETE));
+            ++before;
+        }
+        BrowserWindows::Flush();
+        std::vector<std::string> shown;
+        for (std::size_t i = before; i < w.ui.MessageTexts().size(); ++i)
+            shown.push_back(w.ui.MessageTexts()[i].str());
+        w.ui.VerifyAndClear();
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+        EXPECT_NE(shown[0], "Application ERROR.");
+    }
+    std::filesystem::remove(two.GetString());
+}
+} // namespace
+
+TEST(BrowserFailureMessages, APasteIntoAMainImageFileThatCannotBeWrittenSaysSoOnce)
+{
+    MainImageFailureSaysItOnce(Operation::Paste);
+}
+
+TEST(BrowserFailureMessages, ADropIntoAMainImageFileThatCannotBeWrittenSaysSoOnce)
+{
+    MainImageFailureSaysItOnce(Operation::Drop);
+}
+
+TEST(BrowserFailureMessages, ADeleteInAMainImageFileThatCannotBeWrittenSaysSoOnce)
+{
+    MainImageFailureSaysItOnce(Operation::Delete);
+}
+
 }  // namespace browser_failure_messages_test
