@@ -174,8 +174,7 @@ QStandardItem* Below(QStandardItem* parent, const QString& text)
 
 namespace {
 // The main memory: image Two's file can no longer be written. The operation into it fails with one
-// box that names the cause. (A fresh program for each: the failed operation leaves Two's items in
-// the window as the operation made them.)
+// box that names the cause, and Two's items stay what its file holds.
 void MainImageFailureSaysItOnce(Operation operation)
 {
     CString one, two;
@@ -228,6 +227,13 @@ void MainImageFailureSaysItOnce(Operation operation)
         ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
         EXPECT_NE(shown[0], "Application ERROR.");
     }
+    // A failure keeps what was there: Two's items, built afresh from its list, are what its file held.
+    pc->FullRebuildKeepingState();
+    QStandardItem* image = BrowserWindows::Item(pc, {"Two"});
+    ASSERT_NE(image, nullptr);
+    pc->ExpandItem(image);
+    EXPECT_EQ(Below(image, "PONE"), nullptr);
+    EXPECT_NE(Below(image, "PTWO"), nullptr);
     std::filesystem::remove(two.GetString());
 }
 } // namespace
