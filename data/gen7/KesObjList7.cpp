@@ -12,17 +12,37 @@
 #include "data/gen7/KesmoObject7.h"
 #include "data/gen7/McsImageFiles.h"
 
+namespace {
+// One object added to the list of an open main-memory file goes the way of a list of objects: the
+// file is written first, and the list takes the object only when the file holds it. The list's
+// object that holds it then, or null (a handed-over object stays the caller's on a failure).
+CKesmoObject* AddToMainMemoryFile(CObListEx* list, CKesmoObject* object, int move)
+{
+    auto* one = new (std::nothrow) CObListEx;
+    CKesmoObject* copy = one ? object->ConstructClone(nullptr, 0, nullptr) : nullptr;
+    if (!copy) {
+        delete one;
+        return nullptr;
+    }
+    one->AddTail(copy);
+    CKesmoObject* holder = AskAddKesObjListEx(list, one, 1, 0) ? FindSameItem(list, object) : nullptr;
+    DestroyKesObjList(one);
+    if (holder && move == 1)
+        delete object;
+    return holder;
+}
+} // namespace
+
 CKesmoObject* AskAddKesObjListEx(CObList* list, CKesmoObject* object, int mode, int move)
 {
     InitPcLinkError();
+    auto* listEx = dynamic_cast<CObListEx*>(list);
+    if (mode == 1 && object && listEx && listEx->GetMcsFileName()[0] != '\0')
+        return AddToMainMemoryFile(listEx, object, move);
     InitOverWrite(list, 1, 1);
     if (mode == 1 && !CKesmoObject7::McsSpaceSize(list, object))
         return nullptr;
-    CKesmoObject* result = AskAddKesObjList(list, object, move);
-    CObListEx* listEx = dynamic_cast<CObListEx*>(list);
-    if (mode == 1 && result && listEx)
-        listEx->UpDateFile();
-    return result;
+    return AskAddKesObjList(list, object, move);
 }
 
 CObList* AskAddKesObjListEx(CObList* list, CObList* source, int mode, int move)
