@@ -253,4 +253,40 @@ TEST(BrowserFailureMessages, ADeleteInAMainImageFileThatCannotBeWrittenSaysSoOnc
     MainImageFailureSaysItOnce(Operation::Delete);
 }
 
+// A paste into a main image that has no room for the program: one Memory Full box, naming the
+// program not taken; the image keeps its items.
+TEST(BrowserFailureMessages, AFullMainImageNamesTheItemNotTakenOnce)
+{
+    BrowserWindows w([](BrowserWindows& setup) {
+        const Bytes big(40000, 0x41);
+        for (const char* name : {"One", "Two"}) {
+            const CString path = setup.Data((std::string(name) + ".g1r").c_str());
+            auto* list = new CObListEx;
+            ASSERT_EQ(list->SetMcsFileName(path), 1);
+            ASSERT_NE(Gen7ObjectOf(list, 1, "system", name[1] == 'n' ? "BIGONE" : "BIGTWO", "PROGRAM", big), nullptr);
+            ASSERT_EQ(SaveKesmoMcsFile(path, list), 1);
+            DestroyKesObjList(list);
+        }
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {setup.Data("One.g1r"), setup.Data("Two.g1r")}));
+    });
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_MAIN);
+    for (const char* image : {"One", "Two"})
+        pc->ExpandItem(BrowserWindows::Item(pc, {image}));
+    QStandardItem* source = Below(BrowserWindows::Item(pc, {"One"}), "BIGONE");
+    ASSERT_NE(source, nullptr);
+    BrowserWindows::Click(pc, source);
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_COPY));
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Two"}));
+    const std::vector<std::string> held = ImageItemNames(w.Data("Two.g1r"), MEMORY_MAIN);
+    const std::size_t before = w.ui.MessageTexts().size();
+    w.ui.ExpectMessage();
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_PASTE));
+    BrowserWindows::Flush();
+    w.ui.VerifyAndClear();
+    ASSERT_EQ(w.ui.MessageTexts().size(), before + 1);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), "Memory Full Error\nNot taken, for want of room: Program/BIGONE");
+    EXPECT_EQ(ImageItemNames(w.Data("Two.g1r"), MEMORY_MAIN), held);
+}
+
 }  // namespace browser_failure_messages_test

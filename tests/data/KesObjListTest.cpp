@@ -405,6 +405,18 @@ TEST(KesObjListAsk, ChildTargetAndGeneration7Forms)
     EXPECT_EQ(AskAddKesObjListEx(memoryList, tooLarge.get(), 1, 0), nullptr);
     EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_MEMORY_FULL));
     EXPECT_EQ(memoryList->GetCount(), 1);
+    // Memory Full names what was not taken: the one item, or how many and the first.
+    const std::string group(tooLarge->GetGroupName().GetString());
+    EXPECT_EQ(std::string(NotTakenText()), "Not taken, for want of room: " + group + "/P2");
+    {
+        OwnedList both;
+        both->AddTail(program("P5", 40000));
+        both->AddTail(program("P6", 40000));
+        EXPECT_EQ(AskAddKesObjListEx(memoryList, both.list, 1, 0), nullptr);
+        EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_MEMORY_FULL));
+        EXPECT_EQ(std::string(NotTakenText()), "Not taken, for want of room: 2 items, the first " + group + "/P5");
+        EXPECT_EQ(memoryList->GetCount(), 1);
+    }
     // An empty source adds nothing, and no temporary image file is read in, even when one lies
     // there from an earlier addition.
     {
