@@ -113,19 +113,25 @@ int CKesmoObject4::WriteCodeRecord(CKesmoTextFile* file, int item)
     const BYTE* record = GetItemRecord(item, length);
     if (!record)
         return 0;
-    if (!TextKeepsCodeRecord(record, length)) {
-        // Refused rather than saved short: the file that was there stays, and the user hears which
-        // item and why.
+    const CString text = CodesToEscapedText(record, length, 4);
+    const char* cause = nullptr;
+    if (!TextKeepsCodeRecord(record, length))
+        cause = "holds bytes after its end mark that a text file cannot keep";
+    else if (EscapedTextToCodes(text, 4) != CString(reinterpret_cast<const char*>(record), length - 1))
+        // Written one after the other, the spellings of some codes read as the spelling of another.
+        cause = "holds codes whose spellings in a text file read back as other codes";
+    if (cause) {
+        // Refused rather than saved otherwise: the file that was there stays, and the user hears
+        // which item and why.
         const CString name = GetDataName(item);
         CString reason;
-        reason.Format("%s \"%s\" holds bytes after its end mark that a text file cannot keep; a record file (.kes) "
-                      "keeps them.",
-                      GetGroupName().GetString(),
-                      CodesToEscapedText(reinterpret_cast<const BYTE*>(name.GetString()), name.GetLength(), 4).GetString());
+        reason.Format("%s \"%s\" %s; a record file (.kes) keeps them.", GetGroupName().GetString(),
+                      CodesToEscapedText(reinterpret_cast<const BYTE*>(name.GetString()), name.GetLength(), 4).GetString(),
+                      cause);
         ShowCatalogFileSaveFailed(file->GetName(), reason.GetString());
         return 0;
     }
-    return file->WriteLine(CodesToEscapedText(record, length, 4));
+    return WriteDataLines(file, text);
 }
 
 int CKesmoObject4::ReadCodeRecord(CKesmoTextFile* file, int capacityOffset, unsigned& length)

@@ -5,10 +5,14 @@
 // arrive so); every other kind needs a name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "data/CatalogFiles.h"
+#include "data/TextDataFrame.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/data/gen5/Gen5Test.h"
@@ -87,6 +91,8 @@ std::vector<Row> Rows()
         {"4 program with a fill byte after its end", 4, CodeRecord4("TXT", "PG", B("P3"), Bytes{'A', 0xFF, 0xFF}), false,
          true},
         {"4 program without an end byte", 4, CodeRecord4("TXT", "PG", B("P4"), Bytes{'A', 'B'}), false, true},
+        {"4 program whose codes' spellings read as another code", 4,
+         CodeRecord4("TXT", "PG", B("P5"), Bytes{0xDB, '>', 0xFF}), false, true},
         {"4 graph function with bytes after its end", 4,
          CodeRecord4("FNC", "GF", gen4data::Filled(B("Y1"), 7) + B("="), Bytes{'X', 0xFF, 'Y'}), false, true},
         // Generation 5: every kind with an empty name.
@@ -164,6 +170,118 @@ TEST_F(UnnamedItems, BytesAfterAProgramsEndAreNamedInTheRefusal)
                   " \nProgram \"PROG9\" holds bytes after its end mark that a text file cannot keep; a record file "
                   "(.kes) keeps them.");
     ui.VerifyAndClear();
+}
+
+namespace {
+// The text form ends a code record at its first end byte 0xFF: a record whose first 0xFF is not its
+// last byte (or that has none) cannot come back from a text file.
+bool TextEndsRecordEarly(const Bytes& record)
+{
+    return record.empty() || std::find(record.begin(), record.end(), BYTE(0xFF)) != record.end() - 1;
+}
+
+// The spellings a text file writes for the codes before the end byte, parsed back, give other
+// codes: some spellings written one after the other read as the spelling of another code.
+bool SpellingsReadBackOtherwise(const Bytes& record)
+{
+    const CString text = CodesToEscapedText(record.data(), int(record.size()), 4);
+    return EscapedTextToCodes(text, 4) != CString(reinterpret_cast<const char*>(record.data()), int(record.size()) - 1);
+}
+
+// Where two byte strings first differ, with the bytes around it; empty when equal.
+std::string FirstDifference(const Bytes& got, const Bytes& want)
+{
+    if (got == want)
+        return "";
+    const auto at = std::size_t(std::mismatch(got.begin(), got.begin() + std::ptrdiff_t(std::min(got.size(), want.size())),
+                                              want.begin()).first - got.begin());
+    const auto around = [&](const Bytes& bytes) {
+        const std::size_t from = at < 4 ? 0 : at - 4;
+        return Hex(Bytes(bytes.begin() + std::ptrdiff_t(std::min(from, bytes.size())),
+                         bytes.begin() + std::ptrdiff_t(std::min(at + 8, bytes.size()))));
+    };
+    return "at " + std::to_string(at) + ": got " + around(got) + "want " + around(want);
+}
+
+// A code record drawn over what a record may hold: its length log-uniform from 1 to 65535 (and
+// both ends), its bytes uniform or from the codes that text escaping and the reader treat apart
+// (line ends, NUL, the escape and quote, the leads of two-byte codes, the end byte), ended by the
+// end byte most of the time.
+Bytes DrawCodeRecord(std::mt19937& random, int index)
+{
+    static const BYTE kApart[] = {0x00, 0x0A, 0x0D, 0x09, '\\', '"', ' ', 0x7E, 0x7F, 0x80, 0xE5, 0xE6, 0xE7, 0xF7, 0xF9, 0xFE, 0xFF};
+    std::size_t length;
+    if (index < 4)
+        length = index < 2 ? std::size_t(index + 1) : (index == 2 ? 65535 : 65534);
+    else
+        length = std::size_t(std::exp(std::uniform_real_distribution<double>(0, std::log(65535.0))(random)));
+    length = std::max<std::size_t>(1, std::min<std::size_t>(65535, length));
+    Bytes record(length);
+    for (BYTE& b : record) {
+        if (random() % 2 == 0)
+            b = BYTE(random() & 0xFF);
+        else
+            b = kApart[random() % sizeof kApart];
+    }
+    if (random() % 4 != 0) {
+        std::replace(record.begin(), record.end(), BYTE(0xFF), BYTE(0xFE));
+        record.back() = 0xFF;
+    }
+    return record;
+}
+} // namespace
+
+// Over a drawn table of code records of programs and functions, a text save refuses exactly the
+// records the text form cannot give back (TextEndsRecordEarly, SpellingsReadBackOtherwise), with
+// one message, keeping the file that was there; every other record reads back byte for byte.
+TEST_F(UnnamedItems, ATextSaveRefusesExactlyTheCodeRecordsItCannotGiveBack)
+{
+    ScriptedUserInterface& ui = TestUi();
+    std::mt19937 random(0x5eed4);
+    const Bytes kOld = B("the file that was there");
+    const CString path = folder.File("codes.cat");
+    int saved = 0, refused = 0;
+    for (int index = 0; index < 160; ++index) {
+        const Bytes record = DrawCodeRecord(random, index);
+        const bool function = index % 2 == 1;
+        const older::Item item = function ? CodeRecord4("FNC", "GF", gen4data::Filled(B("Y1"), 7) + B("="), record)
+                                          : CodeRecord4("TXT", "PG", B("P"), record);
+        SCOPED_TRACE("case " + std::to_string(index) + ", length " + std::to_string(record.size()) + ": " +
+                     Hex(Bytes(record.begin(), record.begin() + std::ptrdiff_t(std::min<std::size_t>(24, record.size())))));
+        OwnedList list(Gen4ListOf({item}));
+        ASSERT_NE(list.get(), nullptr);
+        const std::vector<older::Item> held = FlatItems(list.get());
+        ASSERT_EQ(held.size(), 1u);
+        ASSERT_EQ(held[0].records.size(), 1u);
+        ASSERT_EQ(held[0].records[0], record);
+        ASSERT_TRUE(WriteBytesTo(path.str(), kOld));
+        const std::size_t shown = ui.MessageTexts().size();
+        const bool early = TextEndsRecordEarly(record) || SpellingsReadBackOtherwise(record);
+        if (early)
+            ui.ExpectMessage();
+        const int result = SaveKesmoTextFile(path, list.get());
+        if (early) {
+            ++refused;
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(ReadBytes(path.str()), kOld);
+            EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
+            ui.VerifyAndClear();
+            continue;
+        }
+        ++saved;
+        ASSERT_EQ(result, 1);
+        OwnedList back(LoadKesmoTextFile(path));
+        ASSERT_NE(back.get(), nullptr) << (ui.MessageTexts().empty() ? "" : ui.MessageTexts().back().str());
+        const std::vector<older::Item> read = FlatItems(back.get());
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(Hex(read[0].header), Hex(held[0].header));
+        ASSERT_EQ(read[0].records.size(), 1u);
+        EXPECT_EQ(FirstDifference(read[0].records[0], record), "") << "read back " << read[0].records[0].size() << " bytes";
+        EXPECT_EQ(ui.MessageTexts().size(), shown);
+        ui.VerifyAndClear();
+    }
+    EXPECT_GT(saved, 40);
+    EXPECT_GT(refused, 20);
 }
 
 using UnnamedConverted = Gen3Test;
