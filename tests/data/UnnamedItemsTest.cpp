@@ -180,12 +180,20 @@ bool TextEndsRecordEarly(const Bytes& record)
     return record.empty() || std::find(record.begin(), record.end(), BYTE(0xFF)) != record.end() - 1;
 }
 
-// The spellings a text file writes for the codes before the end byte, parsed back, give other
-// codes: some spellings written one after the other read as the spelling of another code.
+// The spellings a text file writes for the codes before the end byte (one line, ended by CR LF),
+// parsed back line by line as a reader takes them, begin with other codes: some spellings written
+// one after the other read as the spelling of another code.
 bool SpellingsReadBackOtherwise(const Bytes& record)
 {
-    const CString text = CodesToEscapedText(record.data(), int(record.size()), 4);
-    return EscapedTextToCodes(text, 4) != CString(reinterpret_cast<const char*>(record.data()), int(record.size()) - 1);
+    const std::string written = CodesToEscapedText(record.data(), int(record.size()), 4).str() + "\r\n";
+    std::string codes;
+    for (std::size_t start = 0; start < written.size();) {
+        const std::size_t end = std::min(written.find('\n', start), written.size() - 1) + 1;
+        codes += EscapedTextToCodes(CString(written.data() + start, int(end - start)), 4).str();
+        start = end;
+    }
+    return codes.compare(0, record.size() - 1, std::string(record.begin(), record.end() - 1)) != 0 ||
+           codes.size() < record.size() - 1;
 }
 
 // Where two byte strings first differ, with the bytes around it; empty when equal.
