@@ -163,8 +163,9 @@ TEST(LinkErrorWord, ASavedStateComesBackWhole)
             TestUi().ExpectMessage(IDOK);
         EXPECT_EQ(DispPcLinkError(), 1);
         ASSERT_EQ(TestUi().Prompts().size(), before + (c.shown ? 1u : 0u));
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(TestUi().Prompts().back().text, CString(c.shown));
+        }
         TestUi().VerifyAndClear();
     }
 }
