@@ -105,21 +105,6 @@ bool TextKeepsCodeRecord(const BYTE* record, int length)
 {
     return length > 0 && std::find(record, record + length, BYTE(0xFF)) == record + length - 1;
 }
-
-// The codes a reader takes from the text written as a line: the line with its line end, read line
-// by line (each up to and including its line feed) and each line's spellings parsed on their own.
-CString CodesReadFromLine(const CString& text)
-{
-    const CString written = text + "\r\n";
-    CString codes;
-    for (int start = 0; start < written.GetLength();) {
-        int end = written.Find('\n', start);
-        end = end < 0 ? written.GetLength() : end + 1;
-        codes += EscapedTextToCodes(written.Mid(start, end - start), 4);
-        start = end;
-    }
-    return codes;
-}
 } // namespace
 
 int CKesmoObject4::WriteCodeRecord(CKesmoTextFile* file, int item)
@@ -132,7 +117,7 @@ int CKesmoObject4::WriteCodeRecord(CKesmoTextFile* file, int item)
     const char* cause = nullptr;
     if (!TextKeepsCodeRecord(record, length))
         cause = "holds bytes after its end mark that a text file cannot keep";
-    else if (CodesReadFromLine(text).Left(length - 1) != CString(reinterpret_cast<const char*>(record), length - 1))
+    else if (CodesReadFromDataLines(text, 4).Left(length - 1) != CString(reinterpret_cast<const char*>(record), length - 1))
         // Written one after the other, the spellings of some codes read as the spelling of another.
         cause = "holds codes whose spellings in a text file read back as other codes";
     if (cause) {

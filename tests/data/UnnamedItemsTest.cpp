@@ -292,6 +292,70 @@ TEST_F(UnnamedItems, ATextSaveRefusesExactlyTheCodeRecordsItCannotGiveBack)
     EXPECT_GT(refused, 20);
 }
 
+namespace {
+// A generation-5 program's codes (the record after its password and base, up to its last byte,
+// which is 0) that a text file gives back otherwise: read line by line as the reader takes them,
+// the codes that fit, followed by zeros, are not the record's.
+bool ProgramCodesReadBackOtherwise(const Bytes& codes)
+{
+    Bytes written = codes;
+    written.push_back(0);
+    const CString text = CodesToEscapedText(written.data(), int(written.size()), 5);
+    std::string back = CodesReadFromDataLines(text, 5).str().substr(0, codes.size());
+    back.resize(written.size(), '\0');
+    return back != std::string(written.begin(), written.end());
+}
+} // namespace
+
+// The same rule for generation-5 programs over a drawn table of their codes: a text save refuses
+// exactly the programs whose codes would come back otherwise, and every other program reads back
+// byte for byte.
+TEST_F(UnnamedItems, ATextSaveRefusesExactlyTheProgramsItCannotGiveBack)
+{
+    ScriptedUserInterface& ui = TestUi();
+    std::mt19937 random(0x5eed5);
+    const Bytes kOld = B("the file that was there");
+    const CString path = folder.File("programs.cat");
+    int saved = 0, refused = 0;
+    for (int index = 0; index < 120; ++index) {
+        Bytes codes = DrawCodeRecord(random, index);
+        codes.pop_back(); // the program's own end is its record's last byte, 0
+        SCOPED_TRACE("case " + std::to_string(index) + ", " + std::to_string(codes.size()) + " codes");
+        OwnedList list(Gen5ListOf({gen5data::Program(B("PROG"), codes)}));
+        ASSERT_NE(list.get(), nullptr);
+        const std::vector<older::Item> held = FlatItems(list.get());
+        ASSERT_EQ(held.size(), 1u);
+        ASSERT_TRUE(WriteBytesTo(path.str(), kOld));
+        const std::size_t shown = ui.MessageTexts().size();
+        const bool otherwise = ProgramCodesReadBackOtherwise(codes);
+        if (otherwise)
+            ui.ExpectMessage();
+        const int result = SaveKesmoTextFile(path, list.get());
+        if (otherwise) {
+            ++refused;
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(ReadBytes(path.str()), kOld);
+            EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
+            ui.VerifyAndClear();
+            continue;
+        }
+        ++saved;
+        ASSERT_EQ(result, 1);
+        OwnedList back(LoadKesmoTextFile(path));
+        ASSERT_NE(back.get(), nullptr) << (ui.MessageTexts().empty() ? "" : ui.MessageTexts().back().str());
+        const std::vector<older::Item> read = FlatItems(back.get());
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(Hex(read[0].header), Hex(held[0].header));
+        ASSERT_EQ(read[0].records.size(), held[0].records.size());
+        for (std::size_t r = 0; r < held[0].records.size(); ++r)
+            EXPECT_EQ(FirstDifference(read[0].records[r], held[0].records[r]), "") << "record " << r;
+        EXPECT_EQ(ui.MessageTexts().size(), shown);
+        ui.VerifyAndClear();
+    }
+    EXPECT_GT(saved, 30);
+    EXPECT_GT(refused, 10);
+}
+
 using UnnamedConverted = Gen3Test;
 
 // A graph function of the oldest generation's type without a name (type 1) arrives in generation 4
