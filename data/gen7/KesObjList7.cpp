@@ -114,7 +114,9 @@ int WriteFileWithout(CObListEx* list, CPtrArray* selection)
     int written = copy && copySelection ? 1 : 0;
     for (int r = 0; written && r < selection->GetSize(); ++r) {
         auto* record = static_cast<ItemSelection*>(selection->GetAt(r));
-        CKesmoObject* counterpart = record ? CounterpartOf(list, copy, record->pObject) : nullptr;
+        if (!record || !record->pObject)
+            continue; // as the removal itself skips it
+        CKesmoObject* counterpart = CounterpartOf(list, copy, record->pObject);
         auto* copyRecord = counterpart ? new (std::nothrow) ItemSelection(counterpart, record->pItems, record->nCount)
                                        : nullptr;
         if (copyRecord)

@@ -520,6 +520,39 @@ TEST(KesObjListAsk, OneObjectAddedToAMainMemoryFileIsWrittenOrRefused)
     DestroyKesObjList(target);
 }
 
+// Items removed from an open main-memory file leave its file too, the last of them as well.
+TEST(KesObjListRemove, TheLastItemsRemovedFromAMainMemoryFileLeaveTheFile)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("removed.g1m");
+    auto program = [](const char* name) {
+        auto* object = new CKes7ProgramFile;
+        unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
+        object->AddItem(packet, CKes7Mcs::MakePacket(packet, 1, "system", name, "", 12), 0);
+        object->AllocRecord(-1, 12);
+        return object;
+    };
+    {
+        OwnedList first;
+        first->AddTail(program("P1"));
+        ASSERT_EQ(SaveKesmoMcsFile(path.GetString(), first.list), 1);
+    }
+    CObList* target = LoadKesmoMcsFile(path.GetString(), nullptr);
+    ASSERT_NE(target, nullptr);
+    std::unique_ptr<CKesmoObject> probe(program("P1"));
+    CKesmoObject* held = FindSameItem(target, probe.get());
+    ASSERT_NE(held, nullptr);
+    CPtrArray* selection = Selection({new ItemSelection(held, nullptr, 0)});
+    EXPECT_EQ(RemoveKesObjListEx(target, selection, 1), 1);
+    DestroyKesItemList(selection);
+    EXPECT_EQ(FindSameItem(target, probe.get()), nullptr);
+    CObList* reread = LoadKesmoMcsFile(path.GetString(), nullptr);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(FindSameItem(reread, probe.get()), nullptr);
+    DestroyKesObjList(reread);
+    DestroyKesObjList(target);
+}
+
 TEST(KesObjListRemove, SelectionsRemoveItemsAndEmptyObjects)
 {
     OwnedList list;
