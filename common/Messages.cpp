@@ -23,6 +23,21 @@ std::uint32_t messagesShown = 0;
 // failed needs no further box.
 std::uint32_t errorsShown = 0;
 std::uint32_t errorsShownAtInit = 0;
+// Items not taken for want of room since the word was last set to "application error".
+// (The name lives in a function: the library's start-up resets the word before this file's
+// objects are made.)
+std::uint32_t notTakenCount = 0;
+CString& FirstNotTaken()
+{
+    static CString name;
+    return name;
+}
+// Why the operation failed, where a step noted it without a box of its own.
+CString& FailureCause()
+{
+    static CString cause;
+    return cause;
+}
 
 int ShowMessage(int id, unsigned style, va_list args)
 {
@@ -145,8 +160,11 @@ int DispOverWrite(unsigned id, const char* name, int allowAll)
 
 void SetPcLinkError(std::uint32_t code)
 {
-    if (code == PCLINK_APPLICATION_ERROR)
+    if (code == PCLINK_APPLICATION_ERROR) {
         errorsShownAtInit = errorsShown;
+        notTakenCount = 0;
+        FailureCause() = CString();
+    }
     linkErrorCode = code;
     linkErrorSet = true;
 }
@@ -165,6 +183,53 @@ void ResetPcLinkError()
 {
     linkErrorSet = false;
     linkErrorCode = 0;
+    notTakenCount = 0;
+    FailureCause() = CString();
+}
+
+PcLinkErrorState SavePcLinkError()
+{
+    PcLinkErrorState state;
+    state.set = linkErrorSet;
+    state.code = linkErrorCode;
+    state.errorsShownAtInit = errorsShownAtInit;
+    state.notTakenCount = notTakenCount;
+    state.firstNotTaken = FirstNotTaken();
+    state.cause = FailureCause();
+    return state;
+}
+
+void RestorePcLinkError(const PcLinkErrorState& state)
+{
+    linkErrorSet = state.set;
+    linkErrorCode = state.code;
+    errorsShownAtInit = state.errorsShownAtInit;
+    notTakenCount = state.notTakenCount;
+    FirstNotTaken() = state.firstNotTaken;
+    FailureCause() = state.cause;
+}
+
+void NotePcLinkFailureCause(const char* cause)
+{
+    if (FailureCause().IsEmpty() && cause)
+        FailureCause() = cause;
+}
+
+void NoteNotTaken(const char* name)
+{
+    if (notTakenCount++ == 0)
+        FirstNotTaken() = name ? name : "";
+}
+
+CString NotTakenText()
+{
+    CString text;
+    if (notTakenCount == 1)
+        text.Format("Not taken, for want of room: %s", FirstNotTaken().GetString());
+    else if (notTakenCount > 1)
+        text.Format("Not taken, for want of room: %u items, the first %s", unsigned(notTakenCount),
+                    FirstNotTaken().GetString());
+    return text;
 }
 
 int DispPcLinkError()
@@ -173,10 +238,10 @@ int DispPcLinkError()
     case PCLINK_APPLICATION_ERROR:
         // A step on the way has shown why the operation failed: the general box would say it twice.
         if (errorsShown == errorsShownAtInit)
-            ErrorMessage(IDS_APPLICATION_ERROR);
+            ErrorMessageWithDetail(IDS_APPLICATION_ERROR, FailureCause().GetString());
         return 1;
     case PCLINK_MEMORY_FULL:
-        ErrorMessage(IDS_MEMORY_FULL);
+        ErrorMessageWithDetail(IDS_MEMORY_FULL, NotTakenText().GetString());
         return 1;
     case PCLINK_MEMORY_LOW:
         ErrorMessage(IDS_MEMORY_LOW);

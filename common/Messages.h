@@ -43,12 +43,37 @@ std::uint32_t GetPcLinkError();
 // Sets the word to "application error", which notes the error boxes shown so far (SetPcLinkError
 // too, when it sets that code).
 void InitPcLinkError();
-// Shows what the word says: "Application ERROR." only when no error box (ErrorMessage,
+// Shows what the word says: "Application ERROR." (with the cause noted, NotePcLinkFailureCause) only when no error box (ErrorMessage,
 // ErrorMessageWithDetail, FileErrorMessage) has been shown since the word was set to it, since such a box
-// has said why; Memory Full, Memory Low; nothing for "reported" or "unset". 1, or 0 for other codes.
+// has said why; Memory Full (with the items not taken, NoteNotTaken), Memory Low; nothing for "reported" or "unset". 1, or 0 for other codes.
 int DispPcLinkError();
 // Back to "unset" (library start-up; tests).
 void ResetPcLinkError();
+// The whole link error state: the word, the error boxes counted since it was set to "application
+// error" and the items noted as not taken. Code that runs between a failure and its message (the
+// command rules, say) saves it and puts it back, so that the message says what the failure was,
+// once.
+struct PcLinkErrorState {
+    bool set = false;
+    std::uint32_t code = 0;
+    std::uint32_t errorsShownAtInit = 0;
+    std::uint32_t notTakenCount = 0;
+    CString firstNotTaken;
+    CString cause;
+};
+PcLinkErrorState SavePcLinkError();
+void RestorePcLinkError(const PcLinkErrorState& state);
+// Notes why a step failed that shows no box of its own (a memory image file that cannot be
+// opened, say): the first cause since InitPcLinkError goes on the second line of DispPcLinkError's
+// "Application ERROR." box, so that box names what went wrong.
+void NotePcLinkFailureCause(const char* cause);
+// Notes an item (a storage file, named with its folder) that an operation could not take in
+// because the memory had no room for it. InitPcLinkError forgets the notes; DispPcLinkError's
+// Memory Full box names the item noted first and how many were noted, so the user reads which
+// items are missing and why.
+void NoteNotTaken(const char* name);
+// The Memory Full box's second line for the notes so far; empty when none was noted.
+CString NotTakenText();
 
 enum PcLinkErrorCode : std::uint32_t {
     PCLINK_APPLICATION_ERROR = 1,

@@ -122,6 +122,19 @@ bool HoldsBlockEndLine(const CString& text)
 }
 } // namespace
 
+CString CodesReadFromDataLines(const CString& text, short generation)
+{
+    const CString written = text + "\r\n";
+    CString codes;
+    for (int start = 0; start < written.GetLength();) {
+        int end = written.Find('\n', start);
+        end = end < 0 ? written.GetLength() : end + 1;
+        codes += EscapedTextToCodes(written.Mid(start, end - start), generation);
+        start = end;
+    }
+    return codes;
+}
+
 int WriteDataLines(CKesmoTextFile* file, const CString& text)
 {
     if (HoldsBlockEndLine(text)) {

@@ -57,6 +57,12 @@ CString EscapedTextToCodes(const CString& text, short generation);
 // left as it is); the number copied.
 int StoreEscapedText(const CString& text, short generation, BYTE* target, int room);
 
+// The codes a block's reader takes from escaped text written by WriteDataLines: the text with the
+// line end the write adds, read line by line (each up to and including its line feed), each line
+// parsed on its own. Written one after the other, some spellings read as another code's, so a
+// writer compares this with the codes it wrote.
+CString CodesReadFromDataLines(const CString& text, short generation);
+
 // Writes escaped text as the data lines of a block. A line that the block's reader would take for
 // its end ("%End") cannot be written: the save fails there, with that reason, and 0 comes back.
 int WriteDataLines(CKesmoTextFile* file, const CString& text);

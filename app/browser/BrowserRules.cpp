@@ -6,6 +6,7 @@
 #include "app/PcLinkApp.h"
 #include "app/browser/ImageRegistry.h"
 #include "app/shell/Document.h"
+#include "common/Messages.h"
 #include "data/KesObjList.h"
 #include "platform/Collections.h"
 #include "platform/Paths.h"
@@ -91,9 +92,13 @@ void TidySeparators(std::vector<MenuEntry>& entries)
 
 void SelectionGroups::Free()
 {
+    // The groups are often freed between a failure and its message: the list function resets the
+    // link error state, which is kept here so that the message still says what went wrong.
+    const PcLinkErrorState kept = SavePcLinkError();
     for (SelectionGroup& group : *this)
         DestroyKesItemList(group.items);
     clear();
+    RestorePcLinkError(kept);
 }
 
 bool MakeSelectionGroups(const std::vector<SelectedItem>& selected, SelectionGroups& groups)

@@ -110,16 +110,11 @@ std::string NotImportedText(const std::string& lines)
 PcCommandState CDataComputerView::CommandRuleState() const
 {
     // The rules run whenever the selection changes, also between a failed library call and its
-    // message: making the groups must not change the link error word that message reads.
+    // message: making the groups must not change the link error state that message reads (the
+    // word, the boxes already shown, the items not taken).
     struct KeepLinkError {
-        std::uint32_t code = GetPcLinkError();
-        ~KeepLinkError()
-        {
-            if (code == PCLINK_UNSET)
-                ResetPcLinkError();
-            else
-                SetPcLinkError(code);
-        }
+        PcLinkErrorState state = SavePcLinkError();
+        ~KeepLinkError() { RestorePcLinkError(state); }
     } keep;
     PcCommandState state;
     static_cast<SelectionFacts&>(state) = SelectionFactsNow();

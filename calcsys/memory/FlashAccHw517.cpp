@@ -115,6 +115,13 @@ bool PickTemporaryName(const char* folder, const char* name, StoragePath& tempor
     return false;
 }
 
+// Sets the link error word to Memory Full and notes the file, with its folder, as not taken.
+void RefuseForWantOfRoom(const char* folder, const char* name)
+{
+    SetPcLinkError(PCLINK_MEMORY_FULL);
+    std::string path = HasText(folder) ? std::string(folder) + "/" : std::string();
+    NoteNotTaken((path + name).c_str());
+}
 } // namespace
 
 CFlashAccHw517::CFlashAccHw517() = default;
@@ -208,6 +215,10 @@ int CFlashAccHw517::ActiveFile()
         return 0;
     m_hFile = OpenRegularFile(m_szPath, O_RDWR);
     if (m_hFile < 0) {
+        // The operation that needed the image fails; its message names the file and why.
+        const std::string cause = std::string("The storage image file ") + m_szPath + " could not be opened: " +
+                                  std::strerror(errno) + ".";
+        NotePcLinkFailureCause(cause.c_str());
         m_hFile = -1;
         return 0;
     }
@@ -292,12 +303,14 @@ int CFlashAccHw517::FlashExport(tagFLASHFINDINFO* info, const char* folder, int&
         return 0;
     }
     if (HasText(folder) && !FlashMakeFolder(folder)) {
+        if (GetPcLinkError() == PCLINK_MEMORY_FULL)
+            RefuseForWantOfRoom(folder, info->name);
         DownFlash();
         return 0;
     }
     const int freeBytes = FlsImageFreeSize();
     if (freeBytes < 0 || std::uint32_t(freeBytes) < info->size) {
-        SetPcLinkError(PCLINK_MEMORY_FULL);
+        RefuseForWantOfRoom(folder, info->name);
         DownFlash();
         return 0;
     }
@@ -314,7 +327,7 @@ int CFlashAccHw517::FlashExport(tagFLASHFINDINFO* info, const char* folder, int&
     int result = FileCreate(target, FS_CREATE_FILE, &size);
     if (result != 0) {
         if (result == FS_CODE_NO_SPACE)
-            SetPcLinkError(PCLINK_MEMORY_FULL);
+            RefuseForWantOfRoom(folder, info->name);
         DownFlash();
         return 0;
     }
@@ -323,13 +336,13 @@ int CFlashAccHw517::FlashExport(tagFLASHFINDINFO* info, const char* folder, int&
     if (handle >= 0) {
         result = FileWrite(handle, info->data, std::int32_t(info->size));
         if (result == FS_CODE_NO_SPACE)
-            SetPcLinkError(PCLINK_MEMORY_FULL);
+            RefuseForWantOfRoom(folder, info->name);
         complete = result >= 0 && std::uint32_t(result) == info->size && FileFinish(handle) == 0;
         FileClose(handle);
     }
     if (complete && viaTemporary) {
         if (!RecordRoomForRename()) {
-            SetPcLinkError(PCLINK_MEMORY_FULL);
+            RefuseForWantOfRoom(folder, info->name);
             complete = false;
         } else {
             FileDelete(path);

@@ -1,9 +1,11 @@
 #include "data/gen4/Kes4Function.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "data/DataSinks.h"
+#include "data/RecordDataFrame.h"
 #include "data/gen4/Kes4Collection.h"
 
 IMPLEMENT_DYNCREATE(CKes4Function, CKesmoObject4)
@@ -18,13 +20,35 @@ using Line = CKesmoObject4::HeaderLine;
 const Line kLines[] = {
     {"Capacity", kFunctionCapacityOffset, 4, Line::Number, true},
     {"Function Name", kNameOffset, kFunctionNameLength, Line::Codes, true},
-    {"Mark", kFunctionMarkOffset, 1, Line::Codes, true},
+    {"Mark", kFunctionMarkOffset, 1, Line::Codes, false},
     {"Group Name", kGroupOffset, kGroupLength, Line::Codes, false},
     {"Option1", kFunctionOptionOffset, kFunctionOptionLength, Line::Codes, false},
     {"Option2", kFunctionOptionOffset + kFunctionOptionLength, kFunctionOptionLength, Line::Codes, false},
     {"Option3", kFunctionOptionOffset + 2 * kFunctionOptionLength, kFunctionOptionLength, Line::Codes, false},
 };
 constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
+// A graph function may have no name either (a mark no function needs): a line written with no
+// value leaves the fill.
+const Line kGraphLines[] = {
+    {"Capacity", kFunctionCapacityOffset, 4, Line::Number, true},
+    {"Function Name", kNameOffset, kFunctionNameLength, Line::Codes, false},
+    {"Mark", kFunctionMarkOffset, 1, Line::Codes, false},
+    {"Group Name", kGroupOffset, kGroupLength, Line::Codes, false},
+    {"Option1", kFunctionOptionOffset, kFunctionOptionLength, Line::Codes, false},
+    {"Option2", kFunctionOptionOffset + kFunctionOptionLength, kFunctionOptionLength, Line::Codes, false},
+    {"Option3", kFunctionOptionOffset + 2 * kFunctionOptionLength, kFunctionOptionLength, Line::Codes, false},
+};
+static_assert(sizeof kGraphLines == sizeof kLines);
+
+bool IsGraphFunctionHeader(const BYTE* header)
+{
+    return std::memcmp(header + kDataTypeOffset, "GF", 2) == 0;
+}
+
+bool IsAllFill(const BYTE* bytes, int count)
+{
+    return std::all_of(bytes, bytes + count, [](BYTE b) { return b == 0xFF; });
+}
 } // namespace
 
 CKesmoObject* CKes4Function::ConstructObject()
@@ -67,6 +91,19 @@ int CKes4Function::CheckItemSize(int item)
     return CheckCodeRecordSize(item, kFunctionCapacityOffset);
 }
 
+int CKes4Function::HasHoldableName(int item)
+{
+    const BYTE* header = GetHeader(item);
+    if (!header)
+        return 0;
+    const auto holds = [&](int offset, int count, bool mayBeEmpty) {
+        return IsHoldableNameText(HeaderText(item, offset, count)) || (mayBeEmpty && IsAllFill(header + offset, count));
+    };
+    return holds(kNameOffset, kFunctionNameLength, IsGraphFunctionHeader(header)) && holds(kFunctionMarkOffset, 1, true)
+               ? 1
+               : 0;
+}
+
 int CKes4Function::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int length)
 {
     if (!stored || length == 0)
@@ -98,14 +135,8 @@ int CKes4Function::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned
 {
     if (length < unsigned(kHeaderLength))
         return 0;
-    // The mark is exactly one byte: 0 when its value gives no code.
-    const BYTE fill = header[kFunctionMarkOffset];
-    header[kFunctionMarkOffset] = 0;
-    if (!ReadHeaderLines(file, header, kLines, kLineCount)) {
-        header[kFunctionMarkOffset] = fill;
-        return 0;
-    }
-    return 1;
+    // A mark line without a value (the writer's line for a mark of fill) leaves the fill.
+    return ReadHeaderLines(file, header, IsGraphFunctionHeader(header) ? kGraphLines : kLines, kLineCount);
 }
 
 int CKes4Function::ReadDataRecord(CKesmoTextFile* file, unsigned& length)

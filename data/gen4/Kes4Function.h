@@ -46,6 +46,10 @@ public:
     // A capacity below 3 (no room for the record's end byte) cannot be valid (0x22); the rest as in
     // the base.
     int CheckItemSize(int item) override;
+    // 1 when a text file gives the name and the mark back: each a text of more than blanks, or
+    // nothing at all (the field all fill) for the mark, and for a graph function's name too, which
+    // is how graph functions of the oldest generation's types without a name arrive.
+    int HasHoldableName(int item) override;
 
     // The class for a "FNC" header: "GF" a graph function, "RF" a recursion formula, else a plain
     // function.

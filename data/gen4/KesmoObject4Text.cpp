@@ -8,6 +8,7 @@
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/LinkOpen.h"
+#include "data/RecordFileMessages.h"
 #include "data/gen4/KesmoObject4.h"
 
 using namespace gen4;
@@ -95,13 +96,42 @@ int CKesmoObject4::CheckCodeRecordSize(int item, int capacityOffset)
     return CKesmoObject4::CheckItemSize(item);
 }
 
+namespace {
+// Whether the text form gives the record back: it writes the codes up to the end byte 0xFF, and
+// the reader ends them with that byte, filling a record longer than the text with a line end and
+// zeros. So only a record whose one 0xFF is its last byte comes back as it was; any byte after the
+// end byte, or a record without one, would be lost.
+bool TextKeepsCodeRecord(const BYTE* record, int length)
+{
+    return length > 0 && std::find(record, record + length, BYTE(0xFF)) == record + length - 1;
+}
+} // namespace
+
 int CKesmoObject4::WriteCodeRecord(CKesmoTextFile* file, int item)
 {
     int length = 0;
     const BYTE* record = GetItemRecord(item, length);
     if (!record)
         return 0;
-    return file->WriteLine(CodesToEscapedText(record, length, 4));
+    const CString text = CodesToEscapedText(record, length, 4);
+    const char* cause = nullptr;
+    if (!TextKeepsCodeRecord(record, length))
+        cause = "holds bytes after its end mark that a text file cannot keep";
+    else if (CodesReadFromDataLines(text, 4).Left(length - 1) != CString(reinterpret_cast<const char*>(record), length - 1))
+        // Written one after the other, the spellings of some codes read as the spelling of another.
+        cause = "holds codes whose spellings in a text file read back as other codes";
+    if (cause) {
+        // Refused rather than saved otherwise: the file that was there stays, and the user hears
+        // which item and why.
+        const CString name = GetDataName(item);
+        CString reason;
+        reason.Format("%s \"%s\" %s; a record file (.kes) keeps them.", GetGroupName().GetString(),
+                      CodesToEscapedText(reinterpret_cast<const BYTE*>(name.GetString()), name.GetLength(), 4).GetString(),
+                      cause);
+        ShowCatalogFileSaveFailed(file->GetName(), reason.GetString());
+        return 0;
+    }
+    return WriteDataLines(file, text);
 }
 
 int CKesmoObject4::ReadCodeRecord(CKesmoTextFile* file, int capacityOffset, unsigned& length)

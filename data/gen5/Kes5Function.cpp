@@ -294,6 +294,17 @@ void CKes5FunctionMemory::StoreFileName(const CString& value, BYTE* header)
     header[kMemoryNumberOffset] = BYTE(std::atoi(value.Mid(kMemoryNameLength).GetString()) & 0xFF);
 }
 
+int CKes5FunctionMemory::HasHoldableName(int item)
+{
+    const BYTE* header = GetHeader(item);
+    if (!header || !CKes5Mcs::HasHoldableName(item))
+        return 0;
+    BYTE back[kHeaderLength];
+    std::memset(back, 0xFF, sizeof back);
+    StoreFileName(FileNameText(header), back);
+    return std::memcmp(back + kNameOffset, header + kNameOffset, kMemoryNameLength + 1) == 0 ? 1 : 0;
+}
+
 int CKes5FunctionMemory::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
     if (!file || !header || length < unsigned(kHeaderLength))

@@ -73,6 +73,10 @@ public:
     int WriteDataRecord(CKesmoTextFile* file, int item, int part) override;
     CString FileNameText(const BYTE* header) override;
     void StoreFileName(const CString& value, BYTE* header) override;
+    // 1 when the name line gives the name letters and the number back: the reader takes the
+    // letters from the line's first four characters, so fewer letters (the rest fill) or escaped
+    // ones would come back shifted into the letters.
+    int HasHoldableName(int item) override;
     int WriteHeaderRecordIndividual(CKesmoTextFile* file) override;
 };
 

@@ -14,6 +14,7 @@
 #include "data/KesDataStrings.h"
 #include "data/LinkOpen.h"
 #include "data/ProgramText.h"
+#include "data/RecordFileMessages.h"
 #include "data/TextDataFrame.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Gen5Text.h"
@@ -142,8 +143,25 @@ int CKes5ProgramFile::WriteDataRecord(CKesmoTextFile* file, int item, int part)
         ++password;
     CString baseN;
     baseN.Format("BaseN:%ld", long(UnpackBigEndian(record + kBaseNOffset, 2)));
+    const CString text = CodesToEscapedText(record + kProgramOffset, length - kProgramOffset, 5);
+    // The reader takes the codes that fit before the record's last byte and leaves zeros after
+    // them: the record must come back so, or the save is refused with the item and why (the file
+    // that was there stays).
+    const int codes = length - kProgramOffset;
+    CString readBack = CodesReadFromDataLines(text, 5).Left(codes - 1);
+    while (readBack.GetLength() < codes)
+        readBack += CString("\0", 1);
+    if (readBack != CString(reinterpret_cast<const char*>(record + kProgramOffset), codes)) {
+        CString reason;
+        reason.Format("%s \"%s\" holds codes that a text file would give back as other codes; a record file (.kes) "
+                      "keeps them.",
+                      GetGroupName().GetString(), CodesToEscapedText(reinterpret_cast<const BYTE*>(GetDataName(item).GetString()),
+                                                                     GetDataName(item).GetLength(), 5).GetString());
+        ShowCatalogFileSaveFailed(file->GetName(), reason.GetString());
+        return 0;
+    }
     return file->WriteLine("Password:" + CodesToEscapedText(record, password, 5)) && file->WriteLine(baseN) &&
-                   WriteDataLines(file, CodesToEscapedText(record + kProgramOffset, length - kProgramOffset, 5))
+                   WriteDataLines(file, text)
                ? 1
                : 0;
 }

@@ -343,6 +343,16 @@ int CKes7Fls::CopyDataRecord(CKesmoObject7* source, int item)
     return done ? 1 : 0;
 }
 
+void CKes7Fls::NoteItemNotTaken(int index)
+{
+    int length = 0;
+    const BYTE* packet = GetItem(index, length);
+    if (!packet)
+        return;
+    const CString folder = PacketFolder(packet);
+    NoteNotTaken((folder.IsEmpty() ? PacketFile(packet) : folder + "/" + PacketFile(packet)).GetString());
+}
+
 CKesmoObject* CKes7Fls::ConstructClone(const int* items, int count, CObList* parent)
 {
     auto* clone = new (std::nothrow) CKes7Fls;
@@ -357,6 +367,9 @@ CKesmoObject* CKes7Fls::ConstructClone(const int* items, int count, CObList* par
             BYTE* packet = GetItem(items[i], length);
             if (!packet || clone->AddItem(packet, length, 0) < 0 ||
                 (clone->GetParent() != GetParent() && !clone->CopyDataRecord(this, items[i]))) {
+                // The files after a full image's refusal are not taken either: the user hears of them.
+                for (int rest = i + 1; rest < count && GetPcLinkError() == PCLINK_MEMORY_FULL; ++rest)
+                    NoteItemNotTaken(items[rest]);
                 delete clone;
                 return nullptr;
             }
@@ -422,8 +435,11 @@ CKesmoObject* CKes7Fls::Merge(CKesmoObject* source, int deleteSource, bool ask)
         if (memoryFull || (copy && !CopyDataRecord(from, i))) {
             // The item goes back to what the image holds.
             TakeBackEntry(*this, index, existing, previous);
-            if (memoryFull)
+            if (memoryFull) {
+                // Not tried once the image is full: noted with the file that filled it.
+                from->NoteItemNotTaken(i);
                 continue;
+            }
             if (GetPcLinkError() != PCLINK_MEMORY_FULL)
                 return nullptr;
             memoryFull = true;

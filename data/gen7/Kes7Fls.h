@@ -121,6 +121,8 @@ private:
     int ReadFile(int item, tagFLASHFINDINFO& info);
     // The merge of both forms; `ask` asks before a file is replaced.
     CKesmoObject* Merge(CKesmoObject* source, int deleteSource, bool ask);
+    // Notes the item's file, with its folder, as not taken for want of room (NoteNotTaken).
+    void NoteItemNotTaken(int index);
 
     unsigned char m_entry[kEntrySize];
 };

@@ -112,6 +112,34 @@ const char* UnlistedItemReason(CObList* list)
         return kUnlistedText;
     });
 }
+
+// Notes every item of the object (collections opened) as not taken for want of room, named as the
+// browser shows it: the object's group, then the item.
+void NoteNotTakenItems(CKesmoObject* object)
+{
+    if (!object)
+        return;
+    if (object->GetChildCount() != 0) {
+        CObList* children = object->GetChildList();
+        for (POSITION pos = children ? children->GetHeadPosition() : nullptr; pos;)
+            NoteNotTakenItems(static_cast<CKesmoObject*>(children->GetNext(pos)));
+        return;
+    }
+    const CString group = object->GetGroupName();
+    for (int i = 0; i < object->GetNameCount(); ++i) {
+        const CString item = object->GetItemName(i);
+        NoteNotTaken((group.IsEmpty() ? item : group + "/" + item).GetString());
+    }
+}
+
+// Main memory has no room for what is added: nothing of it is taken, and the user reads which items.
+int RefuseForWantOfRoom(CObList* added)
+{
+    SetPcLinkError(PCLINK_MEMORY_FULL);
+    for (POSITION pos = added ? added->GetHeadPosition() : nullptr; pos;)
+        NoteNotTakenItems(static_cast<CKesmoObject*>(added->GetNext(pos)));
+    return 0;
+}
 } // namespace
 
 // ---- statics of the object base ----------------------------------------------------------------
@@ -155,10 +183,8 @@ int CKesmoObject7::McsSpaceSize(CObList* current, CObList* added)
 {
     if (!UpLoadMcsImage(current, 0, 1))
         return 0;
-    if (!UpLoadMcsImage(added, 1, 1)) {
-        SetPcLinkError(PCLINK_MEMORY_FULL);
-        return 0;
-    }
+    if (!UpLoadMcsImage(added, 1, 1))
+        return RefuseForWantOfRoom(added);
     return 1;
 }
 
@@ -176,6 +202,7 @@ int CKesmoObject7::McsSpaceSize(CObList* current, CKesmoObject* added)
         fits = 0;
     if (!fits) {
         SetPcLinkError(PCLINK_MEMORY_FULL);
+        NoteNotTakenItems(added);
         return 0;
     }
     McsImageAccess()->McsImageUpLoadAfter();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/browser/BrowserRules.h"
+#include "app/browser/ConnectedBrowserRules.h"
 #include "app/catalog/CatalogDrag.h"
 #include "app/text/TextDoc.h"
 #include "app/text/TextView.h"
@@ -345,6 +346,79 @@ TEST(BrowserDrag, ADropIntoAFullImageKeepsTheDropListAndTheTreeState)
     EXPECT_TRUE(pc->isExpanded(BrowserWindows::Item(pc, {"A", "DIR"})->index()));
     EXPECT_EQ(pc->GetCaretItem(), BrowserWindows::Item(pc, {"A", "DIR", "a.txt"}));
     EXPECT_EQ(pc->DropHighlight(), nullptr);
+}
+
+TEST(BrowserDrag, AFullImageNamesTheFilesNotTakenOnce)
+{
+    // A holds DIR with two files of 5000 bytes; B has room for about 1000 bytes more. Whether by a
+    // drop, by Copy and Paste or by the calculator's Transfer all (its storage as A's), the one box
+    // says memory full and which files are missing.
+    enum class How { Drop, Paste, TransferAll };
+    struct Case {
+        const char* what;
+        const char* file; // the file of A's folder DIR, or null for the folder
+        How how;
+        const char* message;
+    } cases[] = {
+        {"drop one file", "a.txt", How::Drop, "Memory Full Error\nNot taken, for want of room: DIR/a.txt"},
+        {"drop the folder", nullptr, How::Drop,
+         "Memory Full Error\nNot taken, for want of room: 2 items, the first DIR/a.txt"},
+        {"paste the folder", nullptr, How::Paste,
+         "Memory Full Error\nNot taken, for want of room: 2 items, the first DIR/a.txt"},
+        {"paste one file", "b.txt", How::Paste, "Memory Full Error\nNot taken, for want of room: DIR/b.txt"},
+        {"transfer all", nullptr, How::TransferAll,
+         "Memory Full Error\nNot taken, for want of room: 2 items, the first DIR/a.txt"},
+    };
+    // One program for all cases: a failure leaves both images as they were.
+    CString a, b;
+    BrowserWindows w([&](BrowserWindows& setup) {
+        a = setup.Data("A.g1s");
+        b = setup.Data("B.g1s");
+        MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"}, 5000);
+        MakeStorageImage(setup.folder, b, {"c.txt"}, 40, 1000);
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
+    });
+    CDataComputerView* pc = StorageBrowser(w);
+    const std::vector<std::string> before = StorageNames(b);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t earlier = w.ui.MessageTexts().size();
+        QStandardItem* from =
+            c.file ? BrowserWindows::Item(pc, {"A", "DIR", c.file}) : BrowserWindows::Item(pc, {"A", "DIR"});
+        ASSERT_NE(from, nullptr);
+        BrowserWindows::Click(pc, from);
+        QStandardItem* bImage = BrowserWindows::Item(pc, {"B"});
+        if (c.how == How::Drop) {
+            Drag(pc, from, {Global(pc, bImage)});
+            ASSERT_EQ(pc->DropHighlight(), bImage);
+            w.ui.ExpectMessage();
+            BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, bImage), Qt::LeftButton,
+                                      Qt::NoButton);
+        } else if (c.how == How::Paste) {
+            EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_COPY));
+            BrowserWindows::Click(pc, bImage);
+            w.ui.ExpectMessage();
+            EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_PASTE));
+        } else {
+            // What the calculator browser posts when its image is sent to the selected PC image.
+            ImageEntry* calculator = w.pcLink.m_pCalculatorRegistry->AddEntry(
+                MEMORY_STORAGE, LoadKesmoFlsFile(a, nullptr), "CALC", nullptr, false);
+            ASSERT_NE(calculator, nullptr);
+            BrowserWindows::Click(pc, bImage);
+            w.ui.ExpectMessage();
+            ViewMessage message;
+            message.message = WM_TRANSFER_ALL;
+            message.wParam = TransferAllParameter(calculator);
+            pc->OnViewMessage(message);
+        }
+        BrowserWindows::Flush();
+        std::vector<std::string> shown;
+        for (std::size_t i = earlier; i < w.ui.MessageTexts().size(); ++i)
+            shown.push_back(w.ui.MessageTexts()[i].str());
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+        EXPECT_EQ(shown[0], c.message);
+        EXPECT_EQ(StorageNames(b), before);
+    }
 }
 
 TEST(BrowserDrag, AFailedDropKeepsTheDropListAndTheTreeState)

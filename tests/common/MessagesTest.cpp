@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
@@ -77,6 +78,96 @@ TEST(LinkErrorWord, MemoryFullShowsOncePerCall)
     EXPECT_EQ(DispPcLinkError(), 1);
     EXPECT_EQ(TestUi().MessageTexts().size(), 2u);
     EXPECT_EQ(GetPcLinkError(), 2u);
+}
+
+TEST(LinkErrorWord, MemoryFullNamesTheItemsNotTakenOfThisOperation)
+{
+    // The box names the first item noted and how many were; the next operation starts without notes.
+    struct Case {
+        std::vector<const char*> notes;
+        const char* shown;
+    } cases[] = {
+        {{}, "Memory Full Error"},
+        {{"DIR/a.txt"}, "Memory Full Error\nNot taken, for want of room: DIR/a.txt"},
+        {{"ROOT.bin", "DIR/b.txt", "DIR/c.txt"}, "Memory Full Error\nNot taken, for want of room: 3 items, the first ROOT.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        InitPcLinkError();
+        for (const char* name : c.notes)
+            NoteNotTaken(name);
+        SetPcLinkError(PCLINK_MEMORY_FULL);
+        const std::size_t before = TestUi().Prompts().size();
+        TestUi().ExpectMessage(IDOK);
+        EXPECT_EQ(DispPcLinkError(), 1);
+        ASSERT_EQ(TestUi().Prompts().size(), before + 1);
+        EXPECT_EQ(TestUi().Prompts().back().text, CString(c.shown));
+    }
+    ResetPcLinkError();
+    EXPECT_EQ(NotTakenText(), CString());
+}
+
+TEST(LinkErrorWord, ACauseNotedBySilentStepIsNamedInTheOneBox)
+{
+    // A step that shows nothing notes why it failed: the general box says it on its second line;
+    // the first cause counts, and the next operation starts without one.
+    InitPcLinkError();
+    NotePcLinkFailureCause("The storage image file a.g1s could not be opened: Is a directory.");
+    NotePcLinkFailureCause("a later cause");
+    std::size_t before = TestUi().Prompts().size();
+    TestUi().ExpectMessage(IDOK);
+    EXPECT_EQ(DispPcLinkError(), 1);
+    ASSERT_EQ(TestUi().Prompts().size(), before + 1);
+    EXPECT_EQ(TestUi().Prompts().back().text,
+              CString("Application ERROR.\nThe storage image file a.g1s could not be opened: Is a directory."));
+    InitPcLinkError();
+    before = TestUi().Prompts().size();
+    TestUi().ExpectMessage(IDOK);
+    EXPECT_EQ(DispPcLinkError(), 1);
+    ASSERT_EQ(TestUi().Prompts().size(), before + 1);
+    EXPECT_EQ(TestUi().Prompts().back().text, CString("Application ERROR."));
+}
+
+TEST(LinkErrorWord, ASavedStateComesBackWhole)
+{
+    // Code between a failure and its message (freeing a selection, the command rules) may reset the
+    // word; the state it saved and puts back still shows the one box of the failure.
+    struct Case {
+        const char* what;
+        std::function<void()> failure;
+        const char* shown;  // null: nothing more
+    } cases[] = {
+        {"a cause noted", [] { NotePcLinkFailureCause("why"); }, "Application ERROR.\nwhy"},
+        {"a box shown",
+         [] {
+             TestUi().ExpectMessage(IDOK);
+             ErrorMessage(IDS_FAILED_OPEN, "a.cat");
+         },
+         nullptr},
+        {"items not taken",
+         [] {
+             NoteNotTaken("DIR/a.txt");
+             SetPcLinkError(PCLINK_MEMORY_FULL);
+         },
+         "Memory Full Error\nNot taken, for want of room: DIR/a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InitPcLinkError();
+        c.failure();
+        const PcLinkErrorState kept = SavePcLinkError();
+        InitPcLinkError();
+        RestorePcLinkError(kept);
+        const std::size_t before = TestUi().Prompts().size();
+        if (c.shown)
+            TestUi().ExpectMessage(IDOK);
+        EXPECT_EQ(DispPcLinkError(), 1);
+        ASSERT_EQ(TestUi().Prompts().size(), before + (c.shown ? 1u : 0u));
+        if (c.shown) {
+            EXPECT_EQ(TestUi().Prompts().back().text, CString(c.shown));
+        }
+        TestUi().VerifyAndClear();
+    }
 }
 
 TEST(LinkErrorWord, ApplicationErrorOnlyWhenNoErrorSaidWhy)

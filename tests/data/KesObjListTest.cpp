@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -404,6 +405,18 @@ TEST(KesObjListAsk, ChildTargetAndGeneration7Forms)
     EXPECT_EQ(AskAddKesObjListEx(memoryList, tooLarge.get(), 1, 0), nullptr);
     EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_MEMORY_FULL));
     EXPECT_EQ(memoryList->GetCount(), 1);
+    // Memory Full names what was not taken: the one item, or how many and the first.
+    const std::string group(tooLarge->GetGroupName().GetString());
+    EXPECT_EQ(std::string(NotTakenText()), "Not taken, for want of room: " + group + "/P2");
+    {
+        OwnedList both;
+        both->AddTail(program("P5", 40000));
+        both->AddTail(program("P6", 40000));
+        EXPECT_EQ(AskAddKesObjListEx(memoryList, both.list, 1, 0), nullptr);
+        EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_MEMORY_FULL));
+        EXPECT_EQ(std::string(NotTakenText()), "Not taken, for want of room: 2 items, the first " + group + "/P5");
+        EXPECT_EQ(memoryList->GetCount(), 1);
+    }
     // An empty source adds nothing, and no temporary image file is read in, even when one lies
     // there from an earlier addition.
     {
@@ -455,6 +468,88 @@ TEST(KesObjListAsk, ItemsTheTargetFileCannotHoldAreRefusedUnderItsName)
     EXPECT_EQ(ReadWholeFile(path.GetString()), before);
     EXPECT_EQ(int(target->GetCount()), count);
     TestUi().VerifyAndClear();
+    DestroyKesObjList(target);
+}
+
+// One object added to an open main-memory file: the file takes it; when the file can no longer be
+// written the addition fails with the save's one box, the list stays as the file holds it, and the
+// object handed over stays the caller's.
+TEST(KesObjListAsk, OneObjectAddedToAMainMemoryFileIsWrittenOrRefused)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("target.g1m");
+    auto program = [](const char* name, unsigned size) {
+        auto* object = new CKes7ProgramFile;
+        unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
+        object->AddItem(packet, CKes7Mcs::MakePacket(packet, 1, "system", name, "", size), 0);
+        object->AllocRecord(-1, int(size));
+        return object;
+    };
+    {
+        OwnedList first;
+        first->AddTail(program("P1", 12));
+        ASSERT_EQ(SaveKesmoMcsFile(path.GetString(), first.list), 1);
+    }
+    CObList* target = LoadKesmoMcsFile(path.GetString(), nullptr);
+    ASSERT_NE(target, nullptr);
+    for (int move : {0, 1}) {
+        const char* name = move ? "P3" : "P2";
+        std::unique_ptr<CKesmoObject> added(program(name, 20));
+        EXPECT_NE(AskAddKesObjListEx(target, added.get(), 1, move), nullptr);
+        if (move == 1)
+            added.release(); // handed over
+        const std::unique_ptr<CKesmoObject> probe(program(name, 1));
+        CObList* reread = LoadKesmoMcsFile(path.GetString(), nullptr);
+        ASSERT_NE(reread, nullptr);
+        EXPECT_NE(FindSameItem(reread, probe.get()), nullptr) << name;
+        DestroyKesObjList(reread);
+    }
+    ASSERT_TRUE(std::filesystem::remove(path.GetString()));
+    ASSERT_TRUE(std::filesystem::create_directory(path.GetString()));
+    for (int move : {0, 1}) {
+        std::unique_ptr<CKesmoObject> refused(program("P4", 20));
+        const std::size_t before = TestUi().MessageTexts().size();
+        TestUi().ExpectMessage();
+        EXPECT_EQ(AskAddKesObjListEx(target, refused.get(), 1, move), nullptr);
+        DispPcLinkError();
+        ASSERT_EQ(TestUi().MessageTexts().size(), before + 1) << ::testing::PrintToString(TestUi().MessageTexts());
+        EXPECT_EQ(std::string(TestUi().MessageTexts().back()).rfind("Failed to save " + std::string(path.GetString()), 0), 0u);
+        TestUi().VerifyAndClear();
+        EXPECT_EQ(FindSameItem(target, refused.get()), nullptr);
+    }
+    DestroyKesObjList(target);
+}
+
+// Items removed from an open main-memory file leave its file too, the last of them as well.
+TEST(KesObjListRemove, TheLastItemsRemovedFromAMainMemoryFileLeaveTheFile)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("removed.g1m");
+    auto program = [](const char* name) {
+        auto* object = new CKes7ProgramFile;
+        unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
+        object->AddItem(packet, CKes7Mcs::MakePacket(packet, 1, "system", name, "", 12), 0);
+        object->AllocRecord(-1, 12);
+        return object;
+    };
+    {
+        OwnedList first;
+        first->AddTail(program("P1"));
+        ASSERT_EQ(SaveKesmoMcsFile(path.GetString(), first.list), 1);
+    }
+    CObList* target = LoadKesmoMcsFile(path.GetString(), nullptr);
+    ASSERT_NE(target, nullptr);
+    std::unique_ptr<CKesmoObject> probe(program("P1"));
+    CKesmoObject* held = FindSameItem(target, probe.get());
+    ASSERT_NE(held, nullptr);
+    CPtrArray* selection = Selection({new ItemSelection(held, nullptr, 0)});
+    EXPECT_EQ(RemoveKesObjListEx(target, selection, 1), 1);
+    DestroyKesItemList(selection);
+    EXPECT_EQ(FindSameItem(target, probe.get()), nullptr);
+    CObList* reread = LoadKesmoMcsFile(path.GetString(), nullptr);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(FindSameItem(reread, probe.get()), nullptr);
+    DestroyKesObjList(reread);
     DestroyKesObjList(target);
 }
 

@@ -271,9 +271,11 @@ TEST_F(Gen4Pictures, FunctionsWithOtherMarksAreOtherItemsAndNamesKeepSevenCodes)
     const std::string block =
         "%Header Record\r\nFormat:FNC\r\nCommunication SW:0\r\nData Type:RF\r\nCapacity:4\r\n"
         "Function Name:ABCDEFGHI\r\nMark:\r\n";
-    TestUi().ExpectMessage();
-    EXPECT_EQ(OwnedList(LoadText(folder, block + "Group Name:\r\nOption1:\r\nOption2:\r\nOption3:\r\n%Data Record\r\nA\r\n%End\r\n")).get(),
-              nullptr); // a mark is required
+    // A mark line without a value is what the writer writes for a mark of fill: the fill comes back.
+    OwnedList unmarked(
+        LoadText(folder, block + "Group Name:\r\nOption1:\r\nOption2:\r\nOption3:\r\n%Data Record\r\nA\r\n%End\r\n"));
+    ASSERT_EQ(Shape(unmarked.get()), "CKes4DrawData[CKes4RecursionFunction]");
+    EXPECT_EQ(ItemBytes(ObjectAt(ObjectAt(unmarked.get(), 0)->GetChildList(), 0), 0)[17], 0xFF);
     TestUi().VerifyAndClear();
     OwnedList named(LoadText(folder, "%Header Record\r\nFormat:FNC\r\nCommunication SW:0\r\nData Type:RF\r\n"
                                      "Capacity:4\r\nFunction Name:ABCDEFGHI\r\nMark:a\r\nGroup Name:\r\nOption1:\r\n"

@@ -1,0 +1,292 @@
+// Every storage operation of the PC browser that fails says what went wrong, once: after the
+// operation's own questions exactly one box follows, and it is more than the bare "Application
+// ERROR." that says no cause.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/browser/BrowserRules.h"
+#include "app/browser/ConnectedBrowserRules.h"
+#include "common/Messages.h"
+#include "data/gen7/FlsImageFiles.h"
+#include "tests/app/BrowserTestWindows.h"
+
+namespace browser_failure_messages_test {
+
+namespace {
+enum class Operation { Paste, Drop, Delete, Optimize, TransferAll };
+
+struct Case {
+    const char* what;
+    Operation operation;
+};
+
+const Case kCases[] = {
+    {"paste a file", Operation::Paste},
+    {"drop a file", Operation::Drop},
+    {"delete a file", Operation::Delete},
+    {"optimise the image", Operation::Optimize},
+    {"transfer all", Operation::TransferAll},
+};
+
+QPoint Global(CBrowserView* view, QStandardItem* item)
+{
+    return view->viewport()->mapToGlobal(BrowserWindows::On(view, item));
+}
+
+// Runs the operation with B (or B's file c.txt) as its target, answering its questions with Yes;
+// returns the boxes shown after the questions.
+std::vector<std::string> RunOn(BrowserWindows& w, const CString& a, Operation operation)
+{
+    CDataComputerView* pc = w.Pc();
+    QStandardItem* file = BrowserWindows::Item(pc, {"A", "DIR", "a.txt"});
+    QStandardItem* bImage = BrowserWindows::Item(pc, {"B"});
+    std::size_t before = w.ui.MessageTexts().size();
+    switch (operation) {
+    case Operation::Paste:
+        BrowserWindows::Click(pc, file);
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_COPY));
+        BrowserWindows::Click(pc, bImage);
+        w.ui.ExpectMessage();
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_PASTE));
+        break;
+    case Operation::Drop: {
+        BrowserWindows::Click(pc, file);
+        const QPoint press = Global(pc, file);
+        BrowserWindows::SendMouse(pc, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        BrowserWindows::SendMouse(pc, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
+        BrowserWindows::SendMouse(pc, QEvent::MouseMove, Global(pc, bImage), Qt::NoButton, Qt::LeftButton);
+        w.ui.ExpectMessage();
+        BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, bImage), Qt::LeftButton, Qt::NoButton);
+        break;
+    }
+    case Operation::Delete:
+        BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"B", "DIR", "c.txt"}));
+        w.ui.ExpectMessage(IDYES);
+        w.ui.ExpectMessage();
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_DELETE));
+        ++before; // the question
+        break;
+    case Operation::Optimize:
+        BrowserWindows::Click(pc, bImage);
+        w.ui.ExpectOverwrite(OverwriteYes);
+        w.ui.ExpectMessage();
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_BROWSER_OPTIMIZE));
+        break;
+    case Operation::TransferAll: {
+        ImageEntry* calculator =
+            w.pcLink.m_pCalculatorRegistry->AddEntry(MEMORY_STORAGE, LoadKesmoFlsFile(a, nullptr), "CALC", nullptr, false);
+        EXPECT_NE(calculator, nullptr);
+        BrowserWindows::Click(pc, bImage);
+        w.ui.ExpectMessage();
+        ViewMessage message;
+        message.message = WM_TRANSFER_ALL;
+        message.wParam = TransferAllParameter(calculator);
+        pc->OnViewMessage(message);
+        break;
+    }
+    }
+    BrowserWindows::Flush();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < w.ui.MessageTexts().size(); ++i)
+        shown.push_back(w.ui.MessageTexts()[i].str());
+    w.ui.VerifyAndClear();
+    return shown;
+}
+
+CDataComputerView* OpenBoth(BrowserWindows& w)
+{
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_STORAGE);
+    for (const char* image : {"A", "B"}) {
+        pc->ExpandItem(BrowserWindows::Item(pc, {image}));
+        pc->ExpandItem(BrowserWindows::Item(pc, {image, "DIR"}));
+    }
+    return pc;
+}
+} // namespace
+
+// B's image file can no longer be written (a folder stands in its place): each operation that
+// writes B fails with one box that names the cause.
+TEST(BrowserFailureMessages, AnImageFileThatCannotBeWrittenIsNamedOnce)
+{
+    CString a, b;
+    BrowserWindows w([&](BrowserWindows& setup) {
+        a = setup.Data("A.g1s");
+        b = setup.Data("B.g1s");
+        MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"});
+        MakeStorageImage(setup.folder, b, {"c.txt"});
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
+    });
+    OpenBoth(w);
+    std::filesystem::remove(b.GetString());
+    std::filesystem::create_directory(b.GetString());
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> shown = RunOn(w, a, c.operation);
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+        EXPECT_NE(shown[0], "Application ERROR.");
+    }
+    std::filesystem::remove(b.GetString());
+}
+
+// B has room for about 1000 bytes more: the operations that add a file of 5000 bytes fail with one
+// Memory Full box naming the file; the others succeed without a box.
+TEST(BrowserFailureMessages, AFullImageIsNamedOnce)
+{
+    CString a, b;
+    BrowserWindows w([&](BrowserWindows& setup) {
+        a = setup.Data("A.g1s");
+        b = setup.Data("B.g1s");
+        MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"}, 5000);
+        MakeStorageImage(setup.folder, b, {"c.txt"}, 40, 1000);
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
+    });
+    OpenBoth(w);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const bool adds = c.operation == Operation::Paste || c.operation == Operation::Drop ||
+                          c.operation == Operation::TransferAll;
+        if (!adds)
+            continue;
+        const std::vector<std::string> shown = RunOn(w, a, c.operation);
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+        EXPECT_EQ(shown[0].rfind("Memory Full Error\nNot taken, for want of room: ", 0), 0u) << shown[0];
+    }
+}
+
+namespace {
+// The first item below `parent` (at any depth) with that text.
+QStandardItem* Below(QStandardItem* parent, const QString& text)
+{
+    for (int row = 0; parent && row < parent->rowCount(); ++row) {
+        QStandardItem* child = parent->child(row);
+        if (child->text() == text)
+            return child;
+        if (QStandardItem* found = Below(child, text))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+namespace {
+// The main memory: image Two's file can no longer be written. The operation into it fails with one
+// box that names the cause, and Two's items stay what its file holds.
+void MainImageFailureSaysItOnce(Operation operation)
+{
+    CString one, two;
+    BrowserWindows w([&](BrowserWindows& setup) {
+        one = setup.Data("One.g1r");
+        two = setup.Data("Two.g1r");
+        MakeMainImage(one, {"PONE"});
+        MakeMainImage(two, {"PTWO"});
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {one, two}));
+    });
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_MAIN);
+    for (const char* image : {"One", "Two"})
+        pc->ExpandItem(BrowserWindows::Item(pc, {image}));
+    std::filesystem::remove(two.GetString());
+    std::filesystem::create_directory(two.GetString());
+    {
+        QStandardItem* source = Below(BrowserWindows::Item(pc, {"One"}), "PONE");
+        QStandardItem* target = BrowserWindows::Item(pc, {"Two"});
+        ASSERT_NE(source, nullptr);
+        std::size_t before = w.ui.MessageTexts().size();
+        if (operation == Operation::Paste) {
+            BrowserWindows::Click(pc, source);
+            EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_COPY));
+            BrowserWindows::Click(pc, target);
+            w.ui.ExpectMessage();
+            EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_PASTE));
+        } else if (operation == Operation::Drop) {
+            BrowserWindows::Click(pc, source);
+            const QPoint press = Global(pc, source);
+            BrowserWindows::SendMouse(pc, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+            BrowserWindows::SendMouse(pc, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
+            BrowserWindows::SendMouse(pc, QEvent::MouseMove, Global(pc, target), Qt::NoButton, Qt::LeftButton);
+            w.ui.ExpectMessage();
+            BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, target), Qt::LeftButton, Qt::NoButton);
+        } else {
+            QStandardItem* item = Below(target, "PTWO");
+            ASSERT_NE(item, nullptr);
+            BrowserWindows::Click(pc, item);
+            w.ui.ExpectMessage(IDYES);
+            w.ui.ExpectMessage();
+            EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_DELETE));
+            ++before;
+        }
+        BrowserWindows::Flush();
+        std::vector<std::string> shown;
+        for (std::size_t i = before; i < w.ui.MessageTexts().size(); ++i)
+            shown.push_back(w.ui.MessageTexts()[i].str());
+        w.ui.VerifyAndClear();
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+        EXPECT_NE(shown[0], "Application ERROR.");
+    }
+    // A failure keeps what was there: Two's items, built afresh from its list, are what its file held.
+    pc->FullRebuildKeepingState();
+    QStandardItem* image = BrowserWindows::Item(pc, {"Two"});
+    ASSERT_NE(image, nullptr);
+    pc->ExpandItem(image);
+    EXPECT_EQ(Below(image, "PONE"), nullptr);
+    EXPECT_NE(Below(image, "PTWO"), nullptr);
+    std::filesystem::remove(two.GetString());
+}
+} // namespace
+
+TEST(BrowserFailureMessages, APasteIntoAMainImageFileThatCannotBeWrittenSaysSoOnce)
+{
+    MainImageFailureSaysItOnce(Operation::Paste);
+}
+
+TEST(BrowserFailureMessages, ADropIntoAMainImageFileThatCannotBeWrittenSaysSoOnce)
+{
+    MainImageFailureSaysItOnce(Operation::Drop);
+}
+
+TEST(BrowserFailureMessages, ADeleteInAMainImageFileThatCannotBeWrittenSaysSoOnce)
+{
+    MainImageFailureSaysItOnce(Operation::Delete);
+}
+
+// A paste into a main image that has no room for the program: one Memory Full box, naming the
+// program not taken; the image keeps its items.
+TEST(BrowserFailureMessages, AFullMainImageNamesTheItemNotTakenOnce)
+{
+    BrowserWindows w([](BrowserWindows& setup) {
+        const Bytes big(40000, 0x41);
+        for (const char* name : {"One", "Two"}) {
+            const CString path = setup.Data((std::string(name) + ".g1r").c_str());
+            auto* list = new CObListEx;
+            ASSERT_EQ(list->SetMcsFileName(path), 1);
+            ASSERT_NE(Gen7ObjectOf(list, 1, "system", name[1] == 'n' ? "BIGONE" : "BIGTWO", "PROGRAM", big), nullptr);
+            ASSERT_EQ(SaveKesmoMcsFile(path, list), 1);
+            DestroyKesObjList(list);
+        }
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {setup.Data("One.g1r"), setup.Data("Two.g1r")}));
+    });
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_MAIN);
+    for (const char* image : {"One", "Two"})
+        pc->ExpandItem(BrowserWindows::Item(pc, {image}));
+    QStandardItem* source = Below(BrowserWindows::Item(pc, {"One"}), "BIGONE");
+    ASSERT_NE(source, nullptr);
+    BrowserWindows::Click(pc, source);
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_COPY));
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Two"}));
+    const std::vector<std::string> held = ImageItemNames(w.Data("Two.g1r"), MEMORY_MAIN);
+    const std::size_t before = w.ui.MessageTexts().size();
+    w.ui.ExpectMessage();
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_PASTE));
+    BrowserWindows::Flush();
+    w.ui.VerifyAndClear();
+    ASSERT_EQ(w.ui.MessageTexts().size(), before + 1);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), "Memory Full Error\nNot taken, for want of room: Program/BIGONE");
+    EXPECT_EQ(ImageItemNames(w.Data("Two.g1r"), MEMORY_MAIN), held);
+}
+
+}  // namespace browser_failure_messages_test
