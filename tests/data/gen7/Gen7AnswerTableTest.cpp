@@ -1,13 +1,23 @@
 // The link's operations against a scripted generation-7 calculator that answers a step otherwise
 // than it should. The table holds, for the receive of main memory and of storage, the send, the
 // optimisation and the new folder, at the identity request and at the operation's first command,
-// every such answer: "01" three times, "02", "03", "04", "05", a packet out of turn, silence and a
-// hang-up (but the send's command answered "02", which is the overwrite question and no failure, and
-// a request's command answered by a role change, which the requests read on in);
-// and for the capture, a packet out of turn in place of the screen. One row a case; the
-// steps before the one that goes wrong come from a small script builder, and each row runs on a new
-// calculator. Each row ends in exactly one message that names the cause, with the PC's list and
-// image as they were.
+// every such answer: "01" three times, "02", "03", "04", "05", a packet out of turn, silence, a
+// hang-up and the calculator's terminate (but the send's command answered "02", which is the
+// overwrite question and no failure, and a request's command answered by a role change, which the
+// requests read on in, as any answer that is no refusal).
+// Past the command: the receive's data packets (the first, a middle and the last one of an item
+// of three, where the calculator sends something else or nothing), the send's data packets (the
+// calculator's answer to each), the send's overwrite question (the user answers Yes, No or Yes to
+// all, and the calculator answers that answer), and the terminate that ends a transfer on USB (the
+// calculator's answer to it; the data has all arrived by then, so the transfer succeeds).
+// The optimisation and the new folder have no data packets and no overwrite question.
+// For the capture, every answer in place of the screen.
+// There is no delete: the link has no command that deletes anything on the calculator (storage
+// files are deleted on the PC's image), so no row of the table deletes.
+// One row a case; the steps before the one that goes wrong come from a small script builder, and
+// each row runs on a new calculator. Each row ends in exactly one message that names the cause, with
+// the PC's list and image as they were, or in a success without a message whose result holds
+// exactly what was sent.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +30,7 @@
 #include "data/gen7/FlsImageFiles.h"
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/KesmoObject7.h"
+#include "platform/UserInterface.h"
 #include "tests/data/gen7/Gen7Items.h"
 #include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/ScratchFolder.h"
@@ -33,8 +44,13 @@ const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
                            0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
 
 enum class Op { ReceiveMain, ReceiveStorage, Send, Optimise, NewFolder, Capture };
-enum class Step { Identity, Command, Screen };
-enum class Answer { Nak01Thrice, Nak02, Nak03, Nak04, Nak05, OutOfTurn, Silence, HangUp };
+// The steps: the PC's identity request and first command; the data packets of an item of three
+// (the calculator's on a receive, the PC's on a send); the overwrite question answered Yes, No or
+// Yes to all; the terminate that ends the transfer on USB; the capture's screen.
+enum class Step { Identity, Command, FirstData, MiddleData, LastData, OverYes, OverNo, OverAll, Terminate, Screen };
+// On a step where the calculator speaks first (a receive's data packet, the screen), a refusal code
+// is a refusal packet that it sends there, once.
+enum class Answer { Nak01Thrice, Nak02, Nak03, Nak04, Nak05, OutOfTurn, Silence, HangUp, Terminate };
 
 const char* OpName(Op op)
 {
@@ -53,6 +69,13 @@ const char* StepName(Step step)
     switch (step) {
     case Step::Identity: return "identity";
     case Step::Command: return "command";
+    case Step::FirstData: return "first data packet";
+    case Step::MiddleData: return "middle data packet";
+    case Step::LastData: return "last data packet";
+    case Step::OverYes: return "overwrite answered Yes";
+    case Step::OverNo: return "overwrite answered No";
+    case Step::OverAll: return "overwrite answered Yes to all";
+    case Step::Terminate: return "terminate";
     case Step::Screen: return "screen";
     }
     return "?";
@@ -68,12 +91,14 @@ const char* AnswerName(Answer answer)
     case Answer::OutOfTurn: return "packet out of turn";
     case Answer::Silence: return "silence";
     case Answer::HangUp: return "hang-up";
+    case Answer::Terminate: return "terminate";
     }
     return "?";
 }
 
 // One case: the operation, the step the calculator answers wrongly, its answer, and the message the
-// user reads: its reason line (the line below the heading), or the whole text of a one-line message.
+// user reads: its reason line (the line below the heading), or the whole text of a one-line message;
+// null for a success.
 struct Row {
     Op op;
     Step step;
@@ -89,6 +114,8 @@ const char* const kNoAnswer = CLinkCom7::kNoAnswerText;
 const char* const kOutOfTurn = CLinkCom7::kUnexpectedPacketText;
 const char* const kNoIdentity = CLinkCom7::kShortIdentityText;
 const char* const kClosed = "the calculator closed the line";
+const char* const kEnded = "Connection to the Calculator was closed.";
+const char* const kDone = nullptr;
 
 // clang-format off
 const Row kRows[] = {
@@ -170,6 +197,177 @@ const Row kRows[] = {
     {Op::NewFolder, Step::Command, Answer::Silence, kNoAnswer},
     {Op::NewFolder, Step::Command, Answer::HangUp, kClosed},
     {Op::Capture, Step::Screen, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveMain, Step::Identity, Answer::Terminate, kEnded},
+    {Op::ReceiveMain, Step::Command, Answer::Terminate, kEnded},
+    {Op::ReceiveStorage, Step::Identity, Answer::Terminate, kEnded},
+    {Op::ReceiveStorage, Step::Command, Answer::Terminate, kEnded},
+    {Op::Send, Step::Identity, Answer::Terminate, kEnded},
+    {Op::Send, Step::Command, Answer::Terminate, kEnded},
+    {Op::Optimise, Step::Identity, Answer::Terminate, kEnded},
+    {Op::Optimise, Step::Command, Answer::Terminate, kEnded},
+    {Op::NewFolder, Step::Identity, Answer::Terminate, kEnded},
+    {Op::NewFolder, Step::Command, Answer::Terminate, kEnded},
+    {Op::ReceiveMain, Step::FirstData, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::ReceiveMain, Step::FirstData, Answer::Nak02, kOutOfTurn},
+    {Op::ReceiveMain, Step::FirstData, Answer::Nak03, kOutOfTurn},
+    {Op::ReceiveMain, Step::FirstData, Answer::Nak04, kOutOfTurn},
+    {Op::ReceiveMain, Step::FirstData, Answer::Nak05, kOutOfTurn},
+    {Op::ReceiveMain, Step::FirstData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveMain, Step::FirstData, Answer::Silence, kNoAnswer},
+    {Op::ReceiveMain, Step::FirstData, Answer::HangUp, kClosed},
+    {Op::ReceiveMain, Step::FirstData, Answer::Terminate, kEnded},
+    {Op::ReceiveMain, Step::MiddleData, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::ReceiveMain, Step::MiddleData, Answer::Nak02, kOutOfTurn},
+    {Op::ReceiveMain, Step::MiddleData, Answer::Nak03, kOutOfTurn},
+    {Op::ReceiveMain, Step::MiddleData, Answer::Nak04, kOutOfTurn},
+    {Op::ReceiveMain, Step::MiddleData, Answer::Nak05, kOutOfTurn},
+    {Op::ReceiveMain, Step::MiddleData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveMain, Step::MiddleData, Answer::Silence, kNoAnswer},
+    {Op::ReceiveMain, Step::MiddleData, Answer::HangUp, kClosed},
+    {Op::ReceiveMain, Step::MiddleData, Answer::Terminate, kEnded},
+    {Op::ReceiveMain, Step::LastData, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::ReceiveMain, Step::LastData, Answer::Nak02, kOutOfTurn},
+    {Op::ReceiveMain, Step::LastData, Answer::Nak03, kOutOfTurn},
+    {Op::ReceiveMain, Step::LastData, Answer::Nak04, kOutOfTurn},
+    {Op::ReceiveMain, Step::LastData, Answer::Nak05, kOutOfTurn},
+    {Op::ReceiveMain, Step::LastData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveMain, Step::LastData, Answer::Silence, kNoAnswer},
+    {Op::ReceiveMain, Step::LastData, Answer::HangUp, kClosed},
+    {Op::ReceiveMain, Step::LastData, Answer::Terminate, kEnded},
+    {Op::ReceiveStorage, Step::FirstData, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::ReceiveStorage, Step::FirstData, Answer::Nak02, kOutOfTurn},
+    {Op::ReceiveStorage, Step::FirstData, Answer::Nak03, kOutOfTurn},
+    {Op::ReceiveStorage, Step::FirstData, Answer::Nak04, kOutOfTurn},
+    {Op::ReceiveStorage, Step::FirstData, Answer::Nak05, kOutOfTurn},
+    {Op::ReceiveStorage, Step::FirstData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveStorage, Step::FirstData, Answer::Silence, kNoAnswer},
+    {Op::ReceiveStorage, Step::FirstData, Answer::HangUp, kClosed},
+    {Op::ReceiveStorage, Step::FirstData, Answer::Terminate, kEnded},
+    {Op::ReceiveStorage, Step::MiddleData, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::ReceiveStorage, Step::MiddleData, Answer::Nak02, kOutOfTurn},
+    {Op::ReceiveStorage, Step::MiddleData, Answer::Nak03, kOutOfTurn},
+    {Op::ReceiveStorage, Step::MiddleData, Answer::Nak04, kOutOfTurn},
+    {Op::ReceiveStorage, Step::MiddleData, Answer::Nak05, kOutOfTurn},
+    {Op::ReceiveStorage, Step::MiddleData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveStorage, Step::MiddleData, Answer::Silence, kNoAnswer},
+    {Op::ReceiveStorage, Step::MiddleData, Answer::HangUp, kClosed},
+    {Op::ReceiveStorage, Step::MiddleData, Answer::Terminate, kEnded},
+    {Op::ReceiveStorage, Step::LastData, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::ReceiveStorage, Step::LastData, Answer::Nak02, kOutOfTurn},
+    {Op::ReceiveStorage, Step::LastData, Answer::Nak03, kOutOfTurn},
+    {Op::ReceiveStorage, Step::LastData, Answer::Nak04, kOutOfTurn},
+    {Op::ReceiveStorage, Step::LastData, Answer::Nak05, kOutOfTurn},
+    {Op::ReceiveStorage, Step::LastData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveStorage, Step::LastData, Answer::Silence, kNoAnswer},
+    {Op::ReceiveStorage, Step::LastData, Answer::HangUp, kClosed},
+    {Op::ReceiveStorage, Step::LastData, Answer::Terminate, kEnded},
+    {Op::Send, Step::FirstData, Answer::Nak01Thrice, kThrice},
+    {Op::Send, Step::FirstData, Answer::Nak02, kRefusedData},
+    {Op::Send, Step::FirstData, Answer::Nak03, kRefusedData},
+    {Op::Send, Step::FirstData, Answer::Nak04, kRefusedData},
+    {Op::Send, Step::FirstData, Answer::Nak05, kMemoryFull},
+    {Op::Send, Step::FirstData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::Send, Step::FirstData, Answer::Silence, kNoAnswer},
+    {Op::Send, Step::FirstData, Answer::HangUp, kClosed},
+    {Op::Send, Step::FirstData, Answer::Terminate, kEnded},
+    {Op::Send, Step::MiddleData, Answer::Nak01Thrice, kThrice},
+    {Op::Send, Step::MiddleData, Answer::Nak02, kRefusedData},
+    {Op::Send, Step::MiddleData, Answer::Nak03, kRefusedData},
+    {Op::Send, Step::MiddleData, Answer::Nak04, kRefusedData},
+    {Op::Send, Step::MiddleData, Answer::Nak05, kMemoryFull},
+    {Op::Send, Step::MiddleData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::Send, Step::MiddleData, Answer::Silence, kNoAnswer},
+    {Op::Send, Step::MiddleData, Answer::HangUp, kClosed},
+    {Op::Send, Step::MiddleData, Answer::Terminate, kEnded},
+    {Op::Send, Step::LastData, Answer::Nak01Thrice, kThrice},
+    {Op::Send, Step::LastData, Answer::Nak02, kRefusedData},
+    {Op::Send, Step::LastData, Answer::Nak03, kRefusedData},
+    {Op::Send, Step::LastData, Answer::Nak04, kRefusedData},
+    {Op::Send, Step::LastData, Answer::Nak05, kMemoryFull},
+    {Op::Send, Step::LastData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::Send, Step::LastData, Answer::Silence, kNoAnswer},
+    {Op::Send, Step::LastData, Answer::HangUp, kClosed},
+    {Op::Send, Step::LastData, Answer::Terminate, kEnded},
+    {Op::Send, Step::OverYes, Answer::Nak01Thrice, kThrice},
+    {Op::Send, Step::OverYes, Answer::Nak02, kRefusedData},
+    {Op::Send, Step::OverYes, Answer::Nak03, kRefusedData},
+    {Op::Send, Step::OverYes, Answer::Nak04, kRefusedData},
+    {Op::Send, Step::OverYes, Answer::Nak05, kMemoryFull},
+    {Op::Send, Step::OverYes, Answer::OutOfTurn, kOutOfTurn},
+    {Op::Send, Step::OverYes, Answer::Silence, kNoAnswer},
+    {Op::Send, Step::OverYes, Answer::HangUp, kClosed},
+    {Op::Send, Step::OverYes, Answer::Terminate, kEnded},
+    {Op::Send, Step::OverNo, Answer::Nak01Thrice, kThrice},
+    {Op::Send, Step::OverNo, Answer::Nak02, kRefusedData},
+    {Op::Send, Step::OverNo, Answer::Nak03, kRefusedData},
+    {Op::Send, Step::OverNo, Answer::Nak04, kRefusedData},
+    {Op::Send, Step::OverNo, Answer::Nak05, kMemoryFull},
+    {Op::Send, Step::OverNo, Answer::OutOfTurn, kOutOfTurn},
+    {Op::Send, Step::OverNo, Answer::Silence, kNoAnswer},
+    {Op::Send, Step::OverNo, Answer::HangUp, kClosed},
+    {Op::Send, Step::OverNo, Answer::Terminate, kEnded},
+    {Op::Send, Step::OverAll, Answer::Nak01Thrice, kThrice},
+    {Op::Send, Step::OverAll, Answer::Nak02, kRefusedData},
+    {Op::Send, Step::OverAll, Answer::Nak03, kRefusedData},
+    {Op::Send, Step::OverAll, Answer::Nak04, kRefusedData},
+    {Op::Send, Step::OverAll, Answer::Nak05, kMemoryFull},
+    {Op::Send, Step::OverAll, Answer::OutOfTurn, kOutOfTurn},
+    {Op::Send, Step::OverAll, Answer::Silence, kNoAnswer},
+    {Op::Send, Step::OverAll, Answer::HangUp, kClosed},
+    {Op::Send, Step::OverAll, Answer::Terminate, kEnded},
+    {Op::ReceiveMain, Step::Terminate, Answer::Nak01Thrice, kDone},
+    {Op::ReceiveMain, Step::Terminate, Answer::Nak02, kDone},
+    {Op::ReceiveMain, Step::Terminate, Answer::Nak03, kDone},
+    {Op::ReceiveMain, Step::Terminate, Answer::Nak04, kDone},
+    {Op::ReceiveMain, Step::Terminate, Answer::Nak05, kDone},
+    {Op::ReceiveMain, Step::Terminate, Answer::OutOfTurn, kDone},
+    {Op::ReceiveMain, Step::Terminate, Answer::Silence, kDone},
+    {Op::ReceiveMain, Step::Terminate, Answer::HangUp, kDone},
+    {Op::ReceiveMain, Step::Terminate, Answer::Terminate, kDone},
+    {Op::ReceiveStorage, Step::Terminate, Answer::Nak01Thrice, kDone},
+    {Op::ReceiveStorage, Step::Terminate, Answer::Nak02, kDone},
+    {Op::ReceiveStorage, Step::Terminate, Answer::Nak03, kDone},
+    {Op::ReceiveStorage, Step::Terminate, Answer::Nak04, kDone},
+    {Op::ReceiveStorage, Step::Terminate, Answer::Nak05, kDone},
+    {Op::ReceiveStorage, Step::Terminate, Answer::OutOfTurn, kDone},
+    {Op::ReceiveStorage, Step::Terminate, Answer::Silence, kDone},
+    {Op::ReceiveStorage, Step::Terminate, Answer::HangUp, kDone},
+    {Op::ReceiveStorage, Step::Terminate, Answer::Terminate, kDone},
+    {Op::Send, Step::Terminate, Answer::Nak01Thrice, kDone},
+    {Op::Send, Step::Terminate, Answer::Nak02, kDone},
+    {Op::Send, Step::Terminate, Answer::Nak03, kDone},
+    {Op::Send, Step::Terminate, Answer::Nak04, kDone},
+    {Op::Send, Step::Terminate, Answer::Nak05, kDone},
+    {Op::Send, Step::Terminate, Answer::OutOfTurn, kDone},
+    {Op::Send, Step::Terminate, Answer::Silence, kDone},
+    {Op::Send, Step::Terminate, Answer::HangUp, kDone},
+    {Op::Send, Step::Terminate, Answer::Terminate, kDone},
+    {Op::Optimise, Step::Terminate, Answer::Nak01Thrice, kDone},
+    {Op::Optimise, Step::Terminate, Answer::Nak02, kDone},
+    {Op::Optimise, Step::Terminate, Answer::Nak03, kDone},
+    {Op::Optimise, Step::Terminate, Answer::Nak04, kDone},
+    {Op::Optimise, Step::Terminate, Answer::Nak05, kDone},
+    {Op::Optimise, Step::Terminate, Answer::OutOfTurn, kDone},
+    {Op::Optimise, Step::Terminate, Answer::Silence, kDone},
+    {Op::Optimise, Step::Terminate, Answer::HangUp, kDone},
+    {Op::Optimise, Step::Terminate, Answer::Terminate, kDone},
+    {Op::NewFolder, Step::Terminate, Answer::Nak01Thrice, kDone},
+    {Op::NewFolder, Step::Terminate, Answer::Nak02, kDone},
+    {Op::NewFolder, Step::Terminate, Answer::Nak03, kDone},
+    {Op::NewFolder, Step::Terminate, Answer::Nak04, kDone},
+    {Op::NewFolder, Step::Terminate, Answer::Nak05, kDone},
+    {Op::NewFolder, Step::Terminate, Answer::OutOfTurn, kDone},
+    {Op::NewFolder, Step::Terminate, Answer::Silence, kDone},
+    {Op::NewFolder, Step::Terminate, Answer::HangUp, kDone},
+    {Op::NewFolder, Step::Terminate, Answer::Terminate, kDone},
+    {Op::Capture, Step::Screen, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::Capture, Step::Screen, Answer::Nak02, kOutOfTurn},
+    {Op::Capture, Step::Screen, Answer::Nak03, kOutOfTurn},
+    {Op::Capture, Step::Screen, Answer::Nak04, kOutOfTurn},
+    {Op::Capture, Step::Screen, Answer::Nak05, kOutOfTurn},
+    {Op::Capture, Step::Screen, Answer::Silence, kNoAnswer},
+    {Op::Capture, Step::Screen, Answer::HangUp, kClosed},
+    {Op::Capture, Step::Screen, Answer::Terminate, kEnded},
 };
 // clang-format on
 
@@ -183,10 +381,34 @@ Bytes StorageListing()
     return gen7::DataCommon("00", 0x80, 0, {"", "", "", "", "fls0", ""});
 }
 
-const Bytes kProgramData = Pattern(40, 7);
+// An item of three data packets: two whole ones and a short last one.
+const Bytes kProgramData = Pattern(600, 7);
 Bytes ProgramBody()
 {
     return gen7data::ItemBody("00", 0x01, kProgramData.size(), "main", "PROGA", "PG");
+}
+// The same item as a storage file in the root folder.
+Bytes FileBody()
+{
+    return gen7::DataCommon("00", 0x80, std::uint32_t(kProgramData.size()), {"", "a.txt", "", "", "fls0", ""});
+}
+
+bool IsData(Step step)
+{
+    return step == Step::FirstData || step == Step::MiddleData || step == Step::LastData;
+}
+bool IsOverwrite(Step step)
+{
+    return step == Step::OverYes || step == Step::OverNo || step == Step::OverAll;
+}
+// The data packet (0, 1 or 2) of a data step.
+std::size_t DataIndex(Step step)
+{
+    return step == Step::FirstData ? 0 : step == Step::MiddleData ? 1 : 2;
+}
+bool IsReceive(Op op)
+{
+    return op == Op::ReceiveMain || op == Op::ReceiveStorage;
 }
 
 class Gen7AnswerTable : public Gen7CalculatorTest {
@@ -209,23 +431,14 @@ protected:
         return {};
     }
 
-    // The script builder: what goes right up to the row's step, then the row's answer there.
-    void ScriptRow(const Row& row)
+    // The calculator's wrong answer to the PC's `packet`, which it has just read. A silence after
+    // a command or a terminate gets the PC's connection check; after the PC's answer to the
+    // overwrite question (`pcAnswered`) the calculator is to speak, and the PC only waits.
+    void AnswerPacket(const Bytes& packet, Answer answer, bool pcAnswered = false)
     {
-        if (row.op == Op::Capture) {
-            if (row.answer == Answer::OutOfTurn)
-                Calc().Ack();
-            else
-                Calc().HangUp();
+        if (answer == Answer::Silence && pcAnswered)
             return;
-        }
-        if (row.step == Step::Identity)
-            Calc().ExpectCheck().Ack();
-        else
-            Calc().Connect(kIdentity, "MYCALC");
-        const Bytes packet = PcPacket(row);
-        Calc().Expect(packet);
-        switch (row.answer) {
+        switch (answer) {
         case Answer::Nak01Thrice: Calc().Nak("01").Expect(packet).Nak("01").Expect(packet).Nak("01"); break;
         case Answer::Nak02: Calc().Nak("02"); break;
         case Answer::Nak03: Calc().Nak("03"); break;
@@ -234,20 +447,142 @@ protected:
         case Answer::OutOfTurn: Calc().Change(); break;
         case Answer::Silence: Calc().ExpectCheck("01"); break;
         case Answer::HangUp: Calc().HangUp(); break;
+        case Answer::Terminate: Calc().Terminate(); break;
+        }
+    }
+    // What the calculator sends in place of the packet it should send.
+    void SendInstead(Answer answer)
+    {
+        switch (answer) {
+        case Answer::Nak01Thrice: Calc().Nak("01"); break;
+        case Answer::Nak02: Calc().Nak("02"); break;
+        case Answer::Nak03: Calc().Nak("03"); break;
+        case Answer::Nak04: Calc().Nak("04"); break;
+        case Answer::Nak05: Calc().Nak("05"); break;
+        case Answer::OutOfTurn: Calc().Ack(); break;
+        case Answer::Silence: break;
+        case Answer::HangUp: Calc().HangUp(); break;
+        // The PC acknowledges the calculator's terminate.
+        case Answer::Terminate: Calc().Terminate().ExpectAck(); break;
         }
     }
 
-    // Runs the row's operation; whether it failed (as it must), with the PC's image kept.
+    // A receive up to the row's step: the requests, the item packet, its data packets before the
+    // step; the whole item and the role change that ends the list for the terminate.
+    void ScriptReceive(const Row& row)
+    {
+        const bool main = row.op == Op::ReceiveMain;
+        const char* code = main ? "25" : "45";
+        if (main)
+            Calc().ExpectCommand("33").Ack().ExpectChange().Change().ExpectCommand("29");
+        else
+            Calc().ExpectCommand("49", StorageListing());
+        Calc().Ack().ExpectChange().SendCommand(code, main ? ProgramBody() : FileBody()).ExpectAck();
+        const std::vector<Bytes> packets = gen7::DataPackets(code, kProgramData);
+        const std::size_t upTo = IsData(row.step) ? DataIndex(row.step) : packets.size();
+        for (std::size_t i = 0; i < upTo; ++i)
+            Calc().Send(packets[i]).ExpectAck();
+        if (IsData(row.step)) {
+            SendInstead(row.answer);
+            return;
+        }
+        Calc().Change();
+    }
+    // A send up to the row's step: the item's command (answered "02" for the overwrite question),
+    // the user's answer and the PC's answer to the calculator, the data packets.
+    void ScriptSend(const Row& row)
+    {
+        const Bytes command = PcPacket(row);
+        Calc().Expect(command);
+        if (IsOverwrite(row.step)) {
+            ui.ExpectOverwrite(row.step == Step::OverYes ? OverwriteYes
+                               : row.step == Step::OverNo ? OverwriteNo : OverwriteYesToAll);
+            const Bytes answer =
+                row.step == Step::OverNo ? gen7::Packet(gen7::kNak, "03") : gen7::Packet(gen7::kAck, "01");
+            Calc().Nak("02").Expect(answer);
+            AnswerPacket(answer, row.answer, true);
+            return;
+        }
+        Calc().Ack();
+        const std::vector<Bytes> packets = gen7::DataPackets("25", kProgramData);
+        const std::size_t upTo = IsData(row.step) ? DataIndex(row.step) : packets.size();
+        for (std::size_t i = 0; i < upTo; ++i)
+            Calc().Expect(packets[i]).Ack();
+        if (IsData(row.step)) {
+            Calc().Expect(packets[upTo]);
+            AnswerPacket(packets[upTo], row.answer);
+        }
+    }
+
+    // The script builder: what goes right up to the row's step, then the row's answer there.
+    void ScriptRow(const Row& row)
+    {
+        if (row.op == Op::Capture) {
+            // The calculator hangs up once the capture has opened the line (before, a capture on
+            // USB waits for it to be plugged in, for as long as the user lets it).
+            if (row.answer == Answer::HangUp)
+                Calc().Wait(100);
+            SendInstead(row.answer);
+            return;
+        }
+        if (row.step == Step::Identity) {
+            Calc().ExpectCheck().Ack();
+            const Bytes packet = PcPacket(row);
+            Calc().Expect(packet);
+            AnswerPacket(packet, row.answer);
+            return;
+        }
+        Calc().Connect(kIdentity, "MYCALC");
+        if (row.step == Step::Command) {
+            const Bytes packet = PcPacket(row);
+            Calc().Expect(packet);
+            AnswerPacket(packet, row.answer);
+            return;
+        }
+        if (IsReceive(row.op))
+            ScriptReceive(row);
+        else if (row.op == Op::Send)
+            ScriptSend(row);
+        else
+            Calc().Expect(PcPacket(row)).Ack();
+        if (row.step == Step::Terminate) {
+            const Bytes terminate = gen7::Packet(gen7::kTerminate, "00");
+            Calc().Expect(terminate);
+            AnswerPacket(terminate, row.answer);
+        }
+    }
+
+    // The received list holds the item whole: the program, or the file in the root folder.
+    static void ExpectReceived(CObList* list, Op op)
+    {
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 1);
+        auto* object = static_cast<CKesmoObject*>(list->GetHead());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetItemName(0), op == Op::ReceiveMain ? "PROGA" : "a.txt");
+        EXPECT_EQ(gen7data::RecordOf(object, 0), kProgramData);
+    }
+
+    // Runs the row's operation; it fails with the PC's list and image kept, or it succeeds with
+    // what was sent.
     void Run(const Row& row)
     {
+        const bool success = row.said == nullptr;
         ScratchFolder scratch;
         const CString path = scratch.File("m.g1s");
         switch (row.op) {
         case Op::ReceiveMain:
-        case Op::ReceiveStorage:
+        case Op::ReceiveStorage: {
             cd.nRequest = row.op == Op::ReceiveMain ? REQUEST_MAIN_MEMORY : REQUEST_STORAGE_MEMORY;
-            EXPECT_EQ(ReceiveLinkData(cd), nullptr);
+            auto* list = static_cast<CObListEx*>(ReceiveLinkData(cd));
+            if (success)
+                ExpectReceived(list, row.op);
+            else
+                EXPECT_EQ(list, nullptr);
+            if (list)
+                DestroyKesObjList(list);
             return;
+        }
         case Op::Capture:
             cd.nRequest = REQUEST_SCREEN;
             EXPECT_EQ(CaptureScreenImage(cd), nullptr);
@@ -261,8 +596,12 @@ protected:
             object->AddItem(wire.data(), int(wire.size()), 0);
             object->AddRecord(kProgramData.data(), int(kProgramData.size()));
             list->AddTail(object);
-            EXPECT_EQ(TransmitLinkData(list, cd, nullptr), 0);
-            EXPECT_EQ(list->GetCount(), 1);
+            EXPECT_EQ(TransmitLinkData(list, cd, nullptr), success ? 1 : 0);
+            // Declined, the item leaves the list of what is sent; else the list stays whole.
+            const bool declined = row.step == Step::OverNo && success;
+            EXPECT_EQ(list->GetCount(), declined ? 0 : 1);
+            if (!declined && list->GetCount() == 1)
+                EXPECT_EQ(gen7data::RecordOf(static_cast<CKesmoObject*>(list->GetHead()), 0), kProgramData);
             DestroyKesObjList(list);
             return;
         }
@@ -273,9 +612,11 @@ protected:
             const std::string before = ReadWholeFile(path.GetString());
             EXPECT_EQ(row.op == Op::Optimise ? ExecKesmoFlashGarbageCollection(list, &cd)
                                              : MakeKesmoFlashFolder(list, "NEW", &cd),
-                      0);
-            EXPECT_EQ(list->GetCount(), 0);
-            EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+                      success ? 1 : 0);
+            const bool made = success && row.op == Op::NewFolder;
+            EXPECT_EQ(list->GetCount(), made ? 1 : 0);
+            if (!made)
+                EXPECT_EQ(ReadWholeFile(path.GetString()), before);
             DestroyKesObjList(list);
             return;
         }
@@ -291,17 +632,22 @@ INSTANTIATE_TEST_SUITE_P(Transports, Gen7AnswerTable, ::testing::Values(Gen7Tran
 TEST_P(Gen7AnswerTable, EachWrongAnswerAtEachStepSaysItsCauseOnce)
 {
     for (const Row& row : kRows) {
-        const std::string what = std::string(OpName(row.op)) + ", " + StepName(row.step) + ", " + AnswerName(row.answer);
+        // A serial link ends with no terminate.
+        if (row.step == Step::Terminate && !Usb())
+            continue;
+        const std::string what =
+            std::string(OpName(row.op)) + ", " + StepName(row.step) + ", " + AnswerName(row.answer);
         SCOPED_TRACE(what);
         NewCalculator();
         ScriptRow(row);
         const std::size_t shown = ui.MessageTexts().size();
-        ui.ExpectMessage();
+        if (row.said)
+            ui.ExpectMessage();
         Run(row);
         TakeRest();
         EXPECT_FALSE(Script().Failed()) << Script().Report();
-        EXPECT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
-        if (ui.MessageTexts().size() <= shown) {
+        EXPECT_EQ(ui.MessageTexts().size(), shown + (row.said ? 1 : 0)) << Joined(ui.MessageTexts());
+        if (!row.said || ui.MessageTexts().size() <= shown) {
             ui.VerifyAndClear();
             continue;
         }
