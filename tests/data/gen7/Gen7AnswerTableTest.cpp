@@ -43,11 +43,17 @@ namespace {
 const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
                            0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
 
-enum class Op { ReceiveMain, ReceiveStorage, Send, Optimise, NewFolder, Capture };
+// Transfer all sends a whole image: of main memory (two items, here), or of storage (a folder and
+// the file in it).
+enum class Op { ReceiveMain, ReceiveStorage, Send, SendAllMain, SendAllStorage, Optimise, NewFolder, Capture };
 // The steps: the PC's identity request and first command; the data packets of an item of three
 // (the calculator's on a receive, the PC's on a send); the overwrite question answered Yes, No or
-// Yes to all; the terminate that ends the transfer on USB; the capture's screen.
-enum class Step { Identity, Command, FirstData, MiddleData, LastData, OverYes, OverNo, OverAll, Terminate, Screen };
+// Yes to all; a Transfer all's folder that exists (answered No without a question) and its second
+// command; the terminate that ends the transfer on USB; the capture's screen.
+enum class Step {
+    Identity, Command, FirstData, MiddleData, LastData, OverYes, OverNo, OverAll, FolderExists, NextCommand,
+    Terminate, Screen
+};
 // On a step where the calculator speaks first (a receive's data packet, the screen), a refusal code
 // is a refusal packet that it sends there, once.
 enum class Answer { Nak01Thrice, Nak02, Nak03, Nak04, Nak05, OutOfTurn, Silence, HangUp, Terminate };
@@ -58,6 +64,8 @@ const char* OpName(Op op)
     case Op::ReceiveMain: return "receive of main memory";
     case Op::ReceiveStorage: return "receive of storage";
     case Op::Send: return "send";
+    case Op::SendAllMain: return "Transfer all of main memory";
+    case Op::SendAllStorage: return "Transfer all of storage";
     case Op::Optimise: return "optimisation";
     case Op::NewFolder: return "new folder";
     case Op::Capture: return "capture";
@@ -75,6 +83,8 @@ const char* StepName(Step step)
     case Step::OverYes: return "overwrite answered Yes";
     case Step::OverNo: return "overwrite answered No";
     case Step::OverAll: return "overwrite answered Yes to all";
+    case Step::FolderExists: return "folder exists";
+    case Step::NextCommand: return "second command";
     case Step::Terminate: return "terminate";
     case Step::Screen: return "screen";
     }
@@ -360,6 +370,191 @@ const Row kRows[] = {
     {Op::NewFolder, Step::Terminate, Answer::Silence, kDone},
     {Op::NewFolder, Step::Terminate, Answer::HangUp, kDone},
     {Op::NewFolder, Step::Terminate, Answer::Terminate, kDone},
+    {Op::SendAllMain, Step::Identity, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllMain, Step::Identity, Answer::Nak02, kRefusedRequest},
+    {Op::SendAllMain, Step::Identity, Answer::Nak03, kRefusedRequest},
+    {Op::SendAllMain, Step::Identity, Answer::Nak04, kRefusedRequest},
+    {Op::SendAllMain, Step::Identity, Answer::Nak05, kMemoryFull},
+    {Op::SendAllMain, Step::Identity, Answer::OutOfTurn, kNoIdentity},
+    {Op::SendAllMain, Step::Identity, Answer::Silence, kNoAnswer},
+    {Op::SendAllMain, Step::Identity, Answer::HangUp, kClosed},
+    {Op::SendAllMain, Step::Identity, Answer::Terminate, kEnded},
+    {Op::SendAllMain, Step::Command, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllMain, Step::Command, Answer::Nak03, kRefusedData},
+    {Op::SendAllMain, Step::Command, Answer::Nak04, kRefusedData},
+    {Op::SendAllMain, Step::Command, Answer::Nak05, kMemoryFull},
+    {Op::SendAllMain, Step::Command, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllMain, Step::Command, Answer::Silence, kNoAnswer},
+    {Op::SendAllMain, Step::Command, Answer::HangUp, kClosed},
+    {Op::SendAllMain, Step::Command, Answer::Terminate, kEnded},
+    {Op::SendAllMain, Step::FirstData, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllMain, Step::FirstData, Answer::Nak02, kRefusedData},
+    {Op::SendAllMain, Step::FirstData, Answer::Nak03, kRefusedData},
+    {Op::SendAllMain, Step::FirstData, Answer::Nak04, kRefusedData},
+    {Op::SendAllMain, Step::FirstData, Answer::Nak05, kMemoryFull},
+    {Op::SendAllMain, Step::FirstData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllMain, Step::FirstData, Answer::Silence, kNoAnswer},
+    {Op::SendAllMain, Step::FirstData, Answer::HangUp, kClosed},
+    {Op::SendAllMain, Step::FirstData, Answer::Terminate, kEnded},
+    {Op::SendAllMain, Step::MiddleData, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllMain, Step::MiddleData, Answer::Nak02, kRefusedData},
+    {Op::SendAllMain, Step::MiddleData, Answer::Nak03, kRefusedData},
+    {Op::SendAllMain, Step::MiddleData, Answer::Nak04, kRefusedData},
+    {Op::SendAllMain, Step::MiddleData, Answer::Nak05, kMemoryFull},
+    {Op::SendAllMain, Step::MiddleData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllMain, Step::MiddleData, Answer::Silence, kNoAnswer},
+    {Op::SendAllMain, Step::MiddleData, Answer::HangUp, kClosed},
+    {Op::SendAllMain, Step::MiddleData, Answer::Terminate, kEnded},
+    {Op::SendAllMain, Step::LastData, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllMain, Step::LastData, Answer::Nak02, kRefusedData},
+    {Op::SendAllMain, Step::LastData, Answer::Nak03, kRefusedData},
+    {Op::SendAllMain, Step::LastData, Answer::Nak04, kRefusedData},
+    {Op::SendAllMain, Step::LastData, Answer::Nak05, kMemoryFull},
+    {Op::SendAllMain, Step::LastData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllMain, Step::LastData, Answer::Silence, kNoAnswer},
+    {Op::SendAllMain, Step::LastData, Answer::HangUp, kClosed},
+    {Op::SendAllMain, Step::LastData, Answer::Terminate, kEnded},
+    {Op::SendAllMain, Step::OverYes, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllMain, Step::OverYes, Answer::Nak02, kRefusedData},
+    {Op::SendAllMain, Step::OverYes, Answer::Nak03, kRefusedData},
+    {Op::SendAllMain, Step::OverYes, Answer::Nak04, kRefusedData},
+    {Op::SendAllMain, Step::OverYes, Answer::Nak05, kMemoryFull},
+    {Op::SendAllMain, Step::OverYes, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllMain, Step::OverYes, Answer::Silence, kNoAnswer},
+    {Op::SendAllMain, Step::OverYes, Answer::HangUp, kClosed},
+    {Op::SendAllMain, Step::OverYes, Answer::Terminate, kEnded},
+    {Op::SendAllMain, Step::OverNo, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllMain, Step::OverNo, Answer::Nak02, kRefusedData},
+    {Op::SendAllMain, Step::OverNo, Answer::Nak03, kRefusedData},
+    {Op::SendAllMain, Step::OverNo, Answer::Nak04, kRefusedData},
+    {Op::SendAllMain, Step::OverNo, Answer::Nak05, kMemoryFull},
+    {Op::SendAllMain, Step::OverNo, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllMain, Step::OverNo, Answer::Silence, kNoAnswer},
+    {Op::SendAllMain, Step::OverNo, Answer::HangUp, kClosed},
+    {Op::SendAllMain, Step::OverNo, Answer::Terminate, kEnded},
+    {Op::SendAllMain, Step::OverAll, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllMain, Step::OverAll, Answer::Nak02, kRefusedData},
+    {Op::SendAllMain, Step::OverAll, Answer::Nak03, kRefusedData},
+    {Op::SendAllMain, Step::OverAll, Answer::Nak04, kRefusedData},
+    {Op::SendAllMain, Step::OverAll, Answer::Nak05, kMemoryFull},
+    {Op::SendAllMain, Step::OverAll, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllMain, Step::OverAll, Answer::Silence, kNoAnswer},
+    {Op::SendAllMain, Step::OverAll, Answer::HangUp, kClosed},
+    {Op::SendAllMain, Step::OverAll, Answer::Terminate, kEnded},
+    {Op::SendAllMain, Step::NextCommand, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllMain, Step::NextCommand, Answer::Nak03, kRefusedData},
+    {Op::SendAllMain, Step::NextCommand, Answer::Nak04, kRefusedData},
+    {Op::SendAllMain, Step::NextCommand, Answer::Nak05, kMemoryFull},
+    {Op::SendAllMain, Step::NextCommand, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllMain, Step::NextCommand, Answer::Silence, kNoAnswer},
+    {Op::SendAllMain, Step::NextCommand, Answer::HangUp, kClosed},
+    {Op::SendAllMain, Step::NextCommand, Answer::Terminate, kEnded},
+    {Op::SendAllMain, Step::Terminate, Answer::Nak01Thrice, kDone},
+    {Op::SendAllMain, Step::Terminate, Answer::Nak02, kDone},
+    {Op::SendAllMain, Step::Terminate, Answer::Nak03, kDone},
+    {Op::SendAllMain, Step::Terminate, Answer::Nak04, kDone},
+    {Op::SendAllMain, Step::Terminate, Answer::Nak05, kDone},
+    {Op::SendAllMain, Step::Terminate, Answer::OutOfTurn, kDone},
+    {Op::SendAllMain, Step::Terminate, Answer::Silence, kDone},
+    {Op::SendAllMain, Step::Terminate, Answer::HangUp, kDone},
+    {Op::SendAllMain, Step::Terminate, Answer::Terminate, kDone},
+    {Op::SendAllStorage, Step::Identity, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllStorage, Step::Identity, Answer::Nak02, kRefusedRequest},
+    {Op::SendAllStorage, Step::Identity, Answer::Nak03, kRefusedRequest},
+    {Op::SendAllStorage, Step::Identity, Answer::Nak04, kRefusedRequest},
+    {Op::SendAllStorage, Step::Identity, Answer::Nak05, kMemoryFull},
+    {Op::SendAllStorage, Step::Identity, Answer::OutOfTurn, kNoIdentity},
+    {Op::SendAllStorage, Step::Identity, Answer::Silence, kNoAnswer},
+    {Op::SendAllStorage, Step::Identity, Answer::HangUp, kClosed},
+    {Op::SendAllStorage, Step::Identity, Answer::Terminate, kEnded},
+    {Op::SendAllStorage, Step::Command, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllStorage, Step::Command, Answer::Nak03, kRefusedData},
+    {Op::SendAllStorage, Step::Command, Answer::Nak04, kRefusedData},
+    {Op::SendAllStorage, Step::Command, Answer::Nak05, kMemoryFull},
+    {Op::SendAllStorage, Step::Command, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllStorage, Step::Command, Answer::Silence, kNoAnswer},
+    {Op::SendAllStorage, Step::Command, Answer::HangUp, kClosed},
+    {Op::SendAllStorage, Step::Command, Answer::Terminate, kEnded},
+    {Op::SendAllStorage, Step::FolderExists, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllStorage, Step::FolderExists, Answer::Nak02, kRefusedData},
+    {Op::SendAllStorage, Step::FolderExists, Answer::Nak03, kRefusedData},
+    {Op::SendAllStorage, Step::FolderExists, Answer::Nak04, kRefusedData},
+    {Op::SendAllStorage, Step::FolderExists, Answer::Nak05, kMemoryFull},
+    {Op::SendAllStorage, Step::FolderExists, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllStorage, Step::FolderExists, Answer::Silence, kNoAnswer},
+    {Op::SendAllStorage, Step::FolderExists, Answer::HangUp, kClosed},
+    {Op::SendAllStorage, Step::FolderExists, Answer::Terminate, kEnded},
+    {Op::SendAllStorage, Step::NextCommand, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllStorage, Step::NextCommand, Answer::Nak03, kRefusedData},
+    {Op::SendAllStorage, Step::NextCommand, Answer::Nak04, kRefusedData},
+    {Op::SendAllStorage, Step::NextCommand, Answer::Nak05, kMemoryFull},
+    {Op::SendAllStorage, Step::NextCommand, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllStorage, Step::NextCommand, Answer::Silence, kNoAnswer},
+    {Op::SendAllStorage, Step::NextCommand, Answer::HangUp, kClosed},
+    {Op::SendAllStorage, Step::NextCommand, Answer::Terminate, kEnded},
+    {Op::SendAllStorage, Step::FirstData, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllStorage, Step::FirstData, Answer::Nak02, kRefusedData},
+    {Op::SendAllStorage, Step::FirstData, Answer::Nak03, kRefusedData},
+    {Op::SendAllStorage, Step::FirstData, Answer::Nak04, kRefusedData},
+    {Op::SendAllStorage, Step::FirstData, Answer::Nak05, kMemoryFull},
+    {Op::SendAllStorage, Step::FirstData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllStorage, Step::FirstData, Answer::Silence, kNoAnswer},
+    {Op::SendAllStorage, Step::FirstData, Answer::HangUp, kClosed},
+    {Op::SendAllStorage, Step::FirstData, Answer::Terminate, kEnded},
+    {Op::SendAllStorage, Step::MiddleData, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllStorage, Step::MiddleData, Answer::Nak02, kRefusedData},
+    {Op::SendAllStorage, Step::MiddleData, Answer::Nak03, kRefusedData},
+    {Op::SendAllStorage, Step::MiddleData, Answer::Nak04, kRefusedData},
+    {Op::SendAllStorage, Step::MiddleData, Answer::Nak05, kMemoryFull},
+    {Op::SendAllStorage, Step::MiddleData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllStorage, Step::MiddleData, Answer::Silence, kNoAnswer},
+    {Op::SendAllStorage, Step::MiddleData, Answer::HangUp, kClosed},
+    {Op::SendAllStorage, Step::MiddleData, Answer::Terminate, kEnded},
+    {Op::SendAllStorage, Step::LastData, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllStorage, Step::LastData, Answer::Nak02, kRefusedData},
+    {Op::SendAllStorage, Step::LastData, Answer::Nak03, kRefusedData},
+    {Op::SendAllStorage, Step::LastData, Answer::Nak04, kRefusedData},
+    {Op::SendAllStorage, Step::LastData, Answer::Nak05, kMemoryFull},
+    {Op::SendAllStorage, Step::LastData, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllStorage, Step::LastData, Answer::Silence, kNoAnswer},
+    {Op::SendAllStorage, Step::LastData, Answer::HangUp, kClosed},
+    {Op::SendAllStorage, Step::LastData, Answer::Terminate, kEnded},
+    {Op::SendAllStorage, Step::OverYes, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllStorage, Step::OverYes, Answer::Nak02, kRefusedData},
+    {Op::SendAllStorage, Step::OverYes, Answer::Nak03, kRefusedData},
+    {Op::SendAllStorage, Step::OverYes, Answer::Nak04, kRefusedData},
+    {Op::SendAllStorage, Step::OverYes, Answer::Nak05, kMemoryFull},
+    {Op::SendAllStorage, Step::OverYes, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllStorage, Step::OverYes, Answer::Silence, kNoAnswer},
+    {Op::SendAllStorage, Step::OverYes, Answer::HangUp, kClosed},
+    {Op::SendAllStorage, Step::OverYes, Answer::Terminate, kEnded},
+    {Op::SendAllStorage, Step::OverNo, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllStorage, Step::OverNo, Answer::Nak02, kRefusedData},
+    {Op::SendAllStorage, Step::OverNo, Answer::Nak03, kRefusedData},
+    {Op::SendAllStorage, Step::OverNo, Answer::Nak04, kRefusedData},
+    {Op::SendAllStorage, Step::OverNo, Answer::Nak05, kMemoryFull},
+    {Op::SendAllStorage, Step::OverNo, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllStorage, Step::OverNo, Answer::Silence, kNoAnswer},
+    {Op::SendAllStorage, Step::OverNo, Answer::HangUp, kClosed},
+    {Op::SendAllStorage, Step::OverNo, Answer::Terminate, kEnded},
+    {Op::SendAllStorage, Step::OverAll, Answer::Nak01Thrice, kThrice},
+    {Op::SendAllStorage, Step::OverAll, Answer::Nak02, kRefusedData},
+    {Op::SendAllStorage, Step::OverAll, Answer::Nak03, kRefusedData},
+    {Op::SendAllStorage, Step::OverAll, Answer::Nak04, kRefusedData},
+    {Op::SendAllStorage, Step::OverAll, Answer::Nak05, kMemoryFull},
+    {Op::SendAllStorage, Step::OverAll, Answer::OutOfTurn, kOutOfTurn},
+    {Op::SendAllStorage, Step::OverAll, Answer::Silence, kNoAnswer},
+    {Op::SendAllStorage, Step::OverAll, Answer::HangUp, kClosed},
+    {Op::SendAllStorage, Step::OverAll, Answer::Terminate, kEnded},
+    {Op::SendAllStorage, Step::Terminate, Answer::Nak01Thrice, kDone},
+    {Op::SendAllStorage, Step::Terminate, Answer::Nak02, kDone},
+    {Op::SendAllStorage, Step::Terminate, Answer::Nak03, kDone},
+    {Op::SendAllStorage, Step::Terminate, Answer::Nak04, kDone},
+    {Op::SendAllStorage, Step::Terminate, Answer::Nak05, kDone},
+    {Op::SendAllStorage, Step::Terminate, Answer::OutOfTurn, kDone},
+    {Op::SendAllStorage, Step::Terminate, Answer::Silence, kDone},
+    {Op::SendAllStorage, Step::Terminate, Answer::HangUp, kDone},
+    {Op::SendAllStorage, Step::Terminate, Answer::Terminate, kDone},
     {Op::Capture, Step::Screen, Answer::Nak01Thrice, kOutOfTurn},
     {Op::Capture, Step::Screen, Answer::Nak02, kOutOfTurn},
     {Op::Capture, Step::Screen, Answer::Nak03, kOutOfTurn},
@@ -393,6 +588,38 @@ Bytes FileBody()
     return gen7::DataCommon("00", 0x80, std::uint32_t(kProgramData.size()), {"", "a.txt", "", "", "fls0", ""});
 }
 
+// A second, short item of main memory.
+const Bytes kSecondData = Pattern(40, 9);
+Bytes SecondBody()
+{
+    return gen7data::ItemBody("00", 0x01, kSecondData.size(), "main", "PROGB", "PG");
+}
+// A storage folder and a file in it, as their commands.
+Bytes FolderBody()
+{
+    return gen7::DataCommon("00", 0x80, 0, {"DIR", "", "", "", "fls0", ""});
+}
+Bytes FileInFolderBody()
+{
+    return gen7::DataCommon("00", 0x80, std::uint32_t(kProgramData.size()), {"DIR", "a.txt", "", "", "fls0", ""});
+}
+
+// One command of a send and the data that follows it; the send's steps fall on the command that
+// carries kProgramData (its data packets and its overwrite question) or on the others.
+struct SentCommand {
+    const char* code;
+    Bytes body;
+    Bytes data;
+};
+std::vector<SentCommand> SentCommands(Op op)
+{
+    switch (op) {
+    case Op::SendAllMain: return {{"25", ProgramBody(), kProgramData}, {"25", SecondBody(), kSecondData}};
+    case Op::SendAllStorage: return {{"45", FolderBody(), {}}, {"45", FileInFolderBody(), kProgramData}};
+    default: return {{"25", ProgramBody(), kProgramData}};
+    }
+}
+
 bool IsData(Step step)
 {
     return step == Step::FirstData || step == Step::MiddleData || step == Step::LastData;
@@ -423,7 +650,9 @@ protected:
         switch (row.op) {
         case Op::ReceiveMain: return gen7::Packet(gen7::kCommand, "33");
         case Op::ReceiveStorage: return gen7::Packet(gen7::kCommand, "49", StorageListing());
-        case Op::Send: return gen7::Packet(gen7::kCommand, "25", ProgramBody());
+        case Op::Send:
+        case Op::SendAllMain: return gen7::Packet(gen7::kCommand, "25", ProgramBody());
+        case Op::SendAllStorage: return gen7::Packet(gen7::kCommand, "45", FolderBody());
         case Op::Optimise: return gen7::Packet(gen7::kCommand, "51", StorageCommand(""));
         case Op::NewFolder: return gen7::Packet(gen7::kCommand, "40", StorageCommand("NEW"));
         case Op::Capture: break;
@@ -488,29 +717,46 @@ protected:
         }
         Calc().Change();
     }
-    // A send up to the row's step: the item's command (answered "02" for the overwrite question),
-    // the user's answer and the PC's answer to the calculator, the data packets.
+    // A send up to the row's step, command after command: each command (answered "02" for the
+    // overwrite question, the user's answer and the PC's answer to the calculator; or "02" for a
+    // folder, which the PC answers No without a question), its data packets.
     void ScriptSend(const Row& row)
     {
-        const Bytes command = PcPacket(row);
-        Calc().Expect(command);
-        if (IsOverwrite(row.step)) {
-            ui.ExpectOverwrite(row.step == Step::OverYes ? OverwriteYes
-                               : row.step == Step::OverNo ? OverwriteNo : OverwriteYesToAll);
-            const Bytes answer =
-                row.step == Step::OverNo ? gen7::Packet(gen7::kNak, "03") : gen7::Packet(gen7::kAck, "01");
-            Calc().Nak("02").Expect(answer);
-            AnswerPacket(answer, row.answer, true);
-            return;
-        }
-        Calc().Ack();
-        const std::vector<Bytes> packets = gen7::DataPackets("25", kProgramData);
-        const std::size_t upTo = IsData(row.step) ? DataIndex(row.step) : packets.size();
-        for (std::size_t i = 0; i < upTo; ++i)
-            Calc().Expect(packets[i]).Ack();
-        if (IsData(row.step)) {
-            Calc().Expect(packets[upTo]);
-            AnswerPacket(packets[upTo], row.answer);
+        const std::vector<SentCommand> commands = SentCommands(row.op);
+        for (std::size_t n = 0; n < commands.size(); ++n) {
+            const SentCommand& sent = commands[n];
+            const bool main = sent.data == kProgramData;
+            const Bytes command = gen7::Packet(gen7::kCommand, sent.code, sent.body);
+            Calc().Expect(command);
+            if (row.step == Step::NextCommand && n == 1) {
+                AnswerPacket(command, row.answer);
+                return;
+            }
+            if (row.step == Step::FolderExists && n == 0) {
+                const Bytes no = gen7::Packet(gen7::kNak, "03");
+                Calc().Nak("02").Expect(no);
+                AnswerPacket(no, row.answer, true);
+                return;
+            }
+            if (IsOverwrite(row.step) && main) {
+                ui.ExpectOverwrite(row.step == Step::OverYes ? OverwriteYes
+                                   : row.step == Step::OverNo ? OverwriteNo : OverwriteYesToAll);
+                const Bytes answer =
+                    row.step == Step::OverNo ? gen7::Packet(gen7::kNak, "03") : gen7::Packet(gen7::kAck, "01");
+                Calc().Nak("02").Expect(answer);
+                AnswerPacket(answer, row.answer, true);
+                return;
+            }
+            Calc().Ack();
+            const std::vector<Bytes> packets = gen7::DataPackets(sent.code, sent.data);
+            for (std::size_t i = 0; i < packets.size(); ++i) {
+                Calc().Expect(packets[i]);
+                if (main && IsData(row.step) && i == DataIndex(row.step)) {
+                    AnswerPacket(packets[i], row.answer);
+                    return;
+                }
+                Calc().Ack();
+            }
         }
     }
 
@@ -541,7 +787,7 @@ protected:
         }
         if (IsReceive(row.op))
             ScriptReceive(row);
-        else if (row.op == Op::Send)
+        else if (row.op == Op::Send || row.op == Op::SendAllMain || row.op == Op::SendAllStorage)
             ScriptSend(row);
         else
             Calc().Expect(PcPacket(row)).Ack();
@@ -550,6 +796,42 @@ protected:
             Calc().Expect(terminate);
             AnswerPacket(terminate, row.answer);
         }
+    }
+
+    // A storage image at `path`: empty, or holding the folder DIR and its file a.txt. Making an
+    // image takes most of a row's time: each row loads a copy of one made once.
+    CObListEx* ImageAt(const CString& path, bool withFile)
+    {
+        std::string& bytes = withFile ? m_fileImage : m_emptyImage;
+        if (bytes.empty())
+            bytes = MadeImage(withFile);
+        if (bytes.empty() || !WriteWholeFile(path.GetString(), bytes.data(), bytes.size()))
+            return nullptr;
+        return LoadKesmoFlsFile(path.GetString(), nullptr);
+    }
+    std::string MadeImage(bool withFile)
+    {
+        const CString path = m_templates.File(withFile ? "file.g1s" : "empty.g1s");
+        CObListEx* list = NewKesmoFlsFile(path.GetString());
+        if (!list)
+            return {};
+        bool made = true;
+        if (withFile) {
+            const CString file = m_templates.File("a.txt");
+            made = MakeKesmoFlashFolder(list, "DIR", nullptr) == 1 && list->GetCount() == 1 &&
+                   WriteWholeFile(file.GetString(), kProgramData.data(), kProgramData.size()) &&
+                   LoadKesmoMcsIntoFls(file.GetString(), list, static_cast<CKesmoObject*>(list->GetHead())) == 1;
+        }
+        DestroyKesObjList(list);
+        return made ? ReadWholeFile(path.GetString()) : std::string();
+    }
+
+    // The item of `body` and its `data` as the last of the object's items.
+    static void AddProgram(CKesmoObject* object, const Bytes& body, const Bytes& data)
+    {
+        const Bytes wire = B("\x01" "251") + B(gen7::Hex(unsigned(body.size()), 4)) + body;
+        object->AddItem(wire.data(), int(wire.size()), 0);
+        object->AddRecord(data.data(), int(data.size()));
     }
 
     // The received list holds the item whole: the program, or the file in the root folder.
@@ -591,10 +873,7 @@ protected:
             auto* list = new CObListEx;
             auto* object = new CKes7ProgramFile;
             object->SetParent(list);
-            const Bytes body = ProgramBody();
-            const Bytes wire = B("\x01" "251") + B(gen7::Hex(unsigned(body.size()), 4)) + body;
-            object->AddItem(wire.data(), int(wire.size()), 0);
-            object->AddRecord(kProgramData.data(), int(kProgramData.size()));
+            AddProgram(object, ProgramBody(), kProgramData);
             list->AddTail(object);
             EXPECT_EQ(TransmitLinkData(list, cd, nullptr), success ? 1 : 0);
             // Declined, the item leaves the list of what is sent; else the list stays whole.
@@ -605,9 +884,34 @@ protected:
             DestroyKesObjList(list);
             return;
         }
+        case Op::SendAllMain: {
+            auto* list = new CObListEx;
+            auto* object = new CKes7ProgramFile;
+            object->SetParent(list);
+            AddProgram(object, ProgramBody(), kProgramData);
+            AddProgram(object, SecondBody(), kSecondData);
+            list->AddTail(object);
+            EXPECT_EQ(TransmitLinkData(list, cd, nullptr), success ? 1 : 0);
+            ASSERT_EQ(list->GetCount(), 1);
+            EXPECT_EQ(object->GetItemCount(), 2);
+            EXPECT_EQ(gen7data::RecordOf(object, 0), kProgramData);
+            EXPECT_EQ(gen7data::RecordOf(object, 1), kSecondData);
+            DestroyKesObjList(list);
+            return;
+        }
+        case Op::SendAllStorage: {
+            CObListEx* list = ImageAt(path, true);
+            ASSERT_NE(list, nullptr);
+            const std::string before = ReadWholeFile(path.GetString());
+            EXPECT_EQ(TransmitLinkData(list, cd, nullptr), success ? 1 : 0);
+            EXPECT_EQ(list->GetCount(), 1);
+            EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+            DestroyKesObjList(list);
+            return;
+        }
         case Op::Optimise:
         case Op::NewFolder: {
-            CObListEx* list = NewKesmoFlsFile(path.GetString());
+            CObListEx* list = ImageAt(path, false);
             ASSERT_NE(list, nullptr);
             const std::string before = ReadWholeFile(path.GetString());
             EXPECT_EQ(row.op == Op::Optimise ? ExecKesmoFlashGarbageCollection(list, &cd)
@@ -622,6 +926,11 @@ protected:
         }
         }
     }
+
+private:
+    ScratchFolder m_templates;
+    std::string m_emptyImage;
+    std::string m_fileImage;
 };
 
 } // namespace
