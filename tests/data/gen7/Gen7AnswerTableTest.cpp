@@ -10,6 +10,9 @@
 // calculator's answer to each), the send's overwrite question (the user answers Yes, No or Yes to
 // all, and the calculator answers that answer), and the terminate that ends a transfer on USB (the
 // calculator's answer to it; the data has all arrived by then, so the transfer succeeds).
+// Transfer all of main memory sends two items, and a step may fall on the second one's command;
+// Transfer all of storage sends a folder and its file: a folder that exists ("02") is answered No
+// without a question, and that answer gets every answer in turn.
 // The optimisation and the new folder have no data packets and no overwrite question.
 // For the capture, every answer in place of the screen.
 // There is no delete: the link has no command that deletes anything on the calculator (storage
