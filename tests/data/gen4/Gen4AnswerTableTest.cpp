@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Types.h"
 #include "tests/data/gen4/Gen4LinkDrive.h"
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/support/Gen4Items.h"
