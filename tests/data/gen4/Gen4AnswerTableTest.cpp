@@ -2,8 +2,8 @@
 // should. Send: the calculator answers the first header, the first data record and the PC's
 // answer to the overwrite question (Yes) with each status byte, a byte out of turn, silence or a
 // hang-up (a header answered "exists" is the overwrite question itself; the end record gets no
-// answer). Receive: the calculator goes silent or hangs up in place of the first header, the first
-// data record or the end record. One row a test, on a new calculator; each ends in exactly one
+// answer). Receive: the calculator sends a status byte or a byte out of turn, goes silent or hangs
+// up in place of the first header, the first data record or the end record. One row a test, on a new calculator; each ends in exactly one
 // message that names the cause (nothing kept on a receive, the list as it was on a send), or in a
 // success without a message: the calculator skips the item or stops the transfer.
 #include <gtest/gtest.h>
@@ -56,6 +56,10 @@ const Row kRows[] = {
     {Dir::Send, Step::Header, kOutOfTurn, kUnknownCode},
     {Dir::Send, Step::Header, kSilence, kNoAnswer},
     {Dir::Send, Step::Header, kHangUp, kClosed},
+    // After a record the status check takes "skip", "stop" and "exists" as it takes 0x06.
+    {Dir::Send, Step::Record, older::kSkip, kDone},
+    {Dir::Send, Step::Record, older::kStop, kDone},
+    {Dir::Send, Step::Record, older::kExists, kDone},
     {Dir::Send, Step::Record, older::kInvalid, kAttribution},
     {Dir::Send, Step::Record, older::kMemoryFull, kMemoryFull},
     {Dir::Send, Step::Record, older::kSumError, kSumError},
@@ -64,16 +68,30 @@ const Row kRows[] = {
     {Dir::Send, Step::Record, kHangUp, kClosed},
     {Dir::Send, Step::Overwrite, older::kSkip, kDone},
     {Dir::Send, Step::Overwrite, older::kStop, kDone},
+    {Dir::Send, Step::Overwrite, older::kExists, kDone},
     {Dir::Send, Step::Overwrite, older::kInvalid, kAttribution},
     {Dir::Send, Step::Overwrite, older::kMemoryFull, kMemoryFull},
     {Dir::Send, Step::Overwrite, older::kSumError, kSumError},
     {Dir::Send, Step::Overwrite, kOutOfTurn, kUnknownCode},
     {Dir::Send, Step::Overwrite, kSilence, kNoAnswer},
     {Dir::Send, Step::Overwrite, kHangUp, kClosed},
+    // Bytes before a record's ':' are dropped: one that comes alone leaves a silence.
+    {Dir::Receive, Step::Header, older::kSkip, kNoAnswer},
+    {Dir::Receive, Step::Header, older::kStop, kNoAnswer},
+    {Dir::Receive, Step::Header, older::kMemoryFull, kNoAnswer},
+    {Dir::Receive, Step::Header, kOutOfTurn, kNoAnswer},
     {Dir::Receive, Step::Header, kSilence, kNoAnswer},
     {Dir::Receive, Step::Header, kHangUp, kClosed},
+    {Dir::Receive, Step::Record, older::kSkip, kNoAnswer},
+    {Dir::Receive, Step::Record, older::kStop, kNoAnswer},
+    {Dir::Receive, Step::Record, older::kMemoryFull, kNoAnswer},
+    {Dir::Receive, Step::Record, kOutOfTurn, kNoAnswer},
     {Dir::Receive, Step::Record, kSilence, kNoAnswer},
     {Dir::Receive, Step::Record, kHangUp, kClosed},
+    {Dir::Receive, Step::End, older::kSkip, kNoAnswer},
+    {Dir::Receive, Step::End, older::kStop, kNoAnswer},
+    {Dir::Receive, Step::End, older::kMemoryFull, kNoAnswer},
+    {Dir::Receive, Step::End, kOutOfTurn, kNoAnswer},
     {Dir::Receive, Step::End, kSilence, kNoAnswer},
     {Dir::Receive, Step::End, kHangUp, kClosed},
 };
