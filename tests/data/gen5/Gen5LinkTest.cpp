@@ -620,6 +620,64 @@ TEST_F(Gen5Link, EveryFailureOfTheCalculatorNamesItsReason)
     }
 }
 
+// The send's steps (the header, its data record, the answer to the overwrite question) against
+// each refusing status byte and a byte that is no answer; the receive's end record against a
+// silence. Each ends in one message that names the reason, or its one line.
+TEST_F(Gen5Link, EachStatusAnswerAtEachSendStepNamesItsReason)
+{
+    enum Step { Header, Record, Overwrite, End };
+    struct Case {
+        Step step;
+        unsigned char answer;
+        const char* reason;
+    } cases[] = {
+        {Header, older::kInvalid, "Data attribution error"},
+        {Header, older::kMemoryFull, "Memory Full Error"},
+        {Header, older::kSumError, "Sum error"},
+        {Header, 0x7E, "the calculator answered with a code not known here (0x7E)"},
+        {Record, older::kInvalid, "Data attribution error"},
+        {Record, older::kMemoryFull, "Memory Full Error"},
+        {Record, older::kSumError, "Sum error"},
+        {Record, 0x7E, "the calculator answered with a code not known here (0x7E)"},
+        {Overwrite, older::kInvalid, "Data attribution error"},
+        {Overwrite, older::kMemoryFull, "Memory Full Error"},
+        {Overwrite, older::kSumError, "Sum error"},
+        {End, 0, CLinkCom::kNoAnswerText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.step)) + ", answer " + std::to_string(int(c.answer)));
+        if (c.step == End) {
+            SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk).SendItem(kMatrix);
+        } else {
+            OlderCalculator& script = AnswerModel().Expect(older::Record(kMatrix.header));
+            if (c.step == Header)
+                script.Status(c.answer);
+            else if (c.step == Record)
+                script.Status(older::kOk).Expect(older::Record(kMatrix.records[0])).Status(c.answer);
+            else
+                script.Status(older::kExists).ExpectStatus(older::kOk).Status(c.answer);
+        }
+        if (c.step == Overwrite)
+            ui.ExpectMessage(IDYES);
+        ui.ExpectMessage();
+        if (c.step != End) {
+            OwnedList list(Gen5ListOf({kMatrix}));
+            EXPECT_EQ(Transmit(list.get()), 0);
+            // The list stays as it was.
+            EXPECT_EQ(FlatItems(list.get()).size(), 1u);
+        } else {
+            OwnedList list(Receive());
+            EXPECT_EQ(list.get(), nullptr);
+        }
+        ExpectCalculatorDone();
+        ASSERT_FALSE(ui.MessageTexts().empty());
+        const std::string text = ui.MessageTexts().back().str();
+        EXPECT_EQ(text.find('\n') == std::string::npos ? text : ReasonLine(text), c.reason) << text;
+        ui.VerifyAndClear();
+        device.pDevice.reset();
+    }
+}
+
 // A scripted calculator sends items with one field changed at a time (names, sizes, type numbers)
 // and items of every kind a transfer may hold; each reception is saved as a record file over an
 // older one and read back. The rule every case holds: a failure that names its reason and writes
