@@ -14,6 +14,8 @@
 // Transfer all of storage sends a folder and its file: a folder that exists ("02") is answered No
 // without a question, and that answer gets every answer in turn.
 // The optimisation and the new folder have no data packets and no overwrite question.
+// The receive's item packet and the role change that closes its list, where the calculator sends
+// something else or nothing.
 // For the capture, every answer in place of the screen.
 // There is no delete: the link has no command that deletes anything on the calculator (storage
 // files are deleted on the PC's image), so no row of the table deletes.
@@ -52,10 +54,11 @@ enum class Op { ReceiveMain, ReceiveStorage, Send, SendAllMain, SendAllStorage, 
 // The steps: the PC's identity request and first command; the data packets of an item of three
 // (the calculator's on a receive, the PC's on a send); the overwrite question answered Yes, No or
 // Yes to all; a Transfer all's folder that exists (answered No without a question) and its second
-// command; the terminate that ends the transfer on USB; the capture's screen.
+// command; the terminate that ends the transfer on USB; the capture's screen; a receive's item
+// packet and the role change that closes it.
 enum class Step {
     Identity, Command, FirstData, MiddleData, LastData, OverYes, OverNo, OverAll, FolderExists, NextCommand,
-    Terminate, Screen
+    Terminate, Screen, ItemHeader, Closing
 };
 // On a step where the calculator speaks first (a receive's data packet, the screen), a refusal code
 // is a refusal packet that it sends there, once.
@@ -90,6 +93,8 @@ const char* StepName(Step step)
     case Step::NextCommand: return "second command";
     case Step::Terminate: return "terminate";
     case Step::Screen: return "screen";
+    case Step::ItemHeader: return "item packet";
+    case Step::Closing: return "closing role change";
     }
     return "?";
 }
@@ -566,6 +571,42 @@ const Row kRows[] = {
     {Op::Capture, Step::Screen, Answer::Silence, kNoAnswer},
     {Op::Capture, Step::Screen, Answer::HangUp, kClosed},
     {Op::Capture, Step::Screen, Answer::Terminate, kEnded},
+    {Op::ReceiveMain, Step::ItemHeader, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::ReceiveMain, Step::ItemHeader, Answer::Nak02, kOutOfTurn},
+    {Op::ReceiveMain, Step::ItemHeader, Answer::Nak03, kOutOfTurn},
+    {Op::ReceiveMain, Step::ItemHeader, Answer::Nak04, kOutOfTurn},
+    {Op::ReceiveMain, Step::ItemHeader, Answer::Nak05, kOutOfTurn},
+    {Op::ReceiveMain, Step::ItemHeader, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveMain, Step::ItemHeader, Answer::Silence, kNoAnswer},
+    {Op::ReceiveMain, Step::ItemHeader, Answer::HangUp, kClosed},
+    {Op::ReceiveMain, Step::ItemHeader, Answer::Terminate, kEnded},
+    {Op::ReceiveMain, Step::Closing, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::ReceiveMain, Step::Closing, Answer::Nak02, kOutOfTurn},
+    {Op::ReceiveMain, Step::Closing, Answer::Nak03, kOutOfTurn},
+    {Op::ReceiveMain, Step::Closing, Answer::Nak04, kOutOfTurn},
+    {Op::ReceiveMain, Step::Closing, Answer::Nak05, kOutOfTurn},
+    {Op::ReceiveMain, Step::Closing, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveMain, Step::Closing, Answer::Silence, kNoAnswer},
+    {Op::ReceiveMain, Step::Closing, Answer::HangUp, kClosed},
+    {Op::ReceiveMain, Step::Closing, Answer::Terminate, kEnded},
+    {Op::ReceiveStorage, Step::ItemHeader, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::ReceiveStorage, Step::ItemHeader, Answer::Nak02, kOutOfTurn},
+    {Op::ReceiveStorage, Step::ItemHeader, Answer::Nak03, kOutOfTurn},
+    {Op::ReceiveStorage, Step::ItemHeader, Answer::Nak04, kOutOfTurn},
+    {Op::ReceiveStorage, Step::ItemHeader, Answer::Nak05, kOutOfTurn},
+    {Op::ReceiveStorage, Step::ItemHeader, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveStorage, Step::ItemHeader, Answer::Silence, kNoAnswer},
+    {Op::ReceiveStorage, Step::ItemHeader, Answer::HangUp, kClosed},
+    {Op::ReceiveStorage, Step::ItemHeader, Answer::Terminate, kEnded},
+    {Op::ReceiveStorage, Step::Closing, Answer::Nak01Thrice, kOutOfTurn},
+    {Op::ReceiveStorage, Step::Closing, Answer::Nak02, kOutOfTurn},
+    {Op::ReceiveStorage, Step::Closing, Answer::Nak03, kOutOfTurn},
+    {Op::ReceiveStorage, Step::Closing, Answer::Nak04, kOutOfTurn},
+    {Op::ReceiveStorage, Step::Closing, Answer::Nak05, kOutOfTurn},
+    {Op::ReceiveStorage, Step::Closing, Answer::OutOfTurn, kOutOfTurn},
+    {Op::ReceiveStorage, Step::Closing, Answer::Silence, kNoAnswer},
+    {Op::ReceiveStorage, Step::Closing, Answer::HangUp, kClosed},
+    {Op::ReceiveStorage, Step::Closing, Answer::Terminate, kEnded},
 };
 // clang-format on
 
@@ -709,7 +750,12 @@ protected:
             Calc().ExpectCommand("33").Ack().ExpectChange().Change().ExpectCommand("29");
         else
             Calc().ExpectCommand("49", StorageListing());
-        Calc().Ack().ExpectChange().SendCommand(code, main ? ProgramBody() : FileBody()).ExpectAck();
+        Calc().Ack().ExpectChange();
+        if (row.step == Step::ItemHeader) {
+            SendInstead(row.answer);
+            return;
+        }
+        Calc().SendCommand(code, main ? ProgramBody() : FileBody()).ExpectAck();
         const std::vector<Bytes> packets = gen7::DataPackets(code, kProgramData);
         const std::size_t upTo = IsData(row.step) ? DataIndex(row.step) : packets.size();
         for (std::size_t i = 0; i < upTo; ++i)
@@ -718,7 +764,10 @@ protected:
             SendInstead(row.answer);
             return;
         }
-        Calc().Change();
+        if (row.step == Step::Closing)
+            SendInstead(row.answer);
+        else
+            Calc().Change();
     }
     // A send up to the row's step, command after command: each command (answered "02" for the
     // overwrite question, the user's answer and the PC's answer to the calculator; or "02" for a
