@@ -10,6 +10,8 @@
 // calculator's answer to each), the send's overwrite question (the user answers Yes, No or Yes to
 // all, and the calculator answers that answer), and the terminate that ends a transfer on USB (the
 // calculator's answer to it; the data has all arrived by then, so the transfer succeeds).
+// The receive of main memory asks twice: its second request, after the role change, gets the
+// same answers as the first.
 // Transfer all of main memory sends two items, and a step may fall on the second one's command;
 // Transfer all of storage sends a folder and its file: a folder that exists ("02") is answered No
 // without a question, and that answer gets every answer in turn.
@@ -152,6 +154,14 @@ const Row kRows[] = {
     {Op::ReceiveMain, Step::Command, Answer::Nak05, kMemoryFull},
     {Op::ReceiveMain, Step::Command, Answer::Silence, kNoAnswer},
     {Op::ReceiveMain, Step::Command, Answer::HangUp, kClosed},
+    {Op::ReceiveMain, Step::NextCommand, Answer::Nak01Thrice, kThrice},
+    {Op::ReceiveMain, Step::NextCommand, Answer::Nak02, kRefusedRequest},
+    {Op::ReceiveMain, Step::NextCommand, Answer::Nak03, kRefusedRequest},
+    {Op::ReceiveMain, Step::NextCommand, Answer::Nak04, kRefusedRequest},
+    {Op::ReceiveMain, Step::NextCommand, Answer::Nak05, kMemoryFull},
+    {Op::ReceiveMain, Step::NextCommand, Answer::Silence, kNoAnswer},
+    {Op::ReceiveMain, Step::NextCommand, Answer::HangUp, kClosed},
+    {Op::ReceiveMain, Step::NextCommand, Answer::Terminate, kEnded},
     {Op::ReceiveStorage, Step::Identity, Answer::Nak01Thrice, kThrice},
     {Op::ReceiveStorage, Step::Identity, Answer::Nak02, kRefusedRequest},
     {Op::ReceiveStorage, Step::Identity, Answer::Nak03, kRefusedRequest},
@@ -746,6 +756,13 @@ protected:
     {
         const bool main = row.op == Op::ReceiveMain;
         const char* code = main ? "25" : "45";
+        if (main && row.step == Step::NextCommand) {
+            // The request that follows the role change after "33".
+            const Bytes request = gen7::Packet(gen7::kCommand, "29");
+            Calc().ExpectCommand("33").Ack().ExpectChange().Change().Expect(request);
+            AnswerPacket(request, row.answer);
+            return;
+        }
         if (main)
             Calc().ExpectCommand("33").Ack().ExpectChange().Change().ExpectCommand("29");
         else
