@@ -948,8 +948,9 @@ protected:
             // Declined, the item leaves the list of what is sent; else the list stays whole.
             const bool declined = row.step == Step::OverNo && success;
             EXPECT_EQ(list->GetCount(), declined ? 0 : 1);
-            if (!declined && list->GetCount() == 1)
+            if (!declined && list->GetCount() == 1) {
                 EXPECT_EQ(gen7data::RecordOf(static_cast<CKesmoObject*>(list->GetHead()), 0), kProgramData);
+            }
             DestroyKesObjList(list);
             return;
         }
@@ -988,8 +989,9 @@ protected:
                       success ? 1 : 0);
             const bool made = success && row.op == Op::NewFolder;
             EXPECT_EQ(list->GetCount(), made ? 1 : 0);
-            if (!made)
+            if (!made) {
                 EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+            }
             DestroyKesObjList(list);
             return;
         }
