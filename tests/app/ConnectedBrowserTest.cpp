@@ -941,4 +941,37 @@ TEST_F(ConnectedBrowser, DroppingAPcImageOnTheCalculatorSendsItAndMergesIt)
     CloseAndExpectTerminate();
 }
 
+// A PC program dropped on the calculator, which ends the link at its command: the link's message
+// says why, once, and the mirror stays as it was.
+TEST_F(ConnectedBrowser, ADropTheCalculatorEndsSaysWhyOnceAndKeepsTheMirror)
+{
+    Start(MineImage());
+    Connect();
+    CDataComputerView* pc = w->Pc();
+    QStandardItem* program = Find(pc, "PCPROG");
+    ASSERT_NE(program, nullptr);
+    QStandardItem* target = BrowserWindows::Item(view, {"MYCALC"});
+    const std::vector<std::string> before = CalcChildren(target);
+    BrowserWindows::Click(pc, program);
+    const QPoint press = pc->viewport()->mapToGlobal(BrowserWindows::On(pc, program));
+    const QPoint over = view->viewport()->mapToGlobal(BrowserWindows::On(view, target));
+    BrowserWindows::SendMouse(pc, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    BrowserWindows::SendMouse(pc, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
+    BrowserWindows::SendMouse(pc, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(pc->IsDragging());
+    calc.Connect(kIdentity, "MYCALC")
+        .ExpectCommand("25", MainItem("system", "PCPROG", "PROGRAM", kPcProgram.size()))
+        .Terminate().ExpectAck();
+    const std::size_t shown = ui.MessageTexts().size();
+    ui.ExpectMessage();
+    BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
+    BrowserWindows::Flush();
+    ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
+    EXPECT_EQ(ui.MessageTexts().back().str(), "Connection to the Calculator was closed.");
+    EXPECT_EQ(CalcChildren(BrowserWindows::Item(view, {"MYCALC"})), before);
+    // The calculator ended the link itself: closing sends nothing more.
+    w->Stop();
+    ExpectScriptDone();
+}
+
 }  // namespace connected_browser_test
