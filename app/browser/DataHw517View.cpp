@@ -231,6 +231,16 @@ bool CDataHw517View::CheckLink()
     return false;
 }
 
+namespace {
+// A transfer to the calculator that failed: the browser's message, unless a message since `shown`
+// (the link's, naming what went wrong) has said so already.
+void TransmissionFailed(std::uint32_t shown)
+{
+    if (MessagesShown() == shown)
+        ErrorMessage(IDS_TRANSMISSION_ERROR);
+}
+} // namespace
+
 bool CDataHw517View::SendAndMerge(CObList* target, CObList* list, bool clone)
 {
     CBrowserDoc* document = GetBrowserDoc();
@@ -268,9 +278,10 @@ void CDataHw517View::OnPaste()
         return;
     CObList* target = groups.front().list;
     groups.Free();
+    const std::uint32_t shown = MessagesShown();
     const bool done = CanAcceptKesObjList(target, clip) == 1 && SendAndMerge(target, clip, true);
     if (!done)
-        ErrorMessage(IDS_TRANSMISSION_ERROR);
+        TransmissionFailed(shown);
 }
 
 bool CDataHw517View::DropOnto(QStandardItem* target)
@@ -294,8 +305,9 @@ bool CDataHw517View::DropOnto(QStandardItem* target)
         DispPcLinkError();
         return false;
     }
+    const std::uint32_t shown = MessagesShown();
     if (!SendAndMerge(list, drop, false)) {
-        ErrorMessage(IDS_TRANSMISSION_ERROR);
+        TransmissionFailed(shown);
         return false;
     }
     ResetKesObjList(drop);
@@ -367,8 +379,9 @@ void CDataHw517View::OnTransferFromPc(ImageEntry* entry)
     groups.Free();
     if (!CheckLink())
         return;
+    const std::uint32_t shown = MessagesShown();
     if (!SendAndMerge(target, entry->data, true))
-        ErrorMessage(IDS_TRANSMISSION_ERROR);
+        TransmissionFailed(shown);
 }
 
 void CDataHw517View::OnScreenCapture()

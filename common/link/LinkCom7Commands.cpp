@@ -225,8 +225,14 @@ int CLinkCom7::AnserOverWrite(const char* answer)
         m_pszStatusDetail = kRefusedThreeTimesText;
         m_nStatus = KES7_STATUS_RETRIES;
     }
-    if (answered != 1 || m_recvBuffer[0] == KES7_TYPE_NAK)
+    if (answered != 1)
         return 0;
+    if (m_recvBuffer[0] == KES7_TYPE_NAK) {
+        // Memory Full tells the user more than a refusal would: the item has no room.
+        if (SubtypeIs(m_recvBuffer, "05"))
+            m_nStatus = KES7_STATUS_MEMORY_FULL;
+        return 0;
+    }
     // The answer is taken only when acknowledged, as a command's is.
     if (m_recvBuffer[0] != KES7_TYPE_ACK) {
         m_nDeviceStatus = KES7_DEVICE_UNEXPECTED;
@@ -330,6 +336,17 @@ int CLinkCom7::ReadRealTime(unsigned char** packet, unsigned& length)
                 length = m_nRecvLength;
                 m_nDeviceStatus = DEVICE_OK;
                 done = true;
+            }
+            break;
+        }
+        if (m_recvBuffer[0] != KES7_TYPE_SCREEN) {
+            // Another packet in place of the screen: the calculator's terminate has ended the
+            // capture (and is acknowledged); any other packet is out of turn.
+            if (m_recvBuffer[0] == KES7_TYPE_TERMINATE) {
+                m_nDeviceStatus = KES7_DEVICE_TERMINATED;
+                CancelDeviceStatus();
+            } else {
+                m_nDeviceStatus = KES7_DEVICE_UNEXPECTED;
             }
             break;
         }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "common/link/Kes7Packet.h"
 #include "common/link/LinkCom7.h"
 #include "data/LinkTransfer.h"
+#include "data/gen7/McsImageFiles.h"
 #include "platform/Clock.h"
 #include "platform/QuitRequest.h"
 #include "platform/StringTable.h"
@@ -33,6 +35,7 @@
 #include "tests/app/Gen7TestPackets.h"
 #include "tests/support/Gen7Calculator.h"
 #include "tests/support/LinkTestUi.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
 
 namespace connected_browser_test {
@@ -472,10 +475,12 @@ TEST_F(ConnectedBrowser, PasteOfPcItemsTransmitsThemAndMergesThemIntoTheMirror)
     calc.Connect(kIdentity, "MYCALC")
         .ExpectCommand("25", MainItem("system", "PCPROG", "PROGRAM", kPcProgram.size()))
         .Terminate().ExpectAck();
-    ui.ExpectMessage();  // the library's
-    ui.ExpectMessage();  // 61232
+    // The link's message says why, once: the browser adds none of its own.
+    const std::size_t shown = ui.MessageTexts().size();
+    ui.ExpectMessage();
     EXPECT_TRUE(Command(ID_EDIT_PASTE));
-    EXPECT_EQ(ui.MessageTexts().back().str(), "An error occurred during data transmission.");
+    ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
+    EXPECT_EQ(ui.MessageTexts().back().str(), "Connection to the Calculator was closed.");
     EXPECT_EQ(CalcChildren(BrowserWindows::Item(view, {"MYCALC"})), before);
     // The calculator ended the link itself: closing sends nothing more.
     w->Stop();
@@ -690,6 +695,65 @@ TEST_F(ConnectedBrowser, TransferAllOfAPcMainMemoryImageSendsEveryItemAndMergesT
     CloseAndExpectTerminate();
 }
 
+// The calculator refuses the program of a PC main-memory image with "05" (its memory is full):
+// one message says so, the calculator's mirror gains nothing and the image file stays as it was.
+TEST_F(ConnectedBrowser, TransferAllOfAMainMemoryImageRefusedAsFullSaysSoOnceAndKeepsTheImage)
+{
+    Start(MineImage());
+    Connect();
+    CDataComputerView* pc = w->Pc();
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Mine"}));
+    BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+    const std::string before = ReadWholeFile(w->Data("Mine.g1r").GetString());
+    ASSERT_FALSE(before.empty());
+    CObList* list = LoadKesmoMcsFile(w->Data("Mine.g1r"), nullptr);
+    ASSERT_NE(list, nullptr);
+    calc.Connect(kCalculatorIdentity, "MYCALC");
+    bool refused = false;
+    for (POSITION pos = list->GetHeadPosition(); pos && !refused;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        for (int i = 0; i < object->GetItemCount() && !refused; ++i) {
+            int length = 0;
+            const BYTE* packet = object->GetItem(i, length);
+            const std::string code(packet + 1, packet + 3);
+            const BYTE* from = packet + KES7_BODY_OFFSET;
+            Bytes body(from, from + CLinkCom7::GetPacketBodySize(packet));
+            if (code == "25") {
+                const char* option = object->IsOverWrite() == 1 ? "00" : "02";
+                std::copy(option, option + 2, body.begin());
+            }
+            calc.ExpectCommand(code, body);
+            refused = object->GetItemName(i) == "PCPROG";
+            if (refused) {
+                // The link ends the session and checks the line, reading no answer.
+                calc.Nak("05").ExpectTerminate().ExpectCheck("01");
+                break;
+            }
+            calc.Ack();
+            int owned = 0;
+            BYTE* data = object->GetRecord(i, length, &owned);
+            if (length > 0)
+                calc.ReceiveData(code, Bytes(data, data + length));
+            if (owned)
+                CKesmoObject::FreeBuffer(data);
+        }
+    }
+    DestroyKesObjList(list);
+    ASSERT_TRUE(refused);
+    const std::size_t shown = ui.MessageTexts().size();
+    ui.ExpectMessage();
+    Command(ID_BROWSER_TRANSFER_TO_CALCULATOR, pc);
+    ExpectScriptDone();
+    ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
+    EXPECT_EQ(ui.MessageTexts().back().str(), "Memory Full Error");
+    EXPECT_EQ(Find(view, "PCPROG"), nullptr);
+    EXPECT_EQ(ReadWholeFile(w->Data("Mine.g1r").GetString()), before);
+    // The session has ended: closing the program sends nothing more.
+    w->Stop();
+    ExpectScriptDone();
+    EXPECT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
+}
+
 TEST_F(ConnectedBrowser, OptimizationOfSeveralImagesSkipsOnNoAndStopsAskingAfterYesToAll)
 {
     Start();
@@ -875,6 +939,39 @@ TEST_F(ConnectedBrowser, DroppingAPcImageOnTheCalculatorSendsItAndMergesIt)
     EXPECT_TRUE(w->pcLink.GetDropList()->IsEmpty());
     EXPECT_NE(Find(view, "x.txt"), nullptr);
     CloseAndExpectTerminate();
+}
+
+// A PC program dropped on the calculator, which ends the link at its command: the link's message
+// says why, once, and the mirror stays as it was.
+TEST_F(ConnectedBrowser, ADropTheCalculatorEndsSaysWhyOnceAndKeepsTheMirror)
+{
+    Start(MineImage());
+    Connect();
+    CDataComputerView* pc = w->Pc();
+    QStandardItem* program = Find(pc, "PCPROG");
+    ASSERT_NE(program, nullptr);
+    QStandardItem* target = BrowserWindows::Item(view, {"MYCALC"});
+    const std::vector<std::string> before = CalcChildren(target);
+    BrowserWindows::Click(pc, program);
+    const QPoint press = pc->viewport()->mapToGlobal(BrowserWindows::On(pc, program));
+    const QPoint over = view->viewport()->mapToGlobal(BrowserWindows::On(view, target));
+    BrowserWindows::SendMouse(pc, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    BrowserWindows::SendMouse(pc, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
+    BrowserWindows::SendMouse(pc, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(pc->IsDragging());
+    calc.Connect(kIdentity, "MYCALC")
+        .ExpectCommand("25", MainItem("system", "PCPROG", "PROGRAM", kPcProgram.size()))
+        .Terminate().ExpectAck();
+    const std::size_t shown = ui.MessageTexts().size();
+    ui.ExpectMessage();
+    BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
+    BrowserWindows::Flush();
+    ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
+    EXPECT_EQ(ui.MessageTexts().back().str(), "Connection to the Calculator was closed.");
+    EXPECT_EQ(CalcChildren(BrowserWindows::Item(view, {"MYCALC"})), before);
+    // The calculator ended the link itself: closing sends nothing more.
+    w->Stop();
+    ExpectScriptDone();
 }
 
 }  // namespace connected_browser_test

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <iterator>
+#include <sstream>
 #include <string>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,8 +67,26 @@ bool WriteWholeFile(const char* path, const void* data, std::size_t size)
 
 std::string ReadWholeFile(const char* path)
 {
+    // One read of the file's length: a character at a time, an image of a few megabytes took a
+    // second in the sanitizer build's unoptimised test code. What is no regular file (a FIFO, a
+    // folder) is copied through the stream buffers.
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in)
+        return {};
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff length = in.tellg();
+        std::string bytes(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+        in.seekg(0);
+        if (length >= 0 && in.read(&bytes[0], length))
+            return bytes;
+    }
+    in.clear();
+    in.seekg(0);
+    std::ostringstream copied;
+    copied << in.rdbuf();
+    return copied.str();
 }
 
 bool ReturnsWithoutFifoPeer(const char* fifo, const std::function<void()>& open)

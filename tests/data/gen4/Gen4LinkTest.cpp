@@ -8,6 +8,7 @@
 #include "data/RecordDataFrame.h"
 #include "data/gen4/Kes4Collection.h"
 #include "data/gen4/Kes4Value.h"
+#include "tests/data/gen4/Gen4LinkDrive.h"
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/OlderSerialCalculator.h"
@@ -21,38 +22,9 @@ class Gen4Link : public Gen4Test, protected OlderSerialCalculator {
 protected:
     Gen4Link() { Describe(MODEL_GEN4, 38400); }
 
-    // What the transfer functions do before handing over: open, handshake, read the first header,
-    // answer it (refused when too large), then the generation's reception.
-    CObList* Receive()
-    {
-        CLinkCom link(&device);
-        CObList* list = nullptr;
-        if (link.Open(LINK_RECEIVE, 0) && link.StartReception()) {
-            BYTE header[48];
-            int length = 0;
-            if (CKesmoObject4::ReadKesmoHeader(&link, header, length)) {
-                const int answer = CKesmoObject4::CheckLinkHeader(header, length);
-                if (answer != older::kOk)
-                    RefuseItemHeader(&link, answer);
-                else if (link.WriteStatus(answer))
-                    list = CKesmoObject4::ReceiveLinkData(&link, header, length);
-            }
-        }
-        link.Close(1);
-        return list;
-    }
-
-    // Sends the list as the transfer functions do; the result of TransmitLinkData, or -1 when the
-    // link could not start.
-    int Transmit(CObList* list)
-    {
-        CLinkCom link(&device);
-        int result = -1;
-        if (link.Open(LINK_TRANSMIT, 0) && link.StartTransmission())
-            result = CKesmoObject4::TransmitLinkData(&link, list, 0);
-        link.Close(1);
-        return result;
-    }
+    // What the transfer functions do before handing over (Gen4LinkDrive.h).
+    CObList* Receive() { return ReceiveGen4(device); }
+    int Transmit(CObList* list) { return TransmitGen4(device, list); }
 };
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <cstring>
+#include <vector>
 
 #include "common/link/LinkCom.h"
 #include "common/link/SerialDevice.h"
@@ -619,6 +620,165 @@ TEST_F(Gen5Link, EveryFailureOfTheCalculatorNamesItsReason)
         device.pDevice.reset();
     }
 }
+
+// The send's steps (the header, its data record, the answer to the overwrite question) against
+// each refusing status byte and a byte that is no answer; the receive's end record against a
+// silence. Each ends in one message that names the reason, or its one line.
+TEST_F(Gen5Link, EachStatusAnswerAtEachSendStepNamesItsReason)
+{
+    enum Step { Header, Record, Overwrite, End };
+    struct Case {
+        Step step;
+        unsigned char answer;
+        const char* reason;
+    } cases[] = {
+        {Header, older::kInvalid, "Data attribution error"},
+        {Header, older::kMemoryFull, "Memory Full Error"},
+        {Header, older::kSumError, "Sum error"},
+        {Header, 0x7E, "the calculator answered with a code not known here (0x7E)"},
+        {Record, older::kInvalid, "Data attribution error"},
+        {Record, older::kMemoryFull, "Memory Full Error"},
+        {Record, older::kSumError, "Sum error"},
+        {Record, 0x7E, "the calculator answered with a code not known here (0x7E)"},
+        {Overwrite, older::kInvalid, "Data attribution error"},
+        {Overwrite, older::kMemoryFull, "Memory Full Error"},
+        {Overwrite, older::kSumError, "Sum error"},
+        {End, 0, CLinkCom::kNoAnswerText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.step)) + ", answer " + std::to_string(int(c.answer)));
+        if (c.step == End) {
+            SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk).SendItem(kMatrix);
+        } else {
+            OlderCalculator& script = AnswerModel().Expect(older::Record(kMatrix.header));
+            if (c.step == Header)
+                script.Status(c.answer);
+            else if (c.step == Record)
+                script.Status(older::kOk).Expect(older::Record(kMatrix.records[0])).Status(c.answer);
+            else
+                script.Status(older::kExists).ExpectStatus(older::kOk).Status(c.answer);
+        }
+        if (c.step == Overwrite)
+            ui.ExpectMessage(IDYES);
+        ui.ExpectMessage();
+        if (c.step != End) {
+            OwnedList list(Gen5ListOf({kMatrix}));
+            EXPECT_EQ(Transmit(list.get()), 0);
+            // The list stays as it was.
+            EXPECT_EQ(FlatItems(list.get()).size(), 1u);
+        } else {
+            OwnedList list(Receive());
+            EXPECT_EQ(list.get(), nullptr);
+        }
+        ExpectCalculatorDone();
+        ASSERT_FALSE(ui.MessageTexts().empty());
+        const std::string text = ui.MessageTexts().back().str();
+        EXPECT_EQ(text.find('\n') == std::string::npos ? text : ReasonLine(text), c.reason) << text;
+        ui.VerifyAndClear();
+        device.pDevice.reset();
+    }
+}
+
+// The steps of a send (the header, its data record, the answer to the overwrite question) and of a
+// receive (the header, the data record, the end record) against a silence, a hang-up and, on a
+// receive, a byte that is no record (dropped while the PC waits for a record's mark, so the wait
+// ends unanswered). Each row runs on a line of its own (a hang-up ends it) and ends in one message
+// that names the reason, with the list sent as it was.
+namespace {
+enum class Gen5Step { Header, Record, Overwrite, End };
+enum : int { kGen5Silence = -1, kGen5HangUp = -2 };
+struct Gen5Row {
+    bool send;
+    Gen5Step step;
+    int answer;
+    const char* said;
+};
+const Gen5Row kGen5Rows[] = {
+    {true, Gen5Step::Header, kGen5Silence, CLinkCom::kNoAnswerText},
+    {true, Gen5Step::Header, kGen5HangUp, "the calculator closed the line"},
+    {true, Gen5Step::Record, kGen5Silence, CLinkCom::kNoAnswerText},
+    {true, Gen5Step::Record, kGen5HangUp, "the calculator closed the line"},
+    {true, Gen5Step::Overwrite, kGen5Silence, CLinkCom::kNoAnswerText},
+    {true, Gen5Step::Overwrite, kGen5HangUp, "the calculator closed the line"},
+    {false, Gen5Step::Header, kGen5Silence, CLinkCom::kNoAnswerText},
+    {false, Gen5Step::Header, kGen5HangUp, "the calculator closed the line"},
+    {false, Gen5Step::Header, 0x7E, CLinkCom::kNoAnswerText},
+    {false, Gen5Step::Record, kGen5Silence, CLinkCom::kNoAnswerText},
+    {false, Gen5Step::Record, kGen5HangUp, "the calculator closed the line"},
+    {false, Gen5Step::Record, 0x7E, CLinkCom::kNoAnswerText},
+    {false, Gen5Step::End, kGen5Silence, CLinkCom::kNoAnswerText},
+    {false, Gen5Step::End, kGen5HangUp, "the calculator closed the line"},
+    {false, Gen5Step::End, 0x7E, CLinkCom::kNoAnswerText},
+};
+std::string Gen5RowName(const ::testing::TestParamInfo<Gen5Row>& info)
+{
+    static const char* const kSteps[] = {"Header", "Record", "Overwrite", "End"};
+    const Gen5Row& row = info.param;
+    const std::string answer = row.answer == kGen5Silence  ? "Silence"
+                               : row.answer == kGen5HangUp ? "HangUp"
+                                                           : "Byte" + std::to_string(row.answer);
+    return std::string(row.send ? "Send" : "Receive") + kSteps[int(row.step)] + answer;
+}
+
+class Gen5AnswerRow : public Gen5Link, public ::testing::WithParamInterface<Gen5Row> {
+protected:
+    void Answer(int answer)
+    {
+        if (answer == kGen5HangUp)
+            calc.HangUp();
+        else if (answer != kGen5Silence)
+            calc.Status(static_cast<unsigned char>(answer));
+    }
+    void ScriptSend(const Gen5Row& row)
+    {
+        OlderCalculator& script = AnswerModel().Expect(older::Record(kMatrix.header));
+        if (row.step == Gen5Step::Record)
+            script.Status(older::kOk).Expect(older::Record(kMatrix.records[0]));
+        else if (row.step == Gen5Step::Overwrite)
+            script.Status(older::kExists).ExpectStatus(older::kOk);
+        Answer(row.answer);
+    }
+    void ScriptReceive(const Gen5Row& row)
+    {
+        OlderCalculator& script = SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk);
+        if (row.step == Gen5Step::Record)
+            script.SendHeader(kMatrix.header);
+        else if (row.step == Gen5Step::End)
+            script.SendItem(kMatrix);
+        Answer(row.answer);
+    }
+};
+
+TEST_P(Gen5AnswerRow, EndsInOneMessageNamingTheReason)
+{
+    const Gen5Row& row = GetParam();
+    if (row.send)
+        ScriptSend(row);
+    else
+        ScriptReceive(row);
+    if (row.step == Gen5Step::Overwrite)
+        ui.ExpectMessage(IDYES);
+    ui.ExpectMessage();
+    if (row.send) {
+        OwnedList list(Gen5ListOf({kMatrix}));
+        EXPECT_EQ(Transmit(list.get()), 0);
+        const std::vector<older::Item> items = FlatItems(list.get());
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].records, kMatrix.records);
+    } else {
+        OwnedList list(Receive());
+        EXPECT_EQ(list.get(), nullptr);
+    }
+    ExpectCalculatorDone();
+    // The overwrite question is a message box too.
+    const std::size_t asked = row.step == Gen5Step::Overwrite ? 1 : 0;
+    ASSERT_EQ(ui.MessageTexts().size(), asked + 1) << Joined(ui.MessageTexts());
+    const std::string text = ui.MessageTexts().back().str();
+    EXPECT_EQ(text.find('\n') == std::string::npos ? text : ReasonLine(text), row.said) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Gen5AnswerRow, ::testing::ValuesIn(kGen5Rows), Gen5RowName);
+} // namespace
 
 // A scripted calculator sends items with one field changed at a time (names, sizes, type numbers)
 // and items of every kind a transfer may hold; each reception is saved as a record file over an
