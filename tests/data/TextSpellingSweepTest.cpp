@@ -183,9 +183,10 @@ TEST_F(TextSpellingSweep, EveryCodeTextWriterReadsBackOrRefusesExactlyWhereItsRe
                 EXPECT_EQ(result, 0);
                 EXPECT_EQ(ReadBytes(path.str()), kOld);
                 EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
-                if (ui.MessageTexts().size() > shown)
+                if (ui.MessageTexts().size() > shown) {
                     EXPECT_NE(ui.MessageTexts().back().str().find("would give back as other codes"), std::string::npos)
                         << ui.MessageTexts().back().str();
+                }
                 ui.VerifyAndClear();
                 continue;
             }
