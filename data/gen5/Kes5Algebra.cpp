@@ -233,7 +233,7 @@ int WriteSingleText(CKes5Mcs* object, CKesmoTextFile* file, int item, int part)
         return 0;
     const CString text = CodesToEscapedText(record, length - 1, 5);
     if (SingleTextReadBack(text, length) != CString(reinterpret_cast<const char*>(record), length))
-        return RefuseCodesReadBackOtherwise(file, object->GetGroupName(), object->GetDataName(item), 5);
+        return RefuseCodesReadBackOtherwise(file, object->GetGroupName(), object->GetItemName(item), 5);
     return WriteDataLines(file, text);
 }
 
@@ -251,7 +251,7 @@ int WriteHistory(CKes5Mcs* object, CKesmoTextFile* file, int item, int part)
         texts.push_back(text);
     }
     if (HistoryReadBack(texts, length) != CString(reinterpret_cast<const char*>(record), length))
-        return RefuseCodesReadBackOtherwise(file, object->GetGroupName(), object->GetDataName(item), 5);
+        return RefuseCodesReadBackOtherwise(file, object->GetGroupName(), object->GetItemName(item), 5);
     for (const CString& text : texts) {
         if (!WriteDataLines(file, text))
             return 0;

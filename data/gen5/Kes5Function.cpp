@@ -164,7 +164,7 @@ int CKes5GraphFunction::WriteDataRecord(CKesmoTextFile* file, int item, int part
     const int field = length - kFormulaOffset;
     if (FieldReadFromDataLines(text, 5, field - 1, field) !=
         CString(reinterpret_cast<const char*>(record + kFormulaOffset), field))
-        return RefuseCodesReadBackOtherwise(file, GetGroupName(), GetDataName(item), 5);
+        return RefuseCodesReadBackOtherwise(file, GetGroupName(), GetItemName(item), 5);
     return file->WriteLine(type) && file->WriteLine(select) && file->WriteLine(colour) && WriteDataLines(file, text)
                ? 1
                : 0;

@@ -327,7 +327,7 @@ int CKes5Mcs::WriteDataRecord(CKesmoTextFile* file, int item, int part)
     const CString text = CodesToEscapedText(record, length, 5);
     // The reader keeps the codes that fit before the record's last byte and leaves zeros after them.
     if (FieldReadFromDataLines(text, 5, length - 1, length) != CString(reinterpret_cast<const char*>(record), length))
-        return RefuseCodesReadBackOtherwise(file, GetGroupName(), GetDataName(item), 5);
+        return RefuseCodesReadBackOtherwise(file, GetGroupName(), GetItemName(item), 5);
     return WriteDataLines(file, text);
 }
 

@@ -115,10 +115,45 @@ bool ReplayReadsBackOtherwise(const Bytes& field)
     return back != std::string(field.begin(), field.end());
 }
 
+// A program's password (its codes, up to 8): the "Password:" line the writer makes, cut at its
+// first line feed, gives the codes of what follows the colon with the line end left out, or
+// nothing when what comes before its first CR is blanks only; at most 8 of them, zeros after. The
+// result is not the password and its zeros.
+bool PasswordReadsBackOtherwise(const Bytes& password)
+{
+    const std::string written = "Password:" + Spelled(password, password.size()) + "\r\n";
+    std::string value = written.substr(9, written.find('\n') + 1 - 9);
+    const std::string beforeCr = value.substr(0, value.find('\r'));
+    const bool blanksOnly = beforeCr.find_first_not_of(" \t\n") == std::string::npos;
+    std::string back(8, '\0');
+    if (!blanksOnly) {
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+            value.pop_back();
+        const std::string codes = CodesOf(value);
+        back.replace(0, std::min<std::size_t>(codes.size(), 8), codes.substr(0, 8));
+    }
+    std::string want(password.begin(), password.end());
+    want.resize(8, '\0');
+    return back != want;
+}
+
+// A password drawn over what a password holds: 1 to 8 codes, each of 1 ... 0xFE (0 and 0xFF end
+// it), over-weighting the codes line ends, blanks, escaping and two-byte codes treat apart.
+Bytes DrawPassword(std::mt19937& random, int index)
+{
+    static const BYTE kApart[] = {0x0A, 0x0D, 0x09, ' ', '\\', '"', ':', 0x7E, 0x7F, 0x80, 0xE5, 0xE6, 0xE7, 0xF7, 0xF9, 0xFE, 0x01};
+    const std::size_t length = index < 2 ? std::size_t(index == 0 ? 1 : 8) : 1 + random() % 8;
+    Bytes password(length);
+    for (BYTE& b : password)
+        b = random() % 2 == 0 ? BYTE(1 + random() % 0xFE) : kApart[random() % sizeof kApart];
+    return password;
+}
+
 struct Kind {
     const char* what;
     std::function<older::Item(const Bytes& field)> item; // the item holding the field
     std::function<bool(const Bytes& field)> readsBackOtherwise;
+    const char* name; // the item's name, which a refusal names
 };
 
 const Bytes kGraphFrame = {0x01, 0x00, 0x00, 0x01}; // type, selection, colour before the formula
@@ -136,17 +171,17 @@ std::vector<Kind> Kinds()
              const Bytes record = kGraphFrame + field;
              return older::Item{gen5data::ItemHeader(2, B("Y1"), unsigned(record.size())), {record}};
          },
-         JoinedCodesReadBackOtherwise},
+         JoinedCodesReadBackOtherwise, "Y1"},
         {"function memory",
          [](const Bytes& field) {
              return older::Item{gen5data::ItemHeader(4, B("FMEM") + Bytes{3}, unsigned(field.size())), {field}};
          },
-         JoinedCodesReadBackOtherwise},
-        {"algebra answer", typed(-2, "ANS"), OverwrittenLinesReadBackOtherwise},
-        {"algebra equation", typed(-2, "eqn1"), OverwrittenLinesReadBackOtherwise},
-        {"CAS variable", typed(-2, "var1"), OverwrittenLinesReadBackOtherwise},
-        {"input replay", typed(-2, "REPLAYI"), ReplayReadsBackOtherwise},
-        {"output replay", typed(-2, "REPLAYO"), ReplayReadsBackOtherwise},
+         JoinedCodesReadBackOtherwise, "FMEM3"},
+        {"algebra answer", typed(-2, "ANS"), OverwrittenLinesReadBackOtherwise, "ANS"},
+        {"algebra equation", typed(-2, "eqn1"), OverwrittenLinesReadBackOtherwise, "eqn1"},
+        {"CAS variable", typed(-2, "var1"), OverwrittenLinesReadBackOtherwise, "var1"},
+        {"input replay", typed(-2, "REPLAYI"), ReplayReadsBackOtherwise, "REPLAYI"},
+        {"output replay", typed(-2, "REPLAYO"), ReplayReadsBackOtherwise, "REPLAYO"},
     };
 }
 } // namespace
@@ -184,7 +219,8 @@ TEST_F(TextSpellingSweep, EveryCodeTextWriterReadsBackOrRefusesExactlyWhereItsRe
                 EXPECT_EQ(ReadBytes(path.str()), kOld);
                 EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
                 if (ui.MessageTexts().size() > shown) {
-                    EXPECT_NE(ui.MessageTexts().back().str().find("would give back as other codes"), std::string::npos)
+                    const std::string named = "\"" + std::string(kind.name) + "\" holds codes that a text file would give back as other codes";
+                    EXPECT_NE(ui.MessageTexts().back().str().find(named), std::string::npos)
                         << ui.MessageTexts().back().str();
                 }
                 ui.VerifyAndClear();
@@ -206,6 +242,57 @@ TEST_F(TextSpellingSweep, EveryCodeTextWriterReadsBackOrRefusesExactlyWhereItsRe
         EXPECT_GT(saved, 5) << kind.what;
         EXPECT_GT(refused, 5) << kind.what;
     }
+}
+
+// A drawn table of passwords of a program saved over an old text file: refused once with the old
+// file kept exactly where PasswordReadsBackOtherwise says the reader would take other codes back,
+// else the program read back byte for byte.
+TEST_F(TextSpellingSweep, AProgramPasswordReadsBackOrItsSaveIsRefused)
+{
+    ScriptedUserInterface& ui = TestUi();
+    const Bytes kOld = B("the file that was there");
+    const CString path = folder.File("password.cat");
+    std::mt19937 random(0x9a55);
+    int saved = 0, refused = 0;
+    for (int index = 0; index < 400; ++index) {
+        const Bytes password = DrawPassword(random, index);
+        SCOPED_TRACE("case " + std::to_string(index) + ", password " + Hex(password));
+        older::Item program = gen5data::Program(B("PROG"), B("A+B"));
+        std::copy(password.begin(), password.end(), program.records[0].begin());
+        OwnedList list(Gen5ListOf({program}));
+        ASSERT_NE(list.get(), nullptr);
+        const std::vector<older::Item> held = FlatItems(list.get());
+        ASSERT_EQ(held.size(), 1u);
+        ASSERT_TRUE(WriteBytesTo(path.str(), kOld));
+        const std::size_t shown = ui.MessageTexts().size();
+        if (PasswordReadsBackOtherwise(password)) {
+            ++refused;
+            ui.ExpectMessage();
+            EXPECT_EQ(SaveKesmoTextFile(path, list.get()), 0);
+            EXPECT_EQ(ReadBytes(path.str()), kOld);
+            EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
+            if (ui.MessageTexts().size() > shown) {
+                EXPECT_NE(ui.MessageTexts().back().str().find("\"PROG\" has a password whose codes a text file would give back"),
+                          std::string::npos)
+                    << ui.MessageTexts().back().str();
+            }
+            ui.VerifyAndClear();
+            continue;
+        }
+        ++saved;
+        ASSERT_EQ(SaveKesmoTextFile(path, list.get()), 1);
+        OwnedList back(LoadKesmoTextFile(path));
+        ASSERT_NE(back.get(), nullptr) << (ui.MessageTexts().empty() ? "" : ui.MessageTexts().back().str());
+        const std::vector<older::Item> read = FlatItems(back.get());
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(Hex(read[0].header), Hex(held[0].header));
+        ASSERT_EQ(read[0].records.size(), 1u);
+        EXPECT_EQ(FirstDifference(read[0].records[0], held[0].records[0]), "");
+        EXPECT_EQ(ui.MessageTexts().size(), shown);
+        ui.VerifyAndClear();
+    }
+    EXPECT_GT(saved, 50);
+    EXPECT_GT(refused, 20);
 }
 
 } // namespace text_spelling_sweep_test

@@ -287,6 +287,10 @@ TEST_F(UnnamedItems, ATextSaveRefusesExactlyTheProgramsItCannotGiveBack)
             EXPECT_EQ(result, 0);
             EXPECT_EQ(ReadBytes(path.str()), kOld);
             EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
+            if (ui.MessageTexts().size() > shown) {
+                EXPECT_NE(ui.MessageTexts().back().str().find("Program \"PROG\" holds codes"), std::string::npos)
+                    << ui.MessageTexts().back().str();
+            }
             ui.VerifyAndClear();
             continue;
         }
