@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "platform/Types.h"
 #include "tests/support/OlderCalculator.h"
 
 namespace code_sweep {
