@@ -1,6 +1,7 @@
 // Every generation-5 text writer that spells calculator codes (graph-function formulas, function
-// memories, the algebra answers, equations and CAS variables, the input and output replays), over a
-// drawn sweep of codes saved to a text file (.cat) over an old file and loaded again: the item reads
+// memories, the algebra answers, equations and CAS variables, the input and output replays, a
+// program's password line) and the generation-4 header code lines, over a drawn sweep of codes
+// saved to a text file (.cat) over an old file and loaded again: the item reads
 // back byte for byte, or the save is refused with one message naming the item and why, the old
 // file kept. A refusal is allowed exactly where a named predicate below says the reader would take
 // the spellings back as other codes.
@@ -19,6 +20,7 @@
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/data/gen5/Gen5Test.h"
 #include "tests/support/CalculatorScript.h"
+#include "tests/support/Gen4Items.h"
 #include "tests/support/Gen5Items.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
@@ -288,6 +290,86 @@ TEST_F(TextSpellingSweep, AProgramPasswordReadsBackOrItsSaveIsRefused)
         EXPECT_EQ(Hex(read[0].header), Hex(held[0].header));
         ASSERT_EQ(read[0].records.size(), 1u);
         EXPECT_EQ(FirstDifference(read[0].records[0], held[0].records[0]), "");
+        EXPECT_EQ(ui.MessageTexts().size(), shown);
+        ui.VerifyAndClear();
+    }
+    EXPECT_GT(saved, 50);
+    EXPECT_GT(refused, 20);
+}
+
+namespace {
+// A generation-4 header code field (its codes, then 0xFF fill to `size`) written as the line
+// "<keyword>:<field spelled>" and taken as ReadHeaderLines takes it (the line ends at its first
+// line feed, the value at a tab, a CR or the line's end): no codes when the value is blanks only,
+// else the codes of the value, at most `size`, over the fill. The result is not the field.
+bool HeaderCodesReadBackOtherwise(const std::string& keyword, const Bytes& codes, std::size_t size)
+{
+    Bytes field = codes;
+    field.resize(size, 0xFF);
+    const std::string written = keyword + ":" + CodesToEscapedText(field.data(), int(size), 4).str() + "\r\n";
+    const std::string line = written.substr(0, written.find('\n') + 1);
+    const std::string value = line.substr(keyword.size() + 1, line.find_first_of("\t\r\n", keyword.size() + 1) - keyword.size() - 1);
+    std::string back;
+    if (value.find_first_not_of(" \t") != std::string::npos)
+        back = EscapedTextToCodes(CString(value.data(), int(value.size())), 4).str().substr(0, size);
+    back.resize(size, '\xFF');
+    return back != std::string(field.begin(), field.end());
+}
+} // namespace
+
+// A generation-4 program's password and group name, drawn (1 to 8 codes of 0 ... 0xFE, the codes
+// line ends, blanks, tabs and escaping treat apart over-weighted), saved over an old text file:
+// refused once with the old file kept exactly where HeaderCodesReadBackOtherwise says so, else read
+// back byte for byte.
+TEST_F(TextSpellingSweep, AGeneration4HeaderCodeLineReadsBackOrItsSaveIsRefused)
+{
+    ScriptedUserInterface& ui = TestUi();
+    const Bytes kOld = B("the file that was there");
+    const CString path = folder.File("header4.cat");
+    struct Field {
+        const char* keyword;
+        std::size_t offset;
+    };
+    const Field fields[] = {{"Password", 26}, {"Group Name", 18}};
+    std::mt19937 random(0x4ead);
+    int saved = 0, refused = 0;
+    for (int index = 0; index < 400; ++index) {
+        const Field& field = fields[index % 2];
+        Bytes codes = DrawPassword(random, index / 2);
+        if (random() % 8 == 0)
+            codes[random() % codes.size()] = 0;
+        SCOPED_TRACE(std::string(field.keyword) + ", case " + std::to_string(index) + ": " + Hex(codes));
+        older::Item program = gen4data::Program(B("PROG"), B("A+B"));
+        std::copy(codes.begin(), codes.end(), program.header.begin() + std::ptrdiff_t(field.offset));
+        OwnedList list(Gen4ListOf({program}));
+        ASSERT_NE(list.get(), nullptr);
+        const std::vector<older::Item> held = FlatItems(list.get());
+        ASSERT_EQ(held.size(), 1u);
+        ASSERT_TRUE(WriteBytesTo(path.str(), kOld));
+        const std::size_t shown = ui.MessageTexts().size();
+        if (HeaderCodesReadBackOtherwise(field.keyword, codes, 8)) {
+            ++refused;
+            ui.ExpectMessage();
+            EXPECT_EQ(SaveKesmoTextFile(path, list.get()), 0);
+            EXPECT_EQ(ReadBytes(path.str()), kOld);
+            EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
+            if (ui.MessageTexts().size() > shown) {
+                EXPECT_NE(ui.MessageTexts().back().str().find("\"PROG\" has a " + std::string(field.keyword) +
+                                                              " line whose codes a text file would give back"),
+                          std::string::npos)
+                    << ui.MessageTexts().back().str();
+            }
+            ui.VerifyAndClear();
+            continue;
+        }
+        ++saved;
+        ASSERT_EQ(SaveKesmoTextFile(path, list.get()), 1);
+        OwnedList back(LoadKesmoTextFile(path));
+        ASSERT_NE(back.get(), nullptr) << (ui.MessageTexts().empty() ? "" : ui.MessageTexts().back().str());
+        const std::vector<older::Item> read = FlatItems(back.get());
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(FirstDifference(read[0].header, held[0].header), "");
+        EXPECT_EQ(read[0].records, held[0].records);
         EXPECT_EQ(ui.MessageTexts().size(), shown);
         ui.VerifyAndClear();
     }
