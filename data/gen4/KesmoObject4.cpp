@@ -282,8 +282,8 @@ CString HeaderFieldReadBack(const CString& text, const char* keyword, const char
 int RefuseHeaderCodesReadBackOtherwise(CKesmoTextFile* file, const CString& group, const CString& name, const char* keyword)
 {
     CString reason;
-    reason.Format("%s \"%s\" has a %s line whose codes a text file would give back as other codes; a record "
-                  "file (.kes) keeps them.",
+    reason.Format("%s \"%s\": its %s line holds codes that a text file would give back as other codes; a "
+                  "record file (.kes) keeps them.",
                   group.GetString(), CodesToEscapedText(reinterpret_cast<const BYTE*>(name.GetString()), name.GetLength(), 4).GetString(),
                   keyword);
     ShowCatalogFileSaveFailed(file->GetName(), reason.GetString());

@@ -354,8 +354,8 @@ TEST_F(TextSpellingSweep, AGeneration4HeaderCodeLineReadsBackOrItsSaveIsRefused)
             EXPECT_EQ(ReadBytes(path.str()), kOld);
             EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
             if (ui.MessageTexts().size() > shown) {
-                EXPECT_NE(ui.MessageTexts().back().str().find("\"PROG\" has a " + std::string(field.keyword) +
-                                                              " line whose codes a text file would give back"),
+                EXPECT_NE(ui.MessageTexts().back().str().find("\"PROG\": its " + std::string(field.keyword) +
+                                                              " line holds codes that a text file would give back"),
                           std::string::npos)
                     << ui.MessageTexts().back().str();
             }
