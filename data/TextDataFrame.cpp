@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
@@ -122,17 +123,44 @@ bool HoldsBlockEndLine(const CString& text)
 }
 } // namespace
 
-CString CodesReadFromDataLines(const CString& text, short generation)
+std::vector<CString> DataLinesAsRead(const CString& text)
 {
     const CString written = text + "\r\n";
-    CString codes;
+    std::vector<CString> lines;
     for (int start = 0; start < written.GetLength();) {
         int end = written.Find('\n', start);
         end = end < 0 ? written.GetLength() : end + 1;
-        codes += EscapedTextToCodes(written.Mid(start, end - start), generation);
+        lines.push_back(written.Mid(start, end - start));
         start = end;
     }
+    return lines;
+}
+
+CString CodesReadFromDataLines(const CString& text, short generation)
+{
+    CString codes;
+    for (const CString& line : DataLinesAsRead(text))
+        codes += EscapedTextToCodes(line, generation);
     return codes;
+}
+
+CString FieldReadFromDataLines(const CString& text, short generation, int kept, int size)
+{
+    CString field = CodesReadFromDataLines(text, generation).Left(std::max(0, std::min(kept, size)));
+    while (field.GetLength() < size)
+        field += CString("\0", 1);
+    return field;
+}
+
+int RefuseCodesReadBackOtherwise(CKesmoTextFile* file, const CString& group, const CString& name, short generation)
+{
+    CString reason;
+    reason.Format("%s \"%s\" holds codes that a text file would give back as other codes; a record file (.kes) "
+                  "keeps them.",
+                  group.GetString(),
+                  CodesToEscapedText(reinterpret_cast<const BYTE*>(name.GetString()), name.GetLength(), generation).GetString());
+    ShowCatalogFileSaveFailed(file->GetName(), reason.GetString());
+    return 0;
 }
 
 int WriteDataLines(CKesmoTextFile* file, const CString& text)

@@ -14,6 +14,8 @@
 // the end of the file cut short, else the line read last, never one past the file's end. The load
 // then returns nothing of the file.
 #pragma once
+#include <vector>
+
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -62,6 +64,19 @@ int StoreEscapedText(const CString& text, short generation, BYTE* target, int ro
 // parsed on its own. Written one after the other, some spellings read as another code's, so a
 // writer compares this with the codes it wrote.
 CString CodesReadFromDataLines(const CString& text, short generation);
+
+// The lines of escaped text as a block's reader takes them after WriteDataLines wrote it: the text
+// with the line end the write adds, each line up to and including its line feed.
+std::vector<CString> DataLinesAsRead(const CString& text);
+
+// The field of `size` bytes that a reader joining the codes of every data line keeps for the text:
+// its first `kept` codes (kept < size leaves the field's end byte 0), zeros after them.
+CString FieldReadFromDataLines(const CString& text, short generation, int kept, int size);
+
+// Refuses the text save of an item whose codes the text would give back as other codes: shows one
+// message naming the group and the item (its name codes `name`, spelled for the generation) and
+// why; 0 comes back, and the file that was there stays.
+int RefuseCodesReadBackOtherwise(CKesmoTextFile* file, const CString& group, const CString& name, short generation);
 
 // Writes escaped text as the data lines of a block. A line that the block's reader would take for
 // its end ("%End") cannot be written: the save fails there, with that reason, and 0 comes back.

@@ -258,7 +258,7 @@ void CKes4BackUp::SetBarRange(CLinkCom* link)
 
 int CKes4BackUp::WriteHeaderRecord(CKesmoTextFile* file, int item)
 {
-    return WriteHeaderLines(file, item, kes4_memory::kBackUpLines, kes4_memory::kBackUpLineCount);
+    return WriteHeaderLines(file, item, kes4_memory::kBackUpLines, kes4_memory::kBackUpLineCount, " ");
 }
 
 int CKes4BackUp::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)

@@ -239,7 +239,60 @@ CString CKesmoObject4::DisplayText(const BYTE* codes, int count)
     return display.GetStrData();
 }
 
-int CKesmoObject4::WriteHeaderLines(CKesmoTextFile* file, int item, const HeaderLine* lines, int count)
+namespace {
+// The value of a header line from `pos` to a character of `delimiter`, a CR or LF or the line end,
+// as it was written: blanks it begins with are kept.
+CString ValueAsWritten(const CString& line, int pos, const char* delimiter)
+{
+    const char stop = delimiter ? delimiter[0] : '\0';
+    int end = pos;
+    while (end < line.GetLength()) {
+        const char c = line[end];
+        if ((stop != '\0' && c == stop) || c == '\r' || c == '\n' || c == '\0')
+            break;
+        ++end;
+    }
+    return line.Mid(pos, end - pos);
+}
+
+// The codes of a header field with the 0xFF fill after them to `size` bytes.
+CString FilledField(CString codes, int size)
+{
+    while (codes.GetLength() < size)
+        codes += CString("\xFF", 1);
+    return codes;
+}
+
+// The field ReadHeaderLines makes (over its 0xFF fill) of a code line written as `text` (its
+// keyword, colon and spelled codes): the line as read up to its first line feed, its value (none
+// when blanks only), at most `size` of its codes, then the fill.
+CString HeaderFieldReadBack(const CString& text, const char* keyword, const char* delimiter, int size)
+{
+    const CString written = text + "\r\n";
+    const CString line = written.Left(written.Find('\n') + 1);
+    int pos = 0;
+    CString value;
+    if (!CKesmoTextFile::GetTokenExt(line, pos, ":", keyword) || !GetTextFieldValue(line, pos, delimiter, value))
+        return FilledField(CString(), size);
+    return FilledField(EscapedTextToCodes(ValueAsWritten(line, pos, delimiter), 4).Left(size), size);
+}
+
+// Refuses the text save of an item whose code line would read back as other codes: one message
+// naming the item (its name codes spelled) and the line; 0 comes back and the old file stays.
+int RefuseHeaderCodesReadBackOtherwise(CKesmoTextFile* file, const CString& group, const CString& name, const char* keyword)
+{
+    CString reason;
+    reason.Format("%s \"%s\": its %s line holds codes that a text file would give back as other codes; a "
+                  "record file (.kes) keeps them.",
+                  group.GetString(), CodesToEscapedText(reinterpret_cast<const BYTE*>(name.GetString()), name.GetLength(), 4).GetString(),
+                  keyword);
+    ShowCatalogFileSaveFailed(file->GetName(), reason.GetString());
+    return 0;
+}
+} // namespace
+
+int CKesmoObject4::WriteHeaderLines(CKesmoTextFile* file, int item, const HeaderLine* lines, int count,
+                                    const char* delimiter)
 {
     const BYTE* header = GetHeader(item);
     if (!header)
@@ -264,6 +317,10 @@ int CKesmoObject4::WriteHeaderLines(CKesmoTextFile* file, int item, const Header
             break;
         default:
             text += HeaderText(item, line.offset, line.size);
+            if (line.form == HeaderLine::Codes &&
+                HeaderFieldReadBack(text, line.keyword, delimiter, line.size) !=
+                FilledField(CString(header + line.offset, GetFilledLength(header + line.offset, line.size, 0xFF)), line.size))
+                return RefuseHeaderCodesReadBackOtherwise(file, GetGroupName(), GetItemName(item), line.keyword);
             break;
         }
         if (!file->WriteLine(text))
@@ -271,23 +328,6 @@ int CKesmoObject4::WriteHeaderLines(CKesmoTextFile* file, int item, const Header
     }
     return 1;
 }
-
-namespace {
-// The value of a header line from `pos` to a character of `delimiter`, a CR or LF or the line end,
-// as it was written: blanks it begins with are kept.
-CString ValueAsWritten(const CString& line, int pos, const char* delimiter)
-{
-    const char stop = delimiter ? delimiter[0] : '\0';
-    int end = pos;
-    while (end < line.GetLength()) {
-        const char c = line[end];
-        if ((stop != '\0' && c == stop) || c == '\r' || c == '\n' || c == '\0')
-            break;
-        ++end;
-    }
-    return line.Mid(pos, end - pos);
-}
-} // namespace
 
 int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const HeaderLine* lines, int count,
                                    const char* delimiter)

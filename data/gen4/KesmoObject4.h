@@ -89,7 +89,10 @@ public:
 protected:
     // The three lines every block begins with (format, communication byte, data type), then the
     // class's own lines.
-    int WriteHeaderLines(CKesmoTextFile* file, int item, const HeaderLine* lines, int count);
+    // A code line whose codes its reader (with `delimiter`, as ReadHeaderLines) would take back as
+    // other codes is not written: the save is refused naming the item and the line, and 0 comes back.
+    int WriteHeaderLines(CKesmoTextFile* file, int item, const HeaderLine* lines, int count,
+                         const char* delimiter = "\t");
     // The class's own lines, in order, into the header the frame has begun; each found by its keyword
     // (other lines skipped). 0 when one is missing before the end of the file or lacks a required
     // value.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "common/Messages.h"
@@ -185,13 +186,55 @@ int ReadHistoryTexts(CKes5Mcs* object, CKesmoTextFile* file, unsigned& length)
     }
 }
 
+// The codes of one data line as NextTextLine takes them.
+CString CodesOfLine(const CString& line)
+{
+    return EscapedTextToCodes(WithoutLineEnd(line), 5);
+}
+
+// The record of `size` bytes that ReadSingleText makes of the text: each line replaces the record's
+// start, at most size - 1 codes, zeros elsewhere.
+CString SingleTextReadBack(const CString& text, int size)
+{
+    std::string field(std::size_t(size), '\0');
+    for (const CString& line : DataLinesAsRead(text)) {
+        const CString codes = CodesOfLine(line);
+        const int kept = std::min(codes.GetLength(), size - 1);
+        if (kept > 0)
+            field.replace(0, std::size_t(kept), codes.GetString(), std::size_t(kept));
+    }
+    return CString(field.data(), size);
+}
+
+// The record of `size` bytes that ReadHistoryTexts makes of the texts: each line's codes at the
+// offset, a zero after them.
+CString HistoryReadBack(const std::vector<CString>& texts, int size)
+{
+    std::string field(std::size_t(size), '\0');
+    std::size_t offset = 0;
+    for (const CString& text : texts) {
+        for (const CString& line : DataLinesAsRead(text)) {
+            const CString codes = CodesOfLine(line);
+            if (offset < field.size()) {
+                const std::size_t kept = std::min(std::size_t(codes.GetLength()), field.size() - offset);
+                field.replace(offset, kept, codes.GetString(), kept);
+            }
+            offset += std::size_t(codes.GetLength()) + 1;
+        }
+    }
+    return CString(field.data(), size);
+}
+
 int WriteSingleText(CKes5Mcs* object, CKesmoTextFile* file, int item, int part)
 {
     int length = 0;
     const BYTE* record = object->GetRecord(object->GetRecordIndex(item, part), length, nullptr);
-    if (!record)
+    if (!record || length < 1)
         return 0;
-    return WriteDataLines(file, CodesToEscapedText(record, length - 1, 5));
+    const CString text = CodesToEscapedText(record, length - 1, 5);
+    if (SingleTextReadBack(text, length) != CString(reinterpret_cast<const char*>(record), length))
+        return RefuseCodesReadBackOtherwise(file, object->GetGroupName(), object->GetItemName(item), 5);
+    return WriteDataLines(file, text);
 }
 
 int WriteHistory(CKes5Mcs* object, CKesmoTextFile* file, int item, int part)
@@ -200,10 +243,16 @@ int WriteHistory(CKes5Mcs* object, CKesmoTextFile* file, int item, int part)
     const BYTE* record = object->GetRecord(object->GetRecordIndex(item, part), length, nullptr);
     if (!record)
         return 0;
+    std::vector<CString> texts;
     for (const auto& [offset, size] : HistoryTexts(record, length)) {
         const CString text = CodesToEscapedText(record + offset, size, 5);
         if (text.IsEmpty())
             break;
+        texts.push_back(text);
+    }
+    if (HistoryReadBack(texts, length) != CString(reinterpret_cast<const char*>(record), length))
+        return RefuseCodesReadBackOtherwise(file, object->GetGroupName(), object->GetItemName(item), 5);
+    for (const CString& text : texts) {
         if (!WriteDataLines(file, text))
             return 0;
     }

@@ -158,8 +158,14 @@ int CKes5GraphFunction::WriteDataRecord(CKesmoTextFile* file, int item, int part
     select.Format("SelectInfo:%x", record[2]);
     CString colour;
     colour.Format("ColorInfo:%x", record[3]);
-    return file->WriteLine(type) && file->WriteLine(select) && file->WriteLine(colour) &&
-                   WriteDataLines(file, CodesToEscapedText(record + kFormulaOffset, length - kFunctionFrame, 5))
+    const CString text = CodesToEscapedText(record + kFormulaOffset, length - kFunctionFrame, 5);
+    // The reader keeps the formula's codes that fit before the record's last byte and leaves zeros
+    // after them: the record must come back so, or the save is refused naming the item.
+    const int field = length - kFormulaOffset;
+    if (FieldReadFromDataLines(text, 5, field - 1, field) !=
+        CString(reinterpret_cast<const char*>(record + kFormulaOffset), field))
+        return RefuseCodesReadBackOtherwise(file, GetGroupName(), GetItemName(item), 5);
+    return file->WriteLine(type) && file->WriteLine(select) && file->WriteLine(colour) && WriteDataLines(file, text)
                ? 1
                : 0;
 }
@@ -275,9 +281,13 @@ int CKes5FunctionMemory::WriteDataRecord(CKesmoTextFile* file, int item, int par
 {
     int length = 0;
     const BYTE* record = GetRecord(GetRecordIndex(item, part), length, nullptr);
-    if (!record)
+    if (!record || length < 1)
         return 0;
-    return WriteDataLines(file, CodesToEscapedText(record, length - 1, 5));
+    const CString text = CodesToEscapedText(record, length - 1, 5);
+    // The reader keeps the codes that fit before the record's last byte and leaves zeros after them.
+    if (FieldReadFromDataLines(text, 5, length - 1, length) != CString(reinterpret_cast<const char*>(record), length))
+        return RefuseCodesReadBackOtherwise(file, GetGroupName(), GetItemName(item), 5);
+    return WriteDataLines(file, text);
 }
 
 CString CKes5FunctionMemory::FileNameText(const BYTE* header)

@@ -322,9 +322,13 @@ int CKes5Mcs::WriteDataRecord(CKesmoTextFile* file, int item, int part)
 {
     int length = 0;
     const BYTE* record = GetRecord(GetRecordIndex(item, part), length, nullptr);
-    if (!record)
+    if (!record || length < 1)
         return 0;
-    return WriteDataLines(file, CodesToEscapedText(record, length, 5));
+    const CString text = CodesToEscapedText(record, length, 5);
+    // The reader keeps the codes that fit before the record's last byte and leaves zeros after them.
+    if (FieldReadFromDataLines(text, 5, length - 1, length) != CString(reinterpret_cast<const char*>(record), length))
+        return RefuseCodesReadBackOtherwise(file, GetGroupName(), GetItemName(item), 5);
+    return WriteDataLines(file, text);
 }
 
 bool CKes5Mcs::OptionBeginsWith(const char* prefix)

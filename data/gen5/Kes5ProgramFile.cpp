@@ -27,6 +27,30 @@ namespace {
 constexpr int kPasswordLength = 8;
 constexpr int kBaseNOffset = 8;
 constexpr int kProgramOffset = 10;
+
+// The password field the reader makes of the "Password:" line written with the spelled password:
+// the line up to its first line feed, its value after the colon (none when blanks only), at most
+// kPasswordLength of its codes, zeros after them.
+CString PasswordReadBack(const CString& spelled)
+{
+    const CString written = "Password:" + spelled + "\r\n";
+    const CString line = written.Left(written.Find('\n') + 1);
+    BYTE field[kPasswordLength] = {};
+    int pos = 0;
+    CString value;
+    if (CKesmoTextFile::GetTokenExt(line, pos, ":", "Password") && GetNameFieldValue(line, pos, value))
+        StoreEscapedText(value, 5, field, kPasswordLength);
+    return CString(reinterpret_cast<const char*>(field), kPasswordLength);
+}
+
+// The password as the record holds it: its codes before the end mark, zeros after them.
+CString PasswordOf(const BYTE* record, int count)
+{
+    CString field(reinterpret_cast<const char*>(record), count);
+    while (field.GetLength() < kPasswordLength)
+        field += CString("\0", 1);
+    return field;
+}
 } // namespace
 
 CKesmoObject* CKes5ProgramFile::ConstructObject()
@@ -143,6 +167,16 @@ int CKes5ProgramFile::WriteDataRecord(CKesmoTextFile* file, int item, int part)
         ++password;
     CString baseN;
     baseN.Format("BaseN:%ld", long(UnpackBigEndian(record + kBaseNOffset, 2)));
+    const CString spelledPassword = CodesToEscapedText(record, password, 5);
+    if (PasswordReadBack(spelledPassword) != PasswordOf(record, password)) {
+        CString reason;
+        reason.Format("%s \"%s\" has a password whose codes a text file would give back as other codes; a record "
+                      "file (.kes) keeps them.",
+                      GetGroupName().GetString(), CodesToEscapedText(reinterpret_cast<const BYTE*>(GetItemName(item).GetString()),
+                                                                     GetItemName(item).GetLength(), 5).GetString());
+        ShowCatalogFileSaveFailed(file->GetName(), reason.GetString());
+        return 0;
+    }
     const CString text = CodesToEscapedText(record + kProgramOffset, length - kProgramOffset, 5);
     // The reader takes the codes that fit before the record's last byte and leaves zeros after
     // them: the record must come back so, or the save is refused with the item and why (the file
@@ -155,12 +189,12 @@ int CKes5ProgramFile::WriteDataRecord(CKesmoTextFile* file, int item, int part)
         CString reason;
         reason.Format("%s \"%s\" holds codes that a text file would give back as other codes; a record file (.kes) "
                       "keeps them.",
-                      GetGroupName().GetString(), CodesToEscapedText(reinterpret_cast<const BYTE*>(GetDataName(item).GetString()),
-                                                                     GetDataName(item).GetLength(), 5).GetString());
+                      GetGroupName().GetString(), CodesToEscapedText(reinterpret_cast<const BYTE*>(GetItemName(item).GetString()),
+                                                                     GetItemName(item).GetLength(), 5).GetString());
         ShowCatalogFileSaveFailed(file->GetName(), reason.GetString());
         return 0;
     }
-    return file->WriteLine("Password:" + CodesToEscapedText(record, password, 5)) && file->WriteLine(baseN) &&
+    return file->WriteLine("Password:" + spelledPassword) && file->WriteLine(baseN) &&
                    WriteDataLines(file, text)
                ? 1
                : 0;

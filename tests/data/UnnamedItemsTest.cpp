@@ -13,6 +13,7 @@
 
 #include "data/CatalogFiles.h"
 #include "data/TextDataFrame.h"
+#include "tests/data/CodeSweep.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/data/gen5/Gen5Test.h"
@@ -22,6 +23,9 @@
 #include "tests/support/ScriptedUserInterface.h"
 
 namespace unnamed_items_test {
+using code_sweep::DrawCodeRecord;
+using code_sweep::FirstDifference;
+using code_sweep::Hex;
 
 namespace {
 using UnnamedItems = OlderFileTest;
@@ -33,18 +37,6 @@ struct Row {
     bool refused;     // by both formats: the name cannot be read back
     bool textRefused; // by the text format only: bytes a text file cannot keep
 };
-
-std::string Hex(const Bytes& bytes)
-{
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (BYTE b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 15];
-        text += ' ';
-    }
-    return text;
-}
 
 // A function item: the 7 name bytes, the mark, the group, the expression and its end byte.
 older::Item Function4(const char* type, const Bytes& name, const Bytes& mark, const Bytes& text)
@@ -196,47 +188,6 @@ bool SpellingsReadBackOtherwise(const Bytes& record)
            codes.size() < record.size() - 1;
 }
 
-// Where two byte strings first differ, with the bytes around it; empty when equal.
-std::string FirstDifference(const Bytes& got, const Bytes& want)
-{
-    if (got == want)
-        return "";
-    const auto at = std::size_t(std::mismatch(got.begin(), got.begin() + std::ptrdiff_t(std::min(got.size(), want.size())),
-                                              want.begin()).first - got.begin());
-    const auto around = [&](const Bytes& bytes) {
-        const std::size_t from = at < 4 ? 0 : at - 4;
-        return Hex(Bytes(bytes.begin() + std::ptrdiff_t(std::min(from, bytes.size())),
-                         bytes.begin() + std::ptrdiff_t(std::min(at + 8, bytes.size()))));
-    };
-    return "at " + std::to_string(at) + ": got " + around(got) + "want " + around(want);
-}
-
-// A code record drawn over what a record may hold: its length log-uniform from 1 to 65535 (and
-// both ends), its bytes uniform or from the codes that text escaping and the reader treat apart
-// (line ends, NUL, the escape and quote, the leads of two-byte codes, the end byte), ended by the
-// end byte most of the time.
-Bytes DrawCodeRecord(std::mt19937& random, int index)
-{
-    static const BYTE kApart[] = {0x00, 0x0A, 0x0D, 0x09, '\\', '"', ' ', 0x7E, 0x7F, 0x80, 0xE5, 0xE6, 0xE7, 0xF7, 0xF9, 0xFE, 0xFF};
-    std::size_t length;
-    if (index < 4)
-        length = index < 2 ? std::size_t(index + 1) : (index == 2 ? 65535 : 65534);
-    else
-        length = std::size_t(std::exp(std::uniform_real_distribution<double>(0, std::log(65535.0))(random)));
-    length = std::max<std::size_t>(1, std::min<std::size_t>(65535, length));
-    Bytes record(length);
-    for (BYTE& b : record) {
-        if (random() % 2 == 0)
-            b = BYTE(random() & 0xFF);
-        else
-            b = kApart[random() % sizeof kApart];
-    }
-    if (random() % 4 != 0) {
-        std::replace(record.begin(), record.end(), BYTE(0xFF), BYTE(0xFE));
-        record.back() = 0xFF;
-    }
-    return record;
-}
 } // namespace
 
 // Over a drawn table of code records of programs and functions, a text save refuses exactly the
@@ -336,6 +287,10 @@ TEST_F(UnnamedItems, ATextSaveRefusesExactlyTheProgramsItCannotGiveBack)
             EXPECT_EQ(result, 0);
             EXPECT_EQ(ReadBytes(path.str()), kOld);
             EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
+            if (ui.MessageTexts().size() > shown) {
+                EXPECT_NE(ui.MessageTexts().back().str().find("Program \"PROG\" holds codes"), std::string::npos)
+                    << ui.MessageTexts().back().str();
+            }
             ui.VerifyAndClear();
             continue;
         }
