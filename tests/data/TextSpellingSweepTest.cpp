@@ -17,6 +17,7 @@
 #include "data/CatalogFiles.h"
 #include "data/TextDataFrame.h"
 #include "tests/data/CodeSweep.h"
+#include "tests/data/TextSaveCheck.h"
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/data/gen5/Gen5Test.h"
 #include "tests/support/CalculatorScript.h"
@@ -29,6 +30,7 @@ namespace text_spelling_sweep_test {
 
 namespace {
 using code_sweep::DrawCodeRecord;
+using code_sweep::ExpectTextSaveReadsBackOrIsRefused;
 using code_sweep::FirstDifference;
 using code_sweep::Hex;
 using TextSpellingSweep = OlderFileTest;
@@ -193,7 +195,6 @@ std::vector<Kind> Kinds()
 // give other codes back, else read back byte for byte.
 TEST_F(TextSpellingSweep, EveryCodeTextWriterReadsBackOrRefusesExactlyWhereItsReaderWouldDiffer)
 {
-    ScriptedUserInterface& ui = TestUi();
     const Bytes kOld = B("the file that was there");
     const CString path = folder.File("spelled.cat");
     for (const Kind& kind : Kinds()) {
@@ -209,37 +210,9 @@ TEST_F(TextSpellingSweep, EveryCodeTextWriterReadsBackOrRefusesExactlyWhereItsRe
             ASSERT_NE(list.get(), nullptr);
             const std::vector<older::Item> held = FlatItems(list.get());
             ASSERT_EQ(held.size(), 1u);
-            ASSERT_TRUE(WriteBytesTo(path.str(), kOld));
-            const std::size_t shown = ui.MessageTexts().size();
-            const bool otherwise = kind.readsBackOtherwise(field);
-            if (otherwise)
-                ui.ExpectMessage();
-            const int result = SaveKesmoTextFile(path, list.get());
-            if (otherwise) {
-                ++refused;
-                EXPECT_EQ(result, 0);
-                EXPECT_EQ(ReadBytes(path.str()), kOld);
-                EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
-                if (ui.MessageTexts().size() > shown) {
-                    const std::string named = "\"" + std::string(kind.name) + "\" holds codes that a text file would give back as other codes";
-                    EXPECT_NE(ui.MessageTexts().back().str().find(named), std::string::npos)
-                        << ui.MessageTexts().back().str();
-                }
-                ui.VerifyAndClear();
-                continue;
-            }
-            ++saved;
-            ASSERT_EQ(result, 1);
-            OwnedList back(LoadKesmoTextFile(path));
-            ASSERT_NE(back.get(), nullptr) << (ui.MessageTexts().empty() ? "" : ui.MessageTexts().back().str());
-            const std::vector<older::Item> read = FlatItems(back.get());
-            ASSERT_EQ(read.size(), 1u);
-            EXPECT_EQ(Hex(read[0].header), Hex(held[0].header));
-            ASSERT_EQ(read[0].records.size(), held[0].records.size());
-            for (std::size_t r = 0; r < held[0].records.size(); ++r)
-                EXPECT_EQ(FirstDifference(read[0].records[r], held[0].records[r]), "") << "record " << r;
-            EXPECT_EQ(ui.MessageTexts().size(), shown);
-            ui.VerifyAndClear();
+            const bool refusedHere = kind.readsBackOtherwise(field);
+            ExpectTextSaveReadsBackOrIsRefused(list.get(), path, kOld, refusedHere, "\"" + std::string(kind.name) + "\" holds codes that a text file would give back as other codes");
+            ++(refusedHere ? refused : saved);
         }
         EXPECT_GT(saved, 5) << kind.what;
         EXPECT_GT(refused, 5) << kind.what;
@@ -251,7 +224,6 @@ TEST_F(TextSpellingSweep, EveryCodeTextWriterReadsBackOrRefusesExactlyWhereItsRe
 // else the program read back byte for byte.
 TEST_F(TextSpellingSweep, AProgramPasswordReadsBackOrItsSaveIsRefused)
 {
-    ScriptedUserInterface& ui = TestUi();
     const Bytes kOld = B("the file that was there");
     const CString path = folder.File("password.cat");
     std::mt19937 random(0x9a55);
@@ -265,33 +237,9 @@ TEST_F(TextSpellingSweep, AProgramPasswordReadsBackOrItsSaveIsRefused)
         ASSERT_NE(list.get(), nullptr);
         const std::vector<older::Item> held = FlatItems(list.get());
         ASSERT_EQ(held.size(), 1u);
-        ASSERT_TRUE(WriteBytesTo(path.str(), kOld));
-        const std::size_t shown = ui.MessageTexts().size();
-        if (PasswordReadsBackOtherwise(password)) {
-            ++refused;
-            ui.ExpectMessage();
-            EXPECT_EQ(SaveKesmoTextFile(path, list.get()), 0);
-            EXPECT_EQ(ReadBytes(path.str()), kOld);
-            EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
-            if (ui.MessageTexts().size() > shown) {
-                EXPECT_NE(ui.MessageTexts().back().str().find("\"PROG\" has a password whose codes a text file would give back"),
-                          std::string::npos)
-                    << ui.MessageTexts().back().str();
-            }
-            ui.VerifyAndClear();
-            continue;
-        }
-        ++saved;
-        ASSERT_EQ(SaveKesmoTextFile(path, list.get()), 1);
-        OwnedList back(LoadKesmoTextFile(path));
-        ASSERT_NE(back.get(), nullptr) << (ui.MessageTexts().empty() ? "" : ui.MessageTexts().back().str());
-        const std::vector<older::Item> read = FlatItems(back.get());
-        ASSERT_EQ(read.size(), 1u);
-        EXPECT_EQ(Hex(read[0].header), Hex(held[0].header));
-        ASSERT_EQ(read[0].records.size(), 1u);
-        EXPECT_EQ(FirstDifference(read[0].records[0], held[0].records[0]), "");
-        EXPECT_EQ(ui.MessageTexts().size(), shown);
-        ui.VerifyAndClear();
+        const bool refusedHere = PasswordReadsBackOtherwise(password);
+        ExpectTextSaveReadsBackOrIsRefused(list.get(), path, kOld, refusedHere, "\"PROG\" has a password whose codes a text file would give back");
+        ++(refusedHere ? refused : saved);
     }
     EXPECT_GT(saved, 50);
     EXPECT_GT(refused, 20);
@@ -323,7 +271,6 @@ bool HeaderCodesReadBackOtherwise(const std::string& keyword, const Bytes& codes
 // back byte for byte.
 TEST_F(TextSpellingSweep, AGeneration4HeaderCodeLineReadsBackOrItsSaveIsRefused)
 {
-    ScriptedUserInterface& ui = TestUi();
     const Bytes kOld = B("the file that was there");
     const CString path = folder.File("header4.cat");
     struct Field {
@@ -345,33 +292,9 @@ TEST_F(TextSpellingSweep, AGeneration4HeaderCodeLineReadsBackOrItsSaveIsRefused)
         ASSERT_NE(list.get(), nullptr);
         const std::vector<older::Item> held = FlatItems(list.get());
         ASSERT_EQ(held.size(), 1u);
-        ASSERT_TRUE(WriteBytesTo(path.str(), kOld));
-        const std::size_t shown = ui.MessageTexts().size();
-        if (HeaderCodesReadBackOtherwise(field.keyword, codes, 8)) {
-            ++refused;
-            ui.ExpectMessage();
-            EXPECT_EQ(SaveKesmoTextFile(path, list.get()), 0);
-            EXPECT_EQ(ReadBytes(path.str()), kOld);
-            EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
-            if (ui.MessageTexts().size() > shown) {
-                EXPECT_NE(ui.MessageTexts().back().str().find("\"PROG\": its " + std::string(field.keyword) +
-                                                              " line holds codes that a text file would give back"),
-                          std::string::npos)
-                    << ui.MessageTexts().back().str();
-            }
-            ui.VerifyAndClear();
-            continue;
-        }
-        ++saved;
-        ASSERT_EQ(SaveKesmoTextFile(path, list.get()), 1);
-        OwnedList back(LoadKesmoTextFile(path));
-        ASSERT_NE(back.get(), nullptr) << (ui.MessageTexts().empty() ? "" : ui.MessageTexts().back().str());
-        const std::vector<older::Item> read = FlatItems(back.get());
-        ASSERT_EQ(read.size(), 1u);
-        EXPECT_EQ(FirstDifference(read[0].header, held[0].header), "");
-        EXPECT_EQ(read[0].records, held[0].records);
-        EXPECT_EQ(ui.MessageTexts().size(), shown);
-        ui.VerifyAndClear();
+        const bool refusedHere = HeaderCodesReadBackOtherwise(field.keyword, codes, 8);
+        ExpectTextSaveReadsBackOrIsRefused(list.get(), path, kOld, refusedHere, "\"PROG\": its " + std::string(field.keyword) + " line holds codes that a text file would give back");
+        ++(refusedHere ? refused : saved);
     }
     EXPECT_GT(saved, 50);
     EXPECT_GT(refused, 20);

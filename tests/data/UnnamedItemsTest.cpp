@@ -14,6 +14,7 @@
 #include "data/CatalogFiles.h"
 #include "data/TextDataFrame.h"
 #include "tests/data/CodeSweep.h"
+#include "tests/data/TextSaveCheck.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/data/gen5/Gen5Test.h"
@@ -24,6 +25,7 @@
 
 namespace unnamed_items_test {
 using code_sweep::DrawCodeRecord;
+using code_sweep::ExpectTextSaveReadsBackOrIsRefused;
 using code_sweep::FirstDifference;
 using code_sweep::Hex;
 
@@ -195,7 +197,6 @@ bool SpellingsReadBackOtherwise(const Bytes& record)
 // one message, keeping the file that was there; every other record reads back byte for byte.
 TEST_F(UnnamedItems, ATextSaveRefusesExactlyTheCodeRecordsItCannotGiveBack)
 {
-    ScriptedUserInterface& ui = TestUi();
     std::mt19937 random(0x5eed4);
     const Bytes kOld = B("the file that was there");
     const CString path = folder.File("codes.cat");
@@ -213,31 +214,9 @@ TEST_F(UnnamedItems, ATextSaveRefusesExactlyTheCodeRecordsItCannotGiveBack)
         ASSERT_EQ(held.size(), 1u);
         ASSERT_EQ(held[0].records.size(), 1u);
         ASSERT_EQ(held[0].records[0], record);
-        ASSERT_TRUE(WriteBytesTo(path.str(), kOld));
-        const std::size_t shown = ui.MessageTexts().size();
-        const bool early = TextEndsRecordEarly(record) || SpellingsReadBackOtherwise(record);
-        if (early)
-            ui.ExpectMessage();
-        const int result = SaveKesmoTextFile(path, list.get());
-        if (early) {
-            ++refused;
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(ReadBytes(path.str()), kOld);
-            EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
-            ui.VerifyAndClear();
-            continue;
-        }
-        ++saved;
-        ASSERT_EQ(result, 1);
-        OwnedList back(LoadKesmoTextFile(path));
-        ASSERT_NE(back.get(), nullptr) << (ui.MessageTexts().empty() ? "" : ui.MessageTexts().back().str());
-        const std::vector<older::Item> read = FlatItems(back.get());
-        ASSERT_EQ(read.size(), 1u);
-        EXPECT_EQ(Hex(read[0].header), Hex(held[0].header));
-        ASSERT_EQ(read[0].records.size(), 1u);
-        EXPECT_EQ(FirstDifference(read[0].records[0], record), "") << "read back " << read[0].records[0].size() << " bytes";
-        EXPECT_EQ(ui.MessageTexts().size(), shown);
-        ui.VerifyAndClear();
+        const bool refusedHere = TextEndsRecordEarly(record) || SpellingsReadBackOtherwise(record);
+        ExpectTextSaveReadsBackOrIsRefused(list.get(), path, kOld, refusedHere);
+        ++(refusedHere ? refused : saved);
     }
     EXPECT_GT(saved, 40);
     EXPECT_GT(refused, 20);
@@ -263,7 +242,6 @@ bool ProgramCodesReadBackOtherwise(const Bytes& codes)
 // byte for byte.
 TEST_F(UnnamedItems, ATextSaveRefusesExactlyTheProgramsItCannotGiveBack)
 {
-    ScriptedUserInterface& ui = TestUi();
     std::mt19937 random(0x5eed5);
     const Bytes kOld = B("the file that was there");
     const CString path = folder.File("programs.cat");
@@ -276,36 +254,9 @@ TEST_F(UnnamedItems, ATextSaveRefusesExactlyTheProgramsItCannotGiveBack)
         ASSERT_NE(list.get(), nullptr);
         const std::vector<older::Item> held = FlatItems(list.get());
         ASSERT_EQ(held.size(), 1u);
-        ASSERT_TRUE(WriteBytesTo(path.str(), kOld));
-        const std::size_t shown = ui.MessageTexts().size();
-        const bool otherwise = ProgramCodesReadBackOtherwise(codes);
-        if (otherwise)
-            ui.ExpectMessage();
-        const int result = SaveKesmoTextFile(path, list.get());
-        if (otherwise) {
-            ++refused;
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(ReadBytes(path.str()), kOld);
-            EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
-            if (ui.MessageTexts().size() > shown) {
-                EXPECT_NE(ui.MessageTexts().back().str().find("Program \"PROG\" holds codes"), std::string::npos)
-                    << ui.MessageTexts().back().str();
-            }
-            ui.VerifyAndClear();
-            continue;
-        }
-        ++saved;
-        ASSERT_EQ(result, 1);
-        OwnedList back(LoadKesmoTextFile(path));
-        ASSERT_NE(back.get(), nullptr) << (ui.MessageTexts().empty() ? "" : ui.MessageTexts().back().str());
-        const std::vector<older::Item> read = FlatItems(back.get());
-        ASSERT_EQ(read.size(), 1u);
-        EXPECT_EQ(Hex(read[0].header), Hex(held[0].header));
-        ASSERT_EQ(read[0].records.size(), held[0].records.size());
-        for (std::size_t r = 0; r < held[0].records.size(); ++r)
-            EXPECT_EQ(FirstDifference(read[0].records[r], held[0].records[r]), "") << "record " << r;
-        EXPECT_EQ(ui.MessageTexts().size(), shown);
-        ui.VerifyAndClear();
+        const bool refusedHere = ProgramCodesReadBackOtherwise(codes);
+        ExpectTextSaveReadsBackOrIsRefused(list.get(), path, kOld, refusedHere, "Program \"PROG\" holds codes");
+        ++(refusedHere ? refused : saved);
     }
     EXPECT_GT(saved, 30);
     EXPECT_GT(refused, 10);
