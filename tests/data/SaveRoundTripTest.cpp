@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/CatalogFiles.h"
+#include "tests/data/CodeSweep.h"
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/data/gen5/Gen5Test.h"
 #include "tests/support/Gen4Items.h"
@@ -31,17 +32,7 @@ struct Row {
     std::vector<Bytes> textRecords = {};
 };
 
-std::string Hex(const Bytes& bytes)
-{
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (BYTE b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 15];
-        text += ' ';
-    }
-    return text;
-}
+using code_sweep::Hex;
 
 Bytes Repeated(std::size_t count, BYTE b)
 {
