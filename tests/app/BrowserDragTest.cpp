@@ -64,20 +64,6 @@ CDataComputerView* StorageBrowser(BrowserWindows& w)
     return pc;
 }
 
-// Drags from `from` in `source` over the screen points, then releases at the last.
-void Drag(CBrowserView* source, QStandardItem* from, const std::vector<QPoint>& over)
-{
-    const QPoint press = source->viewport()->mapToGlobal(BrowserWindows::On(source, from));
-    BrowserWindows::SendMouse(source, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
-    BrowserWindows::SendMouse(source, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
-    for (const QPoint& point : over)
-        BrowserWindows::SendMouse(source, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
-}
-
-QPoint Global(CBrowserView* view, QStandardItem* item)
-{
-    return view->viewport()->mapToGlobal(BrowserWindows::On(view, item));
-}
 } // namespace
 
 TEST(BrowserDrag, CopySetsTheSourceAndADragDropsIntoAnotherImage)
@@ -314,13 +300,7 @@ TEST(BrowserDrag, ADropIntoAFullImageKeepsTheDropListAndTheTreeState)
 {
     // A holds DIR with two files of 5000 bytes; B has room for about 1000 bytes more.
     CString a, b;
-    BrowserWindows w([&](BrowserWindows& setup) {
-        a = setup.Data("A.g1s");
-        b = setup.Data("B.g1s");
-        MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"}, 5000);
-        MakeStorageImage(setup.folder, b, {"c.txt"}, 40, 1000);
-        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
-    });
+    BrowserWindows w([&](BrowserWindows& setup) { MakeImageAAndFullImageB(setup, a, b); });
     CDataComputerView* pc = StorageBrowser(w);
     QStandardItem* bImage = BrowserWindows::Item(pc, {"B"});
     pc->ExpandItem(bImage);
@@ -371,13 +351,7 @@ TEST(BrowserDrag, AFullImageNamesTheFilesNotTakenOnce)
     };
     // One program for all cases: a failure leaves both images as they were.
     CString a, b;
-    BrowserWindows w([&](BrowserWindows& setup) {
-        a = setup.Data("A.g1s");
-        b = setup.Data("B.g1s");
-        MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"}, 5000);
-        MakeStorageImage(setup.folder, b, {"c.txt"}, 40, 1000);
-        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
-    });
+    BrowserWindows w([&](BrowserWindows& setup) { MakeImageAAndFullImageB(setup, a, b); });
     CDataComputerView* pc = StorageBrowser(w);
     const std::vector<std::string> before = StorageNames(b);
     for (const Case& c : cases) {

@@ -31,11 +31,6 @@ const Case kCases[] = {
     {"transfer all", Operation::TransferAll},
 };
 
-QPoint Global(CBrowserView* view, QStandardItem* item)
-{
-    return view->viewport()->mapToGlobal(BrowserWindows::On(view, item));
-}
-
 // Runs the operation with B (or B's file c.txt) as its target, answering its questions with Yes;
 // returns the boxes shown after the questions.
 std::vector<std::string> RunOn(BrowserWindows& w, const CString& a, Operation operation)
@@ -54,10 +49,7 @@ std::vector<std::string> RunOn(BrowserWindows& w, const CString& a, Operation op
         break;
     case Operation::Drop: {
         BrowserWindows::Click(pc, file);
-        const QPoint press = Global(pc, file);
-        BrowserWindows::SendMouse(pc, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
-        BrowserWindows::SendMouse(pc, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
-        BrowserWindows::SendMouse(pc, QEvent::MouseMove, Global(pc, bImage), Qt::NoButton, Qt::LeftButton);
+        Drag(pc, file, {Global(pc, bImage)});
         w.ui.ExpectMessage();
         BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, bImage), Qt::LeftButton, Qt::NoButton);
         break;
@@ -137,13 +129,7 @@ TEST(BrowserFailureMessages, AnImageFileThatCannotBeWrittenIsNamedOnce)
 TEST(BrowserFailureMessages, AFullImageIsNamedOnce)
 {
     CString a, b;
-    BrowserWindows w([&](BrowserWindows& setup) {
-        a = setup.Data("A.g1s");
-        b = setup.Data("B.g1s");
-        MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"}, 5000);
-        MakeStorageImage(setup.folder, b, {"c.txt"}, 40, 1000);
-        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
-    });
+    BrowserWindows w([&](BrowserWindows& setup) { MakeImageAAndFullImageB(setup, a, b); });
     OpenBoth(w);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -204,10 +190,7 @@ void MainImageFailureSaysItOnce(Operation operation)
             EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_PASTE));
         } else if (operation == Operation::Drop) {
             BrowserWindows::Click(pc, source);
-            const QPoint press = Global(pc, source);
-            BrowserWindows::SendMouse(pc, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
-            BrowserWindows::SendMouse(pc, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
-            BrowserWindows::SendMouse(pc, QEvent::MouseMove, Global(pc, target), Qt::NoButton, Qt::LeftButton);
+            Drag(pc, source, {Global(pc, target)});
             w.ui.ExpectMessage();
             BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, target), Qt::LeftButton, Qt::NoButton);
         } else {

@@ -275,3 +275,30 @@ private:
         return dynamic_cast<View*>(docTemplate->Documents().front()->Views().front());
     }
 };
+
+// Where an item of a browser lies on the screen.
+inline QPoint Global(CBrowserView* view, QStandardItem* item)
+{
+    return view->viewport()->mapToGlobal(BrowserWindows::On(view, item));
+}
+
+// Presses on `from` and drags by the mouse over each point in turn, the button still down.
+inline void Drag(CBrowserView* source, QStandardItem* from, const std::vector<QPoint>& over)
+{
+    const QPoint press = Global(source, from);
+    BrowserWindows::SendMouse(source, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    BrowserWindows::SendMouse(source, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
+    for (const QPoint& point : over)
+        BrowserWindows::SendMouse(source, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+}
+
+// Two storage images listed for the start: A holds DIR with a.txt and b.txt of 5000 bytes each; B
+// holds DIR/c.txt and has room for about 1000 bytes more, so neither of A's files fits in it.
+inline void MakeImageAAndFullImageB(BrowserWindows& setup, CString& a, CString& b)
+{
+    a = setup.Data("A.g1s");
+    b = setup.Data("B.g1s");
+    MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"}, 5000);
+    MakeStorageImage(setup.folder, b, {"c.txt"}, 40, 1000);
+    ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
+}
