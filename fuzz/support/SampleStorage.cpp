@@ -52,4 +52,16 @@ void FormatWithFilesAToE(void (*filled)(std::uint32_t index, std::uint32_t id))
     KES_FUZZ_CHECK(FsAppendRecord(folder) == 0);
 }
 
+void OverwriteWordsFromInput(KesFuzzInput& input, std::vector<std::uint8_t>& image)
+{
+    while (!input.Empty()) {
+        std::uint32_t offset = input.Byte();
+        offset |= std::uint32_t(input.Word()) << 8;
+        offset %= std::uint32_t(image.size() - 3);
+        std::uint8_t value[4];
+        StoreBE32(value, input.Dword());
+        std::memcpy(image.data() + offset, value, 4);
+    }
+}
+
 } // namespace sample_storage

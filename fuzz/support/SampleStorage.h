@@ -2,6 +2,9 @@
 // folder and deleted files, built through the file system's own record and fragment steps.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "fuzz/support/FuzzInput.h"
 
 namespace sample_storage {
 
@@ -14,5 +17,9 @@ void DeleteRecord(std::uint32_t index);
 // 29), 30 file C (31, 32), 33 file D (class 4; 34), 35 file E (36) and 37 folder F. `filled`, when
 // given, gets each file's record index and id after its fragments are made.
 void FormatWithFilesAToE(void (*filled)(std::uint32_t index, std::uint32_t id));
+
+// Until the input ends, writes a big-endian 32-bit value of it at an offset of it (24 bits, taken
+// modulo the image's size less 3) into the image.
+void OverwriteWordsFromInput(KesFuzzInput& input, std::vector<std::uint8_t>& image);
 
 } // namespace sample_storage

@@ -28,7 +28,6 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/SampleStorage.h"
-#include "platform/Endian.h"
 
 namespace storage_image {
 
@@ -225,14 +224,7 @@ KES_FUZZ_TARGET(StorageImage)
     std::size_t length = kRegionSize;
     if (mode & 1)
         length = std::min(kRegionSize, std::size_t(input.Word()) * 64);
-    while (!input.Empty()) {
-        std::uint32_t offset = input.Byte();
-        offset |= std::uint32_t(input.Word()) << 8;
-        offset %= kRegionSize - 3;
-        std::uint8_t value[4];
-        StoreBE32(value, input.Dword());
-        std::memcpy(candidate.data() + offset, value, 4);
-    }
+    sample_storage::OverwriteWordsFromInput(input, candidate);
 
     FlashSetImageDescriptor(ImageFile());
     SetRegion(candidate, length);

@@ -158,14 +158,7 @@ KES_FUZZ_TARGET(StorageOptimizeCut)
     static Image candidate(kRegionSize);
     std::memcpy(candidate.data(), base.data(), kRegionSize);
     const long cut = input.Word();
-    while (!input.Empty()) {
-        std::uint32_t offset = input.Byte();
-        offset |= std::uint32_t(input.Word()) << 8;
-        offset %= kRegionSize - 3;
-        std::uint8_t value[4];
-        StoreBE32(value, input.Dword());
-        std::memcpy(candidate.data() + offset, value, 4);
-    }
+    sample_storage::OverwriteWordsFromInput(input, candidate);
 
     FlashSetImageDescriptor(ImageFile());
     SetRegion(candidate);
