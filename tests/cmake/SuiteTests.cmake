@@ -12,6 +12,7 @@ function(kes_add_suite_tests target)
     COMMAND "${CMAKE_COMMAND}" -D PROGRAM=${target} -D "EXE=$<TARGET_FILE:${target}>"
             -D "OUT=${list_file}" -D TIMEOUT=${KES_SUITE_TIMEOUT}
             -D SUITES_PER_ENTRY=${KES_SUITES_PER_ENTRY}
+            -D "LONG_TESTS=${CMAKE_SOURCE_DIR}/tests/cmake/LongTests.txt"
             -P "${CMAKE_SOURCE_DIR}/tests/cmake/ListSuiteTests.cmake"
     BYPRODUCTS "${list_file}"
     VERBATIM)
