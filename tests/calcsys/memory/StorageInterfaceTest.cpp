@@ -14,6 +14,7 @@
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsFile.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageVolume.h"
@@ -64,7 +65,12 @@ TEST(StorageInterface, RefusedWriteShowsTheInstalledBox)
 // after it even when a failed assertion ends the test early.
 class StorageInterfaceLogged : public ::testing::Test {
 protected:
-    void SetUp() override { library_ = SetStorageInterface({&CountShown, &LogOpen, &LogClose, &CountStep, &LogCleared}); }
+    // The backup step creates List 1: main memory starts empty, whatever a test before left in it.
+    void SetUp() override
+    {
+        library_ = SetStorageInterface({&CountShown, &LogOpen, &LogClose, &CountStep, &LogCleared});
+        ASSERT_EQ(McsInitialize(), MCS_OK);
+    }
     void TearDown() override { SetStorageInterface(library_); }
 
 private:
