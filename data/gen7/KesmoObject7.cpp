@@ -21,10 +21,51 @@
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/Kes7ScreenCapture.h"
 #include "data/gen7/Kes7Setup.h"
+#include "platform/UserInterface.h"
 
 IMPLEMENT_DYNCREATE(CKesmoObject7, CKesmoObject)
 
 namespace {
+// Whether the received list holds a main-memory item of the packet's folder and name already
+// (collections opened): the calculator has sent it earlier in this receive.
+bool ListsMcsItem(CObList* list, unsigned char* packet)
+{
+    const CString folder = CKes7Mcs::GetMcsFolderName(packet);
+    const CString name = CKes7Mcs::GetMcsFileName(packet);
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            continue;
+        if (object->GetChildCount() != 0) {
+            if (ListsMcsItem(object->GetChildList(), packet))
+                return true;
+            continue;
+        }
+        auto* held = dynamic_cast<CKes7Mcs*>(object);
+        for (int i = 0; held && i < held->GetItemCount(); ++i) {
+            int length = 0;
+            BYTE* other = held->GetItem(i, length);
+            if (other && CKes7Mcs::GetMcsFolderName(other) == folder && CKes7Mcs::GetMcsFileName(other) == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A main-memory item sent a second time in one receive: the user says whether it replaces the
+// first (true), naming it as the list shows it.
+bool SecondCopyReplacesFirst(CObList* list, CKes7Mcs* item)
+{
+    int length = 0;
+    BYTE* packet = item->GetItem(0, length);
+    if (!packet || !ListsMcsItem(list, packet))
+        return true;
+    CString name = item->GetItemName(0);
+    if (name.IsEmpty())
+        name = item->GetGroupName();
+    return DispOverWrite(IDS_DATA_REPLACE_FILE, name.GetString(), 0) == OverwriteYes;
+}
+
 // Link status codes the send loops act on.
 enum : int {
     kStatusRefused = KES7_STATUS_REFUSED,         // the calculator refused the item
@@ -665,6 +706,16 @@ CObListEx* CKesmoObject7::ReceiveLinkData(CLinkCom7* link, unsigned char* packet
             return fail();
         // A storage file that could not be kept (one without data) leaves an entry with nothing in it.
         if (auto* entry = dynamic_cast<CKes7Fls*>(object); entry && !entry->HasItem() && entry->IsFolder() != 1) {
+            delete object;
+            object = nullptr;
+            if (!link->WriteAck("00") || !ReceiveNextPacket(link, packet, length, 0))
+                return fail();
+            continue;
+        }
+        // A main-memory item the calculator has sent already in this receive replaces the first one
+        // only when the user says so; otherwise the second copy is skipped, as a storage file sent
+        // twice is.
+        if (auto* item = dynamic_cast<CKes7Mcs*>(object); item && !SecondCopyReplacesFirst(list, item)) {
             delete object;
             object = nullptr;
             if (!link->WriteAck("00") || !ReceiveNextPacket(link, packet, length, 0))

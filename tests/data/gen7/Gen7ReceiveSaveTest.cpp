@@ -20,6 +20,7 @@
 #include "data/gen7/FlsImageFiles.h"
 #include "data/gen7/Kes7Fls.h"
 #include "data/gen7/McsImageFiles.h"
+#include "platform/UserInterface.h"
 #include "tests/data/gen7/Gen7Items.h"
 #include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/ScratchFolder.h"
@@ -121,7 +122,6 @@ std::vector<Case> Cases()
          CKesmoObject7::kItemNameUnholdableText, nullptr},
         {"OddButHoldableNames", {Program("1L/..\\x", 8), Program("A\nB", 4, 3), Program("\x7F\xE6\x01", 4, 9)},
          nullptr, nullptr},
-        {"TwoOfOneName", {Program("TWICE", 8, 1), Program("TWICE", 12, 2)}, nullptr, nullptr},
         {"SizeZero", {Program("PROG1", 8), Program("EMPTY", 0)}, nullptr, kEmptyItem},
         {"OnlySizeZero", {Program("EMPTY", 0)}, nullptr, kEmptyItem},
         {"NameRunsPastTheBody", {NameLengthSays(0x14)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
@@ -400,6 +400,36 @@ TEST_P(Gen7ReceiveSave, EveryScenarioFailsWithItsReasonOrReloadsAsReceived)
             }
             DestroyKesObjList(reloaded);
         }
+        ui.VerifyAndClear();
+        DestroyKesObjList(list);
+    }
+}
+
+// A main-memory item the calculator sends twice in one transfer replaces the first copy only when
+// the user answers Yes to the question naming it; No keeps the first copy.
+TEST_P(Gen7ReceiveSave, AnItemSentTwiceReplacesTheFirstOnlyWhenTheUserSaysSo)
+{
+    const Case twice{"TwoOfOneName", {Program("TWICE", 8, 1), Program("TWICE", 12, 2)}, nullptr, nullptr};
+    for (const int answer : {int(OverwriteYes), int(OverwriteNo)}) {
+        SCOPED_TRACE(answer == OverwriteYes ? "Yes" : "No");
+        ScriptItems(twice);
+        ui.ExpectOverwrite(answer);
+        const std::size_t asked = ui.Prompts().size();
+        auto link = Connected(LINK_RECEIVE);
+        CObListEx* list = Receive(*link);
+        ASSERT_NE(list, nullptr) << LastMessageLine();
+        EXPECT_EQ(link->EndReception(), 1);
+        ExpectScriptDone();
+        link->Close(1);
+        link.reset();
+        ASSERT_EQ(ui.Prompts().size(), asked + 1);
+        const std::string question = ui.Prompts()[asked].text.str();
+        EXPECT_EQ(question.rfind("TWICE\n", 0), 0u) << question;
+        std::vector<std::pair<CKes7Mcs*, int>> received;
+        CollectItems(list, received);
+        ASSERT_EQ(received.size(), 1u);
+        const SentItem& kept = answer == OverwriteYes ? twice.items[1] : twice.items[0];
+        EXPECT_EQ(RecordOf(received[0].first, received[0].second), kept.data);
         ui.VerifyAndClear();
         DestroyKesObjList(list);
     }
