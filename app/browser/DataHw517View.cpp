@@ -231,15 +231,23 @@ bool CDataHw517View::CheckLink()
     return false;
 }
 
-namespace {
+// A failed exchange that ended the calculator's session (a refusal such as "05", memory full,
+// closes the device): the browser shows the calculator disconnected at once, after the message
+// that said why, rather than at the next command.
+void CDataHw517View::ShowDisconnectedIfSessionEnded()
+{
+    if (m_bConnected && !m_device->pDevice)
+        OnDisconnect();
+}
+
 // A transfer to the calculator that failed: the browser's message, unless a message since `shown`
 // (the link's, naming what went wrong) has said so already.
-void TransmissionFailed(std::uint32_t shown)
+void CDataHw517View::TransmissionFailed(std::uint32_t shown)
 {
     if (MessagesShown() == shown)
         ErrorMessage(IDS_TRANSMISSION_ERROR);
+    ShowDisconnectedIfSessionEnded();
 }
-} // namespace
 
 bool CDataHw517View::SendAndMerge(CObList* target, CObList* list, bool clone)
 {
@@ -330,6 +338,7 @@ void CDataHw517View::OnNewFolder()
         // The link has said why it failed; a failure this side has not.
         if (GetPcLinkError() != PCLINK_REPORTED)
             ErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString());
+        ShowDisconnectedIfSessionEnded();
         return;
     }
     ImageRebuildKeepingState(list);
@@ -357,8 +366,10 @@ void CDataHw517View::OnOptimize()
     }
     if (state == OverwriteYes || state == OverwriteYesToAll)
         UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK | MB_ICONINFORMATION, 0);
-    else if (state == -1)
+    else if (state == -1) {
         DispPcLinkError();
+        ShowDisconnectedIfSessionEnded();
+    }
 }
 
 void CDataHw517View::OnTransferToPc()

@@ -4,6 +4,7 @@
 // also makes storage folders on the calculator, optimises its storage memory, hands a whole
 // calculator memory to the PC browser and captures the screen while nothing is connected.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -56,6 +57,8 @@ private:
     bool ReceiveMemory(int kind);
     // Sends `list` to the calculator and merges it into the image `target`: true when both worked.
     bool SendAndMerge(CObList* target, CObList* list, bool clone);
+    void TransmissionFailed(std::uint32_t shown);
+    void ShowDisconnectedIfSessionEnded();
 
     std::unique_ptr<tagCONNECT_DEVICE> m_device;
     bool m_bConnected = false;

@@ -469,8 +469,8 @@ TEST_F(ConnectedBrowser, PasteOfPcItemsTransmitsThemAndMergesThemIntoTheMirror)
     EXPECT_NE(Find(view, "PCPROG"), nullptr);
     EXPECT_NE(Find(view, "PROG1"), nullptr);
 
-    // The calculator refuses the next one: the mirror stays as it was.
-    const std::vector<std::string> before = CalcChildren(BrowserWindows::Item(view, {"MYCALC"}));
+    // The calculator ends the link at the next one: the mirror gains nothing, and the browser shows
+    // the calculator disconnected at once.
     BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
     calc.Connect(kIdentity, "MYCALC")
         .ExpectCommand("25", MainItem("system", "PCPROG", "PROGRAM", kPcProgram.size()))
@@ -481,7 +481,8 @@ TEST_F(ConnectedBrowser, PasteOfPcItemsTransmitsThemAndMergesThemIntoTheMirror)
     EXPECT_TRUE(Command(ID_EDIT_PASTE));
     ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
     EXPECT_EQ(ui.MessageTexts().back().str(), "Connection to the Calculator was closed.");
-    EXPECT_EQ(CalcChildren(BrowserWindows::Item(view, {"MYCALC"})), before);
+    EXPECT_FALSE(view->IsConnected());
+    EXPECT_EQ(view->Root()->text().toStdString(), "qz-5120 - Not Connected");
     // The calculator ended the link itself: closing sends nothing more.
     w->Stop();
     ExpectScriptDone();
@@ -748,6 +749,11 @@ TEST_F(ConnectedBrowser, TransferAllOfAMainMemoryImageRefusedAsFullSaysSoOnceAnd
     EXPECT_EQ(ui.MessageTexts().back().str(), "Memory Full Error");
     EXPECT_EQ(Find(view, "PCPROG"), nullptr);
     EXPECT_EQ(ReadWholeFile(w->Data("Mine.g1r").GetString()), before);
+    // The refusal ended the session: the browser shows the calculator disconnected at once, and
+    // the next command asks for a connection rather than finding the link closed.
+    EXPECT_FALSE(view->IsConnected());
+    EXPECT_EQ(view->Root()->text().toStdString(), "qz-5120 - Not Connected");
+    EXPECT_TRUE(w->pcLink.m_pCalculatorRegistry->GetMcsList().empty());
     // The session has ended: closing the program sends nothing more.
     w->Stop();
     ExpectScriptDone();
@@ -968,7 +974,8 @@ TEST_F(ConnectedBrowser, ADropTheCalculatorEndsSaysWhyOnceAndKeepsTheMirror)
     BrowserWindows::Flush();
     ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << Joined(ui.MessageTexts());
     EXPECT_EQ(ui.MessageTexts().back().str(), "Connection to the Calculator was closed.");
-    EXPECT_EQ(CalcChildren(BrowserWindows::Item(view, {"MYCALC"})), before);
+    EXPECT_FALSE(view->IsConnected());
+    EXPECT_EQ(view->Root()->text().toStdString(), "qz-5120 - Not Connected");
     // The calculator ended the link itself: closing sends nothing more.
     w->Stop();
     ExpectScriptDone();
