@@ -29,3 +29,9 @@ kes_install_missing() {
 kes_jobs() {
     if [ -n "${KES_JOBS:-}" ]; then echo "$KES_JOBS"; else nproc 2>/dev/null || echo 2; fi
 }
+
+# Test programs run two to a core: the link tests wait on pseudo-terminals and on the scripted
+# calculators' threads for about a third of their time, which a second program fills.
+kes_test_jobs() {
+    echo $(($(kes_jobs) * 2))
+}

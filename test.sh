@@ -21,7 +21,7 @@ cmake --build build/test -j "$(kes_jobs)"
 build_end=$(date +%s)
 cd build/test
 status=0
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(kes_jobs)" "$@" | tee ctest-output.txt || status=$?
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(kes_test_jobs)" "$@" | tee ctest-output.txt || status=$?
 test_end=$(date +%s)
 echo "Build wall time: $((build_end - build_start)) s"
 echo "Test wall time: $((test_end - build_end)) s"
