@@ -34,10 +34,11 @@ bool SameKey(const std::string& a, const char* b)
     return x.CompareNoCase(CString(b)) == 0;
 }
 
-std::vector<std::string> ReadLines(const char* file)
+// The lines of a settings file's text: split at each line feed, a carriage return before it taken
+// off.
+std::vector<std::string> LinesOf(std::istream& in)
 {
     std::vector<std::string> lines;
-    std::ifstream in(file ? file : "");
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -45,6 +46,12 @@ std::vector<std::string> ReadLines(const char* file)
         lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> ReadLines(const char* file)
+{
+    std::ifstream in(file ? file : "");
+    return LinesOf(in);
 }
 
 bool IsSection(const std::string& line, std::string& name)
@@ -103,19 +110,31 @@ std::string ProfileValueText(const std::string& value)
     return ValueNeedsQuotes(value) ? '"' + value + '"' : value;
 }
 
-CString ReadProfileString(const char* file, const char* section, const char* key, const char* fallback)
+namespace {
+// The value the reader finds for the key of the section among the lines: the first such key line
+// under a section line of that name. False when there is none.
+bool FindValue(const std::vector<std::string>& lines, const char* section, const char* key, std::string& value)
 {
-    std::string current, name, k, v;
+    std::string name, k, v;
     bool inSection = false;
-    for (const auto& line : ReadLines(file)) {
+    for (const auto& line : lines) {
         if (IsSection(line, name)) {
             inSection = SameKey(name, section);
             continue;
         }
-        if (inSection && IsKey(line, k, v) && SameKey(k, key))
-            return CString(v);
+        if (inSection && IsKey(line, k, v) && SameKey(k, key)) {
+            value = v;
+            return true;
+        }
     }
-    return CString(fallback);
+    return false;
+}
+} // namespace
+
+CString ReadProfileString(const char* file, const char* section, const char* key, const char* fallback)
+{
+    std::string value;
+    return FindValue(ReadLines(file), section, key, value) ? CString(value) : CString(fallback);
 }
 
 int ReadProfileInt(const char* file, const char* section, const char* key, int fallback)
@@ -173,6 +192,13 @@ bool WriteProfileString(const char* file, const char* section, const char* key, 
     std::string text;
     for (const auto& line : lines)
         text += line + '\n';
+    // The text about to be written, read as the reader reads a file: a section or key name that the
+    // reader takes otherwise (blanks at its ends, an '=' that ends a key early, a line end) would
+    // leave a value that cannot be found again, so nothing is written.
+    std::istringstream written(text);
+    std::string back;
+    if (value && (!FindValue(LinesOf(written), section, key, back) || back != value))
+        return false;
     const auto writeText = [&text](CFile& out) {
         out.Write(text.data(), unsigned(text.size()));
         return true;

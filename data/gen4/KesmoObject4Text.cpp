@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "common/files/KesmoTextFile.h"
 #include "data/KesDataStrings.h"
+#include "data/KesmoOlderObject.h"
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/LinkOpen.h"
@@ -58,7 +59,7 @@ int CKesmoObject4::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& leng
 CObList* CKesmoObject4::LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, int /*length*/)
 {
     static const TextDataReader reader = GenerationTextReader<CKesmoObject4>(kHeaderLength);
-    return LoadTextDataBlocks(file, header, reader);
+    return EveryItemNamedOrNothing(LoadTextDataBlocks(file, header, reader), file->GetName());
 }
 
 int CKesmoObject4::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int /*nested*/)
