@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <iterator>
 
 #include "common/Messages.h"
@@ -60,34 +61,34 @@ private:
 template <class File>
 int SaveCatalogFile(const char* path, CObList* list, const CatalogFormat& format, const std::function<int(File*)>& write)
 {
-    bool reported = false;
+    bool writerFailed = false;
     const std::uint32_t shownBefore = MessagesShown();
-    const FileReplaceResult result = ReplaceFileThroughPath(path, [&](const char* temporaryPath) {
+    std::string cause;
+    const auto writeFile = [&](const char* temporaryPath) {
         SavedAs<File> file(path);
         if (!file.OpenAt(temporaryPath))
             return false;
         if (!write(&file)) {
-            reported = MessagesShown() != shownBefore;
+            writerFailed = true;
             return false;
         }
         file.Close();
-        const CString difference = CatalogReadBackDifference(list, format, temporaryPath);
-        if (!difference.IsEmpty()) {
-            ShowCatalogFileSaveFailed(CString(path), (difference + "; the file that was there is kept.").GetString());
-            reported = true;
-            return false;
-        }
         return true;
-    });
-    switch (result) {
+    };
+    const auto readBack = [&](const char* writtenPath) {
+        return std::string(CatalogReadBackDifference(list, format, writtenPath).GetString());
+    };
+    switch (SaveThroughReadBack(path, writeFile, readBack, cause)) {
     case FileReplaceResult::done:
         return 1;
     case FileReplaceResult::cannotOpen:
         ShowCatalogFileOpenFailed(CString(path ? path : ""));
         return 0;
     case FileReplaceResult::notWritten:
-        if (!reported)
-            ShowCatalogFileSaveFailed(CString(path));
+        if (!cause.empty())
+            ShowCatalogFileSaveFailed(CString(path), (cause + "; the file that was there is kept.").c_str());
+        else if (!writerFailed || MessagesShown() == shownBefore)
+            ShowCatalogFileSaveFailed(CString(path)); // closing, syncing or renaming, or a writer that said nothing
         return 0;
     }
     return 0;

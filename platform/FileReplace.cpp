@@ -245,3 +245,32 @@ FileReplaceResult ReplaceFileThroughPath(const char* path, const std::function<b
     }
     return RenameOver(temp, target, folder);
 }
+
+FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool(const char*)>& write,
+                                      const ReadBackCheck& readBack, std::string& cause)
+{
+    cause.clear();
+    return ReplaceFileThroughPath(path, [&](const char* temporaryPath) {
+        if (!write(temporaryPath))
+            return false;
+        cause = readBack(temporaryPath);
+        return cause.empty();
+    });
+}
+
+FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool(CFile&)>& write,
+                                      const ReadBackCheck& readBack, std::string& cause)
+{
+    const auto writeFile = [&write](const char* temporaryPath) {
+        CFile file;
+        if (!file.Open(temporaryPath, CFile::modeCreate | CFile::modeWrite))
+            return false;
+        if (!write(file) || !file.IsOpen()) {
+            file.Abort();
+            return false;
+        }
+        file.Close();
+        return true;
+    };
+    return SaveThroughReadBack(path, writeFile, readBack, cause);
+}

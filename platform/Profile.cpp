@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,10 @@ bool SameKey(const std::string& a, const char* b)
     return x.CompareNoCase(CString(b)) == 0;
 }
 
-// The lines of a settings file's text: split at each line feed, a carriage return before it taken
-// off.
-std::vector<std::string> LinesOf(std::istream& in)
+std::vector<std::string> ReadLines(const char* file)
 {
     std::vector<std::string> lines;
+    std::ifstream in(file ? file : "");
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -46,12 +44,6 @@ std::vector<std::string> LinesOf(std::istream& in)
         lines.push_back(line);
     }
     return lines;
-}
-
-std::vector<std::string> ReadLines(const char* file)
-{
-    std::ifstream in(file ? file : "");
-    return LinesOf(in);
 }
 
 bool IsSection(const std::string& line, std::string& name)
@@ -192,16 +184,19 @@ bool WriteProfileString(const char* file, const char* section, const char* key, 
     std::string text;
     for (const auto& line : lines)
         text += line + '\n';
-    // The text about to be written, read as the reader reads a file: a section or key name that the
-    // reader takes otherwise (blanks at its ends, an '=' that ends a key early, a line end) would
-    // leave a value that cannot be found again, so nothing is written.
-    std::istringstream written(text);
-    std::string back;
-    if (value && (!FindValue(LinesOf(written), section, key, back) || back != value))
-        return false;
     const auto writeText = [&text](CFile& out) {
         out.Write(text.data(), unsigned(text.size()));
         return true;
     };
-    return ReplaceFileThrough(file, writeText) == FileReplaceResult::done;
+    // The file written is read as the reader reads it: a section or key name that the reader takes
+    // otherwise (blanks at its ends, an '=' that ends a key early, a line end) would leave a value
+    // that cannot be found again, so the old file stays.
+    const auto readBack = [&](const char* written) -> std::string {
+        std::string back;
+        if (!value || (FindValue(ReadLines(written), section, key, back) && back == value))
+            return std::string();
+        return "the value would not be found again under its section and key";
+    };
+    std::string cause;
+    return SaveThroughReadBack(file, writeText, readBack, cause) == FileReplaceResult::done;
 }
