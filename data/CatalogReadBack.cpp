@@ -9,6 +9,7 @@
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
 #include "data/TextDataFrame.h"
+#include "platform/CObject.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -110,9 +111,37 @@ void SettleComplexMarkOfRealValues(HeldItem& item)
     }
 }
 
+// Whether the object is of the class named, or of one derived from it (by the runtime class chain,
+// so that this shared base needs no generation's headers).
+bool IsOfClass(const CKesmoObject* object, const char* name)
+{
+    for (const CRuntimeClass* c = object->GetRuntimeClass(); c; c = c->m_pBaseClass) {
+        if (c->m_lpszClassName && std::strcmp(c->m_lpszClassName, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Generation-5 lists and matrices: the record's name (8 bytes) and dimensions (a count, or rows and
+// columns) are followed by four bytes before the first cell, which a text file has no line for and
+// its reader fills with 0xFF.
+void SettlePaddingBeforeTheCells(HeldItem& item)
+{
+    const bool matrix = IsOfClass(item.object, "CKes5Matrix");
+    if (!matrix && !IsOfClass(item.object, "CKes5List"))
+        return;
+    const std::size_t from = matrix ? 12 : 10;
+    for (Bytes& record : item.records) {
+        for (std::size_t i = from; i < from + 4 && i < record.size(); ++i)
+            record[i] = 0xFF;
+    }
+}
+
 const NotCarriedField kNotCarried[] = {
     {"the complex mark of a generation-4 complex value whose imaginary part is zero", 4, true,
      SettleComplexMarkOfRealValues},
+    {"the four bytes between a generation-5 list's or matrix's dimensions and its first cell", 5, true,
+     SettlePaddingBeforeTheCells},
 };
 
 void SettleNotCarried(HeldItem& item, int generation, bool text)

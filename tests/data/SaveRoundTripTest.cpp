@@ -96,6 +96,14 @@ std::vector<Bytes> Gen5Cells(int count)
     return cells;
 }
 
+// The item with the bytes from `from` of its first record set to `b`.
+older::Item WithRecordBytes(older::Item item, std::size_t from, std::size_t count, BYTE b)
+{
+    for (std::size_t i = from; i < from + count; ++i)
+        item.records[0][i] = b;
+    return item;
+}
+
 // A generation-5 list whose count names `count` elements, more than its record holds.
 older::Item Gen5ListCounting(const Bytes& name, int held, unsigned count)
 {
@@ -206,6 +214,14 @@ std::vector<Row> Rows()
          {}, "\"A"},
         {"5 program named with codes after its fill", 5, gen5data::Program(Bytes{'A', 0xFF, 'B'}, line), false, true,
          {}, "\"A"},
+        // The four bytes before a list's or matrix's first cell: a text file has no line for them, and
+        // its reader fills them with 0xFF (as the calculator sends them); zeros there, as a conversion
+        // leaves them, save and read back as 0xFF.
+        {"5 list with zeros before its first cell", 5, WithRecordBytes(gen5data::List(B("LIST 8"), Gen5Cells(2)), 10, 4, 0),
+         false, false, {gen5data::List(B("LIST 8"), Gen5Cells(2)).records}},
+        {"5 matrix with zeros before its first cell", 5,
+         WithRecordBytes(gen5data::Matrix(B("MAT E"), 1, 2, Gen5Cells(2)), 12, 4, 0), false, false,
+         {gen5data::Matrix(B("MAT E"), 1, 2, Gen5Cells(2)).records}},
         // Value cells whose bytes a text file has no spelling for: a mantissa nibble past 9 (written
         // as ':'), a sign byte of no sign, a generation-5 error of no known number.
         {"4 matrix cell with the nibble 0xA in its mantissa", 4,
