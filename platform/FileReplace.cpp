@@ -9,6 +9,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -246,6 +247,19 @@ FileReplaceResult ReplaceFileThroughPath(const char* path, const std::function<b
     return RenameOver(temp, target, folder);
 }
 
+namespace {
+std::function<void(const char*)>& ReadBackFault()
+{
+    static std::function<void(const char*)> fault;
+    return fault;
+}
+} // namespace
+
+void SetReadBackFaultForTesting(std::function<void(const char*)> fault)
+{
+    ReadBackFault() = std::move(fault);
+}
+
 FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool(const char*)>& write,
                                       const ReadBackCheck& readBack, std::string& cause)
 {
@@ -253,6 +267,8 @@ FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool
     return ReplaceFileThroughPath(path, [&](const char* temporaryPath) {
         if (!write(temporaryPath))
             return false;
+        if (ReadBackFault())
+            ReadBackFault()(temporaryPath);
         cause = readBack(temporaryPath);
         return cause.empty();
     });

@@ -48,3 +48,8 @@ FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool
 // The same for a writer that fills an open file.
 FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool(CFile&)>& write,
                                       const ReadBackCheck& readBack, std::string& cause);
+
+// For tests only: `fault` is called with the written file's path after the writer has finished and
+// before the file is read back, so that a test can spoil what was written and see the save refuse
+// it. An empty function (the default) does nothing.
+void SetReadBackFaultForTesting(std::function<void(const char* writtenPath)> fault);
