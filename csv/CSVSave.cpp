@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "calcsys/memory/McsAccHw517.h"
 #include "csv/CsvNumberText.h"
 #include "csv/CsvPaths.h"
+#include "csv/CsvReadBack.h"
 #include "data/KesmoObject.h"
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/KesmoObject7.h"
@@ -382,7 +385,12 @@ int CSVSave::OutFileList(bool gen7, std::size_t first, const CString& folder, ch
     }
     const std::string bytes =
         CsvFileBytes(rows, columns, gen7 ? nullptr : &grid, gen7 ? &grid7 : nullptr, separator);
-    return WriteCsvOutputFile(folder, group + ".CSV", bytes) == CsvOutputCancel ? 0 : taken;
+    const std::vector<oneside_bcd>* saved5 = gen7 ? nullptr : &grid;
+    const std::vector<tagCBCD_EX>* saved7 = gen7 ? &grid7 : nullptr;
+    const auto readBack = [&](const char* writtenPath) {
+        return CsvReadBackDifference(writtenPath, group.GetString(), rows, columns, saved5, saved7);
+    };
+    return WriteCsvOutputFile(folder, group + ".CSV", bytes, readBack) == CsvOutputCancel ? 0 : taken;
 }
 
 int CSVSave::Write(bool gen7, const CString& folder, char separator)
@@ -407,7 +415,11 @@ int CSVSave::Write(bool gen7, const CString& folder, char separator)
             name = name == "0LIST0" ? CString("ListAns") : name.Mid(1);
         const std::string bytes = CsvFileBytes(row.rows, row.columns, gen7 ? nullptr : &row.cells,
                                                gen7 ? &row.cells7 : nullptr, separator);
-        if (WriteCsvOutputFile(folder, name + ".CSV", bytes) == CsvOutputCancel) {
+        const auto readBack = [&](const char* writtenPath) {
+            return CsvReadBackDifference(writtenPath, (group + "/" + row.itemName).GetString(), row.rows, row.columns,
+                                         gen7 ? nullptr : &row.cells, gen7 ? &row.cells7 : nullptr);
+        };
+        if (WriteCsvOutputFile(folder, name + ".CSV", bytes, readBack) == CsvOutputCancel) {
             ok = 0;
             break;
         }

@@ -217,20 +217,24 @@ int ConfirmCsvFileName(const CString& folder, CString& name)
     }
 }
 
-int WriteCsvOutputFile(const CString& folder, const CString& name, const std::string& bytes)
+int WriteCsvOutputFile(const CString& folder, const CString& name, const std::string& bytes,
+                       const ReadBackCheck& readBack)
 {
     CString fileName = RemoveBadNameChars(name);
     const int confirmed = ConfirmCsvFileName(folder, fileName);
     if (confirmed != CsvOutputCreated)
         return confirmed;
     const CString path = WithSlash(folder) + fileName;
-    const FileReplaceResult result = ReplaceFileThrough(path, [&](CFile& file) {
+    const auto write = [&](CFile& file) {
         if (!bytes.empty())
             file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
         return true;
-    });
+    };
+    std::string cause;
+    const FileReplaceResult result = readBack ? SaveThroughReadBack(path, write, readBack, cause)
+                                              : ReplaceFileThrough(path, write);
     if (result != FileReplaceResult::done) {
-        ShowCsvMessage(kCsvSaveFailed);
+        ShowCsvMessage(cause.empty() ? CString(kCsvSaveFailed) : CString(kCsvSaveFailed) + "\n" + cause.c_str());
         return CsvOutputCancel;
     }
     return CsvOutputCreated;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/CString.h"
+#include "platform/FileReplace.h"
 
 // What the CSV open dialog fills (the caller sets the three offered counts).
 struct CSV_Target {
@@ -53,5 +54,7 @@ int AskCsvFileToRead(CString& path, CSV_Target* target);
 // CsvOutputCreated with the name to use in `name`, CsvOutputSkip or CsvOutputCancel.
 int ConfirmCsvFileName(const CString& folder, CString& name);
 // Writes a CSV output file: the name is cleaned and confirmed, then the bytes are written beside
-// the target and renamed over it only when complete. "You failed to save." on failure.
-int WriteCsvOutputFile(const CString& folder, const CString& name, const std::string& bytes);
+// the target, read back through `readBack` (when given) and renamed over it only when complete and
+// read back as saved. "You failed to save." on failure, with the cause when the read-back refused.
+int WriteCsvOutputFile(const CString& folder, const CString& name, const std::string& bytes,
+                       const ReadBackCheck& readBack = {});

@@ -1,11 +1,14 @@
 #include "data/CatalogFiles.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <iterator>
 
 #include "common/Messages.h"
 #include "common/files/KesmoBinaryFile.h"
 #include "common/files/KesmoTextFile.h"
+#include "data/CatalogReadBack.h"
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
@@ -48,46 +51,92 @@ private:
     const char* m_shown;
 };
 
-// Writes the file through `write` (which gets the open file) beside the target and puts it in the
-// target's place. The writer's own failures have shown their message; a target that cannot be
-// written or a file that cannot be put in its place shows one here.
+// The one save step of every catalog file: writes the file through `write` (which gets the open
+// file) beside the target, reads what was written back with the format's own loader and compares it
+// item by item with the list (CatalogReadBackDifference), and only then puts it in the target's
+// place. A file that would not give the list back is refused naming the item and why; the old file
+// stays. The writer's own failures have shown their message (one that failed without saying why is
+// said here); a target that cannot be written or a file that cannot be put in its place shows one
+// here.
 template <class File>
-int SaveCatalogFile(const char* path, const std::function<int(File*)>& write)
+int SaveCatalogFile(const char* path, CObList* list, const CatalogFormat& format, const std::function<int(File*)>& write)
 {
-    bool writerDone = false;
-    const FileReplaceResult result = ReplaceFileThroughPath(path, [&](const char* temporaryPath) {
+    bool writerFailed = false;
+    const std::uint32_t shownBefore = MessagesShown();
+    std::string cause;
+    const auto writeFile = [&](const char* temporaryPath) {
         SavedAs<File> file(path);
-        if (!file.OpenAt(temporaryPath) || !write(&file))
+        if (!file.OpenAt(temporaryPath))
             return false;
-        // From here on a failure (closing, syncing, renaming) is this function's to report.
-        writerDone = true;
+        if (!write(&file)) {
+            writerFailed = true;
+            return false;
+        }
         file.Close();
         return true;
-    });
-    switch (result) {
+    };
+    const auto readBack = [&](const char* writtenPath) {
+        return std::string(CatalogReadBackDifference(list, format, writtenPath).GetString());
+    };
+    switch (SaveThroughReadBack(path, writeFile, readBack, cause)) {
     case FileReplaceResult::done:
         return 1;
     case FileReplaceResult::cannotOpen:
         ShowCatalogFileOpenFailed(CString(path ? path : ""));
         return 0;
     case FileReplaceResult::notWritten:
-        if (writerDone)
-            ShowCatalogFileSaveFailed(CString(path));
+        if (!cause.empty())
+            ShowCatalogFileSaveFailed(CString(path), (cause + "; the file that was there is kept.").c_str());
+        else if (!writerFailed || MessagesShown() == shownBefore)
+            ShowCatalogFileSaveFailed(CString(path)); // closing, syncing or renaming, or a writer that said nothing
         return 0;
     }
     return 0;
 }
 
+// Why the list cannot go into one catalog file: an object of a generation other than the first
+// object's, or of a generation that has no catalog file (each generation's writer takes its own
+// objects only); empty when there is none.
+CString ObjectOfAnotherGeneration(CObList* list)
+{
+    short generation = 0;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = dynamic_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            return "an entry of the list is no data item";
+        const short own = object->GetObjectVersion();
+        if (generation == 0)
+            generation = own;
+        if (own != generation || (own != 4 && own != 5)) {
+            CString reason;
+            if (own != 4 && own != 5)
+                reason.Format("%s is an item of generation %d, which a catalog file cannot hold",
+                              object->GetGroupName().GetString(), int(own));
+            else
+                reason.Format("%s is an item of generation %d, which a catalog file of generation %d cannot hold",
+                              object->GetGroupName().GetString(), int(own), int(generation));
+            return reason;
+        }
+    }
+    return CString();
+}
+
 // Saves through SaveCatalogFile when every item can be read back; otherwise fails with the reason
 // before anything is written, so the file that was there stays as it was.
 template <class File>
-int SaveNamedItems(const char* path, CObList* list, const std::function<int(File*)>& write)
+int SaveNamedItems(const char* path, CObList* list, const CatalogFormat& format,
+                   const std::function<int(File*)>& write)
 {
+    const CString otherKind = ObjectOfAnotherGeneration(list);
+    if (!otherKind.IsEmpty()) {
+        ShowCatalogFileSaveFailed(CString(path ? path : ""), otherKind.GetString());
+        return 0;
+    }
     if (!EveryItemHasHoldableName(list)) {
         ShowCatalogFileSaveFailed(CString(path ? path : ""), kUnnamedSavedText);
         return 0;
     }
-    return SaveCatalogFile<File>(path, write);
+    return SaveCatalogFile<File>(path, list, format, write);
 }
 
 // The generation of the list's first object (of a list that has one).
@@ -196,7 +245,7 @@ int SaveKesmoBinaryFile(const char* path, CObList* list)
 {
     if (!list)
         return 1;
-    return SaveNamedItems<CKesmoBinaryFile>(path, list, [list](CKesmoBinaryFile* file) {
+    return SaveNamedItems<CKesmoBinaryFile>(path, list, {LoadKesmoBinaryFile, false}, [list](CKesmoBinaryFile* file) {
         if (list->IsEmpty())
             return 1; // an empty file
         return FirstObjectVersion(list) == 4 ? CKesmoObject4::SaveKesmoBinaryFile(file, list, 0)
@@ -208,7 +257,7 @@ int SaveKesmoTextFile(const char* path, CObList* list)
 {
     if (!list)
         return 1;
-    return SaveNamedItems<CKesmoTextFile>(path, list, [list](CKesmoTextFile* file) {
+    return SaveNamedItems<CKesmoTextFile>(path, list, {LoadKesmoTextFile, true}, [list](CKesmoTextFile* file) {
         if (list->IsEmpty())
             return 1;
         return FirstObjectVersion(list) == 4 ? CKesmoObject4::SaveKesmoTextFile(file, list, 0)

@@ -3,7 +3,9 @@
 #include "common/files/KesmoBinaryFile.h"
 #include "common/files/KesmoTextFile.h"
 #include "common/link/LinkCom.h"
+#include "data/KesObjList.h"
 #include "data/RecordDataFrame.h"
+#include "data/RecordFileMessages.h"
 #include "data/TextDataFrame.h"
 
 namespace kesmo_older_object {
@@ -283,4 +285,13 @@ bool EveryItemHasHoldableName(CObList* list)
         }
     }
     return true;
+}
+
+CObList* EveryItemNamedOrNothing(CObList* list, const CString& fileName)
+{
+    if (!list || EveryItemHasHoldableName(list))
+        return list;
+    DestroyKesObjList(list);
+    ShowRecordFileInvalid(fileName, kUnnamedInFileText);
+    return nullptr;
 }

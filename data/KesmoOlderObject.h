@@ -110,3 +110,8 @@ private:
 // can hold (CKesmoOlderObject::HasHoldableName): a file written with one that has none could not be
 // read back.
 bool EveryItemHasHoldableName(CObList* list);
+
+// The list when every item in it has a name (EveryItemHasHoldableName); otherwise the list is
+// destroyed, "%s is invalid format" is shown for the file `fileName` with the reason, and null comes
+// back: a file whose item has no name is not opened, since nothing could save that item again.
+CObList* EveryItemNamedOrNothing(CObList* list, const CString& fileName);

@@ -6,7 +6,6 @@
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
-#include "data/KesmoOlderObject.h"
 #include "data/LinkOpen.h"
 #include "data/ObjectFiling.h"
 #include "data/RecordFileMessages.h"

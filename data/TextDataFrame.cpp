@@ -163,6 +163,17 @@ int RefuseCodesReadBackOtherwise(CKesmoTextFile* file, const CString& group, con
     return 0;
 }
 
+int RefuseItemTextSave(CKesmoTextFile* file, const CString& group, const CString& name, short generation,
+                       const char* why)
+{
+    CString reason;
+    reason.Format("%s \"%s\" cannot be written as text: %s; a record file (.kes) keeps it.", group.GetString(),
+                  CodesToEscapedText(reinterpret_cast<const BYTE*>(name.GetString()), name.GetLength(), generation).GetString(),
+                  why);
+    ShowCatalogFileSaveFailed(file->GetName(), reason.GetString());
+    return 0;
+}
+
 int WriteDataLines(CKesmoTextFile* file, const CString& text)
 {
     if (HoldsBlockEndLine(text)) {

@@ -78,6 +78,12 @@ CString FieldReadFromDataLines(const CString& text, short generation, int kept, 
 // why; 0 comes back, and the file that was there stays.
 int RefuseCodesReadBackOtherwise(CKesmoTextFile* file, const CString& group, const CString& name, short generation);
 
+// Refuses the text save of an item whose record a text block has no lines for: shows one message
+// naming the group, the item (its name codes `name`, spelled for the generation) and `why`; 0 comes
+// back, and the file that was there stays.
+int RefuseItemTextSave(CKesmoTextFile* file, const CString& group, const CString& name, short generation,
+                       const char* why);
+
 // Writes escaped text as the data lines of a block. A line that the block's reader would take for
 // its end ("%End") cannot be written: the save fails there, with that reason, and 0 comes back.
 int WriteDataLines(CKesmoTextFile* file, const CString& text);

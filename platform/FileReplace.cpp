@@ -9,6 +9,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -244,4 +245,48 @@ FileReplaceResult ReplaceFileThroughPath(const char* path, const std::function<b
         return FileReplaceResult::notWritten;
     }
     return RenameOver(temp, target, folder);
+}
+
+namespace {
+std::function<void(const char*)>& ReadBackFault()
+{
+    static std::function<void(const char*)> fault;
+    return fault;
+}
+} // namespace
+
+void SetReadBackFaultForTesting(std::function<void(const char*)> fault)
+{
+    ReadBackFault() = std::move(fault);
+}
+
+FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool(const char*)>& write,
+                                      const ReadBackCheck& readBack, std::string& cause)
+{
+    cause.clear();
+    return ReplaceFileThroughPath(path, [&](const char* temporaryPath) {
+        if (!write(temporaryPath))
+            return false;
+        if (ReadBackFault())
+            ReadBackFault()(temporaryPath);
+        cause = readBack(temporaryPath);
+        return cause.empty();
+    });
+}
+
+FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool(CFile&)>& write,
+                                      const ReadBackCheck& readBack, std::string& cause)
+{
+    const auto writeFile = [&write](const char* temporaryPath) {
+        CFile file;
+        if (!file.Open(temporaryPath, CFile::modeCreate | CFile::modeWrite))
+            return false;
+        if (!write(file) || !file.IsOpen()) {
+            file.Abort();
+            return false;
+        }
+        file.Close();
+        return true;
+    };
+    return SaveThroughReadBack(path, writeFile, readBack, cause);
 }

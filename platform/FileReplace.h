@@ -14,6 +14,7 @@
 // After the rename the folder is synced too, so the new name survives a crash.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/CFile.h"
 
@@ -33,3 +34,22 @@ FileReplaceResult ReplaceFileThrough(const char* path, const std::function<bool(
 // the old file's permission bits and owner, and renamed over the target; on any failure it is
 // removed. A new file keeps the mode its writer created it with.
 FileReplaceResult ReplaceFileThroughPath(const char* path, const std::function<bool(const char* temporaryPath)>& write);
+
+// The one save step of every format the program reads back: the new file is written beside the
+// target as above, then `readBack` reads the written file (its path given) with the format's own
+// reader and compares what comes back with what was saved, item by item; it returns the cause when
+// they differ (naming the item and how; the fields a format does not hold are the reader's own to
+// pass over) and an empty text when they are the same. Only a file that reads back takes the
+// target's place; otherwise it is removed, the old file stays as it was, the result is notWritten
+// and `cause` holds why (it stays empty for every other failure).
+using ReadBackCheck = std::function<std::string(const char* writtenPath)>;
+FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool(const char* temporaryPath)>& write,
+                                      const ReadBackCheck& readBack, std::string& cause);
+// The same for a writer that fills an open file.
+FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool(CFile&)>& write,
+                                      const ReadBackCheck& readBack, std::string& cause);
+
+// For tests only: `fault` is called with the written file's path after the writer has finished and
+// before the file is read back, so that a test can spoil what was written and see the save refuse
+// it. An empty function (the default) does nothing.
+void SetReadBackFaultForTesting(std::function<void(const char* writtenPath)> fault);

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,19 +102,31 @@ std::string ProfileValueText(const std::string& value)
     return ValueNeedsQuotes(value) ? '"' + value + '"' : value;
 }
 
-CString ReadProfileString(const char* file, const char* section, const char* key, const char* fallback)
+namespace {
+// The value the reader finds for the key of the section among the lines: the first such key line
+// under a section line of that name. False when there is none.
+bool FindValue(const std::vector<std::string>& lines, const char* section, const char* key, std::string& value)
 {
-    std::string current, name, k, v;
+    std::string name, k, v;
     bool inSection = false;
-    for (const auto& line : ReadLines(file)) {
+    for (const auto& line : lines) {
         if (IsSection(line, name)) {
             inSection = SameKey(name, section);
             continue;
         }
-        if (inSection && IsKey(line, k, v) && SameKey(k, key))
-            return CString(v);
+        if (inSection && IsKey(line, k, v) && SameKey(k, key)) {
+            value = v;
+            return true;
+        }
     }
-    return CString(fallback);
+    return false;
+}
+} // namespace
+
+CString ReadProfileString(const char* file, const char* section, const char* key, const char* fallback)
+{
+    std::string value;
+    return FindValue(ReadLines(file), section, key, value) ? CString(value) : CString(fallback);
 }
 
 int ReadProfileInt(const char* file, const char* section, const char* key, int fallback)
@@ -177,5 +188,15 @@ bool WriteProfileString(const char* file, const char* section, const char* key, 
         out.Write(text.data(), unsigned(text.size()));
         return true;
     };
-    return ReplaceFileThrough(file, writeText) == FileReplaceResult::done;
+    // The file written is read as the reader reads it: a section or key name that the reader takes
+    // otherwise (blanks at its ends, an '=' that ends a key early, a line end) would leave a value
+    // that cannot be found again, so the old file stays.
+    const auto readBack = [&](const char* written) -> std::string {
+        std::string back;
+        if (!value || (FindValue(ReadLines(written), section, key, back) && back == value))
+            return std::string();
+        return "the value would not be found again under its section and key";
+    };
+    std::string cause;
+    return SaveThroughReadBack(file, writeText, readBack, cause) == FileReplaceResult::done;
 }

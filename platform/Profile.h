@@ -16,7 +16,9 @@ std::string ProfileValueRead(const std::string& text);
 // already enclosed in quotes).
 std::string ProfileValueText(const std::string& value);
 // Sets one value (null value: removes the key), written as ProfileValueText gives it; a value
-// holding a line end is refused (false) and nothing is written. The file is replaced whole through
+// holding a line end is refused (false) and nothing is written, and so is any value that the lines
+// about to be written would not give back for its section and key as the reader finds them (a
+// section or key name with blanks at its ends, say, which reading takes off). The file is replaced whole through
 // ReplaceFileThrough (platform/FileReplace.h), so a failed write never leaves half a file. False
 // when it cannot be written.
 bool WriteProfileString(const char* file, const char* section, const char* key, const char* value);

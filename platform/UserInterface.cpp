@@ -54,3 +54,33 @@ std::unique_ptr<IProgressWindow> ConsoleUserInterface::CreateProgressWindow(cons
 {
     return std::make_unique<QuietProgressWindow>();
 }
+
+MessageCapture::MessageCapture() : m_previous(UserInterface())
+{
+    SetUserInterface(this);
+}
+
+MessageCapture::~MessageCapture()
+{
+    SetUserInterface(&m_previous == &consoleUi ? nullptr : &m_previous);
+}
+
+int MessageCapture::MessageBox(const CString& text, unsigned style, unsigned)
+{
+    m_texts.push_back(text);
+    switch (style & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    default: return IDCANCEL;
+    }
+}
+
+int MessageCapture::OverwriteQuestion(const CString&, bool)
+{
+    return OverwriteNo;
+}
+
+std::unique_ptr<IProgressWindow> MessageCapture::CreateProgressWindow(const CString&)
+{
+    return std::make_unique<QuietProgressWindow>();
+}

@@ -149,3 +149,30 @@ public:
     bool FileDialog(const FileDialogRequest&, std::vector<CString>&) override { return false; }
     void PumpEvents() override {}
 };
+
+// While it lives, it stands in for the installed implementation: message boxes are kept instead of
+// shown (and answered as the console answers them); everything else goes to the implementation that
+// was installed before. A step that runs a reader only to check what it gives back uses it, so that
+// the reader's complaint becomes the cause the step names instead of a box of its own.
+class MessageCapture : public IUserInterface {
+public:
+    MessageCapture();
+    ~MessageCapture() override;
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    // The texts of the message boxes kept, in order.
+    const std::vector<CString>& Texts() const { return m_texts; }
+
+    int MessageBox(const CString& text, unsigned style, unsigned helpId) override;
+    int OverwriteQuestion(const CString& text, bool allowAll) override;
+    std::unique_ptr<IProgressWindow> CreateProgressWindow(const CString& caption) override;
+    void EnableMainWindow(bool enable) override { m_previous.EnableMainWindow(enable); }
+    bool IsMainWindowEnabled() override { return m_previous.IsMainWindowEnabled(); }
+    bool FileDialog(const FileDialogRequest&, std::vector<CString>&) override { return false; }
+    void PumpEvents() override { m_previous.PumpEvents(); }
+
+private:
+    IUserInterface& m_previous;
+    std::vector<CString> m_texts;
+};

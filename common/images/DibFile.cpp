@@ -1,12 +1,15 @@
 #include "common/images/DibFile.h"
 
+#include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
 #include "platform/Dib.h"
 #include "platform/Endian.h"
+#include "platform/UserInterface.h"
 
 IMPLEMENT_DYNAMIC(CDibFile, CImageFile)
 
@@ -124,7 +127,38 @@ bool CDibFile::ReadWritableScreen(KesDibInfo& info, const char* format)
     return false;
 }
 
+std::string CDibFile::ReadBackDifference(const char* writtenPath) const
+{
+    CDibFile back;
+    std::vector<CString> complaints;
+    int loaded = 0;
+    {
+        MessageCapture quiet;
+        loaded = back.Load(writtenPath);
+        complaints = quiet.Texts();
+    }
+    if (!loaded || !back.GetDibHandle()) {
+        std::string complaint = complaints.empty() ? std::string() : complaints.back().GetString();
+        const std::size_t lastBreak = complaint.rfind('\n');
+        if (lastBreak != std::string::npos)
+            complaint = complaint.substr(lastBreak + 1);
+        return "The picture as written does not load again" + (complaint.empty() ? "" : ": " + complaint) + ".";
+    }
+    // The file holds the block up to the end of its pixels (WriteBmp): bytes of the block past them
+    // are no part of the picture, and the only field a BMP file does not carry.
+    const CByteBlock* read = back.GetDibHandle();
+    KesDibInfo info;
+    if (!KesReadDibInfo(m_dib.get(), info))
+        return "The picture as written cannot be compared with the one saved.";
+    const std::size_t held = info.bitsOffset + info.pixelBytes;
+    if (read->size() != held || std::memcmp(read->data(), m_dib->data(), held) != 0)
+        return "The picture as written reads back with other bytes than the one saved.";
+    return std::string();
+}
+
 int CDibFile::Save(const char* path)
 {
-    return SaveThrough(path, [this](CFile& file) { return WriteBmp(file); });
+    return SaveThrough(
+        path, [this](CFile& file) { return WriteBmp(file); },
+        [this](const char* writtenPath) { return ReadBackDifference(writtenPath); });
 }

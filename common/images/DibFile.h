@@ -3,6 +3,7 @@
 // bits) followed by the DIB.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "common/images/ImageFile.h"
 #include "platform/Dib.h"
@@ -24,7 +25,9 @@ public:
     // with what is wrong with the picture on a second line when the file holds one that is refused.
     // The DIB held before is freed.
     int Load(const char* path) override;
-    // Writes a BMP file (DIBs with the 40-byte header only); 1 on success.
+    // Writes a BMP file (DIBs with the 40-byte header only); 1 on success. The file written is read
+    // back with Load before it takes the old one's place: one that would not give back the DIB's
+    // bytes is refused with the cause, and the old file stays.
     int Save(const char* path) override;
 
 protected:
@@ -36,6 +39,9 @@ protected:
 
     // The DIB as a BMP file, or false when it is not one with the 40-byte header.
     bool WriteBmp(CFile& file);
+    // Why the BMP file at `writtenPath` does not give back the held DIB's bytes up to the end of its
+    // pixels, read with Load; empty when it does.
+    std::string ReadBackDifference(const char* writtenPath) const;
     // The layout of the held DIB when it is one that the PCX and TIFF writers take (the 40-byte
     // header, no compression, 1 or 4 bits a pixel); otherwise false, with the reason, in the words
     // of the file `format` ("PCX"), kept for the message.

@@ -12,9 +12,16 @@ IMPLEMENT_DYNAMIC(CImageFile, CFile)
 
 int CImageFile::SaveThrough(const char* path, const std::function<bool(CFile&)>& write)
 {
+    return SaveThrough(path, write, [](const char*) { return std::string(); });
+}
+
+int CImageFile::SaveThrough(const char* path, const std::function<bool(CFile&)>& write,
+                            const std::function<std::string(const char* writtenPath)>& readBack)
+{
     m_name = path;
     m_refusal.clear();
-    switch (ReplaceFileThrough(path, write)) {
+    std::string cause;
+    switch (SaveThroughReadBack(path, write, readBack, cause)) {
     case FileReplaceResult::done:
         return 1;
     case FileReplaceResult::cannotOpen:
@@ -23,7 +30,7 @@ int CImageFile::SaveThrough(const char* path, const std::function<bool(CFile&)>&
     case FileReplaceResult::notWritten:
         break;
     }
-    FileErrorMessage(IDS_FAILED_SAVE, path, m_refusal.c_str());
+    FileErrorMessage(IDS_FAILED_SAVE, path, (cause.empty() ? m_refusal : cause).c_str());
     return 0;
 }
 

@@ -55,6 +55,12 @@ protected:
     // written or created and "Failed to save %s " when the image is refused or writing fails, with
     // the writer's reason (m_refusal) as its second line when it gave one; 1 on success, 0 on failure.
     int SaveThrough(const char* path, const std::function<bool(CFile&)>& write);
+    // The same for a format the program reads too: before the file takes the old one's place,
+    // `readBack` reads it with the format's reader and gives why it does not give back what was
+    // saved (empty when it does: SaveThroughReadBack, platform/FileReplace.h); such a file is
+    // refused with that cause as the message's second line, and the old file stays.
+    int SaveThrough(const char* path, const std::function<bool(CFile&)>& write,
+                    const std::function<std::string(const char* writtenPath)>& readBack);
 
     CString m_name;
     // Why the writer of the save in progress refused the image; empty when it gave no reason.

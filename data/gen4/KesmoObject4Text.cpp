@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "common/files/KesmoTextFile.h"
 #include "data/KesDataStrings.h"
+#include "data/KesmoOlderObject.h"
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/LinkOpen.h"
@@ -58,7 +59,7 @@ int CKesmoObject4::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& leng
 CObList* CKesmoObject4::LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, int /*length*/)
 {
     static const TextDataReader reader = GenerationTextReader<CKesmoObject4>(kHeaderLength);
-    return LoadTextDataBlocks(file, header, reader);
+    return EveryItemNamedOrNothing(LoadTextDataBlocks(file, header, reader), file->GetName());
 }
 
 int CKesmoObject4::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int /*nested*/)
@@ -97,13 +98,16 @@ int CKesmoObject4::CheckCodeRecordSize(int item, int capacityOffset)
 }
 
 namespace {
-// Whether the text form gives the record back: it writes the codes up to the end byte 0xFF, and
-// the reader ends them with that byte, filling a record longer than the text with a line end and
-// zeros. So only a record whose one 0xFF is its last byte comes back as it was; any byte after the
-// end byte, or a record without one, would be lost.
-bool TextKeepsCodeRecord(const BYTE* record, int length)
+// The codes of a record that the text form writes: those before its end byte 0xFF. The reader ends
+// them with that byte and fills a record longer than the text with zeros after it (the capacity
+// line keeps the record's length). So only a record with an end byte and nothing but zeros after it
+// comes back as it was: -1 for any other (a byte after the end byte, or no end byte, would be lost).
+int TextCodeCount(const BYTE* record, int length)
 {
-    return length > 0 && std::find(record, record + length, BYTE(0xFF)) == record + length - 1;
+    const BYTE* end = std::find(record, record + length, BYTE(0xFF));
+    if (end == record + length || std::any_of(end + 1, record + length, [](BYTE b) { return b != 0; }))
+        return -1;
+    return int(end - record);
 }
 } // namespace
 
@@ -115,9 +119,10 @@ int CKesmoObject4::WriteCodeRecord(CKesmoTextFile* file, int item)
         return 0;
     const CString text = CodesToEscapedText(record, length, 4);
     const char* cause = nullptr;
-    if (!TextKeepsCodeRecord(record, length))
+    const int codes = TextCodeCount(record, length);
+    if (codes < 0)
         cause = "holds bytes after its end mark that a text file cannot keep";
-    else if (CodesReadFromDataLines(text, 4).Left(length - 1) != CString(reinterpret_cast<const char*>(record), length - 1))
+    else if (CodesReadFromDataLines(text, 4).Left(codes) != CString(reinterpret_cast<const char*>(record), codes))
         // Written one after the other, the spellings of some codes read as the spelling of another.
         cause = "holds codes whose spellings in a text file read back as other codes";
     if (cause) {
@@ -155,8 +160,12 @@ int CKesmoObject4::ReadCodeRecord(CKesmoTextFile* file, int capacityOffset, unsi
     CString text;
     if (!ReadEscapedLines(file, 4, size, text))
         return 0;
-    // The line end of the last line written adds one code too many, which this cuts off.
-    const int kept = std::min(text.GetLength(), int(size) - 1);
+    // The line end of the last line written adds one code too many, which this cuts off: where the
+    // capacity leaves room for it (a capacity larger than the text), by dropping it from the codes
+    // read whole, else by the capacity.
+    int kept = std::min(text.GetLength(), int(size) - 1);
+    if (kept > 0 && kept == text.GetLength() && text[kept - 1] == '\r')
+        --kept;
     std::memcpy(record, text.GetString(), std::size_t(kept));
     record[kept] = 0xFF;
     length = unsigned(kept) + 1;

@@ -124,7 +124,8 @@ int WriteTableBlock(CKes5Mcs* object, CKesmoTextFile* file, int item, int part, 
     CellTable table;
     // A table of no cells is written too (its count line and no values): the reader takes it back.
     if (!ReadTable(record, length, matrix, table))
-        return 0;
+        return RefuseItemTextSave(file, object->GetGroupName(), object->GetItemName(item), 5,
+                                  "its record is too short to hold its dimensions");
     if (!file->WriteLine("File Name:" + CodesToEscapedText(record, std::min(length, kRecordNameLength), 5)))
         return 0;
     if (matrix) {
@@ -136,7 +137,9 @@ int WriteTableBlock(CKes5Mcs* object, CKesmoTextFile* file, int item, int part, 
     for (long long p = 0; p < table.count; ++p) {
         CString value;
         if (!table.Text(p, false, value))
-            return 0;
+            return RefuseItemTextSave(file, object->GetGroupName(), object->GetItemName(item), 5,
+                                      matrix ? "its rows and columns name more cells than its record holds"
+                                             : "its count names more cells than its record holds");
         const CString label = matrix ? Format("Value : %d %d ", long(p / table.columns), long(p % table.columns))
                                      : Format("Value : %d ", long(p));
         if (!file->WriteLine(label + value))

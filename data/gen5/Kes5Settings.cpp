@@ -341,8 +341,10 @@ int CKes5VariableMemory::WriteDataRecord(CKesmoTextFile* file, int item, int /*p
     const BYTE* header = nullptr;
     const BYTE* record = nullptr;
     int length = 0;
-    if (!GetItemData(item, header, record, length) || length < kCellSize)
+    if (!GetItemData(item, header, record, length))
         return 0;
+    if (length < kCellSize)
+        return RefuseItemTextSave(file, GetGroupName(), GetItemName(item), 5, "its record is shorter than one value");
     const BYTE* imag = length >= kes5_settings::kValueLength ? record + kCellSize : nullptr;
     return file->WriteLine("Value : 1 " + CellText(record, imag, false));
 }

@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "common/files/KesmoTextFile.h"
 #include "data/KesDataStrings.h"
+#include "data/KesmoOlderObject.h"
 #include "data/TextDataFrame.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Gen5Text.h"
@@ -87,7 +88,7 @@ int CKesmoObject5::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& leng
 CObList* CKesmoObject5::LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, int /*length*/)
 {
     static const TextDataReader reader = GenerationTextReader<CKesmoObject5>(kHeaderLength);
-    return LoadTextDataBlocks(file, header, reader);
+    return EveryItemNamedOrNothing(LoadTextDataBlocks(file, header, reader), file->GetName());
 }
 
 int CKesmoObject5::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int /*nested*/)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -18,11 +19,13 @@
 #include "data/KesObjList.h"
 #include "data/LinkOpen.h"
 #include "data/ObListEx.h"
+#include "data/RecordFileMessages.h"
 #include "data/gen7/Kes7Fls.h"
 #include "platform/FileReplace.h"
 #include "platform/HostFiles.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
+#include "platform/UserInterface.h"
 
 namespace {
 
@@ -100,11 +103,99 @@ bool CopyInto(const std::string& from, CFile& file)
     }
 }
 
-// Writes the entries into a new image at `path`. The image is built in a temporary file and replaces
-// the file at `path` only once every entry is written: a failed save, or a save over the list's own
-// image, leaves the old file whole.
+// What a storage image holds of a list, as the check after a save compares it: every folder (its
+// name and a slash) and every file ("folder/name", or "name" in the root) with its data bytes. The
+// image holds nothing else of an entry: the sizes in the packets follow from the data.
+using HeldFiles = std::map<std::string, std::string>;
+
+std::string FileKey(const CString& folder, const CString& name)
+{
+    return (folder.IsEmpty() ? std::string() : std::string(folder.GetString()) + "/") + name.GetString();
+}
+
+// The files and folders of the list's entries with their data read through the entries; false with
+// `cause` when a file cannot be read or is listed twice.
+bool HeldFilesOf(CObList* list, HeldFiles& held, std::string& cause)
+{
+    return ForEachEntry(list, [&](CKes7Fls* entry) {
+        if (entry->IsFolder() == 1)
+            held.emplace(FileKey(CKes7Fls::PacketFolder(entry->GetEntry()), CString()), std::string());
+        for (int i = 0; i < entry->GetItemCount(); ++i) {
+            int length = 0;
+            BYTE* packet = entry->GetItem(i, length);
+            if (!packet)
+                continue;
+            const std::string key = FileKey(CKes7Fls::PacketFolder(packet), CKes7Fls::PacketFile(packet));
+            int owned = 0;
+            int size = 0;
+            BYTE* data = entry->GetRecord(i, size, &owned);
+            const bool read = data != nullptr || size == 0;
+            const std::string bytes = data ? std::string(reinterpret_cast<char*>(data), std::size_t(size)) : std::string();
+            if (owned)
+                CKesmoObject::FreeBuffer(data);
+            if (!read) {
+                cause = "the storage file " + key + " cannot be read";
+                return false;
+            }
+            if (!held.emplace(key, bytes).second) {
+                cause = "the storage file " + key + " is listed twice, and an image holds one file of a name";
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+// Empty when the image at `writtenPath`, opened with the storage image's own loader, holds exactly
+// the folders and files of `held` with the same data; else the first difference, naming the file.
+std::string ImageReadBackDifference(const HeldFiles& held, const char* writtenPath)
+{
+    CObListEx* loaded = nullptr;
+    std::vector<CString> complaints;
+    {
+        MessageCapture quiet;
+        loaded = LoadKesmoFlsFile(writtenPath, nullptr);
+        complaints = quiet.Texts();
+    }
+    if (!loaded)
+        return "the image as written does not open again" +
+               (complaints.empty() ? std::string() : " (" + std::string(complaints.back().GetString()) + ")");
+    HeldFiles back;
+    std::string cause;
+    const bool read = HeldFilesOf(loaded, back, cause);
+    DestroyKesObjList(loaded);
+    if (!read)
+        return cause + " in the image as written";
+    for (const auto& [key, bytes] : held) {
+        const auto found = back.find(key);
+        const bool folder = !key.empty() && key.back() == '/';
+        const std::string what = (folder ? "the storage folder " : "the storage file ") + key;
+        if (found == back.end())
+            return what + (bytes.empty() && !folder ? " holds no data, and the storage image keeps no file without data"
+                                                    : " is missing from the image as written");
+        if (found->second != bytes)
+            return what + " reads back with " + std::to_string(found->second.size()) + " bytes that differ from its " +
+                   std::to_string(bytes.size());
+    }
+    for (const auto& [key, bytes] : back)
+        if (held.count(key) == 0)
+            return "the image as written holds " + key + ", which was not saved";
+    return std::string();
+}
+
+// Writes the entries into a new image at `path`. The image is built in a temporary file, read back
+// with the storage image's loader and compared file by file with the list, and replaces the file at
+// `path` only then: a failed or refused save, or a save over the list's own image, leaves the old
+// file whole. A refusal is shown naming the file and the cause.
 int WriteImage(const char* path, CObList* list)
 {
+    HeldFiles held;
+    std::string cause;
+    if (!HeldFilesOf(list, held, cause)) {
+        ShowCatalogFileSaveFailed(path, cause.c_str());
+        SetPcLinkError(PCLINK_REPORTED);
+        return 0;
+    }
     const std::string temporary = TemporaryImagePath();
     if (temporary.empty())
         return 0;
@@ -120,10 +211,16 @@ int WriteImage(const char* path, CObList* list)
         CFlashAccHw517 empty;
         ok = empty.Initialize(temporary.c_str(), 2) && empty.Finalize();
     }
-    if (ok)
-        ok = ReplaceFileThrough(path, [&](CFile& file) { return CopyInto(temporary, file); }) ==
+    if (ok) {
+        const auto readBack = [&held](const char* writtenPath) { return ImageReadBackDifference(held, writtenPath); };
+        ok = SaveThroughReadBack(path, [&](CFile& file) { return CopyInto(temporary, file); }, readBack, cause) ==
              FileReplaceResult::done;
+    }
     RemoveFile(temporary.c_str());
+    if (!cause.empty()) {
+        ShowCatalogFileSaveFailed(path, cause.c_str());
+        SetPcLinkError(PCLINK_REPORTED);
+    }
     return ok ? 1 : 0;
 }
 

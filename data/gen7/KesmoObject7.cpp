@@ -125,7 +125,8 @@ bool HoldsDeclaredBody(const BYTE* packet, int length)
 
 // Why an item packet cannot stand for the item it describes, or null. Its body must hold the whole
 // data-common block and every name field the block's lengths announce: a shorter packet is damage,
-// not an item of some kind. A main-memory item must have names main memory can hold as they are.
+// not an item of some kind. A main-memory item must have names main memory can hold as they are,
+// and data: a main-memory file holds no empty item.
 const char* ItemPacketDamage(unsigned char* packet)
 {
     if (packet[0] != KES7_TYPE_COMMAND || FindTagIndex(kItemSubtypes, kItemSubtypeCount, packet + 1, 2) == 0)
@@ -137,9 +138,14 @@ const char* ItemPacketDamage(unsigned char* packet)
         if (!CLinkCom7::GetDataPointer(packet, field, length))
             return CKesmoObject7::kItemNamesPastBodyText;
     }
-    if (std::memcmp(packet + 1, CKesmoObject7::kSubtypeMcs, 2) == 0 && !CKes7Mcs::HasHoldableNames(packet))
+    if (std::memcmp(packet + 1, CKesmoObject7::kSubtypeMcs, 2) != 0)
+        return nullptr;
+    if (!CKes7Mcs::HasHoldableNames(packet))
         return CKes7Mcs::GetMcsImageKind(packet) == kMcsAccLetters ? CKesmoObject7::kLetterNameUnholdableText
                                                                    : CKesmoObject7::kItemNameUnholdableText;
+    // What a receive takes can be saved: a main-memory file would refuse an empty item.
+    if (CLinkCom7::GetPacketDataSize(packet) == 0)
+        return CKesmoObject7::kItemEmptyText;
     return nullptr;
 }
 } // namespace

@@ -40,6 +40,8 @@ public:
         "the calculator sent an item whose name main memory cannot hold (empty, with a NUL byte or longer than 8 bytes)";
     static constexpr const char* kLetterNameUnholdableText =
         "the calculator sent a letter variable whose name is no letter variable's";
+    static constexpr const char* kItemEmptyText =
+        "the calculator sent an item of size 0, and main memory holds no item of size 0";
 
     CKesmoObject7() = default;
     // Clears the parent; the parent list owns the object, not the other way round.

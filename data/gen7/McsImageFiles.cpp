@@ -16,6 +16,8 @@
 #include "data/RecordFileMessages.h"
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/Kes7Setup.h"
+#include "data/gen7/McsImageReadBack.h"
+#include "platform/FileReplace.h"
 
 namespace {
 constexpr const char* kEmptyItemText = "main memory holds no item of size 0";
@@ -351,13 +353,22 @@ int CKesmoObject7::SaveKesmoMcsFile(const char* path, CObList* list, int)
         return 0;
     }
     const char* reason = UpLoadMcsImageEx(list, 0) ? UnlistedItemReason(list) : kNotPutText;
+    // The file is written beside the old one, opened again with the loader and compared item by
+    // item with the list; only then does it take the old file's place.
+    std::string cause;
     if (!reason) {
-        if (const int exported = McsImageAccess()->McsExport(path, 0); exported != 0)
-            reason = ExportFailureText(exported);
+        int exported = 0;
+        const auto write = [&exported](const char* temporaryPath) {
+            exported = McsImageAccess()->McsExport(temporaryPath, 0);
+            return exported == 0;
+        };
+        const auto readBack = [list](const char* writtenPath) { return McsImageReadBackDifference(list, writtenPath); };
+        if (SaveThroughReadBack(path, write, readBack, cause) != FileReplaceResult::done && cause.empty())
+            reason = ExportFailureText(exported != 0 ? exported : -1);
     }
-    if (!reason)
+    if (!reason && cause.empty())
         return 1;
-    ShowCatalogFileSaveFailed(path, reason);
+    ShowCatalogFileSaveFailed(path, reason ? reason : cause.c_str());
     SetPcLinkError(PCLINK_REPORTED);
     return 0;
 }

@@ -2,7 +2,8 @@
 // text classes, the size limits of one item, the end record. A file that loads gives objects that
 // pass the generation-4 checks (fuzz/support/Gen4Checks.h) and, converted to generation 5 and back,
 // each converted list passes its generation's checks; saved as a record file, the list loads again
-// and saves to the same bytes; saved as a text file, whatever loads from it passes the checks too.
+// and saves to the same bytes; saved as a text file, it is written or refused with one message (data
+// a text file cannot give back), and whatever loads from it passes the checks too.
 #include <string>
 
 #include "common/files/KesmoBinaryFile.h"
@@ -74,7 +75,10 @@ KES_FUZZ_TARGET(Gen4RecordData)
         const CString saved = KesFuzzSession::ScratchPath("gen4-saved.txt");
         CKesmoTextFile file;
         KES_FUZZ_CHECK(file.Open(saved, CFile::modeCreate | CFile::modeWrite));
-        KES_FUZZ_CHECK(CKesmoObject4::SaveKesmoTextFile(&file, list, 0) == 1);
+        // What a text file cannot give back is refused, saying why; a record file keeps it.
+        const int messages = session.Ui().MessageCount();
+        const int written = CKesmoObject4::SaveKesmoTextFile(&file, list, 0);
+        KES_FUZZ_CHECK(written == 1 || session.Ui().MessageCount() == messages + 1);
         file.Close();
         CKesmoTextFile text;
         if (text.Open(saved, CFile::modeRead)) {

@@ -1,7 +1,6 @@
 // Settings files ("[section]" and "key=value" lines): any file read for a value and a number, then
-// a value written into it. A value without a line end under a plain section and key reads back as
-// written (blanks at its ends and enclosing quotes too); a value with one is refused.
-#include <cstring>
+// a value written into it under any section and key. A write that succeeds reads back as written
+// (blanks at its ends and enclosing quotes too); a refused one leaves the file as it was.
 #include <string>
 
 #include "fuzz/support/FuzzCheck.h"
@@ -17,13 +16,6 @@ namespace {
 std::string CText(const std::string& bytes)
 {
     return std::string(bytes.c_str());
-}
-
-bool Plain(const std::string& text)
-{
-    if (text.find_first_of("\r\n") != std::string::npos)
-        return false;
-    return text.empty() || (std::strchr(" \t", text.front()) == nullptr && std::strchr(" \t", text.back()) == nullptr);
 }
 } // namespace
 
@@ -42,19 +34,16 @@ KES_FUZZ_TARGET(SettingsFile)
     ReadProfileString(path, section.c_str(), key.c_str(), "fallback");
     ReadProfileInt(path, section.c_str(), key.c_str(), -7);
 
-    const bool lineEnd = value.find_first_of("\r\n") != std::string::npos;
+    // A write that reports success holds its value: read back, it is the value written. A refused
+    // one (a value holding a line end, a name the reader takes otherwise) leaves the file as it was.
     if (!WriteProfileString(path, section.c_str(), key.c_str(), remove ? nullptr : value.c_str())) {
-        KES_FUZZ_CHECK(!remove && lineEnd);
+        KES_FUZZ_CHECK(!remove);
+        KES_FUZZ_CHECK(KesFuzzFileBytes(path) == content);
         return 0;
     }
-    // A key that begins with '[' can make "key=value" look like a section line.
-    const bool plainName = Plain(section) && Plain(key) && key.find('=') == std::string::npos &&
-                           !section.empty() && section.front() != '[' && (key.empty() || key.front() != '[');
-    if (!plainName || lineEnd)
-        return 0;
-    const CString read = ReadProfileString(path, section.c_str(), key.c_str(), "\x01missing");
     if (remove)
         return 0; // a key may stand twice: only its first line goes
+    const CString read = ReadProfileString(path, section.c_str(), key.c_str(), "\x01missing");
     KES_FUZZ_CHECK(read == CString(value.c_str()));
     return 0;
 }

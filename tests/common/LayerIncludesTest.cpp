@@ -267,6 +267,26 @@ TEST(LayerIncludes, PlatformIncludesNoHigherLayer)
               std::vector<std::string>());
 }
 
+// The record and text frames are the base the older generations share: they include neither a
+// generation's headers nor the generations' own base above them (which is built on the frames), so
+// no include runs in a circle between the base and what stands on it.
+TEST(LayerIncludes, TheSharedRecordFramesIncludeNothingBuiltOnThem)
+{
+    std::vector<std::string> found;
+    for (const char* name : {"RecordDataFrame.h", "RecordDataFrame.cpp", "TextDataFrame.h", "TextDataFrame.cpp"}) {
+        const fs::path path = fs::path(KES_SOURCE_DIR) / "data" / name;
+        ASSERT_TRUE(fs::exists(path)) << path;
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::string target = IncludedPath(line);
+            if (target.rfind("data/gen", 0) == 0 || target.rfind("data/KesmoOlderObject", 0) == 0)
+                found.push_back(std::string(name) + ": " + line);
+        }
+    }
+    EXPECT_EQ(found, std::vector<std::string>());
+}
+
 // The libraries' precompiled header holds standard headers only: a project header in it would
 // reach every file of the test and fuzz builds, and a file could compile on a higher layer's
 // header without including it, past the checks above.

@@ -434,3 +434,54 @@ TEST_F(CsvWriterTest, Generation7ListsOf999ElementsGoAnd1000DoNot)
 }
 
 }  // namespace csv_writer_test
+
+// The save reads its file back with the cell reader the import uses: a grid the writer writes but
+// the reader does not take back as it was is refused, naming the item and the cause, and the file
+// that was there stays as it was. The older generations' reader takes at most 7276 cells, while a
+// matrix may hold more: the writer writes all of them, the reader gives none back.
+TEST_F(CsvWriterTest, AMatrixTheReaderDoesNotGiveBackIsRefusedAndTheOldFileKept)
+{
+    struct Case {
+        const char* what;
+        int rows, columns;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the most cells the reader takes", 7276 / 68, 68, false},
+        {"one row more than the reader takes", 7276 / 68 + 1, 68, true},
+        {"a matrix of 90 x 90 cells", 90, 90, true},
+    };
+    const oneside_bcd values[] = {Cell("1.5"), Cell("-2E-07"), Cell("=3/4"), Cell("123456789012345")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("MATA.CSV", "old");
+        ui.ExpectFileExists(FileExistsSave);
+        std::vector<oneside_bcd> cells(static_cast<std::size_t>(c.rows) * c.columns);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            cells[i] = values[i % 4];
+        CObList list;
+        auto* matrices = new FakeGen5Object;
+        matrices->group = "Matrix";
+        matrices->AddMatrix("MAT A", c.rows, c.columns, cells);
+        list.AddTail(matrices);
+        const std::size_t shownBefore = ui.MessageTexts().size();
+        if (c.refused)
+            ui.ExpectMessage();
+        CSVSave writer;
+        ASSERT_EQ(writer.AddDataFromObList(&list), 1);
+        EXPECT_EQ(writer.ConvData(Folder(), ','), c.refused ? 0 : 1);
+        const std::vector<CString> shown = ui.MessageTexts();
+        if (c.refused) {
+            EXPECT_EQ(Read("MATA.CSV"), "old");
+            ASSERT_EQ(shown.size(), shownBefore + 1);
+            const std::string text = shown.back().GetString();
+            EXPECT_NE(text.find("You failed to save."), std::string::npos) << text;
+            EXPECT_NE(text.find("Matrix/MAT A does not read again"), std::string::npos) << text;
+            EXPECT_NE(text.find("Memory Error"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(Read("MATA.CSV"), "old");
+            EXPECT_EQ(shown.size(), shownBefore);
+        }
+        delete list.RemoveHead();
+    }
+}

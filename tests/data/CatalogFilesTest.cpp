@@ -159,8 +159,18 @@ TEST_F(CatalogFiles, SavesWriteWholeFilesOrLeaveTheOldOne)
                 ASSERT_TRUE(WriteBytesTo(path.str(), B(old)));
                 ASSERT_EQ(::chmod(path, 0640), 0);
             }
+            // A refused save says why, once: here the kind of item no catalog file holds.
+            if (c.result == 0)
+                TestUi().ExpectMessage();
+            const std::size_t shown = TestUi().MessageTexts().size();
             const int saved = c.text ? SaveKesmoTextFile(path, c.list) : SaveKesmoBinaryFile(path, c.list);
             EXPECT_EQ(saved, c.result);
+            if (c.result == 0) {
+                ASSERT_EQ(TestUi().MessageTexts().size(), shown + 1);
+                EXPECT_NE(TestUi().MessageTexts().back().str().find("catalog file cannot hold"), std::string::npos)
+                    << TestUi().MessageTexts().back().str();
+                TestUi().VerifyAndClear();
+            }
             // Nothing is left beside the file.
             EXPECT_EQ(FolderEntries(folder.Path()).size(), (exists || c.outcome != kUntouched) ? 1u : 0u);
             if (c.outcome == kUntouched) {

@@ -30,6 +30,8 @@ struct Row {
     // The records a text file reads back as, where its text has no spelling for every byte held
     // (empty: the records held).
     std::vector<Bytes> textRecords = {};
+    // What the refusal of the text save names (the item, and the cause), where it is refused.
+    const char* textSaying = nullptr;
 };
 
 using code_sweep::Hex;
@@ -67,12 +69,48 @@ older::Item Gen4Complex(const Bytes& name, Bytes real, Bytes imaginary)
             {gen4data::ValueRecord(1, 1, real + imaginary)}};
 }
 
+// A generation-4 value record whose byte `at` (counted from the value's first byte) is `b`.
+Bytes Gen4ValueWith(Bytes value, std::size_t at, BYTE b)
+{
+    value[at] = b;
+    return value;
+}
+
+// The item with its first record cut or padded to `length` bytes and its header's capacity
+// (generation 5) saying so.
+older::Item Gen5Resized(older::Item item, std::size_t length)
+{
+    item.records[0].resize(length, 0);
+    item.header[5] = static_cast<BYTE>(length >> 24);
+    item.header[6] = static_cast<BYTE>(length >> 16);
+    item.header[7] = static_cast<BYTE>(length >> 8);
+    item.header[8] = static_cast<BYTE>(length);
+    return item;
+}
+
 std::vector<Bytes> Gen5Cells(int count)
 {
     std::vector<Bytes> cells;
     for (int i = 1; i <= count; ++i)
         cells.push_back(gen5data::Cell(std::to_string(i * 37), i % 9 - 4, i % 3 == 0));
     return cells;
+}
+
+// The item with the bytes from `from` of its first record set to `b`.
+older::Item WithRecordBytes(older::Item item, std::size_t from, std::size_t count, BYTE b)
+{
+    for (std::size_t i = from; i < from + count; ++i)
+        item.records[0][i] = b;
+    return item;
+}
+
+// A generation-5 list whose count names `count` elements, more than its record holds.
+older::Item Gen5ListCounting(const Bytes& name, int held, unsigned count)
+{
+    older::Item item = gen5data::List(name, Gen5Cells(held));
+    item.records[0][8] = static_cast<BYTE>(count & 0xFF);
+    item.records[0][9] = static_cast<BYTE>(count >> 8);
+    return item;
 }
 
 std::vector<Row> Rows()
@@ -165,6 +203,46 @@ std::vector<Row> Rows()
         {"5 matrix 1 x 255", 5, gen5data::Matrix(B("MAT C"), 1, 255, Gen5Cells(255))},
         {"5 letter variable of a complex value", 5,
          gen5data::Variable(B("A"), Cell("314159265358979", 0, false, true), Cell("27182818284590", -3, true))},
+        // Codes a text file's lines cannot carry: a line end inside a name or an option name reads
+        // back as its end.
+        {"5 program named with a line end inside", 5, gen5data::Program(Bytes{'A', 0x0D, 'B'}, line), false, true, {},
+         "\"A"},
+        {"5 list with a line end inside its option name", 5,
+         gen5data::List(B("LIST 6"), Gen5Cells(2), {}, Bytes{'A', 0x0D, 'B'}), false, true, {}, "List 6"},
+        // A name with codes after its fill: a text file's name line ends at the fill.
+        {"4 program named with codes after its fill", 4, gen4data::Program(Bytes{'A', 0xFF, 'B'}, line), false, true,
+         {}, "\"A"},
+        {"5 program named with codes after its fill", 5, gen5data::Program(Bytes{'A', 0xFF, 'B'}, line), false, true,
+         {}, "\"A"},
+        // The four bytes before a list's or matrix's first cell: a text file has no line for them, and
+        // its reader fills them with 0xFF (as the calculator sends them); zeros there, as a conversion
+        // leaves them, save and read back as 0xFF.
+        {"5 list with zeros before its first cell", 5, WithRecordBytes(gen5data::List(B("LIST 8"), Gen5Cells(2)), 10, 4, 0),
+         false, false, {gen5data::List(B("LIST 8"), Gen5Cells(2)).records}},
+        {"5 matrix with zeros before its first cell", 5,
+         WithRecordBytes(gen5data::Matrix(B("MAT E"), 1, 2, Gen5Cells(2)), 12, 4, 0), false, false,
+         {gen5data::Matrix(B("MAT E"), 1, 2, Gen5Cells(2)).records}},
+        // Value cells whose bytes a text file has no spelling for: a mantissa nibble past 9 (written
+        // as ':'), a sign byte of no sign, a generation-5 error of no known number.
+        {"4 matrix cell with the nibble 0xA in its mantissa", 4,
+         Gen4Matrix(B("E"), 1, 1, Gen4ValueWith(Real10("2002", 0), 2, 0x2A)), false, true, {}, "\"E\""},
+        {"4 matrix cell whose sign byte is 0x1A", 4, Gen4Matrix(B("F"), 1, 1, Gen4ValueWith(Real10("5", 0), 8, 0x1A)),
+         false, true, {}, "\"F\""},
+        {"4 variable of no value bytes", 4,
+         {gen4data::ValueHeader("VM", 1, 1, B("G"), B("Variable"), 0, {}, 'R', 0), {gen4data::ValueRecord(1, 1, {})}},
+         false, true, {}, "\"G\""},
+        {"4 variable whose type is neither real nor complex", 4,
+         {gen4data::ValueHeader("VM", 1, 1, B("H"), B("Variable"), 0, {}, 'X', 10),
+          {gen4data::ValueRecord(1, 1, Real10("5", 0))}},
+         false, true, {}, "\"H\""},
+        {"5 matrix cell of an error of no known number", 5,
+         gen5data::Matrix(B("MAT D"), 1, 1, {Bytes{0xF0, 0x99, 0x99, 0, 0, 0, 0, 0, 0}}), false, true, {}, "MAT D"},
+        // Records shorter than what their header and dimensions name: a record file holds them as
+        // they are, a text file has no lines for them.
+        {"5 list whose count passes the cells its record holds", 5, Gen5ListCounting(B("LIST 7"), 2, 5), false, true,
+         {}, "List 7"},
+        {"5 letter variable of a record shorter than one cell", 5, Gen5Resized(gen5data::Variable(B("B"), Cell("5")), 5),
+         false, true, {}, "\"B\""},
     };
     return rows;
 }
@@ -197,6 +275,10 @@ TEST_F(SaveRoundTrip, EveryFieldAtItsEndsReadsBackOrIsRefusedKeepingTheOldFile)
             if (refused) {
                 EXPECT_EQ(saved, 0);
                 EXPECT_EQ(ReadBytes(path.str()), kOld);
+                if (text && row.textSaying && !ui.MessageTexts().empty()) {
+                    EXPECT_NE(ui.MessageTexts().back().str().find(row.textSaying), std::string::npos)
+                        << ui.MessageTexts().back().str();
+                }
                 ui.VerifyAndClear();
                 continue;
             }
@@ -214,6 +296,40 @@ TEST_F(SaveRoundTrip, EveryFieldAtItsEndsReadsBackOrIsRefusedKeepingTheOldFile)
             ui.VerifyAndClear();
         }
     }
+}
+
+// A generation-5 picture whose name is a line end, beside a list: its text block cannot be read,
+// so a text file of the two would give back neither. The text save is refused naming the picture;
+// the record file holds both.
+TEST_F(SaveRoundTrip, ATextFileThatWouldNotLoadIsRefusedNamingTheItemAndTheRecordFileHoldsIt)
+{
+    ScriptedUserInterface& ui = TestUi();
+    const Bytes kOld = B("the file that was there");
+    const std::vector<older::Item> items = {gen5data::Cells(7, Bytes{0x0D}, {Bytes(5, 9)}),
+                                            gen5data::List(B("LIST 1"), Gen5Cells(2))};
+    OwnedList list(Gen5ListOf(items));
+    ASSERT_NE(list.get(), nullptr);
+    const CString text = folder.File("two.cat");
+    ASSERT_TRUE(WriteBytesTo(text.str(), kOld));
+    ui.ExpectMessage();
+    EXPECT_EQ(SaveKesmoTextFile(text, list.get()), 0);
+    EXPECT_EQ(ReadBytes(text.str()), kOld);
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts().back().str().find("two.cat"), std::string::npos) << ui.MessageTexts().back().str();
+    ui.VerifyAndClear();
+
+    const CString record = folder.File("two.kes");
+    ASSERT_EQ(SaveKesmoBinaryFile(record, list.get()), 1);
+    OwnedList back(LoadKesmoBinaryFile(record));
+    ASSERT_NE(back.get(), nullptr);
+    const std::vector<older::Item> held = FlatItems(list.get());
+    const std::vector<older::Item> read = FlatItems(back.get());
+    ASSERT_EQ(read.size(), held.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(Hex(read[i].header), Hex(held[i].header)) << i;
+        EXPECT_EQ(read[i].records.size(), held[i].records.size()) << i;
+    }
+    ui.VerifyAndClear();
 }
 
 }  // namespace save_round_trip_test

@@ -79,8 +79,9 @@ std::vector<Row> Rows()
         {"4 graph function without a mark", 4, Function4("GF", B("Y1"), fillMark, x), false, false},
         {"4 graph function named by blanks", 4, Function4("GF", B("  "), B("="), x), true, false},
         {"4 graph function named from fill", 4, Function4("GF", Bytes{0xFF, 'A'}, B("="), x), true, false},
-        // Code records: a text file writes the codes up to the end byte; what follows it is lost.
-        {"4 program with zeros after its end", 4, CodeRecord4("TXT", "PG", B("P1"), Bytes{'A', 0xFF, 0, 0}), false, true},
+        // Code records: a text file writes the codes up to the end byte and its capacity line, and the
+        // reader fills what follows the end byte with zeros; anything else after it is lost.
+        {"4 program with zeros after its end", 4, CodeRecord4("TXT", "PG", B("P1"), Bytes{'A', 0xFF, 0, 0}), false, false},
         {"4 program with bytes after its end", 4, CodeRecord4("TXT", "PG", B("P2"), Bytes{'A', 0xFF, 0x12, 0}), false, true},
         {"4 program with a fill byte after its end", 4, CodeRecord4("TXT", "PG", B("P3"), Bytes{'A', 0xFF, 0xFF}), false,
          true},

@@ -406,4 +406,41 @@ TEST(FileReplaceThroughPath, RefusedOrFailedWriteLeavesTheOldFile)
     EXPECT_FALSE(called);
 }
 
+// The shared save step: the read-back sees the bytes written, at their place beside the target;
+// a cause it gives keeps the old file and comes back, nothing else is left beside it; an empty
+// cause lets the file take the target's place. Both writer forms go the same way.
+TEST(SaveThroughReadBack, OnlyAFileThatReadsBackTakesTheTargetsPlace)
+{
+    for (const bool pathWriter : {true, false}) {
+        for (const bool readsBack : {true, false}) {
+            SCOPED_TRACE(std::string(pathWriter ? "path writer" : "file writer") + (readsBack ? ", reads back" : ", refused"));
+            ScratchFolder folder;
+            const CString target = folder.File("saved.dat");
+            ASSERT_TRUE(WriteWholeFile(target.GetString(), "old", 3));
+            std::string seen;
+            const auto readBack = [&](const char* written) -> std::string {
+                seen = ReadWholeFile(written);
+                return readsBack ? std::string() : std::string("item 2 reads back otherwise");
+            };
+            std::string cause = "left from before";
+            const FileReplaceResult result =
+                pathWriter ? SaveThroughReadBack(
+                                 target,
+                                 [](const char* path) { return WriteWholeFile(path, "new", 3); }, readBack, cause)
+                           : SaveThroughReadBack(
+                                 target,
+                                 [](CFile& file) {
+                                     file.Write("new", 3);
+                                     return true;
+                                 },
+                                 readBack, cause);
+            EXPECT_EQ(seen, "new");
+            EXPECT_EQ(result, readsBack ? FileReplaceResult::done : FileReplaceResult::notWritten);
+            EXPECT_EQ(cause, readsBack ? "" : "item 2 reads back otherwise");
+            EXPECT_EQ(ReadWholeFile(target.GetString()), readsBack ? "new" : "old");
+            EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"saved.dat"});
+        }
+    }
+}
+
 }  // namespace file_replace_test

@@ -75,6 +75,48 @@ TEST(ProfileSaveTable, EveryValueAtItsEndsReadsBackOrIsRefusedKeepingTheFile)
     }
 }
 
+// Section and key names at their odd forms: a value under a name that the reader takes otherwise
+// (blanks of any kind at its ends, an '=' inside a key) could not be found again, so it is refused
+// and the file stays; a name the reader takes as it is reads back.
+TEST(ProfileSaveTable, EverySectionAndKeyNameReadsBackOrIsRefusedKeepingTheFile)
+{
+    struct Name {
+        const char* what;
+        const char* section;
+        const char* key;
+        bool refused;
+    };
+    const Name names[] = {
+        {"a key with a blank inside", "Mcs", "File Name", false},
+        {"a section in another letter case", "mcs", "Key", false},
+        {"a key shaped as a section", "Mcs", "[X]", false},
+        {"a section ending in a vertical tab", "Mcs\v", "Key", true},
+        {"a section led by a form feed", "\fMcs", "Key", true},
+        {"a section ending in a blank", "Mcs ", "Key", true},
+        {"a key ending in a form feed", "Mcs", "Key\f", true},
+        {"a key led by a vertical tab", "Mcs", "\vKey", true},
+        {"a key led by a tab", "Mcs", "\tKey", true},
+        {"a key holding an equals sign", "Mcs", "a=b", true},
+        {"a key holding a line feed", "Mcs", "Ke\ny", true},
+        {"a section holding a line feed", "M\ncs", "Key", true},
+    };
+    ScratchFolder folder;
+    const CString ini = folder.File("names.ini");
+    for (const Name& name : names) {
+        SCOPED_TRACE(name.what);
+        ASSERT_TRUE(WriteWholeFile(ini.GetString(), kOld, sizeof kOld - 1));
+        const bool written = WriteProfileString(ini, name.section, name.key, "value");
+        if (name.refused) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(ReadWholeFile(ini.GetString()), kOld);
+            continue;
+        }
+        ASSERT_TRUE(written);
+        EXPECT_EQ(std::string(ReadProfileString(ini, name.section, name.key, "(missing)").GetString()), "value");
+        EXPECT_EQ(std::string(ReadProfileString(ini, "Other", "Key", "").GetString()), "kept");
+    }
+}
+
 // Lines as an earlier version wrote them (every value as it was, read without the blanks round it)
 // read as they always were: a value that happens to start and end with a double quote keeps its
 // quotes, and a path keeps its blanks inside.

@@ -262,6 +262,25 @@ std::string ProgramBlock(const char* capacity, std::initializer_list<const char*
 }
 } // namespace
 
+// A program whose capacity is larger than its text: the line end that ends its last line is no
+// code of it, and the program that loads saves as text again, reading back as it was loaded.
+TEST_F(Gen4TextFile, ProgramOfACapacityBeyondItsTextSavesAsTextAgain)
+{
+    // The capacity counts two bytes beside the record: 5 is the record "AB" and its end byte.
+    for (int extra : {0, 1, 5}) {
+        SCOPED_TRACE(extra);
+        const Bytes record = Bytes{'A', 'B', 0xFF} + Bytes(std::size_t(extra), 0);
+        OwnedList list(LoadText(folder, ProgramBlock(std::to_string(5 + extra).c_str(), {"AB"})));
+        ASSERT_NE(list.get(), nullptr);
+        EXPECT_EQ(RecordBytes(ObjectAt(list.get(), 0), 0), record);
+        const CString path = folder.File("again.cat");
+        ASSERT_EQ(SaveTextFile(path, list.get()), 1);
+        OwnedList back(LoadTextFile(path));
+        ASSERT_NE(back.get(), nullptr);
+        EXPECT_EQ(RecordBytes(ObjectAt(back.get(), 0), 0), record);
+    }
+}
+
 TEST_F(Gen4TextFile, EveryFaultIsOneParseErrorWithItsLineNumber)
 {
     const std::string list2 = ValueBlock("LT", 2, 1, "1", {"Value : 1 1 1", "Value : 2 1 2"});
@@ -354,8 +373,9 @@ TEST_F(Gen4TextFile, ProgramTextIsCutToItsCapacity)
         std::string line;
         Bytes record;
     } cases[] = {
-        // Ten codes (the line end's too) under a capacity of 1002: the codes, 0xFF, zeros to 1000 bytes.
-        {"1002", "ABCDEFGHI", B("ABCDEFGHI\r\xFF") + Bytes(989, 0)},
+        // Nine codes under a capacity of 1002: the codes, 0xFF, zeros to 1000 bytes (the last line's
+        // line end is no code of the text, so a text file written from the record gives it back).
+        {"1002", "ABCDEFGHI", B("ABCDEFGHI\xFF") + Bytes(990, 0)},
         // 1200 codes under the same capacity: the first 999 and 0xFF.
         {"1002", std::string(1200, 'Q'), Bytes(999, 'Q') + Bytes{0xFF}},
         // The line end of the last line is the code cut off at the recorded length.

@@ -257,7 +257,14 @@ TEST_F(Gen5Tables, CountBeyondTheRecordShowsOnlyTheCellsInside)
     ScratchFolder folder;
     CObList list;
     list.AddTail(object.get());
+    // A text file has no lines for the cells that are not there: the save is refused, saying why.
+    TestUi().ExpectMessage();
     EXPECT_EQ(SavedGen5Text(folder, &list), "(not saved)");
+    ASSERT_FALSE(TestUi().MessageTexts().empty());
+    EXPECT_NE(TestUi().MessageTexts().back().str().find("\"List 1\" cannot be written as text: its count names more "
+                                                        "cells than its record holds"),
+              std::string::npos)
+        << TestUi().MessageTexts().back().str();
     list.RemoveAll();
 }
 

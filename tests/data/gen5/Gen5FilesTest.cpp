@@ -1,9 +1,12 @@
 // Generation-5 data in record files and text files: the reference vectors loaded and saved back byte
 // for byte (each form from the other too), and what each loader does with a file it cannot take.
 #include <string>
+#include <vector>
 
+#include "data/KesmoOlderObject.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Kes5ListMatrix.h"
+#include "platform/UserInterface.h"
 #include "tests/data/gen5/Gen5Test.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
@@ -211,6 +214,43 @@ TEST_F(Gen5Files, TextBlocksThatDoNotFitTheirRecordAreParseErrors)
         ASSERT_FALSE(TestUi().MessageTexts().empty());
         EXPECT_EQ(TestUi().MessageTexts().back().str().rfind(folder.File("in5.txt").str() + "\nParse error in line ", 0), 0u)
             << c.what;
+    }
+}
+
+// A header block of every tag with few or no fields: what loads has a name for every item (an item
+// without one could never be saved again), or nothing loads and a message says why.
+TEST_F(Gen5Files, HeaderBlocksWithoutFieldsLoadOnlyNamedItems)
+{
+    std::vector<std::string> headers;
+    for (const char* tag : gen5::kTags) {
+        headers.push_back(std::string("Format:") + tag + "\r\n");
+        headers.push_back(std::string("Format:") + tag + "\r\nType Number:0\r\n");
+        headers.push_back(std::string("Format:") + tag + "\r\nType Number:254\r\nFile Name:\r\n");
+    }
+    headers.push_back("");
+    // A name of the fill code only, spelled as the byte itself.
+    for (const char* name : {"\xFF", "\xFF\xFF"}) {
+        headers.push_back(std::string("Format:MCS1\r\nType Number:0\r\nFile Name:") + name +
+                          "\r\nOption Name:\r\nCommunication SW:0\r\nCapacity:18\r\nData Type:VM\r\n");
+    }
+    for (const std::string& header : headers) {
+        for (const std::string& data : {std::string(), std::string("00\r\n"), std::string("Value : 1 2\r\n")}) {
+            const std::string text = "%Header Record\r\n" + header + "%Data Record\r\n" + data + "%End\r\n";
+            SCOPED_TRACE(text);
+            CObList* list = nullptr;
+            std::size_t messages = 0;
+            {
+                MessageCapture quiet;
+                list = LoadGen5Text(folder, text);
+                messages = quiet.Texts().size();
+            }
+            OwnedList owned(list);
+            if (!list) {
+                EXPECT_GE(messages, 1u);
+                continue;
+            }
+            EXPECT_TRUE(EveryItemHasHoldableName(list)) << Shape(list);
+        }
     }
 }
 

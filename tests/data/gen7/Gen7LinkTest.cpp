@@ -155,8 +155,6 @@ TEST_P(Gen7LinkTest, ReceiveBuildsClassesInThePcOrder)
         // No class takes type 0x08: the command and its data packets are acknowledged and dropped.
         .SendCommand("25", ItemBody("00", 0x08, 20, "main", "ODD")).Expect(kAck00)
         .SendData("25", Pattern(20))
-        // An item of size 0: no data packets; its command is acknowledged once.
-        .SendCommand("25", ItemBody("00", 0x01, 0, "main", "EMPTY", "PG")).Expect(kAck00)
         .Change();
     ScriptEnd();
 
@@ -178,12 +176,12 @@ TEST_P(Gen7LinkTest, ReceiveBuildsClassesInThePcOrder)
 
     auto* programs = At(list, 1);
     EXPECT_EQ(ClassOf(programs), "CKes7ProgramFile");
-    ASSERT_EQ(programs->GetItemCount(), 2);
+    // (An item of size 0, which no main-memory file could hold, is refused when it comes: see the
+    // receive and save table.)
+    ASSERT_EQ(programs->GetItemCount(), 1);
     EXPECT_EQ(programs->GetItemName(0), "PROG1");
-    EXPECT_EQ(programs->GetItemName(1), "EMPTY");
-    EXPECT_EQ(programs->GetRecordCount(), 2);
+    EXPECT_EQ(programs->GetRecordCount(), 1);
     EXPECT_EQ(RecordOf(programs, 0), program);
-    EXPECT_TRUE(RecordOf(programs, 1).empty());
     EXPECT_EQ(static_cast<CKesmoObject7*>(programs)->GetParent(), list);
 
     auto* matrix = At(list, 2);

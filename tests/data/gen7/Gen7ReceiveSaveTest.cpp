@@ -103,8 +103,6 @@ struct Case {
     const char* saveRefusal;
 };
 
-const char* const kEmptyItem = "main memory holds no item of size 0";
-
 std::vector<Case> Cases()
 {
     SentItem other = Program("OTHER", 12, 5);
@@ -122,8 +120,10 @@ std::vector<Case> Cases()
          CKesmoObject7::kItemNameUnholdableText, nullptr},
         {"OddButHoldableNames", {Program("1L/..\\x", 8), Program("A\nB", 4, 3), Program("\x7F\xE6\x01", 4, 9)},
          nullptr, nullptr},
-        {"SizeZero", {Program("PROG1", 8), Program("EMPTY", 0)}, nullptr, kEmptyItem},
-        {"OnlySizeZero", {Program("EMPTY", 0)}, nullptr, kEmptyItem},
+        // What the receive takes can be saved: an empty item, which a main-memory file cannot hold,
+        // is refused when it comes.
+        {"SizeZero", {Program("PROG1", 8), Program("EMPTY", 0)}, CKesmoObject7::kItemEmptyText, nullptr},
+        {"OnlySizeZero", {Program("EMPTY", 0)}, CKesmoObject7::kItemEmptyText, nullptr},
         {"NameRunsPastTheBody", {NameLengthSays(0x14)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
         {"FieldLengthsPastTheBody", {NameLengthSays(0xFF)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
         {"FolderRunsPastTheBody", {FieldLengthSays(0, 0x20)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},

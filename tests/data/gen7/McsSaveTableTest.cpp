@@ -24,6 +24,7 @@
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/KesmoObject7.h"
 #include "data/gen7/McsImageFiles.h"
+#include "platform/FileReplace.h"
 #include "tests/data/gen7/Gen7Items.h"
 #include "tests/support/CalculatorScript.h"
 #include "tests/support/ScratchFolder.h"
@@ -450,6 +451,98 @@ TEST(McsSaveTable, OddReceivedItemsReadBackOrAreRefusedKeepingTheOldFile)
         padded.data.resize((item.data.size() + 3) / 4 * 4, 0);
         EXPECT_TRUE(Holds(ImageItems(), padded)) << "saved, and not read back as it was";
         DestroyKesObjList(loaded);
+    }
+    Image().Initialize();
+}
+
+
+namespace {
+// A list holding the received item alone, as a receive into an empty list leaves it.
+CObListEx* ReceivedOnly(const ReceivedItem& item)
+{
+    auto* list = new CObListEx;
+    unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
+    const int length =
+        CKes7Mcs::MakePacket(packet, item.type, item.folder.c_str(), item.name.c_str(), "", unsigned(item.data.size()));
+    CKesmoObject7* object = CKesmoObject7::ConstructKesmoObject(packet, length, list);
+    EXPECT_NE(object, nullptr) << item.folder << " " << item.name;
+    if (object) {
+        object->AddItem(packet, length, 0);
+        object->AddRecord(item.data.data(), int(item.data.size()));
+        EXPECT_NE(AddKesObjList(list, object, 1), nullptr);
+    }
+    return list;
+}
+} // namespace
+
+// The save opens the file it wrote with the main-memory file's loader and compares every item with
+// what was saved: a file that does not give back what the list holds is refused with one message
+// naming the item and the cause, and the old file stays. A letter variable received with bytes that
+// are no value is kept by main memory as Math ERROR, so the file would give back another value; the
+// other rows spoil the written file after the writer is done.
+TEST(McsSaveTable, AFileThatDoesNotGiveBackWhatWasSavedIsRefusedNamingTheItem)
+{
+    enum class Spoil { none, anotherFile, cut };
+    const struct Case {
+        const char* what;
+        ReceivedItem item;
+        Spoil spoil;
+        const char* cause;
+    } cases[] = {
+        {"a letter variable holding bytes that are no value",
+         {0x00, CMcsAccHw517::GetAlphaMemoryFolderName(), "A", Bytes(24, 0xFF)}, Spoil::none,
+         "/A (kind 0x00) reads back with byte 0 of its data"},
+        {"a letter variable holding a value", {0x00, CMcsAccHw517::GetAlphaMemoryFolderName(), "B",
+                                               Bytes(reinterpret_cast<const BYTE*>(&CellAt(7)),
+                                                     reinterpret_cast<const BYTE*>(&CellAt(7)) + 24)},
+         Spoil::none, nullptr},
+        {"a picture whose written file is another picture's", {0x07, "main", "PICT1", gen7data::Pattern(2048)},
+         Spoil::anotherFile, "main/PICT1 (kind 0x07) reads back with byte"},
+        {"a picture whose written file is cut short", {0x07, "main", "PICT1", gen7data::Pattern(2048)}, Spoil::cut,
+         "the file as written does not load again"},
+    };
+    ScratchFolder folder;
+    const CString path = folder.File("kept.g1m");
+    const CString other = folder.File("other.g1m");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string spoiled;
+        if (c.spoil == Spoil::anotherFile) {
+            Image().Initialize();
+            CObListEx* list = ReceivedOnly({c.item.type, c.item.folder, c.item.name, gen7data::Pattern(2048, 5)});
+            ASSERT_EQ(SaveKesmoMcsFile(other.GetString(), list), 1);
+            DestroyKesObjList(list);
+            spoiled = ReadWholeFile(other.GetString());
+        }
+        SetReadBackFaultForTesting([&](const char* writtenPath) {
+            if (c.spoil == Spoil::anotherFile) {
+                ASSERT_TRUE(WriteWholeFile(writtenPath, spoiled.data(), spoiled.size()));
+            } else if (c.spoil == Spoil::cut) {
+                const std::string whole = ReadWholeFile(writtenPath);
+                ASSERT_TRUE(WriteWholeFile(writtenPath, whole.data(), std::min<std::size_t>(whole.size(), 40)));
+            }
+        });
+        const std::string before = "the file that was there";
+        ASSERT_TRUE(WriteWholeFile(path.GetString(), before.data(), before.size()));
+        Image().Initialize();
+        CObListEx* list = ReceivedOnly(c.item);
+        const std::size_t shownBefore = TestUi().MessageTexts().size();
+        if (c.cause)
+            TestUi().ExpectMessage();
+        const int saved = SaveKesmoMcsFile(path.GetString(), list);
+        SetReadBackFaultForTesting({});
+        DestroyKesObjList(list);
+        TestUi().VerifyAndClear();
+        if (!c.cause) {
+            EXPECT_EQ(saved, 1);
+            EXPECT_NE(ReadWholeFile(path.GetString()), before);
+            continue;
+        }
+        EXPECT_EQ(saved, 0);
+        EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+        const std::vector<CString> shown = TestUi().MessageTexts();
+        ASSERT_EQ(shown.size(), shownBefore + 1);
+        EXPECT_NE(std::string(shown.back().GetString()).find(c.cause), std::string::npos) << shown.back().GetString();
     }
     Image().Initialize();
 }

@@ -11,11 +11,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
 #include "data/gen7/FlsImageFiles.h"
 #include "data/gen7/Kes7Fls.h"
+#include "platform/FileReplace.h"
 #include "tests/data/gen7/StorageEntries.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
@@ -139,3 +141,75 @@ TEST(StorageSaveTable, EveryNameFolderAndSizeReadsBackOrIsRefused)
 }
 
 } // namespace storage_save_table_test
+
+namespace storage_save_table_test {
+
+namespace {
+
+// A new image at `path` holding the root file `name` with `contents`; the list mirroring it.
+ListPtr ImageWith(ScratchFolder& scratch, const char* path, const char* name, const std::string& contents)
+{
+    ListPtr list(NewKesmoFlsFile(scratch.File(path).GetString()));
+    if (!list)
+        return list;
+    const CString pcFolder = scratch.File((std::string(path) + ".pc/").c_str());
+    mkdir(pcFolder.GetString(), 0700);
+    const CString pcPath = pcFolder + name;
+    WriteWholeFile(pcPath.GetString(), contents.data(), contents.size());
+    if (LoadKesmoMcsIntoFls(pcPath.GetString(), list.get(), nullptr) != 1)
+        list.reset();
+    return list;
+}
+
+struct FaultRow {
+    const char* what;
+    std::string spoiled;  // the bytes put in place of the written image; empty: another image's
+    const char* cause;    // what the refusal says
+};
+
+} // namespace
+
+// The save reads the image it wrote back with the storage image's own loader and compares it file by
+// file with the list: an image whose bytes do not give back what was saved (spoiled here after the
+// writer is done) is refused naming the file or the cause, and the file that was there stays whole.
+TEST(StorageSaveTable, AnImageThatDoesNotReadBackIsRefusedAndTheOldFileKept)
+{
+    const FaultRow rows[] = {
+        {"another image's data for the same file", "", "the storage file a.txt reads back"},
+        {"an image cut to nothing", std::string(), "does not open again"},
+        {"bytes that are no image", "no storage image at all", "does not open again"},
+    };
+    bool first = true;
+    for (const FaultRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScratchFolder scratch;
+        ListPtr list = ImageWith(scratch, "a.g1s", "a.txt", "the saved data");
+        ListPtr other = ImageWith(scratch, "b.g1s", "a.txt", "other data");
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(other, nullptr);
+        const std::string otherImage = ReadWholeFile(scratch.File("b.g1s").GetString());
+        const std::string spoiled = first ? otherImage : row.spoiled;
+        first = false;
+        SetReadBackFaultForTesting([&spoiled](const char* writtenPath) {
+            ASSERT_TRUE(WriteWholeFile(writtenPath, spoiled.data(), spoiled.size()));
+        });
+        const CString saved = scratch.File("saved.g1s");
+        ASSERT_TRUE(WriteWholeFile(saved.GetString(), "the file that was there", 23));
+        TestUi().ExpectMessage();
+        const int result = SaveKesmoFlsFile(saved.GetString(), list.get());
+        SetReadBackFaultForTesting({});
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadWholeFile(saved.GetString()), "the file that was there");
+        const std::vector<CString> shown = TestUi().MessageTexts();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NE(std::string(shown.back().GetString()).find(row.cause), std::string::npos) << shown.back().GetString();
+        TestUi().VerifyAndClear();
+        // Without the fault the same list saves and reads back.
+        ASSERT_EQ(SaveKesmoFlsFile(saved.GetString(), list.get()), 1);
+        ListPtr loaded(LoadKesmoFlsFile(saved.GetString(), nullptr));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(Contents(loaded.get()), (Files{{"a.txt", "the saved data"}}));
+    }
+}
+
+}  // namespace storage_save_table_test
