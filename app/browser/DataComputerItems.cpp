@@ -1,6 +1,7 @@
 // The PC-side browser's commands on the items inside its images. Every change goes to the image's
 // file through the data library at once; the tree then shows it by an image rebuild.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -658,10 +659,12 @@ void CDataComputerView::OnConvert(int generation)
     }
     KESConverter converter;
     converter.SpecifyObList(image);
+    const std::uint32_t shown = MessagesShown();
     CObList* converted = converter.GetConvertedList(generation);
     if (const char* failure = ConversionFailureText(converter.GetConvertInfo()))
         UserInterface().MessageBox(failure, MB_OK | MB_ICONHAND, 0);
-    else if (SaveKesmoTextFile(path, converted))
+    else if (MessagesShown() == shown && SaveKesmoTextFile(path, converted))
         TellFileWritten(path);
+    // A conversion that has said what it refused writes no file without that item.
     DestroyKesObjList(converted);
 }
