@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include <sys/stat.h>
@@ -582,6 +583,27 @@ int SetupValue(CObList* list, const char* name)
     return -1;
 }
 } // namespace
+
+// A main-memory file named from the working folder saves and loads as by its absolute path.
+TEST(Gen7ImageFiles, ARelativePathSavesAndLoadsAsTheAbsoluteOne)
+{
+    ScratchFolder folder;
+    CObListEx* list = SampleList();
+    ASSERT_EQ(SaveKesmoMcsFile(folder.File("absolute.g1r").GetString(), list), 1);
+    DestroyKesObjList(list);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path().GetString());
+    CObList* loaded = LoadKesmoMcsFile("absolute.g1r", nullptr);
+    const int saved = loaded ? SaveKesmoMcsFile("relative.g1r", loaded) : 0;
+    std::filesystem::current_path(before);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(saved, 1);
+    CKesmoObject* programs = FindClass(loaded, "CKes7ProgramFile");
+    ASSERT_NE(programs, nullptr);
+    EXPECT_EQ(programs->GetItemCount(), 2);
+    DestroyKesObjList(loaded);
+    EXPECT_FALSE(ReadWholeFile(folder.File("relative.g1r").GetString()).empty());
+}
 
 TEST(Gen7ImageFiles, SaveLoadSaveIsByteIdentical)
 {
