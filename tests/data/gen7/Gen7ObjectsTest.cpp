@@ -584,6 +584,27 @@ int SetupValue(CObList* list, const char* name)
 }
 } // namespace
 
+// A new main-memory file, saved or made empty, gets the user's default mode (0666 less the umask)
+// as every other new file does, not one closed to all but its owner.
+TEST(Gen7ImageFiles, ANewFileTakesTheUsersDefaultMode)
+{
+    ScratchFolder folder;
+    const mode_t umaskBefore = ::umask(022);
+    CObListEx* list = SampleList();
+    const int saved = SaveKesmoMcsFile(folder.File("saved.g1r").GetString(), list);
+    DestroyKesObjList(list);
+    CObListEx* made = NewKesmoMcsFile(folder.File("made.g1r").GetString());
+    ::umask(umaskBefore);
+    ASSERT_EQ(saved, 1);
+    ASSERT_NE(made, nullptr);
+    DestroyKesObjList(made);
+    for (const char* name : {"saved.g1r", "made.g1r"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.File(name).GetString(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0644)) << name;
+    }
+}
+
 // A main-memory file named from the working folder saves and loads as by its absolute path.
 TEST(Gen7ImageFiles, ARelativePathSavesAndLoadsAsTheAbsoluteOne)
 {
