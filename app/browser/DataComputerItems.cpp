@@ -632,7 +632,10 @@ void CDataComputerView::OnLoadFromCsv()
     list->SetMcsFileName(path);
     TellFileWritten(path);
     if (!AddOpenedImage(MEMORY_MAIN, list, path))
-        ErrorMessage(IDS_APPLICATION_ERROR);
+        UserInterface().MessageBox(
+            CString(FileProblemMessage(path, "The image was saved, but the browser could not list it: open it with "
+                                             "File > Open.").c_str()),
+            MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void CDataComputerView::OnConvert(int generation)

@@ -306,4 +306,21 @@ TEST(BrowserFailureMessages, AFullMainImageNamesTheItemNotTakenOnce)
     EXPECT_EQ(ImageItemNames(w.Data("Two.g1r"), MEMORY_MAIN), held);
 }
 
+// A drop that ends where nothing can take it, or with no item dragged, is refused in both
+// browsers with one box that says why, never the bare "Application ERROR.".
+TEST(BrowserFailureMessages, ADropWithNothingToDropSaysWhy)
+{
+    BrowserWindows w;
+    for (CBrowserView* view : {static_cast<CBrowserView*>(w.Pc()), static_cast<CBrowserView*>(w.Calc())}) {
+        ASSERT_TRUE(view);
+        const std::size_t before = w.ui.MessageTexts().size();
+        w.ui.ExpectMessage();
+        EXPECT_FALSE(view->DropHere());
+        BrowserWindows::Flush();
+        ASSERT_EQ(w.ui.MessageTexts().size(), before + 1);
+        EXPECT_EQ(w.ui.MessageTexts().back().str(), kNothingToDropText);
+        w.ui.VerifyAndClear();
+    }
+}
+
 }  // namespace browser_failure_messages_test
