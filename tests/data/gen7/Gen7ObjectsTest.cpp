@@ -313,6 +313,23 @@ TEST_F(Gen7Objects, ListsOfListFilesGatherInOneCollection)
     EXPECT_EQ(ClassOf(static_cast<CKesmoObject*>(list->GetTail())), "CKes7List");
 }
 
+// A list in folder main is kept under a list's name: one named otherwise is refused at the save
+// for its name, and the message names the item.
+TEST_F(Gen7Objects, AListNamedOtherThanAListsIsRefusedForItsName)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(FileReadObject(list, Item(list, 0x05, "main", "1LIST1", Bytes(40, 0))), 1);
+    ASSERT_EQ(FileReadObject(list, Item(list, 0x05, "main", "ABC", Bytes(40, 0))), 1);
+    TestUi().ExpectMessage();
+    EXPECT_EQ(SaveKesmoMcsFile(folder.File("lists.g1r").GetString(), list), 0);
+    ASSERT_FALSE(TestUi().MessageTexts().empty());
+    const std::string shown = TestUi().MessageTexts().back().str();
+    EXPECT_EQ(shown.substr(shown.find('\n') + 1),
+              "the item \"main/ABC\": main memory keeps an item of its kind only under its kind's own names (a list "
+              "as 1LIST1 to 6LIST26, say), so a main-memory file cannot hold it under this one");
+    TestUi().VerifyAndClear();
+}
+
 TEST_F(Gen7Objects, ImageListingGathersItemsAsAReceiveDoes)
 {
     // Lists of list files 1 (the current one) and 2, the answer list, and graph items of the
