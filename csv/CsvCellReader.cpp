@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <fcntl.h>
 
 #include "calcsys/numbers/FractionParts.h"
@@ -301,13 +303,109 @@ std::vector<std::string_view> SplitCsvFields(std::string_view row, int maxColumn
     return fields;
 }
 
-void ReportCsvError(int row, int column)
+namespace {
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether the field is a decimal number in form, whatever the length of its exponent:
+// [+-]digits[.digits][E[+-]digits] with a digit before or after the point.
+bool IsDecimalInForm(std::string_view field)
+{
+    std::size_t pos = 0;
+    if (pos < field.size() && (field[pos] == '+' || field[pos] == '-'))
+        ++pos;
+    bool digits = !DigitRun(field, pos).empty();
+    if (pos < field.size() && field[pos] == '.') {
+        ++pos;
+        digits = !DigitRun(field, pos).empty() || digits;
+    }
+    if (!digits)
+        return false;
+    if (pos < field.size() && (field[pos] == 'E' || field[pos] == 'e')) {
+        ++pos;
+        if (pos < field.size() && (field[pos] == '+' || field[pos] == '-'))
+            ++pos;
+        if (DigitRun(field, pos).empty())
+            return false;
+    }
+    return pos == field.size();
+}
+
+// The field in quotation marks for a message; "the field" when it holds a byte that is no
+// printable character, which a message could not show.
+std::string Shown(std::string_view field)
+{
+    for (char c : field)
+        if (c < 0x20 || c > 0x7E)
+            return "the field";
+    return "\"" + std::string(field) + "\"";
+}
+
+// Why a field led by "=" does not read as a fraction cell.
+std::string FractionProblem(std::string_view field)
+{
+    const std::string shown = Shown(field);
+    if (field.find_first_not_of("=+-/0123456789") != std::string_view::npos)
+        return shown + " is not a fraction (written =a/b or =a+b/c)";
+    for (std::size_t pos = 1; pos < field.size();) {
+        const std::size_t start = pos;
+        const std::string_view run = DigitRun(field, pos);
+        if (pos == start) {
+            ++pos;
+            continue;
+        }
+        if (WithoutLeadingZeros(run).size() > kFractionRunDigits)
+            return "a part of the fraction " + shown + " has more than 10 digits";
+        if (pos == field.size() && start > 0 && field[start - 1] == '/' && WithoutLeadingZeros(run) == "0")
+            return "the fraction " + shown + " divides by 0";
+    }
+    CsvFractionParts parts;
+    if (!ParseCsvFraction(field, parts))
+        return shown + " is not a fraction (written =a/b or =a+b/c)";
+    return "the fraction " + shown + " needs more digits than a cell holds";
+}
+
+} // namespace
+
+std::string CsvFieldProblem(std::string_view field)
+{
+    oneside_bcd cell{};
+    if (field.empty() || CsvFieldToCell(field, cell))
+        return {};
+    if (field.size() > static_cast<std::size_t>(kCsvMaxFieldLength))
+        return "the field is longer than 63 characters";
+    const std::string quoted = Shown(field);
+    if (field.find_first_of("\"'") != std::string_view::npos) {
+        std::string inner(field);
+        inner.erase(std::remove_if(inner.begin(), inner.end(), [](char c) { return c == '"' || c == '\''; }),
+                    inner.end());
+        if (!inner.empty() && CsvFieldToCell(inner, cell))
+            return "the number " + inner + " stands in quotation marks: numbers are written without them";
+    }
+    if (field.find(';') != std::string_view::npos)
+        return "semicolons do not separate fields (commas, blanks and tabs do): " + quoted + " is not one number";
+    if (field[0] == '=')
+        return FractionProblem(field);
+    if (IsDecimalInForm(field))
+        return quoted + " lies beyond the range of a cell (exponents from -99 to 99)";
+    const bool text = std::any_of(field.begin(), field.end(), [](char c) {
+        return (IsLetter(c) && c != 'E' && c != 'e') || static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (text)
+        return quoted + " is text, not a number (a row of names above the numbers is not read: remove it)";
+    return quoted + " is not a number: a sign, point or exponent is out of place";
+}
+
+void ReportCsvError(int row, int column, const std::string& reason)
 {
     CString text;
     if (column > 0)
-        text.Format("CSV error in row %d, column %d", row, column);
+        text.Format("CSV error in row %d, column %d: %s.", row, column, reason.c_str());
     else
-        text.Format("CSV error in row %d", row);
+        text.Format("CSV error in row %d: %s.", row, reason.c_str());
     ShowCsvMessage(text);
 }
 
@@ -321,7 +419,7 @@ int MeasureCsvRows(const std::vector<std::string>& rows, int& rowCount, int& col
         for (std::size_t c = 0; c < fields.size(); ++c) {
             oneside_bcd scratch;
             if (!fields[c].empty() && !CsvFieldToCell(fields[c], scratch)) {
-                ReportCsvError(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
+                ReportCsvError(static_cast<int>(r) + 1, static_cast<int>(c) + 1, CsvFieldProblem(fields[c]));
                 return 0;
             }
         }
@@ -329,7 +427,7 @@ int MeasureCsvRows(const std::vector<std::string>& rows, int& rowCount, int& col
     }
     rowCount = static_cast<int>(rows.size());
     if (rowCount == 0 || columnCount == 0) {
-        ReportCsvError(1, 0);
+        ReportCsvError(1, 0, kCsvNoNumberText);
         return 0;
     }
     return 1;

@@ -107,5 +107,15 @@ int ReadCsvCells(const char* path, std::vector<oneside_bcd>& cells, int& rows, i
 int ReadCsvCells7(const char* path, std::vector<tagCBCD_EX>& cells, int& rows, int& columns,
                   int maxColumns, int maxRows, CsvLeftOut* leftOut = nullptr);
 
-// "CSV error in row %d" and, for a column above 0, ", column %d".
-void ReportCsvError(int row, int column);
+// Why a field does not read as a cell (CsvFieldToCell): a number in quotation marks, semicolons
+// between numbers, text such as a header row's names, a fraction or number out of form or out of
+// a cell's range, a field too long. Empty for an empty field or one that reads.
+std::string CsvFieldProblem(std::string_view field);
+
+// Reasons of the other CSV errors.
+inline constexpr const char* kCsvEmptyCellText = "the cell is empty inside the table";
+inline constexpr const char* kCsvEmptyRowText = "the row holds no number inside the list";
+inline constexpr const char* kCsvNoNumberText = "the file holds no number where the data goes";
+
+// "CSV error in row %d", for a column above 0 ", column %d", then ": " and the reason.
+void ReportCsvError(int row, int column, const std::string& reason);

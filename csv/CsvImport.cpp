@@ -64,7 +64,7 @@ bool AreaIsFull(int usedRows, int usedColumns, IsEmptyAt empty, bool withColumn)
     for (int r = 0; r < usedRows; ++r)
         for (int c = 0; c < usedColumns; ++c)
             if (empty(r, c)) {
-                ReportCsvError(r + 1, withColumn ? c + 1 : 0);
+                ReportCsvError(r + 1, withColumn ? c + 1 : 0, withColumn ? kCsvEmptyCellText : kCsvEmptyRowText);
                 return false;
             }
     return true;
@@ -125,9 +125,9 @@ void ReportNoNumber(int kind)
 {
     switch (kind) {
     case 1:
-    case 4: ReportCsvError(1, 1); break;
+    case 4: ReportCsvError(1, 1, kCsvNoNumberText); break;
     case 2:
-    case 3: ReportCsvError(1, 0); break;
+    case 3: ReportCsvError(1, 0, kCsvNoNumberText); break;
     default: break;
     }
 }
@@ -337,7 +337,7 @@ int WriteList7(CMcsAccHw517* image, const std::vector<tagCBCD_EX>& cells, int ro
         return 2;
     for (int r = 0; r < used; ++r)
         if (empty(r)) {
-            ReportCsvError(r + 1, 0);
+            ReportCsvError(r + 1, 0, kCsvEmptyRowText);
             return 0;
         }
     char name[16];

@@ -26,6 +26,8 @@ constexpr const char* kUnnamedInFileText = "an item in it has no name";
 constexpr const char* kUnnamedSavedText =
     "an item has no name, and a file that held it could not be read back: name or remove the item first";
 
+constexpr const char* kBlankItemNameText = "An item name of blanks only is not held by any file: type a name with a letter or digit.";
+
 // Whether a name as a catalog writes it is one its reader takes back: it holds a character other
 // than a blank or a tab.
 bool IsHoldableNameText(const CString& text);

@@ -61,6 +61,8 @@ int OpenRegularFile(const char* path, int oflags, unsigned mode)
         err = EISDIR;
     else if (!S_ISREG(st.st_mode))
         err = ENXIO; // a FIFO, device or socket holds no file's bytes
+    else if ((oflags & O_ACCMODE) != O_RDONLY && (st.st_mode & 0222) == 0)
+        err = EACCES; // a file without any write bit is read-only, for root as well
     else if ((oflags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         err = errno;
     if (err != 0) {

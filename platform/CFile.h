@@ -42,7 +42,8 @@ public:
 };
 
 // Opens `path` with the open(2) flags `oflags` when it names a regular file. A folder, FIFO, device
-// or socket is refused (EISDIR, or ENXIO for the others) without waiting for a peer. Returns the
+// or socket is refused (EISDIR, or ENXIO for the others) without waiting for a peer; so is writing
+// to a file without any write bit (EACCES), even for root. Returns the
 // descriptor (close-on-exec), or -1 with errno set.
 int OpenRegularFile(const char* path, int oflags, unsigned mode = 0666);
 // The same for reading as a stdio stream ("rb"): null, with errno set, unless `path` names a

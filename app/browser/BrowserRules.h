@@ -170,6 +170,9 @@ bool DropSourceFits(int dragSource, int memoryKind);
 // Why a paste or drag of that source cannot go into a PC image of that memory kind, in the user's
 // words; null when it fits (DropSourceFits).
 const char* DropSourceRefusal(int dragSource, int memoryKind);
+// A drop that reaches no image, or carries no item of this program's windows, is refused with this.
+inline constexpr const char* kNothingToDropText =
+    "Nothing was dropped: the drag carried no item of this program's windows, or it did not end on an image.";
 // The drag-over answer: copy (true) when the payload is ours, the item under the pointer has a
 // record, the drop list holds something and the items do not come from that item's own image.
 bool DragOverAllows(const BrowserDragPayload* payload, const BrowserNode* target, CObList* dropList);

@@ -1,6 +1,7 @@
 // The PC-side browser's commands on the items inside its images. Every change goes to the image's
 // file through the data library at once; the tree then shows it by an image rebuild.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -631,7 +632,10 @@ void CDataComputerView::OnLoadFromCsv()
     list->SetMcsFileName(path);
     TellFileWritten(path);
     if (!AddOpenedImage(MEMORY_MAIN, list, path))
-        ErrorMessage(IDS_APPLICATION_ERROR);
+        UserInterface().MessageBox(
+            CString(FileProblemMessage(path, "The image was saved, but the browser could not list it: open it with "
+                                             "File > Open.").c_str()),
+            MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void CDataComputerView::OnConvert(int generation)
@@ -658,10 +662,12 @@ void CDataComputerView::OnConvert(int generation)
     }
     KESConverter converter;
     converter.SpecifyObList(image);
+    const std::uint32_t shown = MessagesShown();
     CObList* converted = converter.GetConvertedList(generation);
     if (const char* failure = ConversionFailureText(converter.GetConvertInfo()))
         UserInterface().MessageBox(failure, MB_OK | MB_ICONHAND, 0);
-    else if (SaveKesmoTextFile(path, converted))
+    else if (MessagesShown() == shown && SaveKesmoTextFile(path, converted))
         TellFileWritten(path);
+    // A conversion that has said what it refused writes no file without that item.
     DestroyKesObjList(converted);
 }

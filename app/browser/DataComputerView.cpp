@@ -333,7 +333,7 @@ bool CDataComputerView::DropOnto(QStandardItem* target)
     const BrowserNode* node = NodeOf(target);
     CObList* drop = app ? app->GetDropList() : nullptr;
     if (!app || !app->GetDragPayload() || !node || !node->entry || !drop || drop->IsEmpty()) {
-        DispPcLinkError();
+        UserInterface().MessageBox(kNothingToDropText, MB_OK | MB_ICONEXCLAMATION, 0);
         return false;
     }
     const int kind = app->GetMemoryKind();

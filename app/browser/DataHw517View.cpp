@@ -8,6 +8,7 @@
 #include "app/PcLinkApp.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/browser/BrowserDocs.h"
+#include "app/browser/BrowserRules.h"
 #include "app/browser/ConnectedBrowserRules.h"
 #include "app/browser/ImageRegistry.h"
 #include "app/browser/TransferAll.h"
@@ -298,7 +299,7 @@ bool CDataHw517View::DropOnto(QStandardItem* target)
     const BrowserNode* node = NodeOf(target);
     CObListEx* drop = app ? app->GetDropList() : nullptr;
     if (!app || !app->GetDragPayload() || !node || !node->entry || !drop || drop->IsEmpty()) {
-        ErrorMessage(IDS_APPLICATION_ERROR);
+        UserInterface().MessageBox(kNothingToDropText, MB_OK | MB_ICONEXCLAMATION, 0);
         return false;
     }
     if (const char* refusal = CalculatorSourceRefusal(app->GetDragSource(), app->GetMemoryKind())) {

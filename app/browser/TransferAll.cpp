@@ -12,6 +12,11 @@
 
 const SelectionGroup* WholeImageOf(const CBrowserView& view, SelectionGroups& groups, int itemsMessage)
 {
+    // Nothing selected is no invalid selection: the user has still to choose the icon the message names.
+    if (view.GetSelectedCount() == 0) {
+        ErrorMessage(itemsMessage);
+        return nullptr;
+    }
     if (!view.MakeOneGroup(groups))
         return nullptr;
     if (groups.front().items) {

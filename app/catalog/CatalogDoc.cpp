@@ -53,6 +53,11 @@ CString ModelPaneText(int generation)
     return LoadResString(ModelPaneStringId(generation));
 }
 
+CString ModelTypeText(int generation)
+{
+    return "the " + ModelPaneText(generation) + " model type";
+}
+
 CCatalogDoc::~CCatalogDoc()
 {
     DeleteContents();
@@ -256,7 +261,7 @@ bool CCatalogDoc::DoSave(const char* path, bool replace)
             }
         }
         if (saveType != m_nGeneration) {
-            if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_SAVE) != IDOK)
+            if (AskBeforeConversion(IDS_CATALOG_CONVERT_SAVE, m_pObList, saveType, ModelTypeText(saveType)) != IDOK)
                 return false;
             if (!CloseItemDocs(true))
                 return false;
@@ -266,7 +271,7 @@ bool CCatalogDoc::DoSave(const char* path, bool replace)
             if (!converted || converted->IsEmpty()) {
                 // Nothing came of the conversion: the catalog keeps its data and nothing is written.
                 DestroyKesObjList(converted);
-                InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
+                TellConversionLost(m_pObList, saveType, ModelTypeText(saveType));
                 return false;
             }
             DestroyKesObjList(m_pObList);

@@ -77,3 +77,5 @@ private:
 
 // The model pane text of a generation.
 CString ModelPaneText(int generation);
+// "the <model pane text> model type": what a conversion's messages call the target generation.
+CString ModelTypeText(int generation);

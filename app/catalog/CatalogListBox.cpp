@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogCursors.h"
 #include "app/catalog/CatalogFont.h"
 #include "app/catalog/CatalogHost.h"
@@ -95,6 +96,12 @@ void CCatalogListBox::keyPressEvent(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         m_view.OpenSelected();
+        return;
+    }
+    // The list's own Copy would put a line's label on the clipboard as text; Copy here is the
+    // catalog's, and does nothing while it is greyed.
+    if (event->matches(QKeySequence::Copy)) {
+        m_view.OnCommand(ID_CATALOG_EDIT_COPY);
         return;
     }
     QListWidget::keyPressEvent(event);

@@ -1,6 +1,11 @@
 #include "app/catalog/CatalogRules.h"
 
+#include <vector>
+
 #include "app/catalog/CatalogStrings.h"
+#include "common/Messages.h"
+#include "platform/StringTable.h"
+#include "platform/UserInterface.h"
 #include "data/convert/KESConverter.h"
 #include "data/gen4/Kes4Image.h"
 #include "data/gen5/Kes5Function.h"
@@ -98,4 +103,27 @@ bool IsPictureObject(const CKesmoObject* object)
 {
     return dynamic_cast<const CKes4Picture*>(object) || dynamic_cast<const CKes5Picture*>(object) ||
            dynamic_cast<const CKes7Picture*>(object);
+}
+
+std::string LeftOutText(CObList* source, int target, const CString& targetName)
+{
+    const std::vector<CString> items = KESConverter::ItemsLeftOut(source, target);
+    if (items.empty())
+        return {};
+    std::string text = "\n\nLeft out, as " + targetName.str() + " holds no such data: ";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i ? ", " : "") + items[i].str();
+    return text + ".";
+}
+
+int AskBeforeConversion(int id, CObList* source, int target, const CString& targetName)
+{
+    const std::string text = LoadResString(id).str() + LeftOutText(source, target, targetName);
+    return UserInterface().MessageBox(CString(text.c_str()), MB_OKCANCEL | MB_ICONINFORMATION | MB_TASKMODAL, 0);
+}
+
+void TellConversionLost(CObList* source, int target, const CString& targetName)
+{
+    const std::string text = LoadResString(IDS_CATALOG_CONVERSION_LOST).str() + LeftOutText(source, target, targetName);
+    UserInterface().MessageBox(CString(text.c_str()), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL, 0);
 }

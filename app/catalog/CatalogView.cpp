@@ -343,13 +343,15 @@ CCatalogView::Taken CCatalogView::AddFromList(CObList* source)
     CObList* added = source;
     CObList* converted = nullptr;
     if (GetObListGeneration(source) != document->GetGeneration()) {
-        if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_PASTE) != IDOK)
+        const int target = document->GetGeneration();
+        const CString targetName = ModelTypeText(target);
+        if (AskBeforeConversion(IDS_CATALOG_CONVERT_PASTE, source, target, targetName) != IDOK)
             return Taken::Nothing;
         if (!document->CloseItemDocs(true))
             return Taken::Nothing;
-        converted = ConvertToOtherGeneration(source, document->GetGeneration());
+        converted = ConvertToOtherGeneration(source, target);
         if (!converted) {
-            InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
+            TellConversionLost(source, target, targetName);
             return Taken::Nothing;
         }
         added = converted;
@@ -509,17 +511,21 @@ void CCatalogView::OnLinkTransmit()
         sent = CloneSelection(records.p);
         break;
     case TransmitPlan::Convert: {
-        if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_TRANSMIT) != IDOK)
+        const int target = document->GetGeneration() == 4 ? 5 : 4;
+        const CString targetName = ModelTypeText(target);
+        CObList* asked = CloneSelection(records.p);
+        const int answer = AskBeforeConversion(IDS_CATALOG_CONVERT_TRANSMIT, asked, target, targetName);
+        DestroyKesObjList(asked);
+        if (answer != IDOK || !document->CloseItemDocs(true))
             return;
-        if (!document->CloseItemDocs(true))
-            return;
+        // Cloned again: the item windows have just written their edits back.
         CObList* clones = CloneSelection(records.p);
         sent = ConvertToOtherGeneration(clones);
+        if (!sent)
+            TellConversionLost(clones, target, targetName);
         DestroyKesObjList(clones);
-        if (!sent) {
-            InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
+        if (!sent)
             return;
-        }
         break;
     }
     case TransmitPlan::Refuse:
@@ -584,6 +590,14 @@ void CCatalogView::OnConvertToMainMemory()
         if (!FileExists(path) ||
             InformationMessage(MB_YESNO, IDS_CATALOG_REPLACE_FILE, fileName.GetString()) != IDNO)
             break;
+    }
+    // Items main memory holds nothing like are named before anything is written; the catalog keeps them.
+    const std::string leftOut = LeftOutText(document->GetObList(), 7, "main memory");
+    if (!leftOut.empty()) {
+        const std::string question = "Some items do not convert to main memory." + leftOut + "\n\nWrite the rest to '" +
+                                     FileNameOfPath(path).str() + "'?";
+        if (UserInterface().MessageBox(CString(question.c_str()), MB_OKCANCEL | MB_ICONEXCLAMATION, 0) != IDOK)
+            return;
     }
     KESConverter converter;
     converter.SpecifyObList(document->GetObList());

@@ -1,6 +1,7 @@
 #include "app/image/ImageDoc.h"
 
 #include <new>
+#include <string>
 
 #include "app/image/ImageHost.h"
 #include "app/image/ImageLayout.h"
@@ -14,6 +15,7 @@
 #include "common/images/TiffFile.h"
 #include "platform/HostFiles.h"
 #include "platform/StringTable.h"
+#include "platform/UserInterface.h"
 
 CImageDoc::~CImageDoc() = default;
 
@@ -40,12 +42,28 @@ bool CImageDoc::OnOpenDocument(const char* path)
 {
     DeleteContents();
     // A bitmap that does not load says which file and what is wrong with it; other kinds are
-    // written, never read, and open nothing.
-    if (GetImageFileType(path) == KES_IMAGE_BMP)
+    // written, never read: they open nothing, and say so.
+    switch (GetImageFileType(path)) {
+    case KES_IMAGE_BMP:
         OpenNamingTheProblem(path, FileKind::Bitmap, "The file could not be read as a bitmap.", [&] {
             m_image.reset(ConstructImageFile(path));
             return m_image != nullptr;
         });
+        break;
+    case KES_IMAGE_TIF:
+    case KES_IMAGE_PCX: {
+        const char* kind = GetImageFileType(path) == KES_IMAGE_TIF ? "TIFF" : "PCX";
+        const std::string reason = std::string(kind) +
+                                   " pictures are written by this program, not read: only bitmaps (.bmp, .dib) open here.";
+        UserInterface().MessageBox(CString(FileProblemMessage(path, reason).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+        break;
+    }
+    default:
+        UserInterface().MessageBox(
+            CString(FileProblemMessage(path, "This is no picture file that opens here: only bitmaps (.bmp, .dib) do.").c_str()),
+            MB_OK | MB_ICONEXCLAMATION, 0);
+        break;
+    }
     SetModifiedFlag(false);
     return m_image != nullptr;
 }

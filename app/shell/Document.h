@@ -13,6 +13,10 @@ class CDocument;
 class CPcMultiDocTemplate;
 
 // A message posted to a view: delivered later, in the order posted, by the window system's loop.
+// Posted to a view: its window becomes the active one once the events before it are handled (a
+// window closing in between would otherwise hand the activation to another).
+enum : unsigned { WM_ACTIVATE_FRAME = 0x1901 };
+
 struct ViewMessage {
     unsigned message = 0;
     std::uintptr_t wParam = 0;

@@ -106,8 +106,13 @@ bool CItemDoc::SaveModified()
 
 void CItemDoc::OnCloseDocument()
 {
-    if (IItemOwner* owner = std::exchange(m_pOwner, nullptr))
+    IItemOwner* owner = std::exchange(m_pOwner, nullptr);
+    if (owner)
         owner->RemoveItemDoc(this);
+    // The window the item came from is the active one afterwards, not whichever the desktop picks
+    // next: File > Save then saves the file that holds the item.
+    if (auto* ownerDoc = dynamic_cast<CDocument*>(owner); ownerDoc && !ownerDoc->Views().empty())
+        ownerDoc->Views().front()->PostViewMessage({WM_ACTIVATE_FRAME, 0, 0});
     CDocument::OnCloseDocument();
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/shell/DialogButtons.h"
+#include "data/RecordDataFrame.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtUserInterface.h"
 
@@ -70,6 +71,13 @@ void CNewItemDlg::accept()
     const CString name = FromQString(m_edit->text());
     if (!NameWithinLimit(name, DEFAULT_NAME_LIMIT)) {
         UserInterface().MessageBox(NameLimitMessage(DEFAULT_NAME_LIMIT), MB_OK | MB_ICONEXCLAMATION, 0);
+        m_edit->selectAll();
+        m_edit->setFocus();
+        return;
+    }
+    // A name of blanks only is one no catalog file holds: refused here, where it can still be changed.
+    if (!name.IsEmpty() && !IsHoldableNameText(name)) {
+        UserInterface().MessageBox(kBlankItemNameText, MB_OK | MB_ICONEXCLAMATION, 0);
         m_edit->selectAll();
         m_edit->setFocus();
         return;

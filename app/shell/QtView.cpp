@@ -32,7 +32,11 @@ bool CQtView::Receiver::event(QEvent* event)
 {
     if (event->type() != ViewMessageEvent::EventType())
         return QObject::event(event);
-    m_view.OnViewMessage(static_cast<ViewMessageEvent*>(event)->Message());
+    const ViewMessage& message = static_cast<ViewMessageEvent*>(event)->Message();
+    if (message.message == WM_ACTIVATE_FRAME)
+        m_view.ActivateFrame();
+    else
+        m_view.OnViewMessage(message);
     return true;
 }
 

@@ -413,10 +413,42 @@ bool CTextView::TypeKey(char key)
     return true;
 }
 
+int CTextView::MarkStartBefore(int position) const
+{
+    const QString shown = toPlainText();
+    std::vector<ShownSpan> spans;
+    const std::string bytes = DisplayBytesOf(shown.toStdU16String(), GetGeneration(), &spans);
+    const int index = ByteIndexAt(spans, position);
+    if (index == 0 || ShownIndexOf(spans, index, int(shown.size())) != position ||
+        InsertionIndex(bytes, index, GetGeneration()) == index)
+        return -1;
+    return spans[std::size_t(index - 1)].from;
+}
+
+void CTextView::KeepCaretOffLineEnds(int from, bool byEnd)
+{
+    QTextCursor cursor = textCursor();
+    const int markStart = MarkStartBefore(cursor.position());
+    if (markStart < 0)
+        return;
+    if (cursor.hasSelection()) {
+        if (!byEnd)
+            return;
+        cursor.setPosition(markStart, QTextCursor::KeepAnchor);
+    } else {
+        // Past the mark from before it is the next row's start, across the line break.
+        cursor.setPosition(from == markStart ? cursor.position() + 1 : markStart);
+    }
+    setTextCursor(cursor);
+}
+
 void CTextView::keyPressEvent(QKeyEvent* event)
 {
+    const int from = textCursor().position();
+    const bool byEnd = event->key() == Qt::Key_End && !(event->modifiers() & Qt::ControlModifier);
     if (m_bReadOnly) {
         QPlainTextEdit::keyPressEvent(event);
+        KeepCaretOffLineEnds(from, byEnd);
         return;
     }
     if (RemoveByWordOrLine(event)) {
@@ -439,6 +471,7 @@ void CTextView::keyPressEvent(QKeyEvent* event)
             return;
         }
         QPlainTextEdit::keyPressEvent(event);
+        KeepCaretOffLineEnds(from, byEnd);
         return;
     }
     char key = 0;
@@ -469,6 +502,7 @@ void CTextView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+    KeepCaretOffLineEnds(from, byEnd);
 }
 
 void CTextView::insertFromMimeData(const QMimeData* source)
@@ -562,6 +596,8 @@ void CTextView::mousePressEvent(QMouseEvent* event)
             setTextCursor(WholeEditCursor());
     }
     QPlainTextEdit::mousePressEvent(event);
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        KeepCaretOffLineEnds(-1, false);
 }
 
 bool CTextView::OnUpdateCommand(CCmdUI& state)

@@ -87,6 +87,15 @@ private:
     // Enter, Backspace, Delete, '*' or '/' (TypeCharacter's keys) at the selection by the typing
     // rules: false when the rules leave the key to the editor.
     bool TypeKey(char key);
+    // The shown place where the line-end mark before `position` starts, when `position` stands
+    // between a row's line-end mark and its line break (typing there lands on the next row); -1
+    // elsewhere.
+    int MarkStartBefore(int position) const;
+    // Runs the base editor's key or click, then keeps the caret off the spot between a row's
+    // line-end mark and its break: a caret there goes back before the mark (End, a click right of
+    // the row, Up and Down), or on to the next row's start when it came over the mark moving right.
+    // A selection ended there by Shift+End ends before the mark: the row's text, not its end.
+    void KeepCaretOffLineEnds(int from, bool byEnd);
     // Removes the selection as Delete removes it, by WholeEditCursor.
     void RemoveSelectionWhole();
     // Cut of the selection as WholeEditCursor widens it.

@@ -347,7 +347,9 @@ int FileCreate(const std::uint16_t* path, int kind, const std::int32_t* size)
         char host[kFsHostPathMax + 1];
         if (!HostPath(path, host))
             return -1;
-        const int fd = OpenDescriptor(host, O_CREAT | O_EXCL | O_RDWR, 0600);
+        // A new file of this computer gets the user's default mode (0666 narrowed by the umask), as
+        // every other new file does; one that replaces a file takes that file's mode where it is put.
+        const int fd = OpenDescriptor(host, O_CREAT | O_EXCL | O_RDWR, 0666);
         if (fd < 0)
             return errno == ENOENT ? FS_CODE_BAD_PATH : errno == EEXIST ? FS_CODE_NAME_EXISTS : -1;
         CloseDescriptor(fd);

@@ -10,7 +10,10 @@
 #include "common/Messages.h"
 #include "platform/FileReplace.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,12 +32,26 @@ void CopyField(char (&target)[32], const std::string& text)
     std::memcpy(target, text.data(), std::min(text.size(), sizeof target - 1));
 }
 
+// The file system below takes a file of this computer by its absolute path only: one named from
+// the working folder is given that folder in front. The storage memory's own names stay as they are.
+std::string HostAbsolutePath(const char* path)
+{
+    const std::string text = path != nullptr ? path : "";
+    if (text.empty() || text[0] == '/' || text[0] == '\\' || text.rfind("fls0", 0) == 0 || text.rfind("crd0", 0) == 0)
+        return text;
+    std::string folder(PATH_MAX, '\0');
+    if (::getcwd(folder.data(), folder.size()) == nullptr)
+        return text;
+    folder.resize(std::strlen(folder.c_str()));
+    return folder + (folder.back() == '/' ? "" : "/") + text;
+}
+
 } // namespace
 
 int CMcsAccHw517::McsImport(const char* path, int ask)
 {
     UpMcs();
-    const std::vector<std::uint16_t> path16 = McsPath16(path);
+    const std::vector<std::uint16_t> path16 = McsPath16(HostAbsolutePath(path).c_str());
     int keepAsking = 1;
     (void)ask; // the import always asks
     int result = McsFileImport(path16.data(), 1, &keepAsking);
@@ -54,6 +71,8 @@ int CMcsAccHw517::McsExport(const char* path, int onlyIfModified)
 {
     if (onlyIfModified == 1 && modified_ == 0)
         return 0;
+    const std::string absolute = HostAbsolutePath(path);
+    path = absolute.c_str();
     const std::vector<std::uint16_t> path16 = McsPath16(path);
     std::vector<McsGroupRow> rows(static_cast<std::size_t>(McsCountGroups()));
     rows.resize(static_cast<std::size_t>(McsListGroupsEx(static_cast<int>(rows.size()), rows.data(), 1)));

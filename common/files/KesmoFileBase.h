@@ -21,6 +21,8 @@ public:
     virtual int Write(const unsigned char* buf, unsigned count);
 
     const CString& GetName() const { return m_name; }
+    // Names a file that was not opened by path (one in memory) for the messages about it.
+    void SetName(const CString& name) { m_name = name; }
 
 protected:
     CString m_name;

@@ -154,6 +154,8 @@ bool RecordPass::Finish()
     if (m_out.transcript)
         m_out.transcript->insert(m_out.transcript->end(), m_bytes.begin(), m_bytes.end());
     CKesmoBinaryMemFile file;
+    // A refusal while loading names this file: it says which conversion failed, not a blank name.
+    file.SetName(m_out.converting);
     file.Write(m_bytes.data(), unsigned(m_bytes.size()));
     file.Seek(0, CFile::begin);
     BYTE header[1000] = {};
@@ -181,6 +183,7 @@ void ConvertObject(CKesmoObject* object, Output& out)
     if (!object7)
         return;
     const int kind = ConvertKind7(object7);
+    out.converting = "The conversion of " + object7->GetGroupName();
     KindConverter convert = out.target == 4 ? Get7to4ConvertFunc(kind) : Get7to5ConvertFunc(kind);
     if (convert)
         convert(object7, out);

@@ -74,6 +74,9 @@ struct Output {
     // The source's setup object. A recursion object writes itself into an emptied image, which
     // takes the default setup; the recursion type is the source's own.
     CKesmoObject7* setup = nullptr;
+    // What the object being converted is called in a message about a pass that fails to load:
+    // "The conversion of <kind>".
+    CString converting = CString();
 };
 
 // The first setup object of the source list, or null.

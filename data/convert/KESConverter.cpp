@@ -44,14 +44,20 @@ CObList* ConvertThroughLinks(CObList* list, int targetHeaderLength, Rewrite rewr
 }
 } // namespace
 
-void KESConverter::SpecifyObList(CObList* list)
+namespace {
+// The generation of the list's first object, or 0.
+int GetListGeneration(CObList* list)
 {
     if (!list || list->IsEmpty())
-        return;
+        return 0;
     auto* first = static_cast<CKesmoObject*>(list->GetHead());
-    if (!first)
-        return;
-    const int generation = first->GetObjectVersion();
+    return first ? first->GetObjectVersion() : 0;
+}
+} // namespace
+
+void KESConverter::SpecifyObList(CObList* list)
+{
+    const int generation = GetListGeneration(list);
     if (generation != 4 && generation != 5 && generation != 7)
         return;
     m_pSourceList = list;
@@ -122,6 +128,50 @@ int KESConverter::IsConvertData5(const BYTE* header)
 int KESConverter::IsConvertData7(const BYTE* /*header*/)
 {
     return 0;
+}
+
+void KESConverter::CollectLeftOut(CObList* list, int source, int target, std::vector<CString>& out)
+{
+    for (POSITION p = list ? list->GetHeadPosition() : nullptr; p;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(p));
+        if (!object)
+            continue;
+        if (CObList* children = object->GetChildList(); children && object->GetItemCount() == 0) {
+            CollectLeftOut(children, source, target, out);
+            continue;
+        }
+        // Into generation 7 an object goes whole or not at all, by its kind; between the older
+        // generations each item goes by its own header.
+        const bool kindCarried =
+            target != 7 || (source == 4 ? Get4to7ConvertFunc(ConvertKind4(object)) : Get5to7ConvertFunc(ConvertKind5(object)));
+        for (int item = 0; item < object->GetItemCount(); ++item) {
+            bool carried = kindCarried;
+            if (target != 7) {
+                int length = 0;
+                const BYTE* header = object->GetItem(item, length);
+                const int needed = source == 4 ? gen4::kHeaderLength : gen5::kHeaderLength;
+                carried = header && length >= needed && (source == 4 ? IsConvertData4(header) : IsConvertData5(header));
+            }
+            if (!carried) {
+                // As the catalog shows it: an object of one item (a picture) under its name alone.
+                const CString group = object->GetGroupName();
+                const CString name = object->GetItemName(item);
+                out.push_back((group == name ? CString() : group + " ") + "'" + name + "'");
+            }
+        }
+        if (CObList* children = object->GetChildList())
+            if (object->GetItemCount() != 0)
+                CollectLeftOut(children, source, target, out);
+    }
+}
+
+std::vector<CString> KESConverter::ItemsLeftOut(CObList* source, int target)
+{
+    std::vector<CString> out;
+    const int generation = GetListGeneration(source);
+    if ((generation == 4 || generation == 5) && generation != target)
+        CollectLeftOut(source, generation, target, out);
+    return out;
 }
 
 CObList* KESConverter::Convert4To5()

@@ -1,5 +1,7 @@
 #include "data/gen7/McsImageFiles.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -7,8 +9,12 @@
 #include <string>
 #include <utility>
 
+#include <fcntl.h>
+
 #include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsFile.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/StorageCodes.h"
 #include "common/Messages.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
@@ -18,6 +24,7 @@
 #include "data/gen7/Kes7Setup.h"
 #include "data/gen7/McsImageReadBack.h"
 #include "platform/FileReplace.h"
+#include "platform/HostFiles.h"
 
 namespace {
 constexpr const char* kEmptyItemText = "main memory holds no item of size 0";
@@ -28,6 +35,9 @@ constexpr const char* kUnholdableNameText =
     "or no letter variable's)";
 
 constexpr const char* kUnlistedText = "an item stands in a folder that a main-memory file does not hold";
+constexpr const char* kUnlistedNameText =
+    "main memory keeps an item of its kind only under its kind's own names (a list as 1LIST1 to 6LIST26, say), "
+    "so a main-memory file cannot hold it under this one";
 constexpr const char* kNotPutText = "an item could not be put into main memory (it is full, or refuses the item)";
 
 constexpr int kLetterSize = int(sizeof(complex_bcd));   // one letter variable: a complex value
@@ -105,14 +115,68 @@ const char* UnlistedItemReason(CObList* list)
         named.emplace(folder, item);
     }
     image->GetMcsListInfoClose();
+    static std::string reason;
     return FirstItemReason(list, [&](unsigned char* packet, int) -> const char* {
         const int kind = CKes7Mcs::GetMcsImageKind(packet);
         const std::string name = CKes7Mcs::GetMcsFileName(packet).GetString();
+        const std::string folder = CKes7Mcs::GetMcsFolderName(packet).GetString();
         if (kind == kMcsAccLetters || (kind != kMcsAccByName && names.count(name) != 0) ||
-            named.count({CKes7Mcs::GetMcsFolderName(packet).GetString(), name}) != 0)
+            named.count({folder, name}) != 0)
             return nullptr;
-        return kUnlistedText;
+        // An item kept by its kind is found by its name alone: one not found has a name its kind
+        // does not take. Another item's folder is what is missing.
+        reason = "the item \"" + (folder.empty() ? name : folder + "/" + name) + "\": " +
+                 (kind != kMcsAccByName ? kUnlistedNameText : kUnlistedText);
+        return reason.c_str();
     });
+}
+
+// Why the import refused the main-memory file at `path` with `result`: what its first bytes and
+// length show (too short, not a main-memory file's header, another kind of file, a length other
+// than its header gives), else the kind of fault the import met.
+std::string ImportFailureText(const char* path, int result)
+{
+    if (result == MCS_IMPORT_NOT_CREATED)
+        return "main memory has no room for one of its items, or refuses it";
+    std::uint8_t head[kMcsFileHeaderSize] = {};
+    long got = 0;
+    std::int64_t size = -1;
+    if (const int fd = OpenDescriptor(path, O_RDONLY | O_NONBLOCK); fd >= 0) {
+        HostFileKind kind = HostFileKind::none;
+        size = DescriptorSize(fd, &kind);
+        got = kind == HostFileKind::regular ? ReadDescriptor(fd, head, sizeof head) : -1;
+        CloseDescriptor(fd);
+    }
+    if (size < 0 || got < 0)
+        return "the file could not be read";
+    if (size < std::int64_t(kMcsFileHeaderSize))
+        return "the file is too short to be a main-memory file (" + std::to_string(size) + " bytes)";
+    StorageFileHeader header{};
+    if (!McsFileHeaderRead(head, &header)) {
+        const std::uint8_t kind = std::uint8_t(head[offsetof(StorageFileHeader, kind)] ^ 0xFF);
+        if (StorageFileHeaderRead(kind, head, &header))
+            return kind == kStorageKindPack ? "it is a notebook pack, not a main-memory file"
+                                            : "its header names another kind of file, not a main-memory file";
+        return "its header is not a main-memory file's";
+    }
+    if (McsFileHeaderSize(header) != size)
+        return "its header gives " + std::to_string(McsFileHeaderSize(header)) + " bytes, but the file holds " +
+               std::to_string(size);
+    if (McsFileHeaderCount(header) == 0)
+        return "its header counts no item";
+    if (result == MCS_IMPORT_CORRUPT)
+        return "its item table is broken: a group or an item runs past the file's end, or an item's data does "
+               "not fit its kind";
+    return "the file could not be read";
+}
+
+// The load of the main-memory file at `path` failed for `reason`: the user reads which file and why,
+// and the link error word says that has been told.
+CObListEx* RefuseLoad(const char* path, const std::string& reason)
+{
+    ShowCatalogFileOpenFailed(path, reason.c_str());
+    SetPcLinkError(PCLINK_REPORTED);
+    return nullptr;
 }
 
 // Notes every item of the object (collections opened) as not taken for want of room, named as the
@@ -311,7 +375,7 @@ CObListEx* CKesmoObject7::LoadKesmoMcsFile(const char* path, CObList* target)
     CMcsAccHw517* image = McsImageAccess();
     if (!image->Initialize()) {
         delete list;
-        return nullptr;
+        return RefuseLoad(path, "main memory could not be made ready for it");
     }
     int mode = 0;
     if (!target) {
@@ -319,16 +383,21 @@ CObListEx* CKesmoObject7::LoadKesmoMcsFile(const char* path, CObList* target)
     } else {
         if (!UpLoadMcsImage(target, 0, 1)) {
             delete list;
-            return nullptr;
+            return RefuseLoad(path, kNotPutText);
         }
         mode = 1;
     }
-    if (image->McsImport(path, mode) != 0) {
+    if (const int imported = image->McsImport(path, mode); imported != 0) {
         delete list;
-        return nullptr;
+        // A missing file has been named by the import; a load the user stopped needs no word.
+        if (imported == FS_CODE_NO_MORE || imported == MCS_IMPORT_STOPPED) {
+            SetPcLinkError(PCLINK_REPORTED);
+            return nullptr;
+        }
+        return RefuseLoad(path, ImportFailureText(path, imported));
     }
     if (!MakeKesObListFromMcsImage(list))
-        return nullptr;
+        return RefuseLoad(path, "its items could not be listed (memory ran short)");
     if (!target)
         return list;
     if (!AddKesObjList(target, list, 0)) {

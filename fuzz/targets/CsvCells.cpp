@@ -1,8 +1,10 @@
 // CSV files: any bytes read as a CSV file under the limits of both generations. A read either
 // fails with a message and an empty table or gives a table of rows x columns cells within the
-// limits, whose written fields read back to the same cells.
+// limits, whose written fields read back to the same cells. A field that does not read has a
+// reason, and one that reads has none.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "csv/CSVSave.h"
@@ -19,6 +21,10 @@ KES_FUZZ_TARGET(CsvCells)
     KesFuzzSession session;
     const CString input = KesFuzzSession::ScratchPath("input.csv");
     KES_FUZZ_CHECK(KesFuzzWriteFile(input, data, size));
+
+    const std::string_view field(reinterpret_cast<const char*>(data), size);
+    oneside_bcd cell{};
+    KES_FUZZ_CHECK(CsvFieldProblem(field).empty() == (field.empty() || CsvFieldToCell(field, cell) == 1));
 
     std::vector<oneside_bcd> cells;
     int rows = 0, columns = 0;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,12 @@ std::vector<std::string> RunOn(BrowserWindows& w, const CString& a, Operation op
     return shown;
 }
 
+std::string FileBytes(const CString& path)
+{
+    std::ifstream in(path.GetString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 CDataComputerView* OpenBoth(BrowserWindows& w)
 {
     CDataComputerView* pc = w.Pc();
@@ -122,6 +130,32 @@ TEST(BrowserFailureMessages, AnImageFileThatCannotBeWrittenIsNamedOnce)
         EXPECT_NE(shown[0], "Application ERROR.");
     }
     std::filesystem::remove(b.GetString());
+}
+
+// B's image file has no write bit (mode 0444), which makes it read-only even for root: each
+// operation that writes B fails with one box that names the cause, and the file keeps its bytes.
+TEST(BrowserFailureMessages, AReadOnlyImageFileIsNamedOnceAndKeptAsItWas)
+{
+    CString a, b;
+    BrowserWindows w([&](BrowserWindows& setup) {
+        a = setup.Data("A.g1s");
+        b = setup.Data("B.g1s");
+        MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"});
+        MakeStorageImage(setup.folder, b, {"c.txt"});
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
+    });
+    OpenBoth(w);
+    const std::string held = FileBytes(b);
+    std::filesystem::permissions(b.GetString(), std::filesystem::perms(0444));
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> shown = RunOn(w, a, c.operation);
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+        EXPECT_NE(shown[0], "Application ERROR.");
+        EXPECT_NE(shown[0].find("B.g1s"), std::string::npos) << shown[0];
+        EXPECT_EQ(FileBytes(b), held);
+    }
+    std::filesystem::permissions(b.GetString(), std::filesystem::perms(0644));
 }
 
 // B has room for about 1000 bytes more: the operations that add a file of 5000 bytes fail with one
@@ -270,6 +304,23 @@ TEST(BrowserFailureMessages, AFullMainImageNamesTheItemNotTakenOnce)
     ASSERT_EQ(w.ui.MessageTexts().size(), before + 1);
     EXPECT_EQ(w.ui.MessageTexts().back().str(), "Memory Full Error\nNot taken, for want of room: Program/BIGONE");
     EXPECT_EQ(ImageItemNames(w.Data("Two.g1r"), MEMORY_MAIN), held);
+}
+
+// A drop that ends where nothing can take it, or with no item dragged, is refused in both
+// browsers with one box that says why, never the bare "Application ERROR.".
+TEST(BrowserFailureMessages, ADropWithNothingToDropSaysWhy)
+{
+    BrowserWindows w;
+    for (CBrowserView* view : {static_cast<CBrowserView*>(w.Pc()), static_cast<CBrowserView*>(w.Calc())}) {
+        ASSERT_TRUE(view);
+        const std::size_t before = w.ui.MessageTexts().size();
+        w.ui.ExpectMessage();
+        EXPECT_FALSE(view->DropHere());
+        BrowserWindows::Flush();
+        ASSERT_EQ(w.ui.MessageTexts().size(), before + 1);
+        EXPECT_EQ(w.ui.MessageTexts().back().str(), kNothingToDropText);
+        w.ui.VerifyAndClear();
+    }
 }
 
 }  // namespace browser_failure_messages_test

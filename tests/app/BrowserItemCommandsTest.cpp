@@ -13,6 +13,7 @@
 #include "app/shell/NameDialogs.h"
 #include "app/text/TextDoc.h"
 #include "app/text/TextView.h"
+#include "calcsys/memory/McsAccHw517.h"
 #include "data/CatalogFiles.h"
 #include "tests/app/BrowserTestWindows.h"
 
@@ -515,6 +516,39 @@ TEST(BrowserItems, ConvertingAnImageAsksBeforeReplacingAndRefusesNamesLeavingThe
     w.pcLink.OpenDocumentFile(target);
     BrowserWindows::Flush();
     EXPECT_EQ(w.pcLink.m_pCatalogTemplate->Documents().size(), 1u);
+}
+
+// A program whose name is blanks only converts into an item no catalog holds: the refusal names
+// the conversion, once, and no file is written without the item.
+TEST(BrowserItems, AConversionThatRefusesAnItemWritesNoFile)
+{
+    // A matrix that converts, beside the program that does not.
+    BrowserWindows w([](BrowserWindows& b) {
+        CMcsAccHw517* memory = CKesmoObject7::McsImageAccess();
+        memory->Initialize();
+        ASSERT_EQ(memory->CreateMatrix("MAT_A", 1, 1), 0);
+        const BYTE program[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 0x0D, 'B', 0, 0, 0};
+        ASSERT_EQ(memory->McsUpdate(1, "", "  ", sizeof program, program), 0);
+        SaveMemoryAsMainImage(b.Data("Default.g1r"));
+    });
+    CDataComputerView* pc = w.Pc();
+    const CString target = w.Data("CONV.CAT");
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    for (unsigned command : {unsigned(ID_BROWSER_CONVERT_GEN4), unsigned(ID_BROWSER_CONVERT_GEN5)}) {
+        SCOPED_TRACE(command);
+        const std::size_t shown = w.ui.MessageTexts().size();
+        {
+            CatalogWindows::DialogScript<CNameInputDlg> script({TypeName("CONV")});
+            w.ui.ExpectMessage();
+            pc->OnCommand(command);
+        }
+        w.ui.VerifyAndClear();
+        ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+        EXPECT_EQ(w.ui.MessageTexts().back().str().rfind("The conversion of Program is invalid format", 0), 0u)
+            << w.ui.MessageTexts().back().str();
+        EXPECT_FALSE(Exists(target));
+        EXPECT_NE(StatusMessage(w), "Written to " + target.str());
+    }
 }
 
 TEST(BrowserItems, PasteAddsCopiedItemsToTheSelectedImageWhenTheSourceFits)

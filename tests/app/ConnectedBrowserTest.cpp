@@ -680,6 +680,43 @@ TEST_F(ConnectedBrowser, TransferAllGoesBothWaysBetweenAPcImageAndTheCalculator)
     CloseAndExpectTerminate();
 }
 
+// Transfer all with nothing selected (the selection Ctrl-clicked away) asks for the icon it needs,
+// on both sides, not for a valid selection.
+TEST_F(ConnectedBrowser, TransferAllWithNothingSelectedAsksForTheIconItNeeds)
+{
+    Start(StoreImage());
+    Connect();
+    CDataComputerView* pc = w->Pc();
+    struct Side {
+        CBrowserView* view;
+        const char* icon;
+        unsigned command;
+        const char* message;
+    };
+    const Side sides[] = {
+        {view, "MYCALC", ID_BROWSER_TRANSFER_FROM_CALCULATOR,
+         "The data could not be transfered. Necessary to select a Calculator icon."},
+        {pc, "Default", ID_BROWSER_TRANSFER_TO_CALCULATOR,
+         "The data could not be transfered. Necessary to select an Image icon."},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.message);
+        QStandardItem* icon = BrowserWindows::Item(side.view, {side.icon});
+        ASSERT_NE(icon, nullptr);
+        BrowserWindows::Click(side.view, icon);
+        BrowserWindows::Click(side.view, icon, Qt::ControlModifier);
+        BrowserWindows::Flush();
+        ASSERT_EQ(side.view->GetSelectedCount(), 0);
+        const std::size_t before = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        side.view->OnCommand(side.command);
+        BrowserWindows::Flush();
+        ASSERT_EQ(ui.MessageTexts().size(), before + 1);
+        EXPECT_EQ(ui.MessageTexts().back().str(), side.message);
+    }
+    CloseAndExpectTerminate();
+}
+
 TEST_F(ConnectedBrowser, TransferAllOfAPcMainMemoryImageSendsEveryItemAndMergesThem)
 {
     Start(MineImage());

@@ -323,4 +323,43 @@ TEST(DesktopWindows, SaveAsOfACatalogRenamesItsItemWindows)
     w.Stop();
 }
 
+// Closing a program window activates the catalog it came from, whichever catalog the desktop
+// would pick next: the next Save goes to the file that holds the program.
+TEST(DesktopWindows, ClosingAnItemWindowActivatesTheCatalogItCameFrom)
+{
+    BrowserWindows w([](BrowserWindows& b) { b.store.values[{"View", "Calculator"}] = "2,0,-1,-1"; });
+    CMainFrame* frame = w.MainFrame();
+    std::vector<CCatalogDoc*> catalogs;
+    for (const char* name : {"ALPHA", "BETA", "GAMMA"}) {
+        PendingHandOver handOver;
+        handOver.nGeneration = 4;
+        handOver.data = ListOf({Programs(4, {name})});
+        w.pcLink.m_pCatalogTemplate->SetPending(std::move(handOver));
+        catalogs.push_back(static_cast<CCatalogDoc*>(w.pcLink.m_pCatalogTemplate->OpenDocumentFile(nullptr)));
+        ASSERT_NE(catalogs.back(), nullptr);
+        BrowserWindows::Flush();
+    }
+    for (CCatalogDoc* catalog : catalogs) {
+        SCOPED_TRACE(catalog->GetTitle().str());
+        CCatalogView* view = CatalogWindows::ViewOf(catalog);
+        frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->FrameWidget()));
+        CatalogWindows::Select(catalog, {0});
+        view->OpenSelected();
+        CatalogWindows::Select(catalog, {1});
+        QTest::keyClick(view->ListBox(), Qt::Key_Return);
+        BrowserWindows::Flush();
+        ASSERT_TRUE(catalog->HasItemDocs());
+        ASSERT_NE(frame->MdiArea()->activeSubWindow(), view->FrameWidget());
+        // The program window's close button: a close event to its window.
+        frame->MdiArea()->activeSubWindow()->close();
+        BrowserWindows::Flush();
+        EXPECT_FALSE(catalog->HasItemDocs());
+        EXPECT_EQ(frame->MdiArea()->activeSubWindow(), view->FrameWidget());
+    }
+    for (CCatalogDoc* catalog : catalogs)
+        catalog->SetModifiedFlag(false);
+    w.ui.VerifyCsv();
+    w.Stop();
+}
+
 }  // namespace desktop_windows_test

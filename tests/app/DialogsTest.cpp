@@ -152,6 +152,29 @@ TEST(NewItemDlg, RefusesALongerNameSetByTheProgram)
     EXPECT_EQ(dialog.m_strName, "TOOLONGNAME");
 }
 
+// A name of blanks only, which no catalog file holds, is refused with a message naming the cause,
+// and the dialog stays for another name.
+TEST(NewItemDlg, RefusesANameOfBlanksAndStays)
+{
+    QtTestApplication application;
+    TestUi().ExpectMessage(IDOK);
+    CNewItemDlg dialog;
+    bool stayed = false;
+    EXPECT_EQ(RunWith(dialog, [&] {
+                  QTest::keyClicks(dialog.NameEdit(), "   ");
+                  dialog.OkButton()->click();
+                  stayed = dialog.isVisible();
+                  QTest::keyClicks(dialog.NameEdit(), "A1");
+                  dialog.OkButton()->click();
+              }),
+              IDOK);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(TestUi().MessageTexts().size(), 1u);
+    EXPECT_EQ(TestUi().MessageTexts()[0],
+              "An item name of blanks only is not held by any file: type a name with a letter or digit.");
+    EXPECT_EQ(dialog.m_strName, "A1");
+}
+
 TEST(NameInputDlg, CaptionLabelAndLengthLimit)
 {
     QtTestApplication application;

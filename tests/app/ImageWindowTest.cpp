@@ -295,10 +295,23 @@ TEST_F(ImageWindow, SavedBmpReopensUnchangedAndOtherFilesOpenNothing)
     EXPECT_FALSE(opened->IsModified());
     EXPECT_EQ(opened->GetImageSize(), CSize(128, 64));
     EXPECT_EQ(opened->GetTitle(), "a.bmp");
-    // PCX and TIFF files are written, never read.
-    const std::size_t before = images->Documents().size();
-    EXPECT_EQ(images->OpenDocumentFile(folder.File("a.pcx")), nullptr);
-    EXPECT_EQ(images->Documents().size(), before);
+    // PCX and TIFF files are written, never read: opening one opens nothing, and says so.
+    host.dialogs.answers.push_back(folder.File("a.tif"));
+    ASSERT_TRUE(captured->OnFileSaveAs());
+    for (const char* name : {"a.pcx", "a.tif"}) {
+        SCOPED_TRACE(name);
+        const std::size_t before = images->Documents().size();
+        const std::size_t shown = TestUi().MessageTexts().size();
+        TestUi().ExpectMessage();
+        EXPECT_EQ(images->OpenDocumentFile(folder.File(name)), nullptr);
+        EXPECT_EQ(images->Documents().size(), before);
+        ASSERT_EQ(TestUi().MessageTexts().size(), shown + 1);
+        const std::string kind = name[2] == 't' ? "TIFF" : "PCX";
+        EXPECT_EQ(TestUi().MessageTexts().back().str(),
+                  "'" + std::string(name) + "'\n" + kind +
+                      " pictures are written by this program, not read: only bitmaps (.bmp, .dib) open here.");
+    }
+    TestUi().VerifyAndClear();
 }
 
 // Run-length and bit-field bitmaps, written here by a small encoder of their own, open showing

@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 #include <QTest>
@@ -318,8 +319,8 @@ TEST(TextWindow, EnterAndBackspaceKeepMarksWithTheirLineBreaks)
     EXPECT_EQ(view->EditorBytes(), before);
 }
 
-// A received program that ends in a line break, typed on at the end of its last line (after the
-// line's end mark): what is typed shows as the editor holds it, one program line a row, and reads
+// A received program that ends in a line break, typed on in the empty row after its last line's
+// end mark: what is typed shows as the editor holds it, one program line a row, and reads
 // back the same once saved, closed and opened again.
 TEST(TextWindow, LinesTypedAfterAFinalLineBreakShowAsTheyAreHeld)
 {
@@ -330,10 +331,8 @@ TEST(TextWindow, LinesTypedAfterAFinalLineBreakShowAsTheyAreHeld)
         CTextDoc* document = OpenProgram(w, catalog);
         CTextView* view = ViewOf(document);
         ASSERT_TRUE(view);
-        // The caret at the end of the last program line, after its mark, as End puts it there.
+        // The caret on the empty row after the last program line's mark, as Ctrl+End puts it there.
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(view, Qt::Key_Up);
-        QTest::keyClick(view, Qt::Key_End);
         QTest::keyClicks(view, "A+1");
         QTest::keyClick(view, Qt::Key_Return);
         QTest::keyClicks(view, "Xy=2");
@@ -390,7 +389,9 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
         kReplaced,     // replaced whole, end and all, by the typed text
         kKept,         // left as it was
         kFirstTwoCut,  // its first two bytes replaced by the typed text
-        kNextStartCut,  // kept, and the next line's first four bytes replaced by the typed text
+        kNextStartCut,  // joined, the next line's first three bytes replaced by the typed text
+        kTextReplaced, // its text replaced by the typed text, its end kept
+        kLastRemoved,  // its last character removed, its end kept
     };
     struct Case {
         const char* name;
@@ -410,19 +411,25 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
         return keys;
     };
     const Case cases[] = {
-        {"Delete after the mark", {{Qt::Key_End}, {Qt::Key_Delete}}, "", kJoined},
-        {"Delete before the mark", {{Qt::Key_End}, {Qt::Key_Left}, {Qt::Key_Delete}}, "", kJoined},
-        {"Backspace after the mark", {{Qt::Key_End}, {Qt::Key_Backspace}}, "", kJoined},
+        // End stops before the mark, where typing goes: Delete there joins the next row, Backspace
+        // removes the row's last character.
+        {"Delete at the row's end", {{Qt::Key_End}, {Qt::Key_Delete}}, "", kJoined},
+        {"Delete at the row's end, reached by Left from the next row", {{Qt::Key_Down}, {Qt::Key_Left}, {Qt::Key_Delete}},
+         "", kJoined},
+        {"Delete at the row's end, reached by Right and Left",
+         {{Qt::Key_End}, {Qt::Key_Right}, {Qt::Key_Left}, {Qt::Key_Delete}}, "", kJoined},
+        {"Backspace at the row's end", {{Qt::Key_End}, {Qt::Key_Backspace}}, "", kLastRemoved},
         {"Backspace at the next row's start", {{Qt::Key_Down}, {Qt::Key_Backspace}}, "", kJoined},
         {"Delete on the break selected", {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Delete}}, "",
          kJoined},
-        {"Backspace on the mark selected", {{Qt::Key_End}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Backspace}},
+        {"Backspace on the mark selected", {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Backspace}},
          "", kJoined},
         {"Delete on the break selected from the left",
          {{Qt::Key_Down}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Delete}}, "", kJoined},
         {"Cut of the break", {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}},
          "", kJoined},
-        {"Typing over the row up to its mark", {{Qt::Key_End, Qt::ShiftModifier}}, "Z", kReplaced},
+        {"Typing over the row up to its mark", {{Qt::Key_End, Qt::ShiftModifier}}, "Z", kTextReplaced},
+        {"Typing over the row and its end", {{Qt::Key_Down, Qt::ShiftModifier}}, "Z", kReplaced},
         {"Delete at the header's end", {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_End}, {Qt::Key_Delete}}, "",
          kKept},
         {"Backspace at the first program line's start",
@@ -434,31 +441,31 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
         {"Cut from the header into the program", then(headerIntoProgram, {Qt::Key_X, Qt::ControlModifier}), "",
          kFirstTwoCut},
         {"Typing over the header into the program", headerIntoProgram, "Z", kFirstTwoCut},
-        // From after the mark (where typing goes to the next line) down a row: the selection
-        // starts at the next line, and the line end above stays.
-        {"Cut from after the mark down a row",
+        // From the row's end down a row: the selection takes the row's end and the start of the
+        // next row up to below the mark.
+        {"Cut from the row's end down a row",
          {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}}, "", kNextStartCut},
-        {"Delete from after the mark down a row", {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Delete}},
+        {"Delete from the row's end down a row", {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Delete}},
          "", kNextStartCut},
-        {"Typing from after the mark down a row", {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}}, "Z",
+        {"Typing from the row's end down a row", {{Qt::Key_End}, {Qt::Key_Down, Qt::ShiftModifier}}, "Z",
          kNextStartCut},
         // Keys the base editor would take: they keep the same rules, or do nothing.
-        {"Alt with a letter after the mark", {{Qt::Key_End}, {Qt::Key_Q, Qt::AltModifier}}, "", kKept},
+        {"Alt with a letter at the row's end", {{Qt::Key_End}, {Qt::Key_Q, Qt::AltModifier}}, "", kKept},
         {"Alt with a letter inside the line", {{Qt::Key_Right}, {Qt::Key_Q, Qt::AltModifier}}, "", kKept},
         {"Ctrl+Delete at the header's end",
          {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_End}, {Qt::Key_Delete, Qt::ControlModifier}}, "", kKept},
         {"Ctrl+Backspace at the first program line's start",
          {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Down}, {Qt::Key_Home}, {Qt::Key_Backspace, Qt::ControlModifier}},
          "", kKept},
-        {"Ctrl+Delete after the mark", {{Qt::Key_End}, {Qt::Key_Delete, Qt::ControlModifier}}, "", kJoined},
+        {"Ctrl+Delete at the row's end", {{Qt::Key_End}, {Qt::Key_Delete, Qt::ControlModifier}}, "", kJoined},
         {"Ctrl+Delete on the break selected",
          {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Delete, Qt::ControlModifier}}, "", kJoined},
         {"Ctrl+Backspace on the mark selected",
-         {{Qt::Key_End}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Backspace, Qt::ControlModifier}}, "", kJoined},
+         {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Backspace, Qt::ControlModifier}}, "", kJoined},
         {"Shift+Delete (cut) of the break", {{Qt::Key_End}, {Qt::Key_Right, Qt::ShiftModifier},
          {Qt::Key_Delete, Qt::ShiftModifier}}, "", kJoined},
         {"Insert, then typing over the row up to its mark", {{Qt::Key_Insert}, {Qt::Key_End, Qt::ShiftModifier}}, "Z",
-         kReplaced},
+         kTextReplaced},
     };
     for (int generation : {4, 5}) {
         const char mark = char(generation == 4 ? 0xB7 : 0xD9);
@@ -488,7 +495,13 @@ TEST(TextWindow, RemovingALineEndTakesItsMarkAndItsBreakTogether)
                 expected = before.substr(0, lineStart) + c.typed + before.substr(lineStart + 2);
                 break;
             case kNextStartCut:
-                expected = before.substr(0, markAt + 2) + c.typed + before.substr(markAt + 6);
+                expected = before.substr(0, markAt) + c.typed + before.substr(markAt + 5);
+                break;
+            case kTextReplaced:
+                expected = before.substr(0, lineStart) + c.typed + before.substr(markAt);
+                break;
+            case kLastRemoved:
+                expected = before.substr(0, markAt - 1) + before.substr(markAt);
                 break;
             }
             for (const Key& key : c.keys)
@@ -602,9 +615,75 @@ TEST(TextWindow, EveryEditingKeyKeepsTheHeaderAndEachRowEndingAtItsMark)
     }
 }
 
+// End, and a click to the right of a row, put the caret where typing goes: before the row's
+// line-end mark, as every editor stops before a line's end. What is typed there, and Delete,
+// Backspace, Shift+End and Enter from there, act on that row; Right from there goes on to the next
+// row's start and Left from that start comes back before the mark.
+TEST(TextWindow, TheCaretAtARowsEndStandsBeforeItsMarkWhereTypingGoes)
+{
+    // The program B12 <line end> C34 <line end>.
+    const Bytes codes = {'B', '1', '2', 0x0D, 'C', '3', '4', 0x0D};
+    const auto clickRightOfTheRow = [](CTextView* view) {
+        const QRect row = view->cursorRect();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(view->viewport()->width() - 4, row.center().y()));
+    };
+    const auto press = [](std::initializer_list<Key> keys) {
+        return [keys = std::vector<Key>(keys)](CTextView* view) {
+            for (const Key& key : keys)
+                QTest::keyClick(view, key.key, key.modifiers);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CTextView*)> reach;
+        const char* typed;
+        const char* program;  // the program afterwards, '|' for the mark
+    };
+    const Case cases[] = {
+        {"End, then typing", press({{Qt::Key_End}}), "7", "B127|\nC34|\n"},
+        {"a click right of the row, then typing", clickRightOfTheRow, "7", "B127|\nC34|\n"},
+        {"End, Delete", press({{Qt::Key_End}, {Qt::Key_Delete}}), "", "B12C34|\n"},
+        {"End, Backspace", press({{Qt::Key_End}, {Qt::Key_Backspace}}), "", "B1|\nC34|\n"},
+        {"Shift+End, Delete", press({{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Delete}}), "", "|\nC34|\n"},
+        {"End, Enter, then typing", press({{Qt::Key_End}, {Qt::Key_Return}}), "7", "B12|\n7|\nC34|\n"},
+        {"End, Right, then typing", press({{Qt::Key_End}, {Qt::Key_Right}}), "7", "B12|\n7C34|\n"},
+        {"Down, Left, then typing", press({{Qt::Key_Down}, {Qt::Key_Left}}), "7", "B127|\nC34|\n"},
+        {"Down, End, Up, then typing", press({{Qt::Key_Down}, {Qt::Key_End}, {Qt::Key_Up}}), "7", "B127|\nC34|\n"},
+    };
+    for (int generation : {4, 5}) {
+        const char mark = char(generation == 4 ? 0xB7 : 0xD9);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + c.name);
+            CatalogWindows w;
+            CTextView* view = ViewOf(OpenProgram(w, CatalogWithProgram(w, generation, codes)));
+            ASSERT_TRUE(view);
+            const std::string before = view->EditorBytes();
+            c.reach(view);
+            if (std::string(c.typed).empty()) {
+                CatalogWindows::Flush();
+            } else {
+                // The caret stands before the mark of the row typing goes to, never after it.
+                const QTextCursor caret = view->textCursor();
+                const std::string row = view->BytesOf(caret.block().text());
+                EXPECT_FALSE(!row.empty() && row.back() == mark &&
+                             caret.positionInBlock() == caret.block().length() - 1)
+                    << "the caret is drawn after the mark";
+                QTest::keyClicks(view, c.typed);
+                CatalogWindows::Flush();
+            }
+            std::string expected = c.program;
+            std::replace(expected.begin(), expected.end(), '|', mark);
+            const std::string held = view->EditorBytes();
+            EXPECT_EQ(Hex(held.substr(held.find('\n') + 1)), Hex(expected));
+            EXPECT_EQ(RowFault(view, mark), "");
+        }
+    }
+}
+
 // The context menu's Cut and Delete, an input method's committed text and a drop take the rules of
 // the keys: the break after the first program line's mark selected is removed with its mark, and
-// text committed or dropped between a mark and its break goes to the next line.
+// text committed or dropped at the row's end goes before its mark, where typing goes.
 TEST(TextWindow, ContextMenuInputMethodAndDropEditAsTheKeysDo)
 {
     enum Way { kMenuDelete, kMenuCut, kInputMethod, kDrop };
@@ -634,7 +713,7 @@ TEST(TextWindow, ContextMenuInputMethodAndDropEditAsTheKeysDo)
             QInputMethodEvent commit;
             commit.setCommitString("Z");
             QApplication::sendEvent(view, &commit);
-            expected = before.substr(0, markAt + 2) + "Z" + before.substr(markAt + 2);
+            expected = before.substr(0, markAt) + "Z" + before.substr(markAt);
         } else {
             auto* data = new QMimeData;
             data->setText("Z");
@@ -647,7 +726,7 @@ TEST(TextWindow, ContextMenuInputMethodAndDropEditAsTheKeysDo)
             QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(view->viewport(), &drop);
             delete data;
-            expected = before.substr(0, markAt + 2) + "Z" + before.substr(markAt + 2);
+            expected = before.substr(0, markAt) + "Z" + before.substr(markAt);
         }
         CatalogWindows::Flush();
         EXPECT_EQ(Hex(view->EditorBytes()), Hex(expected));
@@ -776,11 +855,10 @@ TEST(TextWindow, UndoAndRedoKeysStepThroughRuleKeptEdits)
         EXPECT_EQ(RowFault(view, mark), "") << Hex(view->EditorBytes());
         press({undo});
         EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
-        // Pasted where the caret stands between the first line's mark and its break: it goes to
-        // the next line's start.
+        // Pasted at the first line's end (End): it goes before the line's mark.
         QApplication::clipboard()->setText("C");
         press({{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Down}, {Qt::Key_End}, {Qt::Key_V, Qt::ControlModifier}});
-        EXPECT_EQ(Hex(view->EditorBytes()), Hex(before.substr(0, markAt + 2) + "C" + before.substr(markAt + 2)));
+        EXPECT_EQ(Hex(view->EditorBytes()), Hex(before.substr(0, markAt) + "C" + before.substr(markAt)));
         press({undo});
         EXPECT_EQ(Hex(view->EditorBytes()), Hex(before));
     }
@@ -1327,12 +1405,18 @@ TEST(TextWindow, EnterReplacesASelectionThatStartsAtARowsEnd)
                 QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
                 if (!fromHeader)
                     QTest::keyClick(view, Qt::Key_Down);
-                for (const Key& key : {Key{Qt::Key_End}, Key{Qt::Key_Right, Qt::ShiftModifier},
-                                       Key{Qt::Key_Right, Qt::ShiftModifier}, Key{enter}})
+                // End stops before a program row's mark: the selection takes the mark too.
+                QTest::keyClick(view, Qt::Key_End);
+                if (!fromHeader)
+                    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+                for (const Key& key : {Key{Qt::Key_Right, Qt::ShiftModifier}, Key{Qt::Key_Right, Qt::ShiftModifier},
+                                       Key{enter}})
                     QTest::keyClick(view, key.key, key.modifiers);
-                // The break and the first character of the next row were selected: the character goes.
+                // The row's end and the first character of the next row were selected: the character
+                // goes, and the row's end stays (after the header, a new row opens).
                 const std::string expected =
-                    before.substr(0, rowBreak + 1) + std::string(1, mark) + "\n" + before.substr(rowBreak + 2);
+                    fromHeader ? before.substr(0, rowBreak + 1) + std::string(1, mark) + "\n" + before.substr(rowBreak + 2)
+                               : before.substr(0, rowBreak + 1) + before.substr(rowBreak + 2);
                 EXPECT_EQ(Hex(view->EditorBytes()), Hex(expected));
                 EXPECT_EQ(RowFault(view, mark), "");
                 ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));

@@ -187,18 +187,34 @@ TEST_F(CsvFileTest, ReadsCellsRowByRowWithEmptyCells)
     EXPECT_EQ(cells7[3].value.re.b[0], 0x1A);
 }
 
-TEST_F(CsvFileTest, ABadFieldIsReportedByRowAndColumn)
+TEST_F(CsvFileTest, ABadFieldIsReportedByRowColumnAndReason)
 {
     struct Case {
         std::string text;
         const char* message;
     } cases[] = {
-        {"1,2\r3,E5\r", "CSV error in row 2, column 2"},
-        {"1\r2\r1E100", "CSV error in row 3, column 1"},
-        {"1,\"2\"", "CSV error in row 1, column 2"},
-        {"", "CSV error in row 1"},
+        {"1,2\r3,E5\r", "CSV error in row 2, column 2: \"E5\" is not a number: a sign, point or exponent is out of place."},
+        {"1\r2\r1E100", "CSV error in row 3, column 1: \"1E100\" lies beyond the range of a cell (exponents from -99 to 99)."},
+        {"1,\"2\"", "CSV error in row 1, column 2: the number 2 stands in quotation marks: numbers are written without them."},
+        {"", "CSV error in row 1: the file holds no number where the data goes."},
         // Line feeds end rows too, so the bad field is where it stands.
-        {"1\n2\n-\n", "CSV error in row 3, column 1"},
+        {"1\n2\n-\n", "CSV error in row 3, column 1: \"-\" is not a number: a sign, point or exponent is out of place."},
+        // The faults a file written by hand or by another program shows most: each is named.
+        {"Height,Weight\r1,2\r", "CSV error in row 1, column 1: \"Height\" is text, not a number (a row of names "
+                                 "above the numbers is not read: remove it)."},
+        {"\"x\",1\r", "CSV error in row 1, column 1: \"\"x\"\" is text, not a number (a row of names above the numbers "
+                     "is not read: remove it)."},
+        {"1;2;3\r", "CSV error in row 1, column 1: semicolons do not separate fields (commas, blanks and tabs do): "
+                    "\"1;2;3\" is not one number."},
+        {"1,'2.5'\r", "CSV error in row 1, column 2: the number 2.5 stands in quotation marks: numbers are written "
+                      "without them."},
+        {"=1/0\r", "CSV error in row 1, column 1: the fraction \"=1/0\" divides by 0."},
+        {"=12345678901/2\r", "CSV error in row 1, column 1: a part of the fraction \"=12345678901/2\" has more than 10 digits."},
+        {"=1/2/3\r", "CSV error in row 1, column 1: \"=1/2/3\" is not a fraction (written =a/b or =a+b/c)."},
+        {"1,1e-100\r", "CSV error in row 1, column 2: \"1e-100\" lies beyond the range of a cell (exponents from -99 to 99)."},
+        {std::string(64, '1') + "\r", "CSV error in row 1, column 1: the field is longer than 63 characters."},
+        {"1\r\xC3\xA9\r", "CSV error in row 2, column 1: the field is text, not a number (a row of names above the "
+                          "numbers is not read: remove it)."},
     };
     for (const Case& c : cases) {
         const CString path = Write(c.text);

@@ -121,11 +121,11 @@ TEST(CsvImportRecords, EmptyCellsInsideTheUsedAreaAreErrors)
     CCsvRecords records;
     TestUi().ExpectMessage();
     EXPECT_EQ(CsvToMatrixRecord(records, cells, rows, columns, 1), 0);
-    EXPECT_EQ(std::string(TestUi().MessageTexts().back()), "CSV error in row 1, column 2");
+    EXPECT_EQ(std::string(TestUi().MessageTexts().back()), "CSV error in row 1, column 2: the cell is empty inside the table.");
     cells = Cells("1\r\r3\r", 255, rows, columns);
     TestUi().ExpectMessage();
     EXPECT_EQ(CsvToListRecord(records, cells, rows, columns, 1, 1, 1, false), 0);
-    EXPECT_EQ(std::string(TestUi().MessageTexts().back()), "CSV error in row 2");
+    EXPECT_EQ(std::string(TestUi().MessageTexts().back()), "CSV error in row 2: the row holds no number inside the list.");
     cells = Cells("\r,\r", 255, rows, columns);
     EXPECT_EQ(CsvToMatrixRecord(records, cells, rows, columns, 1), 2);
     EXPECT_EQ(records.GetCount(), 0);
@@ -367,25 +367,25 @@ TEST_F(CsvImportCases, EveryImportWithoutDataSaysWhyAndAByteOrderMarkIsSkipped)
         {"80 x 80 matrix, gen 7", SquareOf("1.5", 80), true, 1, 0, "Memory Error", nullptr, 0, 0},
         {"70 x 70 matrix, gen 7", SquareOf("1.5", 70), true, 1, 0, nullptr, "MAT_A", 70, 70},
         // The spaces are separators: column 1, the list's column, holds no number.
-        {"spaced list, gen 7", " 1 , 2 \r\n", true, 2, 0, "CSV error in row 1", nullptr, 0, 0},
-        {"spaced list, gen 5", " 1 , 2 \r\n", false, 2, 0, "CSV error in row 1", nullptr, 0, 0},
-        {"spaced list file, gen 7", " \r\n", true, 3, 0, "CSV error in row 1", nullptr, 0, 0},
+        {"spaced list, gen 7", " 1 , 2 \r\n", true, 2, 0, "CSV error in row 1: the file holds no number where the data goes.", nullptr, 0, 0},
+        {"spaced list, gen 5", " 1 , 2 \r\n", false, 2, 0, "CSV error in row 1: the file holds no number where the data goes.", nullptr, 0, 0},
+        {"spaced list file, gen 7", " \r\n", true, 3, 0, "CSV error in row 1: the file holds no number where the data goes.", nullptr, 0, 0},
         {"carriage returns, gen 7 matrix", std::string(100000, '\r'), true, 1, 0,
-         "CSV error in row 1, column 1", nullptr, 0, 0},
+         "CSV error in row 1, column 1: the file holds no number where the data goes.", nullptr, 0, 0},
         {"carriage returns, gen 7 sheet", std::string(100000, '\r'), true, 4, 0,
-         "CSV error in row 1, column 1", nullptr, 0, 0},
-        {"carriage returns, gen 5 list", std::string(100000, '\r'), false, 2, 0, "CSV error in row 1",
+         "CSV error in row 1, column 1: the file holds no number where the data goes.", nullptr, 0, 0},
+        {"carriage returns, gen 5 list", std::string(100000, '\r'), false, 2, 0, "CSV error in row 1: the file holds no number where the data goes.",
          nullptr, 0, 0},
         {"mark before a list, gen 5", bom + "1\r\n2\r\n", false, 2, 0, nullptr, "List 1", 2, 1},
         {"mark before a list, gen 7", bom + "1\r\n2\r\n", true, 2, 0, nullptr, "1LIST1", 2, 1},
         {"mark before a matrix, gen 7", bom + "1,2\r\n3,4\r\n", true, 1, 0, nullptr, "MAT_A", 2, 2},
         {"mark before a matrix, gen 5", bom + "1,2\r\n3,4\r\n", false, 1, 0, nullptr, "MAT_A", 2, 2},
-        {"mark alone", bom, true, 1, 0, "CSV error in row 1", nullptr, 0, 0},
+        {"mark alone", bom, true, 1, 0, "CSV error in row 1: the file holds no number where the data goes.", nullptr, 0, 0},
         // A kind no dialog answer names stores nothing and returns nothing.
         {"unknown target, gen 7", "1\r\n", true, 0, 0, nullptr, nullptr, 0, 0},
         {"unknown target, gen 5", "1\r\n", false, 0, 0, nullptr, nullptr, 0, 0},
         // Only the start of the file is skipped: a mark elsewhere is no number.
-        {"mark in row 2", "1\r\n" + bom + "2\r\n", false, 2, 0, "CSV error in row 2, column 1", nullptr,
+        {"mark in row 2", "1\r\n" + bom + "2\r\n", false, 2, 0, "CSV error in row 2, column 1: the field is text, not a number (a row of names above the numbers is not read: remove it).", nullptr,
          0, 0},
     };
     RunImports(cases);

@@ -29,6 +29,7 @@
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/KesmoObject7.h"
 #include "tests/data/gen5/Gen5Test.h"
+#include "tests/support/ScriptedUserInterface.h"
 
 namespace convert7_out_test {
 
@@ -377,6 +378,29 @@ TEST_F(Convert7Out, ConverterDirectionsOutOfGeneration7)
     ASSERT_NE(five, nullptr);
     EXPECT_GT(five->GetCount(), 0);
     DestroyKesObjList(five);
+}
+
+// A program whose name is blanks only converts into an item no file of the target holds: the
+// refusal names the conversion it came from and the cause, not a blank file name.
+TEST_F(Convert7Out, ARefusedItemIsNamedByItsConversionNotByABlankFileName)
+{
+    const BYTE data[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x41, 0x0D, 0x42, 0, 0, 0};
+    ASSERT_EQ(Image()->McsUpdate(1, "", "  ", sizeof data, data), 0);
+    ImageList image;
+    ScriptedUserInterface& ui = TestUi();
+    for (int target : {4, 5}) {
+        SCOPED_TRACE(target);
+        const std::size_t before = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        KESConverter converter;
+        converter.SpecifyObList(image.list);
+        DestroyKesObjList(converter.GetConvertedList(target));
+        ui.VerifyAndClear();
+        ASSERT_EQ(ui.MessageTexts().size(), before + 1);
+        EXPECT_EQ(ui.MessageTexts().back().str().rfind("The conversion of Program is invalid format", 0), 0u)
+            << ui.MessageTexts().back().str();
+        EXPECT_NE(ui.MessageTexts().back().str().find("no name"), std::string::npos) << ui.MessageTexts().back().str();
+    }
 }
 
 TEST_F(Convert7Out, TheAnswerListComesBackAsTheAnswerList)

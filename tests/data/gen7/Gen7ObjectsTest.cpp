@@ -3,7 +3,10 @@
 // collections and the grouping of freshly read objects.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include <sys/stat.h>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsFile.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "common/Messages.h"
@@ -309,6 +313,23 @@ TEST_F(Gen7Objects, ListsOfListFilesGatherInOneCollection)
     EXPECT_EQ(ClassOf(static_cast<CKesmoObject*>(list->GetTail())), "CKes7List");
 }
 
+// A list in folder main is kept under a list's name: one named otherwise is refused at the save
+// for its name, and the message names the item.
+TEST_F(Gen7Objects, AListNamedOtherThanAListsIsRefusedForItsName)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(FileReadObject(list, Item(list, 0x05, "main", "1LIST1", Bytes(40, 0))), 1);
+    ASSERT_EQ(FileReadObject(list, Item(list, 0x05, "main", "ABC", Bytes(40, 0))), 1);
+    TestUi().ExpectMessage();
+    EXPECT_EQ(SaveKesmoMcsFile(folder.File("lists.g1r").GetString(), list), 0);
+    ASSERT_FALSE(TestUi().MessageTexts().empty());
+    const std::string shown = TestUi().MessageTexts().back().str();
+    EXPECT_EQ(shown.substr(shown.find('\n') + 1),
+              "the item \"main/ABC\": main memory keeps an item of its kind only under its kind's own names (a list "
+              "as 1LIST1 to 6LIST26, say), so a main-memory file cannot hold it under this one");
+    TestUi().VerifyAndClear();
+}
+
 TEST_F(Gen7Objects, ImageListingGathersItemsAsAReceiveDoes)
 {
     // Lists of list files 1 (the current one) and 2, the answer list, and graph items of the
@@ -583,6 +604,102 @@ int SetupValue(CObList* list, const char* name)
 }
 } // namespace
 
+// Every way a main-memory file is refused at its load names the file and the cause, never the bare
+// "Application ERROR.": too short, a header not a main-memory file's, another kind of file, a
+// length other than its header gives, an item table that runs past the file's end.
+TEST(Gen7ImageFiles, ARefusedLoadNamesItsCause)
+{
+    ScratchFolder folder;
+    const CString good = folder.File("good.g1r");
+    CObListEx* list = SampleList();
+    ASSERT_EQ(SaveKesmoMcsFile(good.GetString(), list), 1);
+    DestroyKesObjList(list);
+    const std::string bytes = ReadWholeFile(good.GetString());
+    ASSERT_GT(bytes.size(), 64u);
+    const auto withTotal = [](std::string file, std::uint32_t total) {
+        const std::size_t at = offsetof(StorageFileHeader, totalSize);
+        for (int i = 0; i < 4; ++i)
+            file[at + std::size_t(i)] = char(std::uint8_t(total >> (24 - 8 * i)) ^ 0xFF);
+        return file;
+    };
+    std::string notHeader = bytes;
+    notHeader[0] = char(notHeader[0] ^ 0x55);
+    std::string pack = bytes;
+    pack[offsetof(StorageFileHeader, kind)] = char(kStorageKindPack ^ 0xFF);
+    const std::string cut = bytes.substr(0, bytes.size() - 4);
+    const struct Row {
+        const char* what;
+        std::string file;
+        std::string reason;
+    } rows[] = {
+        {"too short", bytes.substr(0, 12), "the file is too short to be a main-memory file (12 bytes)"},
+        {"not a header", notHeader, "its header is not a main-memory file's"},
+        {"a notebook pack", pack, "it is a notebook pack, not a main-memory file"},
+        {"longer than its header gives", bytes + "x",
+         ("its header gives " + std::to_string(bytes.size()) + " bytes, but the file holds " +
+          std::to_string(bytes.size() + 1))},
+        {"an item past the end", withTotal(cut, std::uint32_t(cut.size())),
+         "its item table is broken: a group or an item runs past the file's end, or an item's data does not fit "
+         "its kind"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const CString path = folder.File("bad.g1r");
+        ASSERT_TRUE(WriteWholeFile(path.GetString(), row.file.data(), row.file.size()));
+        TestUi().ExpectMessage();
+        EXPECT_EQ(LoadKesmoMcsFile(path.GetString(), nullptr), nullptr);
+        ASSERT_FALSE(TestUi().MessageTexts().empty());
+        const std::string shown = TestUi().MessageTexts().back().str();
+        EXPECT_NE(shown.find(path.GetString()), std::string::npos) << shown;
+        EXPECT_EQ(shown.substr(shown.find('\n') + 1), row.reason);
+        // The link error word has been told: nothing more is shown for it.
+        EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_REPORTED));
+        TestUi().VerifyAndClear();
+    }
+}
+
+// A new main-memory file, saved or made empty, gets the user's default mode (0666 less the umask)
+// as every other new file does, not one closed to all but its owner.
+TEST(Gen7ImageFiles, ANewFileTakesTheUsersDefaultMode)
+{
+    ScratchFolder folder;
+    const mode_t umaskBefore = ::umask(022);
+    CObListEx* list = SampleList();
+    const int saved = SaveKesmoMcsFile(folder.File("saved.g1r").GetString(), list);
+    DestroyKesObjList(list);
+    CObListEx* made = NewKesmoMcsFile(folder.File("made.g1r").GetString());
+    ::umask(umaskBefore);
+    ASSERT_EQ(saved, 1);
+    ASSERT_NE(made, nullptr);
+    DestroyKesObjList(made);
+    for (const char* name : {"saved.g1r", "made.g1r"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.File(name).GetString(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0644)) << name;
+    }
+}
+
+// A main-memory file named from the working folder saves and loads as by its absolute path.
+TEST(Gen7ImageFiles, ARelativePathSavesAndLoadsAsTheAbsoluteOne)
+{
+    ScratchFolder folder;
+    CObListEx* list = SampleList();
+    ASSERT_EQ(SaveKesmoMcsFile(folder.File("absolute.g1r").GetString(), list), 1);
+    DestroyKesObjList(list);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path().GetString());
+    CObList* loaded = LoadKesmoMcsFile("absolute.g1r", nullptr);
+    const int saved = loaded ? SaveKesmoMcsFile("relative.g1r", loaded) : 0;
+    std::filesystem::current_path(before);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(saved, 1);
+    CKesmoObject* programs = FindClass(loaded, "CKes7ProgramFile");
+    ASSERT_NE(programs, nullptr);
+    EXPECT_EQ(programs->GetItemCount(), 2);
+    DestroyKesObjList(loaded);
+    EXPECT_FALSE(ReadWholeFile(folder.File("relative.g1r").GetString()).empty());
+}
+
 TEST(Gen7ImageFiles, SaveLoadSaveIsByteIdentical)
 {
     ScratchFolder folder;
@@ -651,6 +768,7 @@ TEST(Gen7ImageFiles, LoadIntoATargetGivesTheUnionAndTheLastReadWins)
     // A load that fails leaves the target's file alone.
     const std::string before = ReadWholeFile(targetFile.GetString());
     ASSERT_TRUE(WriteWholeFile(file.GetString(), "not an image", 12));
+    TestUi().ExpectMessage();
     EXPECT_EQ(LoadKesmoMcsFile(file.GetString(), target), nullptr);
     EXPECT_EQ(ReadWholeFile(targetFile.GetString()), before);
     TestUi().VerifyAndClear();

@@ -140,7 +140,7 @@ std::vector<Case> Cases()
         {"NamesCutAtTheBodyEnd", {BodyCutTo(24 + 8)}, CKesmoObject7::kItemNamesPastBodyText, nullptr},
         {"NamedFolderItem",
          {{gen7::DataCommon("00", 0xFE, 8, {"MYFOLD", "ITEM1", "", "", "", ""}), Pattern(8, 4)}}, nullptr,
-         "an item stands in a folder that a main-memory file does not hold"},
+         "the item \"MYFOLD/ITEM1\": an item stands in a folder that a main-memory file does not hold"},
         // No class takes data type 0x08: the item is skipped (its data acknowledged) and the rest kept.
         {"DataTypeNoClassTakes", {Program("PROG1", 8), other}, nullptr, nullptr},
         // Main memory keeps items in whole words: the reload holds the bytes sent, then zeros.
