@@ -341,7 +341,12 @@ std::string Shown(std::string_view field)
     for (char c : field)
         if (c < 0x20 || c > 0x7E)
             return "the field";
-    return "\"" + std::string(field) + "\"";
+    std::string shown;
+    shown.reserve(field.size() + 2);
+    shown += '"';
+    shown.append(field.data(), field.size());
+    shown += '"';
+    return shown;
 }
 
 // Why a field led by "=" does not read as a fraction cell.
