@@ -177,9 +177,19 @@ Cell Deviance(const Cell& x, const Cell& m, const Cell& d)
 {
     static const Cell kTenth = NumberCell("0.1");
     if (Eq(x, Zero())) return m;
-    const Cell sum = RawAdd(x, m);
-    if (Lt(Abs(d), Mul(kTenth, sum))) {
-        const Cell v = Div(d, sum), v2 = Mul(v, v);
+    // From x + m = 9.99999999999999E99 on the sum leaves the range: its half,
+    // and v = (d/2)/((x + m)/2), where x·ln(x/m) - d would cancel every digit.
+    const Cell half = Half();
+    const Cell raw = RawAdd(x, m);
+    const bool halved = IsError(raw);
+    const Cell sum = halved ? RawAdd(Mul(x, half), Mul(m, half)) : raw;
+    const Cell scaled = halved ? Mul(d, half) : d;
+    if (Lt(Abs(scaled), Mul(kTenth, sum))) {
+        const Cell v = Div(scaled, sum), v2 = Mul(v, v);
+        // v below the range's floor: the deviance is d²/(x + m) to every
+        // digit (the next term is v² of it), formed in logs as 2·(d/2)²/((x + m)/2).
+        if (IsZero(v) && !IsZero(scaled))
+            return Exp(Add(Sub(Mul(Two(), Ln(Abs(scaled))), Ln(sum)), Ln(Two())));
         Cell total = Mul(d, v), ej = Mul(Mul(Two(), x), v);
         for (int j = 1; j < 40; ++j) {
             ej = Mul(ej, v2);
@@ -1085,6 +1095,17 @@ oneside_bcd* ChiSquareGammaTail(const oneside_bcd* df, const oneside_bcd* x, std
     if (PassFirstError({df, x}, out)) return out;
     const Cell half = Half();
     const Cell a = Mul(*df, half), v = Mul(*x, half);
+    // x/2 below the range's floor (x = 1E-99): P(a, v) = v^a/Γ(a + 1)·(1 - O(v))
+    // in logs, v^a as e^(a·(ln x - ln 2)).
+    if (IsZero(v) && !IsZero(*x) && !Gt(a, Int(100))) {
+        Cell ln2{}, lg{};
+        RealLn2(&ln2);
+        const Cell a1 = Add(a, One());
+        LogGamma(&a1, &lg);
+        const Cell p = Exp(Sub(Mul(a, Sub(Ln(*x), ln2)), lg));
+        *out = upper != 0 ? Sub(One(), p) : p;
+        return out;
+    }
     if (!Gt(a, Int(100))) {
         *out = RegGamma(a, v, upper != 0);
         return out;
@@ -1102,6 +1123,18 @@ oneside_bcd* PoissonCumulative(const oneside_bcd* k, const oneside_bcd* m, onesi
     const Cell a = Add(*k, One());
     if (!Gt(a, Int(100))) {
         *out = RegGamma(a, *m, true);
+        return out;
+    }
+    // From m = 1E40 on the normal law at z = (k - m)/√m: its first
+    // correction, (1 - z²)·φ(z)/(6√m), is below 1E-17 of the result for every
+    // z down to -40, where the result leaves the range (the expansion's own
+    // terms in 1/k leave the range below near k = 1E99).
+    static const Cell kNormalLimit = NumberCell("1E40");
+    if (!Lt(*m, kNormalLimit)) {
+        const Cell z = Div(RawSub(*k, *m), Sqrt(*m));
+        const Cell arg = Div(Neg(z), Sqrt2());
+        Cell e{};
+        *out = Mul(Half(), *Erfc(&arg, &e));
         return out;
     }
     const Cell difference = RawSub(*m, *k);

@@ -186,16 +186,18 @@ std::string Check(const Tokens& t, bool* error)
     // Within a factor 10 of the floor of the range a factor of the result can
     // leave the range first: 0 stands for a value below 1E-98.
     if (std::fabs(want) < 1e-98L && got == 0) return "";
-    const long double off = want == 0 ? std::fabs(got) : std::fabs(got - want) / std::fabs(want);
+    // A reference of 0 is a value below the range's 1E-99: 0 or, to its 10
+    // digits, 1E-99 shows it; nothing larger.
+    const long double off = want == 0 ? (std::fabs(got) <= 1.0000000001e-99L ? 0 : 1) : std::fabs(got - want) / std::fabs(want);
     if (off <= 1e-10L) return "";
     char text[96];
     std::snprintf(text, sizeof text, "shows %.15Lg, relative error %.2Lg", got, off);
     return text;
 }
 
-std::vector<Tokens> Lines()
+std::vector<Tokens> Lines(const char* file = "dist_sweep_vectors.txt")
 {
-    std::ifstream in(std::string(KES_SOURCE_DIR) + "/tests/calcsys/stat/dist_sweep_vectors.txt");
+    std::ifstream in(std::string(KES_SOURCE_DIR) + "/tests/calcsys/stat/" + file);
     EXPECT_TRUE(in.good());
     std::vector<Tokens> lines;
     for (std::string line; std::getline(in, line);) {
@@ -250,6 +252,34 @@ TEST(DistSweepVectors, LinesThatShowTheirValueShowItWithTheInputsTyped)
         if (!problem.empty() && ++wrong <= 40) ADD_FAILURE() << Joined(t) << " (typed): " << problem;
     }
     g_number = Filled;
+    EXPECT_EQ(wrong, 0);
+}
+
+// dist_end_vectors.txt (gen_dist_end_vectors.py): the screens at the ends of
+// what their inputs accept. Each line records its outcome: 'shown' lines
+// must show their value to 10 digits; an 'error CLASS' line may show Ma
+// ERROR, or its value with its 10 digits.
+TEST(DistSweepVectors, AtTheEndsOfEveryInputEachLineKeepsItsRecordedOutcome)
+{
+    const bool list = std::getenv("KES_SWEEP_ERRORS") != nullptr;
+    int wrong = 0, lines = 0;
+    for (const Tokens& t : Lines("dist_end_vectors.txt")) {
+        ++lines;
+        const std::size_t arrow = Arrow(t);
+        ASSERT_TRUE(arrow != 0 && t.size() > arrow + 2) << Joined(t);
+        const bool errorAllowed = t[arrow + 2] == "error";
+        const Outcome o = dist_sweep_vector_test::Run(t);
+        std::string problem;
+        if (o.rc != 0) {
+            if (!errorAllowed) problem = "gives error " + std::to_string(o.rc);
+        } else {
+            bool error = false;
+            problem = Check(t, &error);
+        }
+        if (!problem.empty() && list) std::printf("wrong: %s: %s\n", Joined(t).c_str(), problem.c_str());
+        if (!problem.empty() && ++wrong <= 60) ADD_FAILURE() << Joined(t) << ": " << problem;
+    }
+    EXPECT_GT(lines, 200);
     EXPECT_EQ(wrong, 0);
 }
 
