@@ -980,7 +980,12 @@ oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const C
         *w = bt;
         return w;
     }
-    const Cell v = Mul(bt, az);
+    Cell v = Mul(bt, az);
+    // A front below the range's floor times a fraction above 1 can still be
+    // a value in the range: the fraction's log joins the front's exponent.
+    if (IsZero(v) && Gt(az, zero))
+        v = BetaFront(wa, wb, wx, wy, given ? (swapped ? lnY : lnX) : nullptr, given ? (swapped ? lnX : lnY) : nullptr,
+                      Ln(az));
     const Cell rest = Sub(one, v);
     *w = swapped ? rest : v;
     *w1 = swapped ? v : rest;

@@ -219,7 +219,14 @@ Cell InverseBySeries(const Cell& level, const Cell& df)
 {
     const Cell target = Mul(level, Half());
     const Cell f0 = DensityAtZero(df);
-    Cell t = Div(target, f0);
+    // level/(2f(0)), not (level/2)/f(0): level/2 leaves the range below at
+    // the level 1E-99. Where the series' second term, (df + 1)/df·t²/6 of
+    // the first, is below 1E-17 this is t to every digit (and the central
+    // probability of the steps below would itself leave the range).
+    Cell t = Div(level, Mul(Two(), f0));
+    static const Cell kLinear = NumberCell("1E-17");
+    const Cell second = Mul(Div(Add(df, One()), df), Mul(t, t));
+    if (!IsError(t) && Gt(t, Zero()) && !IsError(second) && Lt(second, kLinear)) return t;
     for (int step = 0; step < 5; ++step) {
         if (IsError(t) || !Gt(t, Zero()) || !SeriesHolds(t, df)) return ErrorCell(kErrMath);
         t = Mul(t, Div(target, CentralBySeries(t, df)));

@@ -1,6 +1,6 @@
 // Replay of dist_sweep_vectors.txt (gen_dist_sweep_vectors.py, mpmath): every
 // distribution screen over every size its input allows. The rule of each
-// line: the value shown has 10 right significant digits (a value below 1E-98,
+// line: the value shown has 10 right significant digits (a value below 1E-99,
 // next to the number range's floor, may show as 0); an error stands only on
 // a line of a named class (ErrorClass), never on a line marked 'shown'.
 #include "../../support/DecimalCellValue.h"
@@ -183,9 +183,6 @@ std::string Check(const Tokens& t, bool* error)
     }
     const long double want = std::strtold(t[arrow + 1].c_str(), nullptr);
     const long double got = DecimalCellValue(o.value);
-    // Within a factor 10 of the floor of the range a factor of the result can
-    // leave the range first: 0 stands for a value below 1E-98.
-    if (std::fabs(want) < 1e-98L && got == 0) return "";
     // A reference of 0 is a value below the range's 1E-99: 0 or, to its 10
     // digits, 1E-99 shows it; nothing larger.
     const long double off = want == 0 ? (std::fabs(got) <= 1.0000000001e-99L ? 0 : 1) : std::fabs(got - want) / std::fabs(want);
