@@ -255,13 +255,14 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, 
     if (Eq(k, n)) return Exp(Add(Mul(n, Lt(q, kTenth) ? LnOneMinus(q) : Ln(p)), lnFactor));
     if (Lt(k, zero) || Gt(k, n)) return zero;
     const Cell np = Mul(n, p), nq = Mul(n, q), rest = RawSub(n, k);
-    // From n = 1E15 on, n - k itself can round.
+    // Beyond n = 1E15, n - k itself can round (up to 1E15 it has at most 15
+    // digits).
     static const Cell kWhole = NumberCell("1E15");
-    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Lt(n, kWhole);
+    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Le(n, kWhole);
     // Where n·p rounds, k - n·p from its exact parts (with p + q = 1, n - k -
     // n·q is its negative): the deviances then keep their digits however far
     // k lies from n·p.
-    const bool differenceExact = typedP && !exact && Lt(n, kWhole) && Eq(RawAdd(p, q), One());
+    const bool differenceExact = typedP && !exact && Le(n, kWhole) && Eq(RawAdd(p, q), One());
     Cell d1{}, d2{};
     if (differenceExact) {
         const Cell d = DifferenceFromProduct(k, n, p);
