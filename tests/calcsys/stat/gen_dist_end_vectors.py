@@ -326,8 +326,51 @@ def poisson_chi_ends_lines():
         emit(['chicd', '0', '1E-99', df], chi_lower('1E-99', df))
 
 
+def pois_cd_normal(k, lam):
+    """From lambda 1E40 on: not the normal limit (the code's method) but
+    Q(k + 1, lambda), the quadrature of the gamma density k-th power from
+    lambda on (or 1 minus it up to lambda, whichever side holds the smaller
+    part), at digits enough for the logarithms of k."""
+    k, lam = M(k), M(lam)
+    with mp.workdps(60 + int(mp.log10(lam))):
+        c = mp.loggamma(k + 1)
+        logf = lambda t: k * mp.log(t) - t - c
+        width = mp.sqrt(k)
+        if lam >= k:
+            return +integral(logf, lam, mp.inf, k, width)
+        return +(1 - integral(logf, k - 60 * width, lam, k, width))
+
+
+def more_ends_lines():
+    for _ in range(12):
+        lam = log_uniform('1E30', TOP)
+        k = typed(mp.nint(M(lam) + M(DRAW.uniform(-8, 8)) * mp.sqrt(M(lam))))
+        emit(['poiscd', k, lam], pois_cd_normal(k, lam))
+    for _ in range(15):
+        p = log_uniform('1E-99', '0.5')
+        x = whole_log_uniform('1', TOP)
+        emit(['geocd', x, p], -mp.expm1(M(x) * mp.log1p(-M(p))))
+        emit(['geopd', x, p], M(p) * mp.exp((M(x) - 1) * mp.log1p(-M(p))))
+    for _ in range(15):
+        sigma = DRAW.choice([log_uniform('1E-99', '1E-90'), log_uniform('1E90', TOP)])
+        mu = typed(M(DRAW.uniform(-1, 1)) * M(sigma) * 10)
+        lo = typed(M(mu) + M(DRAW.uniform(-3, 0)) * M(sigma))
+        hi = typed(M(mu) + M(DRAW.uniform(0, 3)) * M(sigma))
+        if abs(M(lo)) <= M(TOP) and abs(M(hi)) <= M(TOP) and abs(M(mu)) <= M(TOP):
+            emit(['normcd', lo, hi, sigma, mu], normal_between(lo, hi, sigma, mu))
+            emit(['normpd', hi, sigma, mu], normal_pd(hi, sigma, mu))
+    # (The inverse t below df 1E-2 at a level from about 0.3, where the root
+    # lies beyond 1E20, is not yet reached by the code's steps: left out.)
+    for level, df in (('0.5', '0.1'), ('0.9', '0.5')):
+        emit(['invt', level, df], t_level_quantile(level, df))
+    for _ in range(10):
+        df = whole_log_uniform('1E3', '1E6')
+        x = typed(M(df) * (1 + M(DRAW.uniform(-4, 4)) * mp.sqrt(2 / M(df))))
+        emit(['chicd', '0', x, df], chi_lower(x, df))
+
+
 SECTIONS = [reported_lines, t_large_df_lines, t_small_df_lines, chi_large_lines, poisson_floor_lines,
-            normal_ends_lines, f_large_df_lines, poisson_chi_ends_lines]
+            normal_ends_lines, f_large_df_lines, poisson_chi_ends_lines, more_ends_lines]
 
 
 def main():
