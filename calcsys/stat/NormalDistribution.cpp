@@ -47,15 +47,17 @@ Cell Standardised(const Cell& v, const Cell& sigma, const Cell& mu)
     return SignedBound(Gt(Sub(Mul(v, half), Mul(mu, half)), Zero()));
 }
 
-// (x - mu)/sigma for the density: x - mu exact (a noise-cleaned difference
-// drops a deviation below 1E-12 of x, which is the whole of it when sigma is
-// as small), or by halves where the difference leaves the number range.
+// (x - mu)/(sigma·√2) for the density: x - mu exact (a noise-cleaned
+// difference drops a deviation below 1E-12 of x, which is the whole of it
+// when sigma is as small), or by halves where the difference leaves the
+// number range; sigma·√2 leaves it from sigma 7.07E99 on (then /sigma/√2).
 Cell Deviation(const Cell& x, const Cell& mu, const Cell& sigma)
 {
+    const Cell scale = Mul(sigma, Sqrt2());
     const Cell d = real_cell::Of(RealSubtract, x, mu);
-    if (!IsError(d)) return Div(d, sigma);
+    if (!IsError(d)) return IsError(scale) ? Div(Div(d, sigma), Sqrt2()) : Div(d, scale);
     const Cell half = Half();
-    return Mul(Div(Sub(Mul(x, half), Mul(mu, half)), sigma), Two());
+    return Mul(Div(Div(Sub(Mul(x, half), Mul(mu, half)), sigma), Sqrt2()), Two());
 }
 
 // The erf and erfc terms of one end: e = erf(v) for |v| <= 0.5, else E = erfc(|v|).
@@ -151,10 +153,10 @@ int NormalPd(std::int32_t, NormalDistRecord* r)
     if (!BeyondCutOff(x, sigma, mu)) {
         Cell sqrt2Pi{};
         RealSqrt2Pi(&sqrt2Pi);
-        const Cell v = Div(Deviation(x, mu, sigma), Sqrt2());
+        const Cell v = Deviation(x, mu, sigma);
         const Cell e = Exp(Neg(Mul(v, v))), scale = Mul(sigma, sqrt2Pi);
-        // sigma·√(2π) leaves the range from sigma 4E99 on: e/sigma first.
-        p = Div(Div(e, sigma), sqrt2Pi);
+        // sigma·√(2π) leaves the range from sigma 4E99 on: e/sigma first there.
+        p = IsError(scale) ? Div(Div(e, sigma), sqrt2Pi) : Div(e, scale);
         // With a small sigma e^(-v²) can leave the number range below where
         // the density does not: the exponent and ln of the divisor in one.
         if (IsZero(e) && Lt(scale, One())) p = Exp(Sub(Neg(Mul(v, v)), Ln(scale)));

@@ -960,6 +960,10 @@ int FDistPd(std::int32_t, TDistRecord* r)
     using namespace t_distributions;
     if (const int rc = CheckTwoDegrees(&r->c3, &r->c4)) return rc;
     const Cell n = r->c3, d = r->c4, x = r->c0;
+    // Both df large (from 1E10, and not one of at most 1E3 against one 100
+    // times as large): no method here keeps the digits.
+    static const Cell kFar = NumberCell("1E10");
+    if ((Ge(n, kFar) || Ge(d, kFar)) && !OneDfLarge(n, d)) return kErrMath;
     if (Le(x, Zero())) return Store(&r->c5, Zero());
     if (OneDfLarge(n, d)) {
         const Cell f = FDensityOneDfLarge(x, n, d);
@@ -968,8 +972,6 @@ int FDistPd(std::int32_t, TDistRecord* r)
             return Store(&r->c5, f);
         }
     }
-    // Both df large: no method here keeps the digits.
-    static const Cell kFar = NumberCell("1E10");
     if (Ge(n, kFar) || Ge(d, kFar)) return kErrMath;
     // From 200 degrees of freedom on the logarithms below are large and
     // their difference loses digits.
@@ -998,6 +1000,11 @@ int FDistCd(std::int32_t, TDistRecord* r)
     using namespace t_distributions;
     if (const int rc = CheckTwoDegrees(&r->c3, &r->c4)) return rc;
     const Cell n = r->c3, d = r->c4;
+    // From 2E6 df on the incomplete beta function's steps cost its digits:
+    // only the small shape's series below (one df at most 1E3 and 1/100 of
+    // the other) reaches the value.
+    const bool large = Ge(n, TwoMillion()) || Ge(d, TwoMillion());
+    if (large && !OneDfLarge(n, d)) return kErrMath;
     const Cell zero = Zero();
     r->c6 = zero;
     Cell lower = r->c1, upper = r->c2;
@@ -1009,10 +1016,7 @@ int FDistCd(std::int32_t, TDistRecord* r)
     }
     if (Le(upper, zero)) return 0;
     if (Lt(lower, zero)) lower = zero;
-    // From 2E6 df on the incomplete beta function's steps cost its digits:
-    // with the other df at most 1/100 of it, the series of the small shape.
-    if (Ge(n, TwoMillion()) || Ge(d, TwoMillion())) {
-        if (!OneDfLarge(n, d)) return kErrMath;
+    if (large) {
         const Cell p = FCdOneDfLarge(lower, upper, n, d);
         if (IsError(p)) return ErrorOf(p);
         if (const int rc = CheckProbability(&p)) return rc;
