@@ -159,11 +159,10 @@ long double Value(const std::string& text) { return std::strtold(text.c_str(), n
 const char* ErrorClass(const Tokens& t)
 {
     const std::string& op = t[0];
-    if (op == "binomcd" && Value(t[2]) > 5e6L && (Value(t[2]) >= 1e15L || Value(t[2]) - Value(t[1]) < 1e4L))
-        return "binomial C.D. beyond n = 5E6 with n from 1E15 (n - x rounds) or fewer than 1E4 trials above x "
+    const long double x = op.rfind("binom", 0) == 0 ? Value(t[1]) : 0, n = op.rfind("binom", 0) == 0 ? Value(t[2]) : 0;
+    if (op == "binomcd" && n > 5e6L && (n - x < 1e4L || (n >= 1e15L && x < 1e4L)))
+        return "binomial C.D. beyond n = 5E6 with fewer than 1E4 trials above x, or with x below 1E4 from n = 1E15 "
                "(too small a shape for the uniform expansion, and 1 minus the upper sum cancels)";
-    if (op == "binompd" && Value(t[2]) > 1e15L && std::fabs(Value(t[1]) - Value(t[2]) * Value(t[3])) > 5e4L)
-        return "binomial P.D. beyond n = 1E15, more than 5E4 from n·p: n - x itself rounds, and the deviance with it";
     return nullptr;
 }
 

@@ -24,10 +24,12 @@ outcome: 'shown' (the screen must show the value to 10 digits) or
 reaches; the value, shown, must still have its 10 digits).
 
 Run:  python3 gen_dist_end_vectors.py > dist_end_vectors.txt
+      python3 gen_dist_end_vectors.py SECTION >> dist_end_vectors.txt (a later section alone)
 """
 
 import decimal
 import random
+import sys
 
 import mpmath as mp
 
@@ -369,13 +371,85 @@ def more_ends_lines():
         emit(['chicd', '0', x, df], chi_lower(x, df))
 
 
+def binom_upper_beta(k, n, p):
+    """P(X <= k) = P(T > p) for T of the beta distribution of shapes k + 1
+    and n - k: the quadrature of that density, written from its definition,
+    over the side of p away from T's peak (1 minus it where p lies below)."""
+    k, n, p = M(k), M(n), M(p)
+    lb = mp.loggamma(k + 1) + mp.loggamma(n - k) - mp.loggamma(n + 1)
+
+    def logf(t):
+        return k * mp.log(t) + (n - k - 1) * mp.log1p(-t) - lb
+    centre = k / (n - 1)
+    width = mp.sqrt(centre * (1 - centre) / n)
+    if p >= centre:
+        return integral(logf, p, 1, centre, width)
+    return 1 - integral(logf, 0, p, centre, width)
+
+
+def binom_huge_lines():
+    """The binomial P.D. and C.D. from n = 1E15 up to the largest n the P.D.
+    accepts (1E97), x within a few widths √(n·p·q) of n·p, and at n·p's own
+    15 digits (where x - n·p formed in 15 digits is 0)."""
+    draw = random.Random('binom_huge_lines')
+    for _ in range(40):
+        n = typed(mp.nint(M(typed(mp.power(10, draw.uniform(15, 97))))))
+        low = max(mp.log10(M(2E4) / M(n)), -99) if draw.random() < 0.5 else mp.log10(M('0.01'))
+        p = typed(mp.power(10, draw.uniform(float(low), float(mp.log10(M('0.5'))))))
+        if draw.random() < 0.3:
+            p = typed(1 - M(p))
+        mean, spread = M(n) * M(p), mp.sqrt(M(n) * M(p) * (1 - M(p)))
+        shift = 0 if draw.random() < 0.3 else draw.uniform(-6, 6)
+        x = typed(mp.nint(mean + M(shift) * spread))
+        if M(x) < 0 or M(x) > M(n) or M(p) == 1:
+            continue
+        emit(['binompd', x, n, p], binom_pd(x, n, p))
+        if M(x) >= 1E4 and M(n) - M(x) >= 1E4:
+            emit(['binomcd', x, n, p], binom_upper_beta(x, n, p))
+    emit(['binompd', '1.4267963913395E31', '1.72933907438613E31', '0.825053'],
+         binom_pd('1.4267963913395E31', '1.72933907438613E31', '0.825053'))
+    emit(['binomcd', '5E14', '1E15', '0.5'], binom_upper_beta('5E14', '1E15', '0.5'))
+
+
 SECTIONS = [reported_lines, t_large_df_lines, t_small_df_lines, chi_large_lines, poisson_floor_lines,
             normal_ends_lines, f_large_df_lines, poisson_chi_ends_lines, more_ends_lines]
 
 
+def binom_near_mean_lines():
+    """The binomial from n = 1E15 up to 1E97 where the density at a 15-digit
+    x is not below the range: n·p (or n·q) up to 1E29, x within six widths
+    of n·p or at its own 15 digits."""
+    draw = random.Random('binom_near_mean_lines')
+    for i in range(36):
+        n = typed(mp.nint(M(typed(mp.power(10, draw.uniform(15, 97))))))
+        m = mp.power(10, draw.uniform(4, 29))
+        p = typed(m / M(n))
+        if draw.random() < 0.3:
+            p = typed(1 - M(p))
+        if M(p) < M('1E-99') or M(p) >= 1:
+            continue
+        mean, spread = M(n) * M(p), mp.sqrt(M(n) * M(p) * (1 - M(p)))
+        shift = 0 if draw.random() < 0.3 else draw.uniform(-6, 6)
+        x = typed(mp.nint(mean + M(shift) * spread))
+        emit(['binompd', x, n, p], binom_pd(x, n, p))
+        if i % 3 == 0 and M(x) >= 1E4 and M(n) - M(x) >= 1E4:
+            emit(['binomcd', x, n, p], binom_upper_beta(x, n, p))
+
+
+# Sections added later, each drawing from a generator of its own, so that a
+# run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
+# dist_end_vectors.txt) appends the lines a whole run writes.
+LATER_SECTIONS = [binom_huge_lines, binom_near_mean_lines]
+
+
 def main():
+    named = {f.__name__: f for f in LATER_SECTIONS}
+    if len(sys.argv) > 1:
+        for name in sys.argv[1:]:
+            named[name]()
+        return
     print('# The distribution screens at the ends of their inputs: written by gen_dist_end_vectors.py.')
-    for section in SECTIONS:
+    for section in SECTIONS + LATER_SECTIONS:
         section()
 
 
