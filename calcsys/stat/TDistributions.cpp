@@ -456,6 +456,45 @@ Cell PolishFarTail(const Cell& q, const Cell& df, Cell t)
     return t;
 }
 
+// The inverse t below 1 degree of freedom, where the root lies far out (at
+// the level 0.395 with df 5E-3 near 1.6E42) and the tail falls there as a
+// power of t, P(T > t) ≈ C·t^(-df), C = df^(df/2 - 1)/B(df/2, 1/2): from
+// that power's root, steps on s = ln t against ln(2T), with T from the
+// incomplete beta function (which keeps q's digits however far out),
+// s + (ln 2T - ln 2q)·T/(f·t). Each step lands on the root of the tangent of
+// ln 2T in s, which is nearly straight there; a step is held to 4 in s. The
+// result stands only where a step, the residual times T/(f·t) (the relative
+// change of t a change of ln T costs, about 2/df far out), falls below
+// 1E-12 within 60 steps: where the rounding of ln T, times that, passes it
+// (df below about 1E-3) the steps wander and Ma ERROR stands.
+Cell InverseByLogTail(const Cell& q, const Cell& df)
+{
+    static const Cell kStop = NumberCell("1E-12"), kMaxStep = Int(4);
+    const Cell a = Mul(df, Half()), b = LnBetaHalf(a), lnTwoQ = Ln(Mul(Two(), q));
+    if (IsError(b) || IsError(lnTwoQ)) return ErrorCell(kErrMath);
+    // ln C - ln q over df: (a - 1)·ln df - ln B - ln q.
+    const Cell lnC = Sub(Mul(Sub(a, One()), Ln(df)), b);
+    Cell s = Div(Sub(lnC, Ln(q)), df);
+    if (!Gt(s, Zero())) s = Zero();
+    Cell change = ErrorCell(kErrMath);
+    for (int step = 0; step < 60; ++step) {
+        const Cell t = Exp(s);
+        if (IsError(t)) return t;
+        const Cell tail = TailByBeta(t, df);
+        const Cell l = Sub(LogDensityCore(t, df), b);
+        if (IsError(tail) || !Gt(tail, Zero()) || IsError(l)) return ErrorCell(kErrMath);
+        const Cell slope = Exp(Sub(Add(l, s), Ln(tail))); // f·t/T
+        const Cell residual = Sub(Ln(Mul(Two(), tail)), lnTwoQ);
+        change = Div(residual, slope);
+        if (IsError(change)) return change;
+        if (Lt(Abs(change), kStop)) return t;
+        if (Gt(Abs(change), kMaxStep)) change = Gt(change, Zero()) ? kMaxStep : Neg(kMaxStep);
+        s = Add(s, change);
+        if (BreakPressed()) return ErrorCell(kErrBreak);
+    }
+    return ErrorCell(kErrMath);
+}
+
 // True when P(a, x) is exactly 1: x is in the continued fraction's range and
 // the factor e^(-x + a ln x - ln Γ(a)) in front of the fraction is exactly 0.
 // The fraction itself is not formed: its first product (x - 1 - a)(x + 1 - a)
@@ -796,6 +835,10 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
         }
     }
     if (Eq(*q, Half())) return RealZero(out);
+    if (Lt(*df, One())) {
+        *out = InverseByLogTail(*q, *df);
+        return out;
+    }
     Cell e{};
     const Cell z = Mul(Sqrt2(), *InverseErf(p, q, 0, &e));
     if (IsError(z)) return CopyCell(&z, out);

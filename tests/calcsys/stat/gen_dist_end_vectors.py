@@ -361,8 +361,8 @@ def more_ends_lines():
         if abs(M(lo)) <= M(TOP) and abs(M(hi)) <= M(TOP) and abs(M(mu)) <= M(TOP):
             emit(['normcd', lo, hi, sigma, mu], normal_between(lo, hi, sigma, mu))
             emit(['normpd', hi, sigma, mu], normal_pd(hi, sigma, mu))
-    # (The inverse t below df 1E-2 at a level from about 0.3, where the root
-    # lies beyond 1E20, is not yet reached by the code's steps: left out.)
+    # (The inverse t below 1 df at levels from 1E-2 is swept in
+    # invt_small_df_lines.)
     for level, df in (('0.5', '0.1'), ('0.9', '0.5')):
         emit(['invt', level, df], t_level_quantile(level, df))
     for _ in range(10):
@@ -436,10 +436,36 @@ def binom_near_mean_lines():
             emit(['binomcd', x, n, p], binom_upper_beta(x, n, p))
 
 
+def invt_small_df_lines():
+    """The inverse t below 1 degree of freedom, levels log-uniform from
+    1E-2 up to 0.999999999999999 (below, the series about 0 gives t; the
+    bisection's 60 digits would not hold 1 minus such a level), df
+    log-uniform from 1E-99 up to 1: where
+    the root lies beyond 9.99999999999999E99 the screen shows Ma ERROR
+    (written as 'error' with the class 'beyond')."""
+    draw = random.Random('invt_small_df_lines')
+    for _ in range(40):
+        level = typed(mp.power(10, draw.uniform(-2, float(mp.log10(M('0.999999999999999'))))))
+        df = typed(mp.power(10, draw.uniform(-99, 0))) if draw.random() < 0.3 else \
+            typed(mp.power(10, draw.uniform(-4, 0)))
+        q = (1 - M(level)) / 2
+        a = M(df) / 2
+        # The root's log from the power tail: beyond the range it is far beyond.
+        with mp.workdps(60):
+            lnc = (a - 1) * mp.log(M(df)) - (mp.loggamma(a) + mp.loggamma(M(1) / 2) - mp.loggamma(a + M(1) / 2))
+            rough = (lnc - mp.log(q)) / M(df)
+        if rough > 240:
+            emit(['invt', level, df], M(0), 'error beyond')
+            continue
+        t = t_level_quantile(level, df)
+        emit(['invt', level, df], t if t <= M(TOP) else M(0), 'shown' if t <= M(TOP) else 'error beyond')
+    emit(['invt', '0.395', '5E-3'], t_level_quantile('0.395', '5E-3'))
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
-LATER_SECTIONS = [binom_huge_lines, binom_near_mean_lines]
+LATER_SECTIONS = [binom_huge_lines, binom_near_mean_lines, invt_small_df_lines]
 
 
 def main():
