@@ -1052,6 +1052,20 @@ oneside_bcd* BinomialCumulativeUniform(const oneside_bcd* k, const oneside_bcd* 
     return out;
 }
 
+oneside_bcd* RegIncompleteBetaUniform(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* dist,
+                                      oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({a, b, dist}, out)) return out;
+    static const Cell kShape = NumberCell("1E4");
+    if (Lt(*a, kShape) || Lt(*b, kShape) || IsError(RawAdd(*a, *b))) {
+        *out = ErrorCell(kErrMath);
+        return out;
+    }
+    *out = UniformBeta(*a, *b, *dist);
+    return out;
+}
+
 oneside_bcd* StirlingError(const oneside_bcd* n, oneside_bcd* out)
 {
     using namespace special_functions;

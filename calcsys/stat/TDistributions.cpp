@@ -709,6 +709,71 @@ Cell FDensityOneDfLarge(const Cell& v, const Cell& n, const Cell& d)
     return Div(Div(FDensityLargeD(w, d, n), v), v);
 }
 
+// True when both df are from 2E4 (both shapes of the beta function from
+// 1E4, the uniform expansion's reach).
+bool BothDfLarge(const Cell& n, const Cell& d)
+{
+    static const Cell kReach = NumberCell("2E4");
+    return !Lt(n, kReach) && !Lt(d, kReach);
+}
+
+// P(F < v) (upper false) or P(F > v) (upper true) for both df large, with
+// P(F < v) = I_y(n/2, d/2), y = nv/(nv + d), by the uniform expansion:
+// (a + b)·y - a = (n/2)·(v - 1)/(1 + r), r = nv/d, has no cancellation
+// (v - 1 is exact). The smaller tail comes from the expansion (the other
+// as 1 minus it); beyond the expansion's reach that tail lies below the
+// number range and is 0. A ratio r beyond the range leaves P(F < v) at 1.
+Cell FTailBothLarge(const Cell& v, const Cell& n, const Cell& d, bool upper)
+{
+    const Cell one = One(), half = Half(), zero = Zero();
+    if (!Gt(v, zero)) return upper ? one : zero;
+    const Cell r = Div(Mul(n, v), d);
+    const Cell a = Mul(n, half), b = Mul(d, half);
+    if (IsError(r) || IsError(a) || IsError(b)) return upper ? zero : one;
+    const Cell dist = Div(Mul(a, real_cell::Of(RealSubtract, v, one)), Add(one, r));
+    if (IsError(dist)) return ErrorCell(kErrMath);
+    // The lower tail is the smaller one below the mean (dist <= 0).
+    const bool lowerSmall = !Gt(dist, zero);
+    const Cell minusDist = Neg(dist);
+    Cell small{};
+    if (lowerSmall)
+        RegIncompleteBetaUniform(&a, &b, &dist, &small);
+    else
+        RegIncompleteBetaUniform(&b, &a, &minusDist, &small);
+    if (IsError(small)) {
+        // Beyond the reach (|dist| above half the smaller shape) the small
+        // tail is below 1E-99.
+        const Cell& smaller = Lt(a, b) ? a : b;
+        if (!Gt(Abs(dist), Mul(smaller, half))) return small;
+        small = zero;
+    }
+    return lowerSmall == upper ? Sub(one, small) : small;
+}
+
+// P(lower < F < upper) with both df large, from the tails on the side
+// where they are small: their difference keeps its digits where their sum
+// is at most 20 times it; across the mean 1 minus the two outer tails.
+Cell FCdBothLarge(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d)
+{
+    const Cell ll = FTailBothLarge(lower, n, d, false), lu = FTailBothLarge(upper, n, d, false);
+    const Cell ul = FTailBothLarge(lower, n, d, true), uu = FTailBothLarge(upper, n, d, true);
+    for (const Cell* c : {&ll, &lu, &ul, &uu})
+        if (IsError(*c)) return *c;
+    const Cell half = Half();
+    Cell p{}, sum{};
+    if (Le(lu, half)) {
+        p = Sub(lu, ll);
+        sum = Add(lu, ll);
+    } else if (Le(ul, half)) {
+        p = Sub(ul, uu);
+        sum = Add(ul, uu);
+    } else {
+        return Sub(Sub(One(), ll), uu);
+    }
+    if (Gt(sum, Mul(Int(20), Abs(p)))) return ErrorCell(kErrMath);
+    return p;
+}
+
 // The density of chi-square and F would give 0 below x = 0; both refuse
 // degrees of freedom that are not whole numbers of at least 1.
 int CheckTwoDegrees(const oneside_bcd* n, const oneside_bcd* d)
@@ -1047,7 +1112,8 @@ int FDistCd(std::int32_t, TDistRecord* r)
     // only the small shape's series below (one df at most 1E3 and 1/100 of
     // the other) reaches the value.
     const bool large = Ge(n, TwoMillion()) || Ge(d, TwoMillion());
-    if (large && !OneDfLarge(n, d)) return kErrMath;
+    const bool bothLarge = large && !OneDfLarge(n, d) && BothDfLarge(n, d);
+    if (large && !OneDfLarge(n, d) && !bothLarge) return kErrMath;
     const Cell zero = Zero();
     r->c6 = zero;
     Cell lower = r->c1, upper = r->c2;
@@ -1060,7 +1126,7 @@ int FDistCd(std::int32_t, TDistRecord* r)
     if (Le(upper, zero)) return 0;
     if (Lt(lower, zero)) lower = zero;
     if (large) {
-        const Cell p = FCdOneDfLarge(lower, upper, n, d);
+        const Cell p = bothLarge ? FCdBothLarge(lower, upper, n, d) : FCdOneDfLarge(lower, upper, n, d);
         if (IsError(p)) return ErrorOf(p);
         if (const int rc = CheckProbability(&p)) return rc;
         return Store(&r->c6, negative ? Neg(p) : p);

@@ -1458,6 +1458,9 @@ def f_dist_cd(c):
         return rc
     n, d = c[3], c[4]
     assert not one_df_large(n, d)
+    # Both df from 2E4 with one from 2E6 (the uniform expansion of the beta
+    # function) is not modelled either: dist_end_vectors.txt holds it.
+    assert not (ge(n, TWO_E6) or ge(d, TWO_E6)) or not (ge(n, cell('2E4')) and ge(d, cell('2E4')))
     if ge(n, TWO_E6) or ge(d, TWO_E6):
         return MA
     c[6] = ZERO

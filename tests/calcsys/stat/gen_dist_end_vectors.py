@@ -462,10 +462,43 @@ def invt_small_df_lines():
     emit(['invt', '0.395', '5E-3'], t_level_quantile('0.395', '5E-3'))
 
 
+def beta_side(a, b, y, upper):
+    """I_y(a, b) (upper False) or 1 - I_y(a, b), by the quadrature of the
+    beta density written from its definition, over the side of y away from
+    its peak (1 minus that where the side asked for holds the peak)."""
+    lb = mp.loggamma(a) + mp.loggamma(b) - mp.loggamma(a + b)
+
+    def logf(t):
+        return (a - 1) * mp.log(t) + (b - 1) * mp.log1p(-t) - lb
+    centre = (a - 1) / (a + b - 2)
+    width = mp.sqrt(centre * (1 - centre) / (a + b))
+    above = integral(logf, y, 1, centre, width) if y >= centre else 1 - integral(logf, 0, y, centre, width)
+    return above if upper else 1 - above
+
+
+def f_both_large_lines():
+    """The F C.D. with both df from 2E4 up to the top of the range, the bound
+    within a few widths √(2/n + 2/d) of 1 (at 15 digits: 1 itself or its
+    neighbours where the width is below them): P(F < v) typed as 0 .. v,
+    P(F > v) as v .. 9.99999999999999E99."""
+    draw = random.Random('f_both_large_lines')
+    for _ in range(30):
+        n = whole_log_uniform('2E4', TOP)
+        d = whole_log_uniform('2E4', TOP)
+        if draw.random() < 0.5:
+            d = whole_log_uniform('2E4', min(M(n) * 100, M(TOP)))
+        width = mp.sqrt(2 / M(n) + 2 / M(d))
+        v = typed(1 + M(draw.uniform(-5, 5)) * width)
+        y = M(n) * M(v) / (M(n) * M(v) + M(d))
+        upper = draw.random() < 0.5
+        value = beta_side(M(n) / 2, M(d) / 2, y, upper)
+        emit(['fcd', v, TOP, n, d] if upper else ['fcd', '0', v, n, d], value)
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
-LATER_SECTIONS = [binom_huge_lines, binom_near_mean_lines, invt_small_df_lines]
+LATER_SECTIONS = [binom_huge_lines, binom_near_mean_lines, invt_small_df_lines, f_both_large_lines]
 
 
 def main():
