@@ -1052,6 +1052,25 @@ oneside_bcd* BinomialCumulativeUniform(const oneside_bcd* k, const oneside_bcd* 
     return out;
 }
 
+oneside_bcd* BinomialSaddleDensityOfDifference(const oneside_bcd* k, const oneside_bcd* rest, const oneside_bcd* n,
+                                               const oneside_bcd* p, const oneside_bcd* q, const oneside_bcd* diff,
+                                               const oneside_bcd* factor, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({k, rest, n, p, q, diff, factor}, out)) return out;
+    const Cell d1 = Deviance(*k, Mul(*n, *p), *diff), d2 = Deviance(*rest, Mul(*n, *q), Neg(*diff));
+    if (IsError(d1) || IsError(d2)) {
+        *out = Zero(); // e^(-deviance) far below the number range
+        return out;
+    }
+    const Cell lc = Sub(Sub(Sub(Sub(Stirling(*n), Stirling(*k)), Stirling(*rest)), d1), d2);
+    const Cell& small = Gt(*k, *rest) ? *rest : *k;
+    const Cell& large = Gt(*k, *rest) ? *k : *rest;
+    const Cell lf = Add(Ln(small), Ln(Div(large, *n)));
+    *out = Div(Exp(Add(Sub(lc, Mul(Half(), lf)), Ln(*factor))), SqrtTwoPi());
+    return out;
+}
+
 oneside_bcd* RegIncompleteBetaUniform(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* dist,
                                       oneside_bcd* out)
 {

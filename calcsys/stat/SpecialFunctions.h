@@ -79,6 +79,15 @@ oneside_bcd* BinomialSaddleDensity(const oneside_bcd* k, const oneside_bcd* n, c
 // density below the number range times a large factor keeps its value.
 oneside_bcd* BinomialSaddleDensityTimes(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
                                         const oneside_bcd* q, const oneside_bcd* factor, oneside_bcd* out);
+// factor (> 0) times the binomial density of k in n trials (k and n large,
+// k > 0, rest = n - k > 0) in the saddle-point form, with k - n·p = diff and
+// n - k from the caller, each formed without the roundings of n, n·p and
+// n - k: e^(-δ(k) - δ(rest) + δ(n) - D(k, n·p) - D(rest, n·q))/√(2π·k·rest/n),
+// δ Stirling's error, D the deviance. Exact but for the roundings of its
+// steps (none of which multiplies a large value).
+oneside_bcd* BinomialSaddleDensityOfDifference(const oneside_bcd* k, const oneside_bcd* rest, const oneside_bcd* n,
+                                               const oneside_bcd* p, const oneside_bcd* q, const oneside_bcd* diff,
+                                               const oneside_bcd* factor, oneside_bcd* out);
 // ln(1 - p) for 0 <= p < 1, keeping the digits of a small p.
 oneside_bcd* LogOneMinus(const oneside_bcd* p, oneside_bcd* out);
 oneside_bcd* LogBeta(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* out);

@@ -774,6 +774,31 @@ Cell FCdBothLarge(const Cell& lower, const Cell& upper, const Cell& n, const Cel
     return p;
 }
 
+// The F density with both df large (one from 1E10): n·q/2 times the
+// binomial density of k = (n - 2)/2 in (n + d - 2)/2 trials with
+// p = xn/(d + xn), q = d/(d + xn), where n - k is d/2 itself and
+// k - (trials)·p = d·(n·(1 - x) - 2)/(2(d + xn)) exactly (1 - x has no
+// rounding): the roundings of n·p and of the trials, which moved the
+// deviance by far more than 1 from 1E15 on, do not enter. x·n beyond the
+// range (x from 1E10 against df above 1E3) leaves the density below it.
+Cell FDensityBothLarge(const Cell& x, const Cell& n, const Cell& d)
+{
+    const Cell half = Half(), one = One(), two = Two();
+    const Cell xn = Mul(x, n);
+    if (IsError(xn)) return Zero();
+    const Cell s = Add(d, xn);
+    if (IsError(s)) return Zero();
+    const Cell p = Div(xn, s), q = Div(d, s);
+    const Cell k = Mul(Sub(n, two), half), rest = Mul(d, half);
+    const Cell trials = Sub(Add(Mul(n, half), rest), one);
+    const Cell diff = Mul(Div(d, Mul(two, s)), Sub(Mul(n, real_cell::Of(RealSubtract, one, x)), two));
+    const Cell factor = Mul(Mul(n, q), half);
+    if (IsZero(factor) || IsZero(p)) return Zero();
+    Cell v{};
+    BinomialSaddleDensityOfDifference(&k, &rest, &trials, &p, &q, &diff, &factor, &v);
+    return v;
+}
+
 // The density of chi-square and F would give 0 below x = 0; both refuse
 // degrees of freedom that are not whole numbers of at least 1.
 int CheckTwoDegrees(const oneside_bcd* n, const oneside_bcd* d)
@@ -1069,10 +1094,16 @@ int FDistPd(std::int32_t, TDistRecord* r)
     if (const int rc = CheckTwoDegrees(&r->c3, &r->c4)) return rc;
     const Cell n = r->c3, d = r->c4, x = r->c0;
     // Both df large (from 1E10, and not one of at most 1E3 against one 100
-    // times as large): no method here keeps the digits.
+    // times as large): the binomial form with its differences exact.
     static const Cell kFar = NumberCell("1E10");
-    if ((Ge(n, kFar) || Ge(d, kFar)) && !OneDfLarge(n, d)) return kErrMath;
+    const bool bothLarge = (Ge(n, kFar) || Ge(d, kFar)) && !OneDfLarge(n, d);
     if (Le(x, Zero())) return Store(&r->c5, Zero());
+    if (bothLarge) {
+        const Cell f = FDensityBothLarge(x, n, d);
+        if (IsError(f)) return ErrorOf(f);
+        if (const int rc = CheckNonNegative(&f)) return rc;
+        return Store(&r->c5, f);
+    }
     if (OneDfLarge(n, d)) {
         const Cell f = FDensityOneDfLarge(x, n, d);
         if (!IsError(f)) {

@@ -1403,8 +1403,9 @@ def f_dist_pd(c):
     # small shape's series) is not modelled here: dist_end_vectors.txt holds
     # those screens against mpmath.
     assert not one_df_large(n, d)
-    if ge(n, E10) or ge(d, E10):
-        return MA
+    # Both large, one from 1E10 (the binomial form with its differences
+    # exact), is held by dist_end_vectors.txt against mpmath.
+    assert not (ge(n, E10) or ge(d, E10))
     if le(x, ZERO):
         c[5] = ZERO
         return 0

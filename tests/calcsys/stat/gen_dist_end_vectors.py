@@ -495,10 +495,25 @@ def f_both_large_lines():
         emit(['fcd', v, TOP, n, d] if upper else ['fcd', '0', v, n, d], value)
 
 
+def f_pd_both_large_lines():
+    """The F P.D. with one df from 1E10 and the other from 2E4, each up to
+    the top of the range, x within a few widths of 1 (1 itself or its
+    neighbours where the width is below them), from its definition."""
+    draw = random.Random('f_pd_both_large_lines')
+    for _ in range(30):
+        n = whole_log_uniform('1E10', TOP)
+        d = whole_log_uniform('2E4', TOP)
+        if draw.random() < 0.5:
+            n, d = d, n
+        width = mp.sqrt(2 / M(n) + 2 / M(d))
+        x = typed(1 + M(draw.uniform(-5, 5)) * width)
+        emit(['fpd', x, n, d], f_pd(x, n, d))
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
-LATER_SECTIONS = [binom_huge_lines, binom_near_mean_lines, invt_small_df_lines, f_both_large_lines]
+LATER_SECTIONS = [binom_huge_lines, binom_near_mean_lines, invt_small_df_lines, f_both_large_lines, f_pd_both_large_lines]
 
 
 def main():
