@@ -465,11 +465,12 @@ Cell PolishFarTail(const Cell& q, const Cell& df, Cell t)
 // ln 2T in s, which is nearly straight there; a step is held to 4 in s. The
 // result stands only where a step, the residual times T/(f·t) (the relative
 // change of t a change of ln T costs, about 2/df far out), falls below
-// 1E-12 within 60 steps: where the rounding of ln T, times that, passes it
-// (df below about 1E-3) the steps wander and Ma ERROR stands.
+// 1E-12 within 60 steps, and only where f·t/T is at least 1E-3: below, the
+// rounding of T itself, times T/(f·t), costs t its tenth digit (df below
+// about 1E-3 far out), and Ma ERROR stands.
 Cell InverseByLogTail(const Cell& q, const Cell& df)
 {
-    static const Cell kStop = NumberCell("1E-12"), kMaxStep = Int(4);
+    static const Cell kStop = NumberCell("1E-12"), kMaxStep = Int(4), kLeastSlope = NumberCell("1E-3");
     const Cell a = Mul(df, Half()), b = LnBetaHalf(a), lnTwoQ = Ln(Mul(Two(), q));
     if (IsError(b) || IsError(lnTwoQ)) return ErrorCell(kErrMath);
     // ln C - ln q over df: (a - 1)·ln df - ln B - ln q.
@@ -487,7 +488,10 @@ Cell InverseByLogTail(const Cell& q, const Cell& df)
         const Cell residual = Sub(Ln(Mul(Two(), tail)), lnTwoQ);
         change = Div(residual, slope);
         if (IsError(change)) return change;
-        if (Lt(Abs(change), kStop)) return t;
+        // T keeps about 13 digits: its rounding, over the slope, moves s
+        // by 1E-13/slope, which passes 1E-10 of t below a slope of 1E-3
+        // (df below about 1E-3 far out): no 10 digits there.
+        if (Lt(Abs(change), kStop)) return Lt(slope, kLeastSlope) ? ErrorCell(kErrMath) : t;
         if (Gt(Abs(change), kMaxStep)) change = Gt(change, Zero()) ? kMaxStep : Neg(kMaxStep);
         s = Add(s, change);
         if (BreakPressed()) return ErrorCell(kErrBreak);

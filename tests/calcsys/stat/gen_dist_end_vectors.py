@@ -510,10 +510,51 @@ def f_pd_both_large_lines():
         emit(['fpd', x, n, d], f_pd(x, n, d))
 
 
+def f_pd_mid_df_lines():
+    """The F P.D. with one df from 1E10 and the other between 1E3 and 2E4
+    (too large for the small shape's form, 1/100 of the other or less)."""
+    draw = random.Random('f_pd_mid_df_lines')
+    for _ in range(12):
+        n = whole_log_uniform('1E10', TOP)
+        d = whole_log_uniform('1001', '2E4')
+        if draw.random() < 0.5:
+            n, d = d, n
+        width = mp.sqrt(2 / M(n) + 2 / M(d))
+        x = typed(1 + M(draw.uniform(-5, 5)) * width)
+        emit(['fpd', x, n, d], f_pd(x, n, d))
+
+
+def f_cd_mid_df_lines():
+    """The F C.D. with one df from 2E6 and the other between 1E3 and 2E4:
+    too large a small shape for its series, too small for the uniform
+    expansion's proven reach. Ma ERROR stands there (class 'mid'); a value
+    shown must still have its 10 digits."""
+    draw = random.Random('f_cd_mid_df_lines')
+    for _ in range(4):
+        n = whole_log_uniform('2E6', TOP)
+        d = whole_log_uniform('1001', '2E4')
+        if draw.random() < 0.5:
+            n, d = d, n
+        width = mp.sqrt(2 / M(n) + 2 / M(d))
+        v = typed(1 + M(draw.uniform(-3, 3)) * width)
+        y = M(n) * M(v) / (M(n) * M(v) + M(d))
+        emit(['fcd', '0', v, n, d], beta_side(M(n) / 2, M(d) / 2, y, False), 'error mid')
+
+
+def invt_settle_lines():
+    """The inverse t below df 1E-3 with the root in the range: T/(f·t), about
+    1/df far out, multiplies the rounding of the tail past 1E-10 of t, and
+    Ma ERROR stands (class 'settle')."""
+    for level, df in [('0.01', '5E-4'), ('0.02', '2E-4'), ('0.05', '1E-3'), ('0.011', '1E-4'), ('0.03', '3E-4'),
+                      ('0.2', '3E-3')]:
+        emit(['invt', level, df], t_level_quantile(level, df), 'error settle' if M(df) < M('1E-3') else 'shown')
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
-LATER_SECTIONS = [binom_huge_lines, binom_near_mean_lines, invt_small_df_lines, f_both_large_lines, f_pd_both_large_lines]
+LATER_SECTIONS = [binom_huge_lines, invt_small_df_lines, binom_near_mean_lines, f_pd_both_large_lines,
+                  f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines]
 
 
 def main():
