@@ -91,11 +91,20 @@ int BinomialPdOne(DiscreteDistRecord* r)
 
 // A probability formed by a sum or an expansion: above 1 by no more than
 // its rounding (1E-12) it is 1.
-Cell AtMostOne(const Cell& v)
+Cell AtMostOne(const Cell& v, const Cell& rounding = NumberCell("1E-12"))
 {
-    static const Cell kRounding = NumberCell("1E-12");
     const Cell one = One();
-    return Gt(v, one) && !Gt(real_cell::Of(RealSubtract, v, one), kRounding) ? one : v;
+    return Gt(v, one) && !Gt(real_cell::Of(RealSubtract, v, one), rounding) ? one : v;
+}
+
+// The rounding of LowerSum's result: 1E-12 for the density in front, and
+// 5E-15 for each of the x ratios (each a product and two quotients, and the
+// running sum) - at most 5E-11 at x = 1E4, so that 1 stands for a sum that
+// is 1 to 10 digits.
+Cell SumRounding(const Cell& x)
+{
+    static const Cell kFront = NumberCell("1E-12"), kPerTerm = NumberCell("5E-15");
+    return Add(kFront, Mul(kPerTerm, x));
 }
 
 // P(X <= x) as the density at x times the sum of the densities from x down
@@ -149,7 +158,7 @@ int BinomialCdOne(DiscreteDistRecord* r)
     static const Cell kLarge = NumberCell("5E6");
     if (Gt(n, kLarge)) {
         const Cell sum = LowerSum(n, p, real_cell::Of(RealSubtract, one, p), x);
-        if (!IsError(sum)) return Probability(&r->c3, AtMostOne(sum));
+        if (!IsError(sum)) return Probability(&r->c3, AtMostOne(sum, SumRounding(x)));
         if (ErrorOf(sum) == kErrBreak) return kErrBreak;
     }
     // P(X <= x) = I_(1-p)(n - x, x + 1).
@@ -161,7 +170,7 @@ int BinomialCdOne(DiscreteDistRecord* r)
         // The front's rounding of n·p leaves too few digits: for a small x
         // the sum of the densities keeps them.
         const Cell sum = LowerSum(n, p, q, x);
-        if (!IsError(sum)) return Probability(&r->c3, AtMostOne(sum));
+        if (!IsError(sum)) return Probability(&r->c3, AtMostOne(sum, SumRounding(x)));
     }
     if (IsError(w)) return ErrorOf(w);
     return Probability(&r->c3, w);
@@ -191,7 +200,8 @@ int PoissonPdOne(DiscreteDistRecord* r)
     Cell lg{};
     LogGamma(&x1, &lg);
     const Cell l = Add(Sub(Neg(lg), lambda), Mul(x, Ln(lambda)));
-    if (Lt(l, Int(-226))) return Result(&r->c2, zero);
+    // e^L below the range's 1E-99 (L below -227.96): 0.
+    if (Lt(l, Int(-228))) return Result(&r->c2, zero);
     return Probability(&r->c2, Exp(l));
 }
 

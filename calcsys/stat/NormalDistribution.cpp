@@ -47,6 +47,19 @@ Cell Standardised(const Cell& v, const Cell& sigma, const Cell& mu)
     return SignedBound(Gt(Sub(Mul(v, half), Mul(mu, half)), Zero()));
 }
 
+// (x - mu)/(sigma·√2) for the density: x - mu exact (a noise-cleaned
+// difference drops a deviation below 1E-12 of x, which is the whole of it
+// when sigma is as small), or by halves where the difference leaves the
+// number range; sigma·√2 leaves it from sigma 7.07E99 on (then /sigma/√2).
+Cell Deviation(const Cell& x, const Cell& mu, const Cell& sigma)
+{
+    const Cell scale = Mul(sigma, Sqrt2());
+    const Cell d = real_cell::Of(RealSubtract, x, mu);
+    if (!IsError(d)) return IsError(scale) ? Div(Div(d, sigma), Sqrt2()) : Div(d, scale);
+    const Cell half = Half();
+    return Mul(Div(Div(Sub(Mul(x, half), Mul(mu, half)), sigma), Sqrt2()), Two());
+}
+
 // The erf and erfc terms of one end: e = erf(v) for |v| <= 0.5, else E = erfc(|v|).
 struct EndTerms {
     Cell v;
@@ -113,10 +126,17 @@ int PlaceEnd(oneside_bcd* cell, const Cell& mu, const Cell& offset, bool plus)
     const Cell half = Half();
     const Cell hm = Mul(mu, half), ho = Mul(offset, half);
     const Cell halfSum = plus ? Add(hm, ho) : Sub(hm, ho);
-    if (Ge(Abs(halfSum), Mul(Bound(), half)))
+    // From 9.99E99 on the sum itself decides: a result up to the range's top
+    // 9.99999999999999E99 is shown, one beyond it is the clamp.
+    // (The noise-cleaning rounds 9.99999999999999E99 up past the range: the
+    // sum as formed there.)
+    const Cell raw = plus ? Add(mu, offset) : Sub(mu, offset);
+    const Cell cleaned = Clean(raw);
+    const Cell sum = IsError(cleaned) ? raw : cleaned;
+    if (Ge(Abs(halfSum), Mul(Bound(), half)) && IsError(sum))
         *cell = SignedBound(Gt(halfSum, Zero()));
     else
-        *cell = Clean(plus ? Add(mu, offset) : Sub(mu, offset));
+        *cell = sum;
     return ErrorOf(*cell);
 }
 
@@ -133,9 +153,10 @@ int NormalPd(std::int32_t, NormalDistRecord* r)
     if (!BeyondCutOff(x, sigma, mu)) {
         Cell sqrt2Pi{};
         RealSqrt2Pi(&sqrt2Pi);
-        const Cell v = Div(Sub(x, mu), Mul(sigma, Sqrt2()));
+        const Cell v = Deviation(x, mu, sigma);
         const Cell e = Exp(Neg(Mul(v, v))), scale = Mul(sigma, sqrt2Pi);
-        p = Div(e, scale);
+        // sigma·√(2π) leaves the range from sigma 4E99 on: e/sigma first there.
+        p = IsError(scale) ? Div(Div(e, sigma), sqrt2Pi) : Div(e, scale);
         // With a small sigma e^(-v²) can leave the number range below where
         // the density does not: the exponent and ln of the divisor in one.
         if (IsZero(e) && Lt(scale, One())) p = Exp(Sub(Neg(Mul(v, v)), Ln(scale)));
@@ -155,7 +176,9 @@ int NormalCd(std::int32_t, NormalDistRecord* r)
     r->c10 = Clean(za);
     r->c11 = Clean(zb);
     r->c7 = Zero();
-    if (Eq(za, zb)) return 0;
+    // Bounds whose standardised values round equal still bound an interval:
+    // the narrow series below takes its width from the bounds themselves.
+    if (Eq(r->c1, r->c2)) return 0;
     Cell factor = Half();
     if (Gt(r->c1, r->c2)) {
         std::swap(za, zb);
@@ -168,7 +191,8 @@ int NormalCd(std::int32_t, NormalDistRecord* r)
     static const Cell kNarrow = NumberCell("0.05");
     const bool ascending = !Gt(r->c1, r->c2);
     const Cell width = real_cell::Of(RealSubtract, ascending ? r->c2 : r->c1, ascending ? r->c1 : r->c2);
-    const Cell h = Div(width, Mul(Mul(Two(), Sqrt2()), sigma));
+    // width/(2√2)/sigma: 2√2·sigma leaves the range from sigma 3.5E99 on.
+    const Cell h = Div(Div(width, Mul(Two(), Sqrt2())), sigma);
     const Cell m = Mul(Add(a, b), Half());
     static const Cell kThin = NumberCell("1E-3");
     const bool narrow = !IsError(h) && Le(h, kThin) && Le(Mul(h, Add(One(), Abs(m))), kNarrow);
@@ -239,7 +263,13 @@ int InvNormalCore(std::int32_t, NormalDistRecord* r, const oneside_bcd* override
     // range below (y near 1E-99) where sigma·z0 does not: y times the rest.
     static const Cell kTiny = NumberCell("1E-8");
     const bool tiny = central && Lt(Abs(y), kTiny);
-    const Cell offset = tiny ? Mul(y, Div(Mul(Sqrt2(), sigma), SpecialConstantCell(kTwoOverSqrtPi))) : Mul(Sqrt2(), Mul(sigma, z0));
+    // √2·sigma leaves the range from sigma 7.07E99 on: y·√(π/2) first, then
+    // sigma (or sigma·√(π/2) first for a sigma below 1, so that the product
+    // does not leave the range below before the result does).
+    const Cell rootHalfPi = Div(Sqrt2(), SpecialConstantCell(kTwoOverSqrtPi));
+    const Cell offset = !tiny           ? Mul(Sqrt2(), Mul(sigma, z0))
+                        : Ge(sigma, One()) ? Mul(Mul(y, rootHalfPi), sigma)
+                                          : Mul(y, Mul(rootHalfPi, sigma));
     if (!central) return PlaceEnd(&r->c8, mu, offset, left);
     if (const int rc = PlaceEnd(&r->c8, mu, offset, true)) return rc;
     return PlaceEnd(&r->c9, mu, offset, false);

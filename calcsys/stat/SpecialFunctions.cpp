@@ -4,6 +4,8 @@
 // function. Every step is one real operation of the value cells.
 #include "calcsys/stat/SpecialFunctions.h"
 
+#include "calcsys/numbers/linalg/ExactSum.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/SpecialFunctionTable.h"
@@ -177,9 +179,19 @@ Cell Deviance(const Cell& x, const Cell& m, const Cell& d)
 {
     static const Cell kTenth = NumberCell("0.1");
     if (Eq(x, Zero())) return m;
-    const Cell sum = RawAdd(x, m);
-    if (Lt(Abs(d), Mul(kTenth, sum))) {
-        const Cell v = Div(d, sum), v2 = Mul(v, v);
+    // From x + m = 9.99999999999999E99 on the sum leaves the range: its half,
+    // and v = (d/2)/((x + m)/2), where x·ln(x/m) - d would cancel every digit.
+    const Cell half = Half();
+    const Cell raw = RawAdd(x, m);
+    const bool halved = IsError(raw);
+    const Cell sum = halved ? RawAdd(Mul(x, half), Mul(m, half)) : raw;
+    const Cell scaled = halved ? Mul(d, half) : d;
+    if (Lt(Abs(scaled), Mul(kTenth, sum))) {
+        const Cell v = Div(scaled, sum), v2 = Mul(v, v);
+        // v below the range's floor: the deviance is d²/(x + m) to every
+        // digit (the next term is v² of it), formed in logs as 2·(d/2)²/((x + m)/2).
+        if (IsZero(v) && !IsZero(scaled))
+            return Exp(Add(Sub(Mul(Two(), Ln(Abs(scaled))), Ln(sum)), Ln(Two())));
         Cell total = Mul(d, v), ej = Mul(Mul(Two(), x), v);
         for (int j = 1; j < 40; ++j) {
             ej = Mul(ej, v2);
@@ -205,23 +217,19 @@ Cell PoissonSaddle(const Cell& k, const Cell& m)
     return Div(Exp(l), Mul(SqrtTwoPi(), Sqrt(k)));
 }
 
-// k - n·p without the rounding of n·p: n and p each split into their first
-// 6 digits (a rounding to 7 places keeps 6) and the rest, whose four
-// products hold at most 15 digits but the last (at most 1E-12 of n·p, its
-// rounding far below what counts), taken from k largest first.
+// k - n·p without the rounding of n·p: k, n and p have 15 digits each, so
+// the difference is formed exactly (ExactSum.h: at most 30 digits of n·p,
+// at any distance of their powers of ten) and rounded once to 15 digits.
+// Beyond n = 1E15 the rounding of n·p alone (5E-16·n·p) can pass the
+// density's whole width √(n·p·q): only the exact difference then says where
+// k lies.
 Cell DifferenceFromProduct(const Cell& k, const Cell& n, const Cell& p)
 {
-    auto split = [](const Cell& v, Cell* high, Cell* low) {
-        RealRoundDigits(&v, high, 7);
-        *low = RawSub(v, *high);
-    };
-    Cell nh{}, nl{}, ph{}, pl{};
-    split(n, &nh, &nl);
-    split(p, &ph, &pl);
-    Cell d = RawSub(k, Mul(nh, ph));
-    d = RawSub(d, Mul(nh, pl));
-    d = RawSub(d, Mul(nl, ph));
-    return RawSub(d, Mul(nl, pl));
+    bool inexact = false;
+    const WideReal d = exact_sum::SumOfProducts({wide_real::Of(k), wide_real::Of(n)},
+                                                {wide_real::Int(1), wide_real::Of(Neg(p))}, &inexact);
+    if (wide_real::IsError(d)) return ErrorCell(kErrMath);
+    return wide_real::ToCell(d);
 }
 
 // The binomial density times e^lnFactor: the factor joins the exponent, so
@@ -245,16 +253,20 @@ Cell BinomialSaddle(const Cell& k, const Cell& n, const Cell& p, const Cell& q, 
     if (Eq(k, n)) return Exp(Add(Mul(n, Lt(q, kTenth) ? LnOneMinus(q) : Ln(p)), lnFactor));
     if (Lt(k, zero) || Gt(k, n)) return zero;
     const Cell np = Mul(n, p), nq = Mul(n, q), rest = RawSub(n, k);
-    // From n = 1E15 on, n - k itself can round.
+    // Beyond n = 1E15, n - k itself can round (up to 1E15 it has at most 15
+    // digits).
     static const Cell kWhole = NumberCell("1E15");
-    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Lt(n, kWhole);
-    // Where n·p rounds, k - n·p from its exact parts (with p + q = 1, n - k -
-    // n·q is its negative): the deviances then keep their digits however far
-    // k lies from n·p.
-    const bool differenceExact = typedP && !exact && Lt(n, kWhole) && Eq(RawAdd(p, q), One());
+    const bool exact = ExactProduct(n, p) && ExactProduct(n, q) && Eq(RawAdd(p, q), One()) && Le(n, kWhole);
+    // Where n·p rounds, k - n·p exactly (with p + q = 1, n - k - n·q is its
+    // negative): the deviances then keep their digits however far k lies
+    // from n·p. Beyond n = 1E15 a rounding of n - k moves only x in
+    // x·ln(x/m) by 5E-16 of itself, where the deviance is either below the
+    // range's reach (far from the mean) or formed from d alone.
+    const Cell exactD = typedP && !exact && Eq(RawAdd(p, q), One()) ? DifferenceFromProduct(k, n, p) : ErrorCell(kErrMath);
+    const bool differenceExact = !IsError(exactD);
     Cell d1{}, d2{};
     if (differenceExact) {
-        const Cell d = DifferenceFromProduct(k, n, p);
+        const Cell& d = exactD;
         d1 = Deviance(k, np, d);
         d2 = Deviance(rest, nq, Neg(d));
     } else if (!qIsOneMinusP) {
@@ -350,10 +362,18 @@ Cell UniformBeta(const Cell& a, const Cell& b, const Cell& d)
     SeriesPower(h, Half(), kUniformTerms, root);
     const Cell hv = Mul(v, SeriesFrom(h, 1, kUniformTerms, v));
     const Cell onePlusH = Add(one, hv), rootH = Sqrt(onePlusH);
-    // φ(u) = Σ inverseRoot[j + 1]·v^j/mu; c0 = s·φ.
-    const Cell c0 = Div(Mul(s, SeriesFrom(inverseRoot, 1, kUniformTerms, v)), mu);
+    // φ(u) = Σ inverseRoot[j + 1]·v^j/mu; c0 = s·φ. Every power of s/mu is
+    // taken as one factor: apart, mu³ or mu² would leave the number range
+    // for a shape ratio beyond 1E33 (the binomial's n from 1E15 with a small
+    // p), though c itself stays in it. (s/mu)² = large/mu, with large the
+    // larger of p0 and q0, and (s/mu)²/r = large/small, small the smaller
+    // shape.
+    const Cell& large = pSmaller ? q0 : p0;
+    const Cell& smallShape = pSmaller ? a : b;
+    const Cell sOverMu = Sqrt(Div(large, mu));
+    const Cell c0 = Mul(sOverMu, SeriesFrom(inverseRoot, 1, kUniformTerms, v));
     // B's coefficients: root times (1 + (mu/p0 - mu/q0)·v - (mu²/(p0·q0))·v²).
-    const Cell lin1 = Sub(Div(mu, p0), Div(mu, q0)), lin2 = Neg(Div(Mul(mu, mu), Mul(p0, q0)));
+    const Cell lin1 = Sub(Div(mu, p0), Div(mu, q0)), lin2 = Neg(Div(mu, large));
     Cell bc[kUniformTerms];
     for (int n = 0; n < kUniformTerms; ++n) {
         Cell c = root[n];
@@ -361,15 +381,15 @@ Cell UniformBeta(const Cell& a, const Cell& b, const Cell& d)
         if (n >= 2) c = Add(c, Mul(lin2, root[n - 2]));
         bc[n] = c;
     }
-    const Cell psi = Mul(s, SeriesFrom(bc, 0, kUniformTerms, v));
-    // Σ_(j>=2) j·φ_j·u^(j-2) = Σ_(j>=2) j·inverseRoot[j + 1]·v^(j-2)/mu³.
+    // psi = s·ΣB, Σ_(j>=2) j·φ_j·u^(j-2) = Σ_(j>=2) j·inverseRoot[j + 1]·v^(j-2)/mu³,
+    // the sum of B's terms from 1 over mu, φ_1 = inverseRoot[2]/mu²: c1 is
+    // (s/mu)³·(ΣB·Σslope + inverseRoot[2]·ΣB₁)/√(1 + h).
     Cell slope[kUniformTerms];
     for (int j = 0; j + 1 < kUniformTerms; ++j) slope[j] = Mul(Int(static_cast<std::int16_t>(j)), inverseRoot[j + 1]);
-    const Cell mu3 = Mul(mu, Mul(mu, mu));
-    const Cell d1 = Div(SeriesFrom(slope, 2, kUniformTerms - 1, v), mu3);
-    const Cell d2 = Div(SeriesFrom(bc, 1, kUniformTerms, v), mu);
-    const Cell phi1 = Div(inverseRoot[2], Mul(mu, mu));
-    const Cell c1 = Div(Mul(Mul(s, s), Add(Mul(psi, d1), Mul(Mul(phi1, s), d2))), rootH);
+    const Cell inner = Add(Mul(SeriesFrom(bc, 0, kUniformTerms, v), SeriesFrom(slope, 2, kUniformTerms - 1, v)),
+                           Mul(inverseRoot[2], SeriesFrom(bc, 1, kUniformTerms, v)));
+    // c1/r = (s/mu)·(large/small)·inner/√(1 + h).
+    const Cell c1OverR = Div(Mul(Mul(sOverMu, Div(large, smallShape)), inner), rootH);
     // z = w·√((1 + h)/2), w = d/(s·√r).
     const Cell z = Mul(Div(d, Mul(s, Sqrt(r))), Sqrt(Mul(onePlusH, Half())));
     const Cell minusZ = Neg(z);
@@ -379,7 +399,7 @@ Cell UniformBeta(const Cell& a, const Cell& b, const Cell& d)
     // front: near the floor of the number range the correction itself can
     // fall below it where the value does not. A main term below the range
     // leaves the value there too.
-    const Cell c = Add(c0, Div(c1, r));
+    const Cell c = Add(c0, c1OverR);
     if (IsZero(c) || IsZero(main)) return main;
     Cell exponent = Sub(Sub(Add(Neg(Mul(z, z)), Stirling(r)), Stirling(a)), Stirling(b));
     exponent = Sub(Add(exponent, Ln(Abs(c))), Add(Ln(Mul(SqrtTwoPi(), Sqrt(r))), Ln(main)));
@@ -970,7 +990,12 @@ oneside_bcd* IncompleteBeta(const Cell& a, const Cell& b, const Cell& x, const C
         *w = bt;
         return w;
     }
-    const Cell v = Mul(bt, az);
+    Cell v = Mul(bt, az);
+    // A front below the range's floor times a fraction above 1 can still be
+    // a value in the range: the fraction's log joins the front's exponent.
+    if (IsZero(v) && Gt(az, zero))
+        v = BetaFront(wa, wb, wx, wy, given ? (swapped ? lnY : lnX) : nullptr, given ? (swapped ? lnX : lnY) : nullptr,
+                      Ln(az));
     const Cell rest = Sub(one, v);
     *w = swapped ? rest : v;
     *w1 = swapped ? v : rest;
@@ -1010,13 +1035,53 @@ oneside_bcd* BinomialCumulativeUniform(const oneside_bcd* k, const oneside_bcd* 
 {
     using namespace special_functions;
     if (PassFirstError({k, n, p}, out)) return out;
-    static const Cell kLarge = NumberCell("5E6"), kWhole = NumberCell("1E15"), kShape = NumberCell("1E4");
-    const Cell one = One(), a = RawSub(*n, *k), b = Add(*k, one), r = Add(*n, one);
-    if (!Gt(*n, kLarge) || !Lt(*n, kWhole) || Lt(a, kShape) || Lt(b, kShape)) {
+    static const Cell kLarge = NumberCell("5E6"), kShape = NumberCell("1E4");
+    const Cell one = One(), a = RawSub(*n, *k), b = Add(*k, one);
+    if (!Gt(*n, kLarge) || Lt(a, kShape) || Lt(b, kShape)) {
         *out = ErrorCell(kErrMath);
         return out;
     }
-    *out = UniformBeta(a, b, DifferenceFromProduct(b, r, *p));
+    // (k + 1) - (n + 1)·p exactly, even where n + 1, k + 1 or n - k round
+    // (from 1E15 on): the expansion's value hangs on d through
+    // z = η·√(r/2), on the shapes' own roundings only by 5E-16 of them.
+    bool inexact = false;
+    const WideReal d = exact_sum::SumOfProducts(
+        {wide_real::Of(*k), wide_real::Int(1), wide_real::Of(*n), wide_real::Of(*p)},
+        {wide_real::Int(1), wide_real::Int(1), wide_real::Of(Neg(*p)), wide_real::Int(-1)}, &inexact);
+    *out = wide_real::IsError(d) ? ErrorCell(kErrMath) : UniformBeta(a, b, wide_real::ToCell(d));
+    return out;
+}
+
+oneside_bcd* BinomialSaddleDensityOfDifference(const oneside_bcd* k, const oneside_bcd* rest, const oneside_bcd* n,
+                                               const oneside_bcd* p, const oneside_bcd* q, const oneside_bcd* diff,
+                                               const oneside_bcd* factor, oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({k, rest, n, p, q, diff, factor}, out)) return out;
+    const Cell d1 = Deviance(*k, Mul(*n, *p), *diff), d2 = Deviance(*rest, Mul(*n, *q), Neg(*diff));
+    if (IsError(d1) || IsError(d2)) {
+        *out = Zero(); // e^(-deviance) far below the number range
+        return out;
+    }
+    const Cell lc = Sub(Sub(Sub(Sub(Stirling(*n), Stirling(*k)), Stirling(*rest)), d1), d2);
+    const Cell& small = Gt(*k, *rest) ? *rest : *k;
+    const Cell& large = Gt(*k, *rest) ? *k : *rest;
+    const Cell lf = Add(Ln(small), Ln(Div(large, *n)));
+    *out = Div(Exp(Add(Sub(lc, Mul(Half(), lf)), Ln(*factor))), SqrtTwoPi());
+    return out;
+}
+
+oneside_bcd* RegIncompleteBetaUniform(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* dist,
+                                      oneside_bcd* out)
+{
+    using namespace special_functions;
+    if (PassFirstError({a, b, dist}, out)) return out;
+    static const Cell kShape = NumberCell("1E4");
+    if (Lt(*a, kShape) || Lt(*b, kShape) || IsError(RawAdd(*a, *b))) {
+        *out = ErrorCell(kErrMath);
+        return out;
+    }
+    *out = UniformBeta(*a, *b, *dist);
     return out;
 }
 
@@ -1085,6 +1150,17 @@ oneside_bcd* ChiSquareGammaTail(const oneside_bcd* df, const oneside_bcd* x, std
     if (PassFirstError({df, x}, out)) return out;
     const Cell half = Half();
     const Cell a = Mul(*df, half), v = Mul(*x, half);
+    // x/2 below the range's floor (x = 1E-99): P(a, v) = v^a/Γ(a + 1)·(1 - O(v))
+    // in logs, v^a as e^(a·(ln x - ln 2)).
+    if (IsZero(v) && !IsZero(*x) && !Gt(a, Int(100))) {
+        Cell ln2{}, lg{};
+        RealLn2(&ln2);
+        const Cell a1 = Add(a, One());
+        LogGamma(&a1, &lg);
+        const Cell p = Exp(Sub(Mul(a, Sub(Ln(*x), ln2)), lg));
+        *out = upper != 0 ? Sub(One(), p) : p;
+        return out;
+    }
     if (!Gt(a, Int(100))) {
         *out = RegGamma(a, v, upper != 0);
         return out;
@@ -1102,6 +1178,18 @@ oneside_bcd* PoissonCumulative(const oneside_bcd* k, const oneside_bcd* m, onesi
     const Cell a = Add(*k, One());
     if (!Gt(a, Int(100))) {
         *out = RegGamma(a, *m, true);
+        return out;
+    }
+    // From m = 1E40 on the normal law at z = (k - m)/√m: its first
+    // correction, (1 - z²)·φ(z)/(6√m), is below 1E-17 of the result for every
+    // z down to -40, where the result leaves the range (the expansion's own
+    // terms in 1/k leave the range below near k = 1E99).
+    static const Cell kNormalLimit = NumberCell("1E40");
+    if (!Lt(*m, kNormalLimit)) {
+        const Cell z = Div(RawSub(*k, *m), Sqrt(*m));
+        const Cell arg = Div(Neg(z), Sqrt2());
+        Cell e{};
+        *out = Mul(Half(), *Erfc(&arg, &e));
         return out;
     }
     const Cell difference = RawSub(*m, *k);

@@ -39,6 +39,14 @@ oneside_bcd* RegGammaQ(const oneside_bcd* a, const oneside_bcd* x, oneside_bcd* 
 // expansion (where the value lies below the number range).
 oneside_bcd* BinomialCumulativeUniform(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
                                       oneside_bcd* out);
+// I_x(a, b) for a and b both from 1E4 by the uniform expansion about the
+// normal integral (terms left out below 1E-11 of I), given
+// dist = (a + b)·x - a, which the caller forms without the rounding of x.
+// Ma ERROR where x lies beyond the expansion's reach (|dist| above half the
+// smaller shape), far enough out that I or 1 - I lies below the number
+// range, and where a + b leaves the range.
+oneside_bcd* RegIncompleteBetaUniform(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* dist,
+                                      oneside_bcd* out);
 // lnΓ(n + 1) - (n + ½)ln n + n - ln √(2π), the error of Stirling's formula, n > 0.
 oneside_bcd* StirlingError(const oneside_bcd* n, oneside_bcd* out);
 // x·ln(x/m) + m - x, the deviance of x from m (x >= 0, m > 0), without the
@@ -71,6 +79,15 @@ oneside_bcd* BinomialSaddleDensity(const oneside_bcd* k, const oneside_bcd* n, c
 // density below the number range times a large factor keeps its value.
 oneside_bcd* BinomialSaddleDensityTimes(const oneside_bcd* k, const oneside_bcd* n, const oneside_bcd* p,
                                         const oneside_bcd* q, const oneside_bcd* factor, oneside_bcd* out);
+// factor (> 0) times the binomial density of k in n trials (k and n large,
+// k > 0, rest = n - k > 0) in the saddle-point form, with k - n·p = diff and
+// n - k from the caller, each formed without the roundings of n, n·p and
+// n - k: e^(-δ(k) - δ(rest) + δ(n) - D(k, n·p) - D(rest, n·q))/√(2π·k·rest/n),
+// δ Stirling's error, D the deviance. Exact but for the roundings of its
+// steps (none of which multiplies a large value).
+oneside_bcd* BinomialSaddleDensityOfDifference(const oneside_bcd* k, const oneside_bcd* rest, const oneside_bcd* n,
+                                               const oneside_bcd* p, const oneside_bcd* q, const oneside_bcd* diff,
+                                               const oneside_bcd* factor, oneside_bcd* out);
 // ln(1 - p) for 0 <= p < 1, keeping the digits of a small p.
 oneside_bcd* LogOneMinus(const oneside_bcd* p, oneside_bcd* out);
 oneside_bcd* LogBeta(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* out);

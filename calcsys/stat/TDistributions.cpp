@@ -12,6 +12,7 @@
 #include "calcsys/stat/SpecialFunctions.h"
 #include "calcsys/stat/TestChecks.h"
 
+#include <string>
 #include <utility>
 
 namespace t_distributions {
@@ -71,10 +72,11 @@ Cell LnOnePlus(const Cell& v)
 
 // The tail where x = df/(df + t²) leaves the number range below (df 1 from
 // t = 3.2E49 on): I_x(a, 1/2)/2 = x^a/(2a·B(a, 1/2))·(1 + O(x)), with
-// ln x = 2 ln(√df/|t|) formed without x.
-Cell TailBeyondRange(const Cell& ratio, const Cell& a)
+// ln x = 2(ln √df - ln |t|) formed without x or √df/|t| (which itself
+// leaves the range below df 1 with a bound near 1E99, where x^a does not).
+Cell TailBeyondRange(const Cell& sd, const Cell& at, const Cell& a)
 {
-    const Cell lx = Mul(Two(), Ln(ratio));
+    const Cell lx = Mul(Two(), Sub(Ln(sd), Ln(at)));
     return Mul(Half(), Exp(Sub(Sub(Mul(a, lx), Ln(a)), LnBetaHalf(a))));
 }
 
@@ -91,7 +93,7 @@ Cell TailByBeta(const Cell& t, const Cell& df)
     if (Le(sd, at)) {
         const Cell ratio = Div(sd, at);
         const Cell u = Mul(ratio, ratio);
-        if (IsZero(u) && !IsZero(ratio)) return TailBeyondRange(ratio, a);
+        if (IsZero(u)) return TailBeyondRange(sd, at, a);
         const Cell u1 = Add(one, u), l1 = LnOnePlus(u);
         x = Div(u, u1);
         y = Div(one, u1);
@@ -120,8 +122,11 @@ Cell LnOnePlusSquareOver(const Cell& t, const Cell& df)
         const Cell v = Div(at, sd);
         return LnOnePlus(Mul(v, v));
     }
-    const Cell u = Div(sd, at);
-    return Add(Mul(Two(), Ln(Div(at, sd))), LnOnePlus(Mul(u, u)));
+    const Cell u = Div(sd, at), ratio = Div(at, sd);
+    // |t|/√df leaves the range for a bound near 1E99 below df 1E-2: the
+    // difference of the logs, which then holds every digit (it is above 200).
+    const Cell lnRatio = IsError(ratio) ? Sub(Ln(at), Ln(sd)) : Ln(ratio);
+    return Add(Mul(Two(), lnRatio), LnOnePlus(Mul(u, u)));
 }
 
 // From 2E6 degrees of freedom on: the normal tail at the deviate of the
@@ -133,9 +138,23 @@ Cell TailByExpansion(const Cell& t, const Cell& df)
 {
     static const Cell k04 = NumberCell("0.4"), k33 = NumberCell("3.3"), k855 = NumberCell("85.5"),
                       k08 = NumberCell("0.8");
+    // A deviate z beyond 150 (y beyond 1.2E4) puts the tail below e^(-11000),
+    // far under the range's 1E-99: 0, before y³ or y itself can overflow.
+    static const Cell kFarY = NumberCell("1.2E4"), kDropCorrection = NumberCell("1E20");
     const Cell a = Sub(df, Half());
+    const Cell l = LnOnePlusSquareOver(t, df);
+    if (IsError(l)) return l;
+    if (Gt(l, Div(kFarY, a))) return Zero();
+    const Cell y = Mul(a, l);
+    // From a = 1E20 on the correction s/b, with s at most about y + 3 + y/2
+    // for y <= 1.2E4 and b = 48a², is below 4E-37 of 1: z = √y to every digit
+    // (48a² itself overflows from a = 1.44E49).
+    if (Gt(a, kDropCorrection)) {
+        const Cell arg = Div(Sqrt(y), Sqrt2());
+        Cell e{};
+        return Mul(Half(), *Erfc(&arg, &e));
+    }
     const Cell b = Mul(Int(48), Mul(a, a));
-    const Cell y = Mul(a, LnOnePlusSquareOver(t, df));
     Cell s = Sub(Mul(Neg(k04), y), k33);
     s = Sub(Mul(s, y), Int(24));
     s = Sub(Mul(s, y), k855);
@@ -147,6 +166,22 @@ Cell TailByExpansion(const Cell& t, const Cell& df)
     return Mul(Half(), *Erfc(&arg, &e));
 }
 
+// The density at 0, Γ((df + 1)/2)/(√(df·π)·Γ(df/2)). From df 1E6 on by
+// ln Γ(a + 1/2) - ln Γ(a) = ln a/2 - 1/(8a) + 1/(192a³) - ..., a = df/2:
+// e^(-1/(4df))/√(2π), the terms left out below 1E-18 of it; ln B(df/2, 1/2)
+// there is a difference of large logs that keeps only a few of its digits
+// (at df 1E97 the density was 2.4E-6 off).
+Cell DensityAtZero(const Cell& df)
+{
+    static const Cell kLarge = NumberCell("1E6");
+    if (!Lt(df, kLarge)) {
+        Cell sqrt2Pi{};
+        RealSqrt2Pi(&sqrt2Pi);
+        return Div(Exp(Neg(Div(One(), Mul(Int(4), df)))), sqrt2Pi);
+    }
+    return Exp(Sub(LogDensityCore(Zero(), df), LnBetaHalf(Mul(df, Half()))));
+}
+
 // P(0 < T < |t|) for |t| <= 0.1, where 1/2 minus the tail would cancel: the
 // density at 0 times the integral of its series, Σ c_k·v^k·|t|/(2k + 1) with
 // v = t²/df and c_k the coefficients of (1 + v)^(-(df + 1)/2). Each term is
@@ -155,14 +190,16 @@ Cell CentralBySeries(const Cell& t, const Cell& df)
 {
     static const Cell kStop = NumberCell("1E-16");
     const Cell one = One();
-    const Cell f0 = Exp(Sub(LogDensityCore(Zero(), df), LnBetaHalf(Mul(df, Half()))));
+    const Cell f0 = DensityAtZero(df);
     const Cell at = Abs(t);
-    const Cell v = Div(Mul(at, at), df);
+    // m·v = (df + 1)/df·t²/2, formed without v itself, which leaves the
+    // range below for a large df (and the terms after the first with it).
     const Cell m = Mul(Add(df, one), Half());
+    const Cell mv = Mul(Mul(Div(Add(df, one), df), Mul(at, at)), Half());
     Cell term = at, sum = at;
     for (std::int16_t k = 1; k < 40; ++k) {
         const Cell kk = Int(k);
-        term = Neg(Mul(term, Mul(Div(Add(m, Sub(kk, one)), kk), v)));
+        term = Neg(Mul(term, Div(Mul(Div(Add(m, Sub(kk, one)), m), mv), kk)));
         const Cell part = Div(term, Int(static_cast<std::int16_t>(2 * k + 1)));
         sum = Add(sum, part);
         if (!Gt(Abs(part), Mul(kStop, sum))) break;
@@ -181,8 +218,15 @@ bool SeriesHolds(const Cell& t, const Cell& df);
 Cell InverseBySeries(const Cell& level, const Cell& df)
 {
     const Cell target = Mul(level, Half());
-    const Cell f0 = Exp(Sub(LogDensityCore(Zero(), df), LnBetaHalf(Mul(df, Half()))));
-    Cell t = Div(target, f0);
+    const Cell f0 = DensityAtZero(df);
+    // level/(2f(0)), not (level/2)/f(0): level/2 leaves the range below at
+    // the level 1E-99. Where the series' second term, (df + 1)/df·t²/6 of
+    // the first, is below 1E-17 this is t to every digit (and the central
+    // probability of the steps below would itself leave the range).
+    Cell t = Div(level, Mul(Two(), f0));
+    static const Cell kLinear = NumberCell("1E-17");
+    const Cell second = Mul(Div(Add(df, One()), df), Mul(t, t));
+    if (!IsError(t) && Gt(t, Zero()) && !IsError(second) && Lt(second, kLinear)) return t;
     for (int step = 0; step < 5; ++step) {
         if (IsError(t) || !Gt(t, Zero()) || !SeriesHolds(t, df)) return ErrorCell(kErrMath);
         t = Mul(t, Div(target, CentralBySeries(t, df)));
@@ -212,10 +256,67 @@ bool SeriesHolds(const Cell& t, const Cell& df)
     return Le(Abs(t), kTenth) && Le(Mul(Add(df, One()), Mul(t, t)), Mul(kFiftieth, df));
 }
 
-// P(0 < T < t) with the sign of t: by the series near 0, else 1/2 minus the tail.
+const Cell& TinyDf() { static const Cell c = NumberCell("1E-10"); return c; }
+
+// 1 - e^E for E <= 0: by its series where E is small, as e^E rounds there.
+Cell OneMinusExp(const Cell& e)
+{
+    static const Cell kSmall = NumberCell("1E-3");
+    if (!Lt(Abs(e), kSmall)) return Sub(One(), Exp(e));
+    Cell s = One();
+    for (std::int16_t k = 6; k >= 2; --k) s = Add(One(), Div(Mul(s, e), Int(k)));
+    return Neg(Mul(e, s));
+}
+
+// P(0 < T < |t|) below df 1E-10, where the tail lies within about df of 1/2
+// and 1/2 minus it keeps no digit: 1 - I_x(a, 1/2) over 2, a = df/2,
+// x = df/(df + t²), from the series of the incomplete beta function,
+// I_x(a, b) = x^a/(a·B(a, b))·(1 + a·Σ (1 - b)_k x^k/(k!(a + k))), with
+// ln(a·B(a, 1/2)) = 2a·ln 2 - π²a²/6 + 2ζ(3)a³ - ... and, for b = 1/2,
+// Σ (1/2)_k x^k/(k!·k) = 2 ln(2/(1 + √y)), y = 1 - x; 1/(a + k) = 1/k - a/k²
+// (the a² term from T = Σ (1/2)_k x^k/(k!·k²), needed to 1E-2 only). For
+// x <= 0.99 the exponent E is at least 0.2a, and the terms left out (a³ and
+// a²·x·T) are below 1E-11 of it. Ma ERROR beyond x = 0.99, for the caller's
+// series about 0.
+Cell CentralTinyDf(const Cell& t, const Cell& df)
+{
+    static const Cell kNearOne = NumberCell("0.99"), kPiSquaredOverSix = NumberCell("1.64493406684823");
+    const Cell one = One(), a = Mul(df, Half());
+    const Cell at = Abs(t), sd = Sqrt(df);
+    Cell x{}, rootY{};
+    if (Ge(at, sd)) {
+        const Cell r = Div(sd, at), u = Mul(r, r);
+        x = Div(u, Add(one, u));
+        rootY = Div(one, Sqrt(Add(one, u)));
+    } else {
+        const Cell r = Div(at, sd), v = Mul(r, r);
+        x = Div(one, Add(one, v));
+        rootY = Div(r, Sqrt(Add(one, v)));
+    }
+    if (Gt(x, kNearOne)) return ErrorCell(kErrMath);
+    const Cell lnX = Neg(LnOnePlusSquareOver(t, df));
+    Cell term = one, tSum = Zero();
+    for (std::int16_t k = 1; k <= 60; ++k) {
+        term = Mul(term, Div(Mul(Sub(Int(k), Half()), x), Int(k)));
+        tSum = Add(tSum, Div(term, Mul(Int(k), Int(k))));
+    }
+    Cell ln2{};
+    RealLn2(&ln2);
+    const Cell s = Mul(Two(), Sub(ln2, LnOnePlus(rootY)));
+    Cell e = Mul(a, Sub(lnX, Mul(Two(), ln2)));
+    e = Add(e, Mul(kPiSquaredOverSix, Mul(a, a)));
+    e = Add(e, LnOnePlus(Mul(a, Sub(s, Mul(a, tSum)))));
+    return Mul(Half(), OneMinusExp(e));
+}
+
+// P(0 < T < t) with the sign of t: by the series near 0, else 1/2 minus the
+// tail (below df 1E-10 the probability from 0 itself).
 Cell SignedCentral(const Cell& t, const Cell& df)
 {
-    const Cell h = SeriesHolds(t, df) ? CentralBySeries(t, df) : Sub(Half(), CdTail(t, df));
+    const Cell tiny = Lt(df, TinyDf()) && !SeriesHolds(t, df) ? CentralTinyDf(t, df) : ErrorCell(kErrMath);
+    const Cell h = !IsError(tiny)         ? tiny
+                   : SeriesHolds(t, df) ? CentralBySeries(t, df)
+                                        : Sub(Half(), CdTail(t, df));
     return Lt(t, Zero()) ? Neg(h) : h;
 }
 
@@ -355,6 +456,49 @@ Cell PolishFarTail(const Cell& q, const Cell& df, Cell t)
     return t;
 }
 
+// The inverse t below 1 degree of freedom, where the root lies far out (at
+// the level 0.395 with df 5E-3 near 1.6E42) and the tail falls there as a
+// power of t, P(T > t) ≈ C·t^(-df), C = df^(df/2 - 1)/B(df/2, 1/2): from
+// that power's root, steps on s = ln t against ln(2T), with T from the
+// incomplete beta function (which keeps q's digits however far out),
+// s + (ln 2T - ln 2q)·T/(f·t). Each step lands on the root of the tangent of
+// ln 2T in s, which is nearly straight there; a step is held to 4 in s. The
+// result stands only where a step, the residual times T/(f·t) (the relative
+// change of t a change of ln T costs, about 2/df far out), falls below
+// 1E-12 within 60 steps, and only where f·t/T is at least 1E-3: below, the
+// rounding of T itself, times T/(f·t), costs t its tenth digit (df below
+// about 1E-3 far out), and Ma ERROR stands.
+Cell InverseByLogTail(const Cell& q, const Cell& df)
+{
+    static const Cell kStop = NumberCell("1E-12"), kMaxStep = Int(4), kLeastSlope = NumberCell("1E-3");
+    const Cell a = Mul(df, Half()), b = LnBetaHalf(a), lnTwoQ = Ln(Mul(Two(), q));
+    if (IsError(b) || IsError(lnTwoQ)) return ErrorCell(kErrMath);
+    // ln C - ln q over df: (a - 1)·ln df - ln B - ln q.
+    const Cell lnC = Sub(Mul(Sub(a, One()), Ln(df)), b);
+    Cell s = Div(Sub(lnC, Ln(q)), df);
+    if (!Gt(s, Zero())) s = Zero();
+    Cell change = ErrorCell(kErrMath);
+    for (int step = 0; step < 60; ++step) {
+        const Cell t = Exp(s);
+        if (IsError(t)) return t;
+        const Cell tail = TailByBeta(t, df);
+        const Cell l = Sub(LogDensityCore(t, df), b);
+        if (IsError(tail) || !Gt(tail, Zero()) || IsError(l)) return ErrorCell(kErrMath);
+        const Cell slope = Exp(Sub(Add(l, s), Ln(tail))); // f·t/T
+        const Cell residual = Sub(Ln(Mul(Two(), tail)), lnTwoQ);
+        change = Div(residual, slope);
+        if (IsError(change)) return change;
+        // T keeps about 13 digits: its rounding, over the slope, moves s
+        // by 1E-13/slope, which passes 1E-10 of t below a slope of 1E-3
+        // (df below about 1E-3 far out): no 10 digits there.
+        if (Lt(Abs(change), kStop)) return Lt(slope, kLeastSlope) ? ErrorCell(kErrMath) : t;
+        if (Gt(Abs(change), kMaxStep)) change = Gt(change, Zero()) ? kMaxStep : Neg(kMaxStep);
+        s = Add(s, change);
+        if (BreakPressed()) return ErrorCell(kErrBreak);
+    }
+    return ErrorCell(kErrMath);
+}
+
 // True when P(a, x) is exactly 1: x is in the continued fraction's range and
 // the factor e^(-x + a ln x - ln Γ(a)) in front of the fraction is exactly 0.
 // The fraction itself is not formed: its first product (x - 1 - a)(x + 1 - a)
@@ -426,11 +570,237 @@ int FSaddle(const Cell& x, const Cell& n, const Cell& d, oneside_bcd* out)
         k = Mul(n, half);
         trials = Mul(Add(n, d), half);
     }
+    // The binomial density is at most 1: a factor below the range's floor
+    // leaves the density below it too.
+    if (IsZero(factor)) return Store(out, Zero());
     Cell v{};
     BinomialSaddleDensityTimes(&k, &trials, &p, &q, &factor, &v);
     if (IsError(v)) return ErrorOf(v);
     if (const int rc = CheckNonNegative(&v)) return rc;
     return Store(out, v);
+}
+
+// ln Γ(q + p) - ln Γ(q) - p·ln q for a large q and p <= q/100: Stirling's
+// series gives (q + p - 1/2)·ln(1 + u) - p - p/(12q(q + p)) + O(p/q³),
+// u = p/q, and the first two terms as p·g(u) + (p - 1/2)·ln(1 + u) with
+// g(u) = ln(1 + u)/u - 1 = Σ_(j>=1) (-u)^j/(j + 1), so that q·ln(1 + u)
+// and p do not cancel. The O(p/q³) left out is below 1E-16 from q = 1E6.
+Cell LnGammaRatioExcess(const Cell& q, const Cell& p)
+{
+    static const Cell kStop = NumberCell("1E-17");
+    const Cell u = Div(p, q);
+    Cell g = Zero(), power = One();
+    for (std::int16_t j = 1; j < 40; ++j) {
+        power = Neg(Mul(power, u));
+        const Cell part = Div(power, Int(static_cast<std::int16_t>(j + 1)));
+        g = Add(g, part);
+        if (!Gt(Abs(part), Mul(kStop, Abs(g)))) break;
+    }
+    // (Below 1E-80 from q = 1E40 on, where p/(12q)/(q + p) would leave the range.)
+    static const Cell kFar = NumberCell("1E40");
+    const Cell stirling = Lt(q, kFar) ? Div(Div(p, Mul(Int(12), q)), Add(q, p)) : Zero();
+    return Sub(Add(Mul(p, g), Mul(Sub(p, Half()), LnOnePlus(u))), stirling);
+}
+
+// q·ln(1 + r) as q·r·(ln(1 + r)/r): r = q·r/q leaves the range below for
+// q near 1E99 where q·r does not (ln(1 + r)/r is 1 there).
+Cell TimesLnOnePlus(const Cell& qr, const Cell& r)
+{
+    return IsZero(r) ? qr : Mul(qr, Div(LnOnePlus(r), r));
+}
+
+// I_y(p, q), y = r/(1 + r), for a small shape p (at most q/100) and a large
+// q (from 1E6): y^p·(1 - y)^q/(p·B(p, q))·Σ t_k, t_0 = 1,
+// t_(k+1) = t_k·(p + q + k)·y/(p + 1 + k), every term positive. q·r is the
+// caller's own (n·v/2 or d/(2v), without the rounding of r). The front in
+// logs as p·(ln(q·r) - ln(1 + r)) - q·ln(1 + r) - ln p - ln Γ(p) + excess,
+// where ln B(p, q) = ln Γ(p) - p·ln q - excess: no large logarithms cancel
+// (ln q does not appear). The terms grow to about λ = q·y before they fall:
+// the sum is rescaled by 1E-50 as it grows, and from λ = 1E4 on (an exponent
+// above 1E4, whose rounding would cost the tenth digit) Ma ERROR.
+Cell SmallShapeBeta(const Cell& p, const Cell& q, const Cell& r, const Cell& qr)
+{
+    static const Cell kStop = NumberCell("1E-17"), kReach = NumberCell("1E4"), kLarge = NumberCell("1E50"),
+                      kSmall = NumberCell("1E-50"), kLn1E50 = NumberCell("115.129254649702");
+    const Cell one = One(), r1 = Add(one, r), l1 = LnOnePlus(r);
+    const Cell y = Div(r, r1), qy = Div(qr, r1);
+    if (IsError(qy) || Gt(qy, kReach)) return ErrorCell(kErrMath);
+    Cell lg{};
+    LogGamma(&p, &lg);
+    Cell front = Sub(Sub(Mul(p, Sub(Ln(qr), l1)), TimesLnOnePlus(qr, r)), Add(Ln(p), lg));
+    front = Add(front, LnGammaRatioExcess(q, p));
+    Cell term = one, sum = one;
+    for (std::int32_t k = 0; k < 40000; ++k) {
+        const Cell kk = NumberCell(std::to_string(k).c_str());
+        term = Mul(term, Div(Add(Mul(Add(p, kk), y), qy), Add(Add(p, one), kk)));
+        sum = Add(sum, term);
+        if (Gt(sum, kLarge)) {
+            sum = Mul(sum, kSmall);
+            term = Mul(term, kSmall);
+            front = Add(front, kLn1E50);
+        }
+        if (Gt(kk, qy) && Lt(term, Mul(kStop, sum))) return Mul(Exp(front), sum);
+        if ((k & 255) == 0 && BreakPressed()) return ErrorCell(kErrBreak);
+    }
+    return ErrorCell(kErrMath);
+}
+
+const Cell& LargeDf() { static const Cell c = NumberCell("1E6"); return c; }
+
+// True when one df is from 1E6 on and the other at most 1/100 of it: the
+// reach of SmallShapeBeta and of the density below.
+bool OneDfLarge(const Cell& n, const Cell& d)
+{
+    const Cell& large = Gt(n, d) ? n : d;
+    const Cell& small = Gt(n, d) ? d : n;
+    // ln Γ(p) and p·ln(nv) grow as p·ln p and cancel: up to p = 500 they
+    // cost 5E-12 at most.
+    static const Cell kSmallReach = NumberCell("1E3");
+    return !Lt(large, LargeDf()) && !Gt(small, kSmallReach) && !Gt(Mul(small, Int(100)), large);
+}
+
+// P(F < v) (d the large df) or P(F > v) (n the large one) by SmallShapeBeta;
+// a bound of 0 gives 0 or 1, a ratio beyond the range 1 or 0 as its limit.
+Cell FOneTail(const Cell& v, const Cell& n, const Cell& d)
+{
+    const Cell half = Half(), zero = Zero(), one = One();
+    const bool dLarge = Gt(d, n);
+    if (!Gt(v, zero)) return dLarge ? zero : one;
+    const Cell r = dLarge ? Div(Mul(n, v), d) : Div(d, Mul(n, v));
+    if (IsError(r)) return one;
+    const Cell qr = dLarge ? Mul(Mul(n, v), half) : Div(d, Mul(Two(), v));
+    return dLarge ? SmallShapeBeta(Mul(n, half), Mul(d, half), r, qr) : SmallShapeBeta(Mul(d, half), Mul(n, half), r, qr);
+}
+
+// P(lower < F < upper), lower < upper, with one df large: the difference of
+// two tails of one side, each to about 1E-12 of itself, kept where their sum
+// is at most 20 times the difference (else it would cost the tenth digit).
+Cell FCdOneDfLarge(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d)
+{
+    const Cell tl = FOneTail(lower, n, d), tu = FOneTail(upper, n, d);
+    if (IsError(tl)) return tl;
+    if (IsError(tu)) return tu;
+    const Cell p = Gt(d, n) ? Sub(tu, tl) : Sub(tl, tu);
+    if (Gt(Add(tl, tu), Mul(Int(20), Abs(p)))) return ErrorCell(kErrMath);
+    return p;
+}
+
+// The F density with d the large df (at least 100n), p = n/2, q = d/2,
+// r = nv/d: (n/d)·y^(p-1)·(1 - y)^(q+1)/B(p, q), whose logarithm is
+// ln n + (p - 1)·(ln(nv) - ln(1 + r)) - p·ln 2 - (q + 1)·ln(1 + r) - ln Γ(p)
+// + excess: the ln d of n/d, of r^(p-1) and of B(p, q) cancel exactly and are
+// not formed.
+Cell FDensityLargeD(const Cell& v, const Cell& n, const Cell& d)
+{
+    const Cell half = Half(), one = One();
+    const Cell p = Mul(n, half), q = Mul(d, half), nv = Mul(n, v);
+    const Cell r = Div(nv, d), l1 = LnOnePlus(r);
+    Cell lg{}, ln2{};
+    LogGamma(&p, &lg);
+    RealLn2(&ln2);
+    Cell l = Add(Ln(n), Mul(Sub(p, one), Sub(Ln(nv), l1)));
+    l = Sub(Sub(Sub(l, Mul(p, ln2)), TimesLnOnePlus(Mul(nv, half), r)), l1);
+    l = Add(Sub(l, lg), LnGammaRatioExcess(q, p));
+    return Exp(l);
+}
+
+// With n the large df, f(v; n, d) = f(1/v; d, n)/v².
+Cell FDensityOneDfLarge(const Cell& v, const Cell& n, const Cell& d)
+{
+    if (Gt(d, n)) return FDensityLargeD(v, n, d);
+    const Cell w = Div(One(), v);
+    if (IsError(w) || IsZero(w)) return ErrorCell(kErrMath);
+    return Div(Div(FDensityLargeD(w, d, n), v), v);
+}
+
+// True when both df are from 2E4 (both shapes of the beta function from
+// 1E4, the uniform expansion's reach).
+bool BothDfLarge(const Cell& n, const Cell& d)
+{
+    static const Cell kReach = NumberCell("2E4");
+    return !Lt(n, kReach) && !Lt(d, kReach);
+}
+
+// P(F < v) (upper false) or P(F > v) (upper true) for both df large, with
+// P(F < v) = I_y(n/2, d/2), y = nv/(nv + d), by the uniform expansion:
+// (a + b)·y - a = (n/2)·(v - 1)/(1 + r), r = nv/d, has no cancellation
+// (v - 1 is exact). The smaller tail comes from the expansion (the other
+// as 1 minus it); beyond the expansion's reach that tail lies below the
+// number range and is 0. A ratio r beyond the range leaves P(F < v) at 1.
+Cell FTailBothLarge(const Cell& v, const Cell& n, const Cell& d, bool upper)
+{
+    const Cell one = One(), half = Half(), zero = Zero();
+    if (!Gt(v, zero)) return upper ? one : zero;
+    const Cell r = Div(Mul(n, v), d);
+    const Cell a = Mul(n, half), b = Mul(d, half);
+    if (IsError(r) || IsError(a) || IsError(b)) return upper ? zero : one;
+    const Cell dist = Div(Mul(a, real_cell::Of(RealSubtract, v, one)), Add(one, r));
+    if (IsError(dist)) return ErrorCell(kErrMath);
+    // The lower tail is the smaller one below the mean (dist <= 0).
+    const bool lowerSmall = !Gt(dist, zero);
+    const Cell minusDist = Neg(dist);
+    Cell small{};
+    if (lowerSmall)
+        RegIncompleteBetaUniform(&a, &b, &dist, &small);
+    else
+        RegIncompleteBetaUniform(&b, &a, &minusDist, &small);
+    if (IsError(small)) {
+        // Beyond the reach (|dist| above half the smaller shape) the small
+        // tail is below 1E-99.
+        const Cell& smaller = Lt(a, b) ? a : b;
+        if (!Gt(Abs(dist), Mul(smaller, half))) return small;
+        small = zero;
+    }
+    return lowerSmall == upper ? Sub(one, small) : small;
+}
+
+// P(lower < F < upper) with both df large, from the tails on the side
+// where they are small: their difference keeps its digits where their sum
+// is at most 20 times it; across the mean 1 minus the two outer tails.
+Cell FCdBothLarge(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d)
+{
+    const Cell ll = FTailBothLarge(lower, n, d, false), lu = FTailBothLarge(upper, n, d, false);
+    const Cell ul = FTailBothLarge(lower, n, d, true), uu = FTailBothLarge(upper, n, d, true);
+    for (const Cell* c : {&ll, &lu, &ul, &uu})
+        if (IsError(*c)) return *c;
+    const Cell half = Half();
+    Cell p{}, sum{};
+    if (Le(lu, half)) {
+        p = Sub(lu, ll);
+        sum = Add(lu, ll);
+    } else if (Le(ul, half)) {
+        p = Sub(ul, uu);
+        sum = Add(ul, uu);
+    } else {
+        return Sub(Sub(One(), ll), uu);
+    }
+    if (Gt(sum, Mul(Int(20), Abs(p)))) return ErrorCell(kErrMath);
+    return p;
+}
+
+// The F density with both df large (one from 1E10): n·q/2 times the
+// binomial density of k = (n - 2)/2 in (n + d - 2)/2 trials with
+// p = xn/(d + xn), q = d/(d + xn), where n - k is d/2 itself and
+// k - (trials)·p = d·(n·(1 - x) - 2)/(2(d + xn)) exactly (1 - x has no
+// rounding): the roundings of n·p and of the trials, which moved the
+// deviance by far more than 1 from 1E15 on, do not enter. x·n beyond the
+// range (x from 1E10 against df above 1E3) leaves the density below it.
+Cell FDensityBothLarge(const Cell& x, const Cell& n, const Cell& d)
+{
+    const Cell half = Half(), one = One(), two = Two();
+    const Cell xn = Mul(x, n);
+    if (IsError(xn)) return Zero();
+    const Cell s = Add(d, xn);
+    if (IsError(s)) return Zero();
+    const Cell p = Div(xn, s), q = Div(d, s);
+    const Cell k = Mul(Sub(n, two), half), rest = Mul(d, half);
+    const Cell trials = Sub(Add(Mul(n, half), rest), one);
+    const Cell diff = Mul(Div(d, Mul(two, s)), Sub(Mul(n, real_cell::Of(RealSubtract, one, x)), two));
+    const Cell factor = Mul(Mul(n, q), half);
+    if (IsZero(factor) || IsZero(p)) return Zero();
+    Cell v{};
+    BinomialSaddleDensityOfDifference(&k, &rest, &trials, &p, &q, &diff, &factor, &v);
+    return v;
 }
 
 // The density of chi-square and F would give 0 below x = 0; both refuse
@@ -559,6 +929,10 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
         }
     }
     if (Eq(*q, Half())) return RealZero(out);
+    if (Lt(*df, One())) {
+        *out = InverseByLogTail(*q, *df);
+        return out;
+    }
     Cell e{};
     const Cell z = Mul(Sqrt2(), *InverseErf(p, q, 0, &e));
     if (IsError(z)) return CopyCell(&z, out);
@@ -616,8 +990,9 @@ int StudentTCd(std::int32_t, TDistRecord* r)
     r->c8 = upper;
     if (Eq(lower, upper)) return Store(&r->c6, Zero());
     // With a bound near 0 the tails lie near 1/2 and their difference from it
-    // keeps few digits: the probabilities from 0 to each bound instead.
-    if (SeriesHolds(lower, df) || SeriesHolds(upper, df)) {
+    // keeps few digits: the probabilities from 0 to each bound instead (below
+    // df 1E-10 every tail lies within about df of 1/2).
+    if (SeriesHolds(lower, df) || SeriesHolds(upper, df) || Lt(df, TinyDf())) {
         const Cell p = Sub(SignedCentral(upper, df), SignedCentral(lower, df));
         if (IsError(p)) return ErrorOf(p);
         if (Gt(Abs(p), One())) return kErrMath;
@@ -722,9 +1097,25 @@ int FDistPd(std::int32_t, TDistRecord* r)
     using namespace t_distributions;
     if (const int rc = CheckTwoDegrees(&r->c3, &r->c4)) return rc;
     const Cell n = r->c3, d = r->c4, x = r->c0;
-    const Cell limit = NumberCell("1E10");
-    if (Ge(n, limit) || Ge(d, limit)) return kErrMath;
+    // Both df large (from 1E10, and not one of at most 1E3 against one 100
+    // times as large): the binomial form with its differences exact.
+    static const Cell kFar = NumberCell("1E10");
+    const bool bothLarge = (Ge(n, kFar) || Ge(d, kFar)) && !OneDfLarge(n, d);
     if (Le(x, Zero())) return Store(&r->c5, Zero());
+    if (bothLarge) {
+        const Cell f = FDensityBothLarge(x, n, d);
+        if (IsError(f)) return ErrorOf(f);
+        if (const int rc = CheckNonNegative(&f)) return rc;
+        return Store(&r->c5, f);
+    }
+    if (OneDfLarge(n, d)) {
+        const Cell f = FDensityOneDfLarge(x, n, d);
+        if (!IsError(f)) {
+            if (const int rc = CheckNonNegative(&f)) return rc;
+            return Store(&r->c5, f);
+        }
+    }
+    if (Ge(n, kFar) || Ge(d, kFar)) return kErrMath;
     // From 200 degrees of freedom on the logarithms below are large and
     // their difference loses digits.
     if (Gt(Add(n, d), Int(200))) return FSaddle(x, n, d, &r->c5);
@@ -752,7 +1143,12 @@ int FDistCd(std::int32_t, TDistRecord* r)
     using namespace t_distributions;
     if (const int rc = CheckTwoDegrees(&r->c3, &r->c4)) return rc;
     const Cell n = r->c3, d = r->c4;
-    if (Ge(n, TwoMillion()) || Ge(d, TwoMillion())) return kErrMath;
+    // From 2E6 df on the incomplete beta function's steps cost its digits:
+    // only the small shape's series below (one df at most 1E3 and 1/100 of
+    // the other) reaches the value.
+    const bool large = Ge(n, TwoMillion()) || Ge(d, TwoMillion());
+    const bool bothLarge = large && !OneDfLarge(n, d) && BothDfLarge(n, d);
+    if (large && !OneDfLarge(n, d) && !bothLarge) return kErrMath;
     const Cell zero = Zero();
     r->c6 = zero;
     Cell lower = r->c1, upper = r->c2;
@@ -764,6 +1160,12 @@ int FDistCd(std::int32_t, TDistRecord* r)
     }
     if (Le(upper, zero)) return 0;
     if (Lt(lower, zero)) lower = zero;
+    if (large) {
+        const Cell p = bothLarge ? FCdBothLarge(lower, upper, n, d) : FCdOneDfLarge(lower, upper, n, d);
+        if (IsError(p)) return ErrorOf(p);
+        if (const int rc = CheckProbability(&p)) return rc;
+        return Store(&r->c6, negative ? Neg(p) : p);
+    }
     Cell wl{}, w1l{}, wu{}, w1u{};
     if (const int rc = FUpperAndLower(lower, n, d, &wl, &w1l)) return rc;
     if (const int rc = FUpperAndLower(upper, n, d, &wu, &w1u)) return rc;

@@ -1,6 +1,6 @@
 // Replay of dist_sweep_vectors.txt (gen_dist_sweep_vectors.py, mpmath): every
 // distribution screen over every size its input allows. The rule of each
-// line: the value shown has 10 right significant digits (a value below 1E-98,
+// line: the value shown has 10 right significant digits (a value below 1E-99,
 // next to the number range's floor, may show as 0); an error stands only on
 // a line of a named class (ErrorClass), never on a line marked 'shown'.
 #include "../../support/DecimalCellValue.h"
@@ -159,11 +159,10 @@ long double Value(const std::string& text) { return std::strtold(text.c_str(), n
 const char* ErrorClass(const Tokens& t)
 {
     const std::string& op = t[0];
-    if (op == "binomcd" && Value(t[2]) > 5e6L && (Value(t[2]) >= 1e15L || Value(t[2]) - Value(t[1]) < 1e4L))
-        return "binomial C.D. beyond n = 5E6 with n from 1E15 (n - x rounds) or fewer than 1E4 trials above x "
+    const long double x = op.rfind("binom", 0) == 0 ? Value(t[1]) : 0, n = op.rfind("binom", 0) == 0 ? Value(t[2]) : 0;
+    if (op == "binomcd" && n > 5e6L && (n - x < 1e4L || (n >= 1e15L && x < 1e4L)))
+        return "binomial C.D. beyond n = 5E6 with fewer than 1E4 trials above x, or with x below 1E4 from n = 1E15 "
                "(too small a shape for the uniform expansion, and 1 minus the upper sum cancels)";
-    if (op == "binompd" && Value(t[2]) >= 1e15L && std::fabs(Value(t[1]) - Value(t[2]) * Value(t[3])) > 5e4L)
-        return "binomial P.D. from n = 1E15 on, more than 5E4 from n·p: n - x itself rounds, and the deviance with it";
     return nullptr;
 }
 
@@ -183,19 +182,18 @@ std::string Check(const Tokens& t, bool* error)
     }
     const long double want = std::strtold(t[arrow + 1].c_str(), nullptr);
     const long double got = DecimalCellValue(o.value);
-    // Within a factor 10 of the floor of the range a factor of the result can
-    // leave the range first: 0 stands for a value below 1E-98.
-    if (std::fabs(want) < 1e-98L && got == 0) return "";
-    const long double off = want == 0 ? std::fabs(got) : std::fabs(got - want) / std::fabs(want);
+    // A reference of 0 is a value below the range's 1E-99: 0 or, to its 10
+    // digits, 1E-99 shows it; nothing larger.
+    const long double off = want == 0 ? (std::fabs(got) <= 1.0000000001e-99L ? 0 : 1) : std::fabs(got - want) / std::fabs(want);
     if (off <= 1e-10L) return "";
     char text[96];
     std::snprintf(text, sizeof text, "shows %.15Lg, relative error %.2Lg", got, off);
     return text;
 }
 
-std::vector<Tokens> Lines()
+std::vector<Tokens> Lines(const char* file = "dist_sweep_vectors.txt")
 {
-    std::ifstream in(std::string(KES_SOURCE_DIR) + "/tests/calcsys/stat/dist_sweep_vectors.txt");
+    std::ifstream in(std::string(KES_SOURCE_DIR) + "/tests/calcsys/stat/" + file);
     EXPECT_TRUE(in.good());
     std::vector<Tokens> lines;
     for (std::string line; std::getline(in, line);) {
@@ -250,6 +248,34 @@ TEST(DistSweepVectors, LinesThatShowTheirValueShowItWithTheInputsTyped)
         if (!problem.empty() && ++wrong <= 40) ADD_FAILURE() << Joined(t) << " (typed): " << problem;
     }
     g_number = Filled;
+    EXPECT_EQ(wrong, 0);
+}
+
+// dist_end_vectors.txt (gen_dist_end_vectors.py): the screens at the ends of
+// what their inputs accept. Each line records its outcome: 'shown' lines
+// must show their value to 10 digits; an 'error CLASS' line may show Ma
+// ERROR, or its value with its 10 digits.
+TEST(DistSweepVectors, AtTheEndsOfEveryInputEachLineKeepsItsRecordedOutcome)
+{
+    const bool list = std::getenv("KES_SWEEP_ERRORS") != nullptr;
+    int wrong = 0, lines = 0;
+    for (const Tokens& t : Lines("dist_end_vectors.txt")) {
+        ++lines;
+        const std::size_t arrow = Arrow(t);
+        ASSERT_TRUE(arrow != 0 && t.size() > arrow + 2) << Joined(t);
+        const bool errorAllowed = t[arrow + 2] == "error";
+        const Outcome o = dist_sweep_vector_test::Run(t);
+        std::string problem;
+        if (o.rc != 0) {
+            if (!errorAllowed) problem = "gives error " + std::to_string(o.rc);
+        } else {
+            bool error = false;
+            problem = Check(t, &error);
+        }
+        if (!problem.empty() && list) std::printf("wrong: %s: %s\n", Joined(t).c_str(), problem.c_str());
+        if (!problem.empty() && ++wrong <= 60) ADD_FAILURE() << Joined(t) << ": " << problem;
+    }
+    EXPECT_GT(lines, 200);
     EXPECT_EQ(wrong, 0);
 }
 

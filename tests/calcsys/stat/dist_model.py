@@ -1389,13 +1389,23 @@ def chi_square_cd(c):
 E10 = cell('1E10')
 
 
+def one_df_large(n, d):
+    large, small = (n, d) if gt(n, d) else (d, n)
+    return ge(large, cell('1E6')) and le(small, cell('1E3')) and le(M(small, num(100)), large)
+
+
 def f_dist_pd(c):
     rc = check_positive_integer(c[3]) or check_positive_integer(c[4])
     if rc:
         return rc
     n, d, x = c[3], c[4], c[0]
-    if ge(n, E10) or ge(d, E10):
-        return MA
+    # One df from 1E6 with the other at most 1E3 and 1/100 of it (the
+    # small shape's series) is not modelled here: dist_end_vectors.txt holds
+    # those screens against mpmath.
+    assert not one_df_large(n, d)
+    # Both large, one from 1E10 (the binomial form with its differences
+    # exact), is held by dist_end_vectors.txt against mpmath.
+    assert not (ge(n, E10) or ge(d, E10))
     if le(x, ZERO):
         c[5] = ZERO
         return 0
@@ -1448,6 +1458,10 @@ def f_dist_cd(c):
     if rc:
         return rc
     n, d = c[3], c[4]
+    assert not one_df_large(n, d)
+    # Both df from 2E4 with one from 2E6 (the uniform expansion of the beta
+    # function) is not modelled either: dist_end_vectors.txt holds it.
+    assert not (ge(n, TWO_E6) or ge(d, TWO_E6)) or not (ge(n, cell('2E4')) and ge(d, cell('2E4')))
     if ge(n, TWO_E6) or ge(d, TWO_E6):
         return MA
     c[6] = ZERO

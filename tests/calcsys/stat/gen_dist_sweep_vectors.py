@@ -29,10 +29,12 @@ Lines (inputs as typed on the screen):
     poispd X MU -> P                poiscd X MU -> P
     geopd X P -> P                  geocd X P -> P
 
-A line that ends in 'shown' must show its value; every other line holds the
-rule of the sweep: the value shown has 10 right digits, or an error is shown.
+A line that ends in 'shown' must show its value; a line that ends in 'error'
+holds the rule of the sweep: the value shown has 10 right digits, or an error
+of a named class is shown.
 
 Run:  python3 gen_dist_sweep_vectors.py > dist_sweep_vectors.txt
+then mark_sweep_outcomes.py records each line's outcome ('shown' or 'error').
 """
 
 import decimal
