@@ -10,6 +10,7 @@
 #include "calcsys/stat/TestCommands.h"
 #include "calcsys/stat/TestInputTables.h"
 #include "tests/calcsys/numbers/RealCells.h"
+#include "tests/support/NoiseDigitTexts.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,35 @@ TEST_F(TestInputScreen, ConfidenceLevelsAndPercentages)
         EXPECT_EQ(Show(Stored().cLevel), Show(c.stored)) << c.keys;
         EXPECT_EQ(cursor, 2) << "the cursor moves on";
         EXPECT_EQ(ErrorBoxCount(), 0) << c.keys;
+    }
+}
+
+// Every number item keeps the digits typed, also those the run line takes
+// for rounding noise (x̄ of 1000000000000.01 is not 1E12), in the item's cell
+// and in the record saved; a level just below 1 stays a level and is not
+// read as a percentage of 1.
+TEST_F(TestInputScreen, EveryNumberItemKeepsTheDigitsTyped)
+{
+    using namespace noise_digit_texts;
+    for (int k = 0; k < kTestItemKindCount; ++k) {
+        const TestItemKindRow& row = kTestItemKinds[k];
+        if (row.form != kTestValueNumber) continue;
+        for (const std::string& text : Texts()) {
+            const bool level = row.kind == 11;
+            const bool belowOne = text.rfind("0.", 0) == 0;
+            if (level && !belowOne) continue;
+            SetUp();
+            first = cursor = 1;
+            Screen({row.kind, 62}, KeyScript().Keys(KeysOf(text)).Press("EXE").Press("EXIT"));
+            EXPECT_EQ(ErrorBoxCount(), 0) << row.kind << " " << text;
+            EXPECT_EQ(Show(values[0]), Show(text.c_str())) << "kind " << row.kind << " typed " << text;
+            if (row.offset >= 0) {
+                const StatTestParams saved = Stored();
+                oneside_bcd cell{};
+                std::memcpy(cell.b, reinterpret_cast<const std::uint8_t*>(&saved) + row.offset, 12);
+                EXPECT_EQ(Show(cell), Show(text.c_str())) << "kind " << row.kind << " saved from " << text;
+            }
+        }
     }
 }
 
