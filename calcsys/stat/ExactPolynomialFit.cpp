@@ -388,3 +388,16 @@ ExactFit ExactPolynomialResiduals(const oneside_bcd* xs, const oneside_bcd* ys, 
     }
     return ExactFit::kDone;
 }
+
+ExactFit ExactPolynomialCoefficientSign(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n,
+                                        int p, int power, int* sign)
+{
+    using namespace exact_polynomial_fit;
+    ExactFit solved = ExactFit::kNotTried;
+    const System& s = SolveOnce(xs, ys, ws, n, p, true, &solved);
+    if (solved != ExactFit::kDone) return solved;
+    if (power < 0 || power > p) return ExactFit::kNotTried;
+    const Integer& top = s.dets[power];
+    *sign = top.IsZero() ? 0 : top.negative != s.det.negative ? -1 : 1;
+    return ExactFit::kDone;
+}

@@ -44,3 +44,7 @@ ExactFit ExactPolynomialResiduals(const oneside_bcd* xs, const oneside_bcd* ys, 
 // ERROR values where the degrees of freedom are not positive or y does not vary.
 ExactFit ExactPolynomialFitSpread(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
                                   oneside_bcd* rootMse, oneside_bcd* unexplained);
+// The sign (-1, 0 or 1) of the same fit's coefficient of x^power, exact: a coefficient below 1E-99
+// is 0 as a cell but keeps its sign here (the sign of a linear fit's r is its slope's).
+ExactFit ExactPolynomialCoefficientSign(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n,
+                                        int p, int power, int* sign);

@@ -111,19 +111,19 @@ int LinearList(const oneside_bcd& slope, const oneside_bcd& intercept, const one
 }
 
 // r and r^2 as the fit shows them: r^2 at most the rounding of 1 (a negative frequency can take
-// it past 1, or below 0 where r has no root: Ma ERROR), r of the slope's sign, and two points on
-// their line exactly.
-int Correlation(const oneside_bcd& slope, oneside_bcd r2, bool twoPoints, oneside_bcd* r, oneside_bcd* outR2)
+// it past 1, or below 0 where r has no root: Ma ERROR), r of the exact slope's sign (a slope below
+// 1E-99 shows as 0 but keeps it), and two points on their line exactly.
+int Correlation(int slopeSign, oneside_bcd r2, bool twoPoints, oneside_bcd* r, oneside_bcd* outR2)
 {
     const oneside_bcd zero = Zero();
     const oneside_bcd bound = CorrelationBound();
     if (IsError(r2) || RealIsGreater(&r2, &bound) == 1 || RealIsLess(&r2, &zero) == 1) return kErrMath;
     *r = Zero();
     RealSqrt(&r2, r);
-    if (RealIsLess(&slope, &zero) == 1) RealNegate(r, r);
+    if (slopeSign < 0) RealNegate(r, r);
     if (IsError(*r)) return kErrMath;
     if (twoPoints) {
-        *r = RealIsLess(&slope, &zero) == 1 ? Int(-1) : Int(1);
+        *r = slopeSign < 0 ? Int(-1) : Int(1);
         r2 = Int(1);
     }
     RealCleanNoise(r, r);
@@ -155,8 +155,11 @@ int ExactLinearFit(const complex_bcd* x, const complex_bcd* y, const complex_bcd
     case ExactFit::kDone: break;
     }
     oneside_bcd mse = Zero(), r2 = Zero(), r = Zero();
-    if (ExactPolynomialFitStats(xs, ys, ws, n, 1, &mse, &r2) != ExactFit::kDone) return -1;
-    if (Correlation(c[0], r2, n == 2, &r, &r2) != 0) return EvalErrMath(result);
+    int slopeSign = 0;
+    if (ExactPolynomialFitStats(xs, ys, ws, n, 1, &mse, &r2) != ExactFit::kDone ||
+        ExactPolynomialCoefficientSign(xs, ys, ws, n, 1, 1, &slopeSign) != ExactFit::kDone)
+        return -1;
+    if (Correlation(slopeSign, r2, n == 2, &r, &r2) != 0) return EvalErrMath(result);
     return LinearList(c[0], c[1], r, r2, result);
 }
 

@@ -146,14 +146,16 @@ int ExactLinRegTTest(LinRegTTestRecord* r)
     case ExactFit::kOutside: return kErrMath;
     case ExactFit::kDone: break;
     }
+    int slopeSign = 0;
     if (ExactPolynomialFitStats(x.data(), y.data(), ws, count, 1, &mse, &r2) != ExactFit::kDone ||
-        ExactPolynomialFitSpread(x.data(), y.data(), ws, count, 1, &s, &rest) != ExactFit::kDone)
+        ExactPolynomialFitSpread(x.data(), y.data(), ws, count, 1, &s, &rest) != ExactFit::kDone ||
+        ExactPolynomialCoefficientSign(x.data(), y.data(), ws, count, 1, 1, &slopeSign) != ExactFit::kDone)
         return -1;
     if (IsError(r2)) return ErrorOf(r2);
     if (IsError(s)) return ErrorOf(s);
     const Cell b = c[0], a = c[1];
     Cell rr = Sqrt(r2);
-    if (Lt(b, Zero())) rr = Neg(rr);
+    if (slopeSign < 0) rr = Neg(rr); // the exact slope's sign: one below 1E-99 shows as 0
     if (IsError(rr)) return ErrorOf(rr);
     const Cell df = Sub(n, Two());
     const Cell bound = Bound();
