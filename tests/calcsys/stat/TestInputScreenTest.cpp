@@ -145,6 +145,30 @@ TEST_F(TestInputScreen, ConfidenceLevelsOutsideTheRangeAreAskedAgain)
     }
 }
 
+// The number reader keeps the first fifteen digits typed and drops the rest,
+// so a level typed below 1 with more nines stays below 1: 0.999999999999999,
+// never 1 and so never the percentage 0.01. A value typed as 1 or above that
+// reads as 1 is the percentage 1.
+TEST_F(TestInputScreen, ALevelTypedBelowOneIsNeverReadAsOnePercent)
+{
+    using noise_digit_texts::KeysOf;
+    for (const char* text : {"0.9999999999999999", ".99999999999999999", "9.999999999999999E-1", "0.00999999999999999999E2"}) {
+        SetUp();
+        first = cursor = 1;
+        Screen({11, 62}, KeyScript().Keys(KeysOf(text)).Keys("EXE EXIT"));
+        EXPECT_EQ(ErrorBoxCount(), 0) << text;
+        EXPECT_EQ(Show(record.cLevel), Show("0.999999999999999")) << text;
+        EXPECT_EQ(Show(Stored().cLevel), Show("0.999999999999999")) << text;
+    }
+    for (const char* text : {"1", "1.0000000000000001", "0.1E1", "100E-2"}) {
+        SetUp();
+        first = cursor = 1;
+        Screen({11, 62}, KeyScript().Keys(KeysOf(text)).Keys("EXE EXIT"));
+        EXPECT_EQ(ErrorBoxCount(), 0) << text;
+        EXPECT_EQ(Show(record.cLevel), Show("0.01")) << text;
+    }
+}
+
 TEST_F(TestInputScreen, SixItemsNeverScrollSevenWrapToTheLastSix)
 {
     Screen({2, 3, 4, 5, 6, 62}, "UP");
