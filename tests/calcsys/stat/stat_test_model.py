@@ -1000,40 +1000,32 @@ def one_way_body(st, r, n):
         counts.append(st.lists[103][j - 1])
         means.append(D(st.lists[102][j - 1], counts[-1]))
         st.set(102, j, means[-1])
-    # the deviations from the first value (the values themselves where one is beyond the numbers)
-    base = ZERO if any(is_err(PS(v, values[0])) for v in values) else values[0]
-    devs = [PS(v, base) for v in values]
-    sums, dev_total = [ZERO] * k, ZERO
-    for i in range(n):
-        sums[group[i] - 1] = PA(sums[group[i] - 1], devs[i])
-        dev_total = PA(dev_total, devs[i])
-    means = [D(sums[j], counts[j]) for j in range(k)]
-    grand = D(dev_total, num(n))
-    sse = ZERO
-    for i in range(n):
-        d = PS(means[group[i] - 1], devs[i])
-        sse = A(sse, M(d, d))
-    df, dfe = num(k - 1), num(n - k)
-    if n - k <= 0:
+    if k < 2 or n - k <= 0:
         return MA
-    ss = ZERO
-    for j in range(k):
-        d = PS(means[j], grand)
-        ss = A(ss, M(M(d, d), counts[j]))
-    ms, mse = D(ss, df), D(sse, dfe)
-    if not eq(ms, ZERO):
-        if lt(mse, ONE) and gt(ms, M(mse, BOUND)):
-            f, p = BOUND, ZERO
-        else:
-            f = D(ms, mse)
-            need(code(f))
-            rc, p = f_dist_cd(f, BOUND, df, dfe)
-            need(rc)
-            need(code(p))
-    else:
-        if eq(mse, ZERO):
+    # the sums of squares, the mean squares and F of the values' decimals in fractions, each rounded once
+    from fractions import Fraction
+    exact = [fv.value_of(fv.f2d(v)) for v in values]
+    members = [[x for g, x in zip(group, exact) if g == j] for j in range(1, k + 1)]
+    sums = [sum(mm) for mm in members]
+    between = sum(sj * sj / len(mm) for sj, mm in zip(sums, members)) - sum(exact) ** 2 / n
+    within = sum(sum(x * x for x in mm) - sj * sj / len(mm) for sj, mm in zip(sums, members))
+    df, dfe = num(k - 1), num(n - k)
+    try:
+        ss, ms = fv.rounded_cell(between), fv.rounded_cell(between / (k - 1))
+        sse, mse = fv.rounded_cell(within), fv.rounded_cell(within / (n - k))
+    except fv.Fail:
+        return MA
+    if between == 0:
+        if within == 0:
             return MA
         f, p = ZERO, ONE
+    elif within == 0 or between / (k - 1) / (within / (n - k)) > Fraction('9.99999999999999E99'):
+        f, p = BOUND, ZERO
+    else:
+        f = fv.rounded_cell(between / (k - 1) / (within / (n - k)))
+        rc, p = f_dist_cd(f, BOUND, df, dfe)
+        need(rc)
+        need(code(p))
     for fld, v in (('df', df), ('ss', ss), ('ms', ms), ('f', f), ('p', p), ('dfe', dfe), ('sse', sse),
                    ('mse', mse)):
         store(r, fld, v)
