@@ -340,6 +340,9 @@ int ApplyUnaryOperator(complex_bcd* valueAndResult, const TokenCell* op)
         return EvalErrSyntax(valueAndResult);
     }
     ReleaseUnlessResult(&value, valueAndResult);
+    // A sign change is exact: while the digits typed are kept (an input screen's entry), the
+    // negative of a number typed keeps them as well (-7.77777777770005 is not -7.7777777777).
+    if (op->lead == kTokNegate && LiteralDigitsAreKept() && ValueErrorCode(valueAndResult) == 0) return 1;
     return CheckResultValue(valueAndResult);
 }
 

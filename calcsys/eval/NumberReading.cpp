@@ -205,6 +205,8 @@ LiteralDigitsKept::LiteralDigitsKept() : m_before(number_reading::KeepLiteralDig
 
 LiteralDigitsKept::~LiteralDigitsKept() { number_reading::KeepLiteralDigits() = m_before; }
 
+bool LiteralDigitsAreKept() { return number_reading::KeepLiteralDigits(); }
+
 int NumberOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell)
 {
     const int mode = SetupGetByte(SETUP_MODE);

@@ -43,6 +43,9 @@ private:
     bool m_before;
 };
 
+// Whether a LiteralDigitsKept lives now.
+bool LiteralDigitsAreKept();
+
 // A signed 32-bit integer as a real; answers 1.
 int IntToBcd(std::int32_t value, complex_bcd* result);
 // The real -1.

@@ -7,6 +7,7 @@
 #include "calcsys/eval/ControlFlow.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
+#include "calcsys/eval/NumberReading.h"
 #include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/ProgramOutput.h"
@@ -591,4 +592,10 @@ int EvaluateStatement(const TokByte** readPos, int mode, complex_bcd* result)
     if (cell.lead != kTokEnd)
         return SetErrorValue(kErrSyntax, result);
     return 1;
+}
+
+int EvaluateTypedEntry(const TokByte** readPos, int mode, complex_bcd* result)
+{
+    const LiteralDigitsKept kept;
+    return EvaluateStatement(readPos, mode, result);
 }

@@ -17,6 +17,12 @@ int RunProgramLines(const TokByte** readPos, int mode, complex_bcd* result, Prog
 // real or complex number, 3 a real number with assignment or Ans storage, 4 as
 // 1, 5 a number with assignment, turned into a decimal. 1 on success.
 int EvaluateStatement(const TokByte** readPos, int mode, complex_bcd* result);
+// EvaluateStatement for a value the user typed into an input screen (a
+// statistics input, a list or matrix cell, a coefficient, a financial field,
+// a setting): its decimal numbers keep every digit typed, where the run line
+// cleans their rounding noise. Only while it evaluates: a number read in
+// another context during a key wait is cleaned as ever.
+int EvaluateTypedEntry(const TokByte** readPos, int mode, complex_bcd* result);
 
 // The statement class (0..99) of the token at the position; 0x7F34-0x7F36 are
 // stepped over first.

@@ -1,7 +1,6 @@
 // The input loops: digit fields and the value prompts.
 #include "calcsys/shell/InputLines.h"
 
-#include "calcsys/eval/NumberReading.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ErrorNumbers.h"
@@ -33,17 +32,6 @@ constexpr int kRangeFieldWidth = 2;
 constexpr int kRangeTextBytes = 4;
 constexpr int kRealValueFlags = 2;
 constexpr int kTempValueFlags = 130;
-
-// EvaluateStatement, with every digit of the decimal numbers typed kept when
-// keep is set: only for the evaluation, so that no other reading of a
-// number (one in another context while this one waits) goes without the
-// cleaning.
-int EvaluateKeepingDigitsIf(bool keep, const TokByte** position, int mode, complex_bcd* result)
-{
-    if (!keep) return EvaluateStatement(position, mode, result);
-    const LiteralDigitsKept kept;
-    return EvaluateStatement(position, mode, result);
-}
 
 // Keeps the key-menu mask and the text cursor of the caller, and puts them
 // back on every way out.
@@ -185,7 +173,7 @@ public:
         const TokByte* position = m_text;
         complex_bcd result{};
         const int mode = (m_flags & INPUT_ASSIGNMENT) != 0 ? kModeAssignment : kModeExpression;
-        const int evaluated = EvaluateKeepingDigitsIf((m_flags & INPUT_KEEP_DIGITS) != 0, &position, mode, &result);
+        const int evaluated = EvaluateTypedEntry(&position, mode, &result);
         const int stopped = static_cast<int>(position - m_text);
         if (evaluated == 1) {
             if (ValueIsComplex(&result) != 1 || (m_flags & INPUT_ALLOW_COMPLEX) != 0) {
@@ -346,12 +334,6 @@ int InputValueLine(bool firstIsCharacter, int key, int line, complex_bcd* value,
 int InputRealValue(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt)
 {
     return input_lines::RealValueLine(firstIsCharacter, key, line, value, prompt, input_lines::kRealValueFlags);
-}
-
-int InputRealValueKeepingDigits(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt)
-{
-    return input_lines::RealValueLine(firstIsCharacter, key, line, value, prompt,
-                                      input_lines::kRealValueFlags | INPUT_KEEP_DIGITS);
 }
 
 int InputRealValueIndented(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt)

@@ -25,7 +25,6 @@ enum : int {
     INPUT_ASSIGNMENT = 4,      // with character set 2 or 3: EXE evaluates in mode 3
     INPUT_NO_EVALUATION = 16,  // EXE takes any non-empty text as it is
     INPUT_ALLOW_COMPLEX = 128, // a result with an imaginary part is accepted
-    INPUT_KEEP_DIGITS = 256,   // EXE reads the decimal numbers typed with every digit
 };
 
 // The own text buffers of the value prompts: 255 bytes and the terminator.
@@ -52,7 +51,8 @@ int InputNumberInRange(int* number, int column, int line, int low, int high);
 // empty one; cursor right starts from the value's edit text (the text as the
 // caller gave it for character set 2); the variable key types the graph
 // variable for character sets 1 and 2; EXIT and QUIT return at once; any
-// other key is refused (-6). EXE evaluates the text and writes the value
+// other key is refused (-6). EXE evaluates the text, its decimal numbers
+// with every digit typed (EvaluateTypedEntry), and writes the value
 // only when it is accepted; an error is shown and editing goes on with the
 // cursor at the fault. The text buffer keeps what was typed.
 int InputValueLine(bool firstIsCharacter, int key, int line, complex_bcd* value, TokByte* text, int maxLength,
@@ -61,12 +61,6 @@ int InputValueLine(bool firstIsCharacter, int key, int line, complex_bcd* value,
 // Real value prompts (character set 1); only the real part goes back.
 int InputRealValue(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt);
 int InputRealValueIndented(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt);
-// InputRealValue whose EXE reads the decimal numbers typed with all their
-// digits, without the noise cleaning of typed numbers (only while it
-// evaluates: numbers read elsewhere during its key waits are cleaned as
-// ever): for inputs whose last digits count, as a distribution's area of
-// 0.999999999999991.
-int InputRealValueKeepingDigits(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt);
 // Value prompts that accept an imaginary part.
 int InputValueLineTemp(bool firstIsCharacter, int key, int line, complex_bcd* value, const char* prompt);
 int InputValueLineTempIndented(bool firstIsCharacter, int key, int line, complex_bcd* value, const char* prompt);

@@ -3,6 +3,7 @@
 
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/ExactAnova.h"
 #include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/TestSummaries.h"
 
@@ -43,64 +44,6 @@ int AddTo(int list, int i, const Cell& v)
 }
 
 bool BadSum(const oneside_bcd& c) { return IsError(c) || Lt(c, Zero()); }
-
-// Deviations up to this power of ten either way keep their squares, and a thousand of them summed,
-// in the number range.
-constexpr int kPlainDeviation = 40;
-
-// The power of ten of the largest difference from the first value where it lies beyond 1E40 or
-// below 1E-40, 0 otherwise. The sums of squares are then those of the values over it: deviations
-// of 1E-50 square below the numbers and those of 1E60 past them, while F, their ratio, is a number.
-int SpreadScale(const std::vector<Cell>& values)
-{
-    int top = 0;
-    bool any = false;
-    for (const Cell& v : values) {
-        const Cell d = Difference(v, values[0]);
-        if (IsError(d) || Eq(d, Zero())) continue;
-        const int e = RealExponent(&d);
-        top = any ? std::max(top, e) : e;
-        any = true;
-    }
-    return top > kPlainDeviation || top < -kPlainDeviation ? top : 0;
-}
-
-// c x 10^n (c itself for n = 0).
-Cell Scaled(const Cell& c, int n)
-{
-    if (n == 0) return c;
-    Cell r = Zero();
-    return *RealScalePow10(&c, &r, n);
-}
-
-// The values less the first (see base), the means of those by group (1-based group numbers) and their grand
-// mean, each over 10^scale.
-struct Deviations {
-    std::vector<Cell> values, means;
-    Cell grand;
-};
-
-Deviations DeviationsOf(const std::vector<Cell>& values, const std::vector<int>& group, const std::vector<Cell>& counts,
-                        int scale)
-{
-    const auto plainSum = [](const Cell& a, const Cell& b) { return real_cell::Of(RealAdd, a, b); };
-    Deviations r;
-    std::vector<Cell> sums(counts.size(), Zero());
-    Cell total = Zero();
-    // The values themselves where a difference is beyond the numbers (values of 5E99 and -5E99).
-    Cell base = values[0];
-    for (const Cell& v : values)
-        if (IsError(Difference(v, values[0]))) base = Zero();
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        r.values.push_back(Scaled(Difference(values[i], base), -scale));
-        Cell& sum = sums[static_cast<std::size_t>(group[i] - 1)];
-        sum = plainSum(sum, r.values.back());
-        total = plainSum(total, r.values.back());
-    }
-    for (std::size_t j = 0; j < sums.size(); ++j) r.means.push_back(Div(sums[j], counts[j]));
-    r.grand = Div(total, Int(static_cast<std::int16_t>(values.size())));
-    return r;
-}
 
 } // namespace
 } // namespace anova
@@ -192,55 +135,44 @@ int OneWayAnova(OneWayAnovaRecord* r)
         rc = StatListSet(anova::kSums, j, &means[static_cast<std::size_t>(j - 1)]);
         if (rc != 0) return rc;
     }
-    // The sums of squares below are those of the deviations from the first value (every digit of
-    // values near 1E12 that differ in their last ones) over 10^scale (exact: a power of ten).
-    const int scale = anova::SpreadScale(values);
-    const anova::Deviations dev = anova::DeviationsOf(values, group, counts, scale);
-    means = dev.means;
-    const Cell grandScaled = dev.grand;
-    Cell sse = Zero();
-    for (int i = 0; i < n; ++i) {
-        const Cell d = Difference(means[static_cast<std::size_t>(group[static_cast<std::size_t>(i)] - 1)],
-                                  dev.values[static_cast<std::size_t>(i)]);
-        sse = Add(sse, Mul(d, d));
+    // One group has no spread between groups to weigh (0 / 0), and no degrees of freedom are left
+    // within as many groups as values.
+    if (k < 2 || n - k <= 0) return kErrMath;
+    // The sums of squares, the mean squares and F exact and rounded once: the deviations of data
+    // near 1E-99 lie below the numbers and those of data near 1E50 square past them.
+    ExactOneWayTable table;
+    switch (ExactOneWayAnova(values, group, k, &table)) {
+    case ExactAnova::kDone: break;
+    case ExactAnova::kOutside:
+    case ExactAnova::kUnsound:
+    case ExactAnova::kTooLarge: return kErrMath;
     }
     const Cell df = Int(static_cast<std::int16_t>(k - 1));
     const Cell dfe = Int(static_cast<std::int16_t>(n - k));
-    if (n - k <= 0) return kErrMath;
-    Cell ss = Zero();
-    for (int j = 0; j < k; ++j) {
-        const Cell d = Difference(means[static_cast<std::size_t>(j)], grandScaled);
-        ss = Add(ss, Mul(Mul(d, d), counts[static_cast<std::size_t>(j)]));
-    }
-    const Cell ms = Div(ss, df);
-    const Cell mse = Div(sse, dfe);
     const Cell zero = Zero();
     const Cell b = Bound();
     Cell f{}, p{};
-    if (!Eq(ms, zero)) {
-        if (Lt(mse, one) && Gt(ms, Mul(mse, b))) {
-            f = b;
-            p = zero;
-        } else {
-            f = Div(ms, mse);
-            if (IsError(f)) return ErrorOf(f);
-            rc = TestFDistCd(f, b, df, dfe, &p);
-            if (rc != 0) return rc;
-            if (IsError(p)) return ErrorOf(p);
-        }
-    } else {
-        if (Eq(mse, zero)) return kErrMath;
+    if (table.ssZero) {
+        if (table.sseZero) return kErrMath;
         f = zero;
         p = one;
+    } else if (table.sseZero || table.fBeyond) {
+        f = b;
+        p = zero;
+    } else {
+        f = table.f;
+        rc = TestFDistCd(f, b, df, dfe, &p);
+        if (rc != 0) return rc;
+        if (IsError(p)) return ErrorOf(p);
     }
     StoreTestResult(&r->factor.df, df);
-    StoreTestResult(&r->factor.ss, anova::Scaled(ss, 2 * scale));
-    StoreTestResult(&r->factor.ms, anova::Scaled(ms, 2 * scale));
+    StoreTestResult(&r->factor.ss, table.ss);
+    StoreTestResult(&r->factor.ms, table.ms);
     StoreTestResult(&r->factor.f, f);
     StoreTestResult(&r->factor.p, p);
     StoreTestResult(&r->error.df, dfe);
-    StoreTestResult(&r->error.ss, anova::Scaled(sse, 2 * scale));
-    StoreTestResult(&r->error.ms, anova::Scaled(mse, 2 * scale));
+    StoreTestResult(&r->error.ss, table.sse);
+    StoreTestResult(&r->error.ms, table.mse);
     if (IsError(r->factor.p) || Lt(r->factor.p, zero) || Gt(r->factor.p, one)) return kErrMath;
     if (anova::BadSum(r->factor.ss) || anova::BadSum(r->factor.ms) || anova::BadSum(r->error.ss) ||
         anova::BadSum(r->error.ms))

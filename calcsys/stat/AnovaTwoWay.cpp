@@ -149,12 +149,37 @@ int StoreRow(AnovaRow* row, const Cell& df, const Cell& ss, const Cell& mse, con
 // of them summed, in the number range.
 constexpr int kPlainDeviation = 40;
 
+// Values that all lie below 1E-40 are first moved up by the power of ten of the largest, exactly (no
+// digit is lost moving up): their differences, down to 1E-113, would fall below the numbers.
+int LiftTinyValues(int n, int* lift)
+{
+    *lift = 0;
+    int top = 0;
+    bool any = false;
+    for (int t = 1; t <= n; ++t) {
+        Cell v = Zero();
+        if (int rc = StatListGet(kValues, t, &v); rc != 0) return rc;
+        if (Eq(v, Zero())) continue;
+        top = any ? std::max(top, RealExponent(&v)) : RealExponent(&v);
+        any = true;
+    }
+    if (!any || top >= -kPlainDeviation) return 0;
+    *lift = top;
+    for (int t = 1; t <= n; ++t) {
+        Cell v = Zero();
+        if (int rc = StatListGet(kValues, t, &v); rc != 0) return rc;
+        const Cell lifted = Scaled(v, -top);
+        if (int rc = StatListSet(kValues, t, &lifted); rc != 0) return rc;
+    }
+    return 0;
+}
+
 // The values less the first in place of the values: the sums of squares do not change, and values
 // near 1E12 that differ in their last digits keep them through the fits. Where they differ from the
 // first by more than 1E40 or by less than 1E-40 at most, the power of ten of the largest difference,
 // and the differences over it (residuals of 1E-50 square below the numbers, those of 1E60 past them,
 // while F is a number); 0 otherwise.
-int ScaleValues(int n, int* scale)
+int ScaleDifferences(int n, int* scale)
 {
     *scale = 0;
     Cell first = Zero();
@@ -177,6 +202,16 @@ int ScaleValues(int n, int* scale)
         const Cell scaled = Scaled(shift ? Difference(v, first) : v, -*scale);
         if (int rc = StatListSet(kValues, t, &scaled); rc != 0) return rc;
     }
+    return 0;
+}
+
+// The lift of tiny values, then the differences and their scale: the values over 10^scale.
+int ScaleValues(int n, int* scale)
+{
+    int lift = 0;
+    if (int rc = LiftTinyValues(n, &lift); rc != 0) return rc;
+    if (int rc = ScaleDifferences(n, scale); rc != 0) return rc;
+    *scale += lift;
     return 0;
 }
 

@@ -305,6 +305,65 @@ ExactFit ExactPolynomialFitStats(const oneside_bcd* xs, const oneside_bcd* ys, c
     return ExactFit::kDone;
 }
 
+namespace exact_polynomial_fit {
+namespace {
+
+// The root of numerator / denominator x 10^power, rounded once to 15 digits and then rooted: the
+// power halved first, so that a square below 1E-99 or above the numbers still has its root.
+bool RootCell(const Integer& numerator, const Integer& denominator, int power, oneside_bcd* out)
+{
+    exact_integer::Rounded r;
+    if (!exact_integer::RoundRatio(numerator, denominator, power, exact_integer::Rounding::kHalfAway, &r)) return false;
+    if (r.negative) return false;
+    const int half = r.exponent >= 0 ? r.exponent / 2 : -((1 - r.exponent) / 2); // floor(exponent / 2)
+    r.exponent -= 2 * half;                                                        // 0 or 1: 1 <= value < 100
+    oneside_bcd square{}, root{};
+    if (!exact_integer::ToCell(r, &square)) return false;
+    RealSqrt(&square, &root);
+    RealScalePow10(&root, out, half);
+    return ValueErrorCode(out) == 0;
+}
+
+} // namespace
+} // namespace exact_polynomial_fit
+
+ExactFit ExactPolynomialFitSpread(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
+                                  oneside_bcd* rootMse, oneside_bcd* unexplained)
+{
+    using namespace exact_polynomial_fit;
+    ExactFit solved = ExactFit::kNotTried;
+    const System& s = SolveOnce(xs, ys, ws, n, p, true, &solved);
+    if (solved != ExactFit::kDone) return solved;
+    // As in ExactPolynomialFitStats, over 10^(sw + 2 sy): SSE = (squares det - D) / det and
+    // SST = (squares N - B_0^2) / N, so SSE / SST = (squares det - D) N / (det (squares N - B_0^2)).
+    Integer fitted, scratch, sse, sst, meanSquare;
+    for (int b = 0; b <= p; ++b) {
+        exact_integer::Multiply(s.dets[b], s.mixed[b], &scratch);
+        exact_integer::Add(&fitted, scratch);
+    }
+    exact_integer::Multiply(s.squares, s.det, &sse);
+    exact_integer::Subtract(&sse, fitted);
+    const Integer& total = s.powerSums[0];
+    exact_integer::Multiply(s.mixed[0], s.mixed[0], &meanSquare);
+    exact_integer::Multiply(s.squares, total, &sst);
+    exact_integer::Subtract(&sst, meanSquare);
+    Integer shareTop, shareBottom;
+    exact_integer::Multiply(sse, total, &shareTop);
+    exact_integer::Multiply(s.det, sst, &shareBottom);
+    if (sst.IsZero() || !RoundedCell(shareTop, shareBottom, 0, unexplained)) MakeErrorValue(kErrMath, unexplained);
+    Integer freedom = total, parameters = Integer::Of(static_cast<std::uint64_t>(p + 1), false);
+    if (s.sw >= 0)
+        exact_integer::ShiftTen(&freedom, s.sw);
+    else
+        exact_integer::ShiftTen(&parameters, -s.sw);
+    exact_integer::Subtract(&freedom, parameters);
+    const int msePower = 2 * s.sy + std::max(s.sw, 0);
+    exact_integer::Multiply(s.det, freedom, &scratch);
+    if (freedom.IsZero() || freedom.negative || !RootCell(sse, scratch, msePower, rootMse))
+        MakeErrorValue(kErrMath, rootMse);
+    return ExactFit::kDone;
+}
+
 ExactFit ExactPolynomialResiduals(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
                                   oneside_bcd* out)
 {
@@ -327,5 +386,18 @@ ExactFit ExactPolynomialResiduals(const oneside_bcd* xs, const oneside_bcd* ys, 
         }
         if (!RoundedCell(rest, s.det, s.sy, &out[i])) MakeErrorValue(kErrMath, &out[i]);
     }
+    return ExactFit::kDone;
+}
+
+ExactFit ExactPolynomialCoefficientSign(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n,
+                                        int p, int power, int* sign)
+{
+    using namespace exact_polynomial_fit;
+    ExactFit solved = ExactFit::kNotTried;
+    const System& s = SolveOnce(xs, ys, ws, n, p, true, &solved);
+    if (solved != ExactFit::kDone) return solved;
+    if (power < 0 || power > p) return ExactFit::kNotTried;
+    const Integer& top = s.dets[power];
+    *sign = top.IsZero() ? 0 : top.negative != s.det.negative ? -1 : 1;
     return ExactFit::kDone;
 }

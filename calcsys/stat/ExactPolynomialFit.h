@@ -37,3 +37,14 @@ ExactFit ExactPolynomialFitStats(const oneside_bcd* xs, const oneside_bcd* ys, c
 // values where one is beyond the numbers.
 ExactFit ExactPolynomialResiduals(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
                                   oneside_bcd* out);
+// The same fit's root of the mean square of the residuals, over sum w - (p + 1) degrees of freedom,
+// and the share of the spread of y it leaves, SSE / SST = 1 - r^2, each from the exact fit and
+// rounded once: the root is formed from the exact mean square whatever its size (a mean square
+// below 1E-99 has a root in the numbers), and the share keeps its digits where r^2 is near 1. Ma
+// ERROR values where the degrees of freedom are not positive or y does not vary.
+ExactFit ExactPolynomialFitSpread(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
+                                  oneside_bcd* rootMse, oneside_bcd* unexplained);
+// The sign (-1, 0 or 1) of the same fit's coefficient of x^power, exact: a coefficient below 1E-99
+// is 0 as a cell but keeps its sign here (the sign of a linear fit's r is its slope's).
+ExactFit ExactPolynomialCoefficientSign(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n,
+                                        int p, int power, int* sign);

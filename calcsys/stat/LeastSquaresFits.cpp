@@ -94,6 +94,75 @@ int SumShifted(const complex_bcd* x, const complex_bcd* y, const complex_bcd* fr
     return 0;
 }
 
+// The linear list of slope, intercept, r and r^2 (the other elements 0) in decimal form.
+int LinearList(const oneside_bcd& slope, const oneside_bcd& intercept, const oneside_bcd& r, const oneside_bcd& r2,
+               complex_bcd* result)
+{
+    complex_bcd list{};
+    if (MakeRegressionList(kResultLength, &list) == 0) return EvalErrMemory(result);
+    oneside_bcd* cells = RegressionListCells(&list);
+    cells[0] = slope;
+    cells[1] = intercept;
+    cells[5] = r;
+    cells[6] = r2;
+    ValueToDecimal(&list, &list);
+    *result = list;
+    return ValueErrorCode(result) == 0 ? 1 : 0;
+}
+
+// r and r^2 as the fit shows them: r^2 at most the rounding of 1 (a negative frequency can take
+// it past 1, or below 0 where r has no root: Ma ERROR), r of the exact slope's sign (a slope below
+// 1E-99 shows as 0 but keeps it), and two points on their line exactly.
+int Correlation(int slopeSign, oneside_bcd r2, bool twoPoints, oneside_bcd* r, oneside_bcd* outR2)
+{
+    const oneside_bcd zero = Zero();
+    const oneside_bcd bound = CorrelationBound();
+    if (IsError(r2) || RealIsGreater(&r2, &bound) == 1 || RealIsLess(&r2, &zero) == 1) return kErrMath;
+    *r = Zero();
+    RealSqrt(&r2, r);
+    if (slopeSign < 0) RealNegate(r, r);
+    if (IsError(*r)) return kErrMath;
+    if (twoPoints) {
+        *r = slopeSign < 0 ? Int(-1) : Int(1);
+        r2 = Int(1);
+    }
+    RealCleanNoise(r, r);
+    RealCleanNoise(&r2, &r2);
+    if (IsIntegerValue(r) == 1) r2 = Mul(*r, *r);
+    *outR2 = r2;
+    return 0;
+}
+
+// The linear fit on the exact core (ExactPolynomialFit of order 1): the slope, the intercept and
+// r^2 are exact and rounded once, whatever the sizes of the data (a fit of data past 1E50 whose
+// sums leave the numbers, or points on a line with frequencies, whose sums in 15 digits lose
+// digits of the intercept). 1 with the list, 0 with an error; -1 where it was not tried (an
+// element is an error value), and the sums in 15 digits run.
+int ExactLinearFit(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, complex_bcd* result)
+{
+    const oneside_bcd* xs = RegressionListCells(x);
+    const oneside_bcd* ys = RegressionListCells(y);
+    const oneside_bcd* ws = freq != nullptr ? RegressionListCells(freq) : nullptr;
+    const int n = RegressionListCount(x);
+    oneside_bcd c[2]{};
+    switch (ExactPolynomialFit(xs, ys, ws, n, 1, c)) {
+    case ExactFit::kNotTried:
+    case ExactFit::kTooLarge: return -1;
+    case ExactFit::kBreak: return EvalErrBreak(result);
+    case ExactFit::kSingular:
+    case ExactFit::kErrorElement:
+    case ExactFit::kOutside: return EvalErrMath(result);
+    case ExactFit::kDone: break;
+    }
+    oneside_bcd mse = Zero(), r2 = Zero(), r = Zero();
+    int slopeSign = 0;
+    if (ExactPolynomialFitStats(xs, ys, ws, n, 1, &mse, &r2) != ExactFit::kDone ||
+        ExactPolynomialCoefficientSign(xs, ys, ws, n, 1, 1, &slopeSign) != ExactFit::kDone)
+        return -1;
+    if (Correlation(slopeSign, r2, n == 2, &r, &r2) != 0) return EvalErrMath(result);
+    return LinearList(c[0], c[1], r, r2, result);
+}
+
 // N·A − B·C with the products first.
 oneside_bcd CrossTerm(const oneside_bcd& n, const oneside_bcd& a, const oneside_bcd& b, const oneside_bcd& c)
 {
@@ -460,6 +529,7 @@ int LinearFit(const complex_bcd* x, const complex_bcd* y, const complex_bcd* fre
     if (ListLowHigh(y, &ym, &high) == 0) return LowHighFailure(y, ym, result);
     if (CountsDiffer(x, y) || CountsDiffer(x, freq)) return EvalErrDimension(result);
     if (freq != nullptr && ValueIsComplex(freq) != 0) return RegressionFail(kErrComplexInList, result);
+    if (const int exact = ExactLinearFit(x, y, freq, result); exact >= 0) return exact;
     xm = ToFraction(xm);
     ym = ToFraction(ym);
     LinearSums s{};

@@ -2,10 +2,14 @@
 #include "calcsys/stat/MeanTests.h"
 
 #include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/ExactPolynomialFit.h"
 #include "calcsys/stat/MeanSpreads.h"
 #include "calcsys/stat/TDistributions.h"
 #include "calcsys/stat/TestChecks.h"
+#include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/TestSummaries.h"
+
+#include <vector>
 
 namespace mean_tests {
 namespace {
@@ -92,6 +96,83 @@ Cell MeansDiffer(std::int32_t mode, int list1, int freq1, const Cell& n1, const 
                  const Cell& n2, const Cell& mean2)
 {
     return mean_spreads::MeansDiffer(mode, list1, freq1, n1, mean1, list2, freq2, n2, mean2);
+}
+
+// The lists of the linear regression t test as cells: 0, or the error of a list that cannot be read,
+// of lists of different sizes, or of a frequency that is no whole number of 0 or more.
+int ReadRegressionLists(const LinRegTTestRecord& r, std::vector<oneside_bcd>* x, std::vector<oneside_bcd>* y,
+                        std::vector<oneside_bcd>* f)
+{
+    const int size = StatListSize(r.xList);
+    if (size < 1 || size != StatListSize(r.yList) || (r.freqList != 0 && size != StatListSize(r.freqList))) return kErrDimension;
+    x->resize(static_cast<std::size_t>(size));
+    y->resize(static_cast<std::size_t>(size));
+    f->resize(r.freqList != 0 ? static_cast<std::size_t>(size) : 0);
+    for (int i = 1; i <= size; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i - 1);
+        int rc = StatListGet(r.xList, i, &(*x)[k]);
+        if (rc == 0) rc = StatListGet(r.yList, i, &(*y)[k]);
+        if (rc == 0 && r.freqList != 0) rc = StatListGet(r.freqList, i, &(*f)[k]);
+        if (rc == 0 && r.freqList != 0) rc = CheckNonNegInteger(&(*f)[k]);
+        if (rc != 0) return rc;
+    }
+    return 0;
+}
+
+// The test on the exact fit (ExactPolynomialFit of order 1): a, b, r, r^2 and s exact and rounded
+// once whatever the sizes of the data (data past 1E50 left the numbers in the sums of 15 digits,
+// and s^2 below 1E-99 showed s as 0), t from 1 - r^2 = SSE / SST exact. 0 or an error; -1 where it
+// was not tried (an element is an error value), and the test in 15 digits runs.
+int ExactLinRegTTest(LinRegTTestRecord* r)
+{
+    using namespace dist_cell_math;
+    std::vector<oneside_bcd> x, y, f;
+    if (const int rc = ReadRegressionLists(*r, &x, &y, &f); rc != 0) return rc;
+    const int count = static_cast<int>(x.size());
+    Cell n = Int(static_cast<std::int16_t>(count));
+    if (!f.empty()) {
+        n = Zero();
+        for (const oneside_bcd& w : f) n = Add(n, w);
+    }
+    if (IsError(n) || Le(n, Two())) return kErrMath;
+    const oneside_bcd* ws = f.empty() ? nullptr : f.data();
+    oneside_bcd c[2]{}, mse{}, r2{}, s{}, rest{};
+    switch (ExactPolynomialFit(x.data(), y.data(), ws, count, 1, c)) {
+    case ExactFit::kNotTried:
+    case ExactFit::kTooLarge: return -1;
+    case ExactFit::kBreak: return kErrBreak;
+    case ExactFit::kSingular:
+    case ExactFit::kErrorElement:
+    case ExactFit::kOutside: return kErrMath;
+    case ExactFit::kDone: break;
+    }
+    int slopeSign = 0;
+    if (ExactPolynomialFitStats(x.data(), y.data(), ws, count, 1, &mse, &r2) != ExactFit::kDone ||
+        ExactPolynomialFitSpread(x.data(), y.data(), ws, count, 1, &s, &rest) != ExactFit::kDone ||
+        ExactPolynomialCoefficientSign(x.data(), y.data(), ws, count, 1, 1, &slopeSign) != ExactFit::kDone)
+        return -1;
+    if (IsError(r2)) return ErrorOf(r2);
+    if (IsError(s)) return ErrorOf(s);
+    const Cell b = c[0], a = c[1];
+    Cell rr = Sqrt(r2);
+    if (slopeSign < 0) rr = Neg(rr); // the exact slope's sign: one below 1E-99 shows as 0
+    if (IsError(rr)) return ErrorOf(rr);
+    const Cell df = Sub(n, Two());
+    const Cell bound = Bound();
+    const Cell top = Mul(rr, Sqrt(df));
+    Cell t{};
+    if (IsError(rest) || Le(rest, Zero()) || Ge(Abs(top), Mul(bound, Sqrt(rest))))
+        t = Gt(rr, Zero()) ? bound : NegBound();
+    else
+        t = Div(top, Sqrt(rest));
+    StoreTestResult(&r->outT, t);
+    StoreTestResult(&r->outDf, df);
+    StoreTestResult(&r->outA, a);
+    StoreTestResult(&r->outB, b);
+    StoreTestResult(&r->outS, s);
+    StoreTestResult(&r->outR, rr);
+    StoreTestResult(&r->outR2, r2);
+    return PStudentT(r->tail, t, df, &r->outP);
 }
 
 } // namespace
@@ -287,6 +368,7 @@ int TwoSampleTTest(std::int32_t mode, TwoSampleTTestRecord* r)
 int LinRegTTest(LinRegTTestRecord* r)
 {
     using namespace dist_cell_math;
+    if (const int exact = mean_tests::ExactLinRegTTest(r); exact >= 0) return exact;
     Cell n{}, xm{}, sx{};
     int rc = TestListSummary(&n, r->xList, r->freqList, &xm, &sx);
     if (rc != 0) return rc;

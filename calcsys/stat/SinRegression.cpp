@@ -1,4 +1,5 @@
-// The sinusoidal fit: sorted copies of the data, the frequency estimate, the
+// The sinusoidal fit: sorted copies of the data, the three starts (crossings
+// of the mean, crossings with hysteresis, a scan of frequencies), the
 // bracket stepping with its repeat test, Brent's root of g and the amplitude
 // and phase from the linear fit at the final frequency.
 #include "calcsys/stat/SinRegression.h"
@@ -184,6 +185,96 @@ private:
     Cell h_;
 };
 
+// An error that ends the whole fit rather than one start's search.
+bool EndsTheFit(int rc)
+{
+    return rc == kErrBreak || rc == kErrMemory;
+}
+
+bool IsZeroCell(const Cell& v)
+{
+    const Cell zero = Zero();
+    return RealIsEqual(&v, &zero) == 1;
+}
+
+Cell Pi()
+{
+    Cell pi = Zero();
+    RealPi(&pi);
+    return pi;
+}
+
+Cell Range(const Cell* xs, int n)
+{
+    return Abs(Sub(xs[n - 1], xs[0]));
+}
+
+// The fits the starts reach, keeping the one of least squared error (the
+// earliest on a tie) and the first start's error for when none succeeds.
+struct BestFit {
+    bool found = false;
+    int firstError = 0;
+    int stop = 0;
+    Cell b = Zero();
+    SinFit fit{};
+
+    void Offer(int searched, const Cell& at, const WorkLists& w, int n, const Cell& h)
+    {
+        SinFit candidate{};
+        int rc = searched;
+        if (rc == 0) rc = SinFitAtFrequency(w.Cells(0), w.Cells(1), n, w.Cells(2), w.Cells(3), at, h, &candidate);
+        if (rc != 0) {
+            if (EndsTheFit(rc)) stop = rc;
+            if (firstError == 0) firstError = rc;
+            return;
+        }
+        if (found) {
+            const int smaller = RealIsLess(&candidate.sse, &fit.sse);
+            if (smaller < 0) {
+                stop = kErrMath;
+                return;
+            }
+            if (smaller == 0) return;
+        }
+        found = true;
+        b = at;
+        fit = candidate;
+    }
+};
+
+// The frequency k·2δ of least squared error, or 0 when every one fails.
+int ScanFrequencies(const WorkLists& w, int n, const Cell& h, const Cell& step, Cell* best)
+{
+    const int last = n - 1 < kSinScanFrequencies / 2 ? 2 * (n - 1) : kSinScanFrequencies;
+    const Cell spacing = Add(step, step);
+    if (IsError(spacing)) return 0;
+    Cell bestSse = Zero();
+    *best = Zero();
+    bool found = false;
+    for (int k = 1; k <= last; ++k) {
+        const Cell b = Mul(Int(static_cast<std::int16_t>(k)), spacing);
+        if (IsError(b)) break;
+        SinFit fit{};
+        const int rc = SinFitAtFrequency(w.Cells(0), w.Cells(1), n, w.Cells(2), w.Cells(3), b, h, &fit);
+        if (EndsTheFit(rc)) return rc;
+        if (rc != 0) continue;
+        const int smaller = found ? RealIsLess(&fit.sse, &bestSse) : 1;
+        if (smaller < 0) return kErrMath;
+        if (smaller == 1) {
+            found = true;
+            bestSse = fit.sse;
+            *best = b;
+        }
+    }
+    return 0;
+}
+
+int Finish(int rc, const DataDerivative& g, int* evaluations, complex_bcd* result)
+{
+    if (evaluations != nullptr) *evaluations = g.evaluations;
+    return RegressionFail(rc, result);
+}
+
 int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, int* evaluations)
 {
     BreakEnable();
@@ -209,21 +300,39 @@ int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, 
     }
     if (distinct < 4) return RegressionFail(kErrMath, result);
     if (BreakPressed() != 0) return RegressionFail(kErrBreak, result);
-    Cell h = Zero(), b0 = Zero(), step = Zero(), b = Zero();
-    int count = 0;
+    Cell h = Zero(), b0 = Zero(), step = Zero();
+    int count = 0, hysteresisCount = 0;
     if (int rc = EqualSpacingStep(xs, n, &h); rc != 0) return RegressionFail(rc, result);
     if (int rc = SinFrequencyEstimate(xs, w.Cells(1), n, &b0, &count, &step); rc != 0) return RegressionFail(rc, result);
+    if (int rc = SinHysteresisCrossings(w.Cells(1), n, &hysteresisCount); rc != 0) return RegressionFail(rc, result);
     DataDerivative g(w, n, h);
+    BestFit best;
+    // The crossings of the mean first: its fit stays unless another start
+    // finds a strictly smaller squared error.
     if (count == 0) {
-        b = Mul(Int(4), step);
-    } else if (int rc = SinSearchFrequency(b0, step, g, &b); rc != 0) {
-        if (evaluations != nullptr) *evaluations = g.evaluations;
-        return RegressionFail(rc, result);
+        best.Offer(0, Mul(Int(4), step), w, n, h);
+    } else {
+        Cell b = Zero();
+        best.Offer(SinSearchFrequency(b0, step, g, &b), b, w, n, h);
+    }
+    if (best.stop != 0) return Finish(best.stop, g, evaluations, result);
+    if (hysteresisCount != 0 && hysteresisCount != count) {
+        Cell b = Zero();
+        const Cell start = Div(Mul(Int(static_cast<std::int16_t>(hysteresisCount)), Pi()), Range(xs, n));
+        best.Offer(IsError(start) ? ErrorOf(start) : SinSearchFrequency(start, step, g, &b), b, w, n, h);
+        if (best.stop != 0) return Finish(best.stop, g, evaluations, result);
+    }
+    Cell scanned = Zero();
+    if (int rc = ScanFrequencies(w, n, h, step, &scanned); rc != 0) return Finish(rc, g, evaluations, result);
+    if (!IsZeroCell(scanned)) {
+        Cell b = Zero();
+        best.Offer(SinSearchFrequency(scanned, step, g, &b), b, w, n, h);
+        if (best.stop != 0) return Finish(best.stop, g, evaluations, result);
     }
     if (evaluations != nullptr) *evaluations = g.evaluations;
-    SinFit fit{};
-    if (int rc = SinFitAtFrequency(xs, w.Cells(1), n, w.Cells(2), w.Cells(3), b, h, &fit); rc != 0)
-        return RegressionFail(rc, result);
+    if (!best.found) return RegressionFail(best.firstError, result);
+    const Cell b = best.b;
+    const SinFit fit = best.fit;
     Failure f;
     const Cell zero = Zero();
     Cell a = zero, c = zero;
@@ -309,6 +418,36 @@ int SinFrequencyEstimate(const oneside_bcd* x, const oneside_bcd* y, int n, ones
     return BreakPressed() != 0 ? int{kErrBreak} : 0;
 }
 
+int SinHysteresisCrossings(const oneside_bcd* y, int n, int* count)
+{
+    using namespace sin_regression;
+    Failure f;
+    Cell sum = Zero();
+    for (int k = 0; k < n; ++k) sum = Add(sum, y[k]);
+    const Cell mean = f.Check(Div(sum, Int(static_cast<std::int16_t>(n))));
+    if (f.code != 0) return f.code;
+    Cell spread = Zero();
+    for (int k = 0; k < n; ++k) spread = Add(spread, Abs(Sub(y[k], mean)));
+    const Cell band = f.Check(Mul(Text("0.5"), Div(spread, Int(static_cast<std::int16_t>(n)))));
+    if (f.code != 0) return f.code;
+    const Cell below = Neg(band);
+    int side = 0, crossings = 0;
+    for (int k = 0; k < n && f.code == 0; ++k) {
+        const Cell d = f.Check(Sub(y[k], mean));
+        int s = 0;
+        if (f.Compare(RealIsGreater(&d, &band)))
+            s = 1;
+        else if (f.Compare(RealIsLess(&d, &below)))
+            s = -1;
+        if (s == 0) continue;
+        if (side != 0 && s != side) ++crossings;
+        side = s;
+    }
+    if (f.code != 0) return f.code;
+    *count = crossings;
+    return BreakPressed() != 0 ? int{kErrBreak} : 0;
+}
+
 int SinCosLists(const oneside_bcd* x, int n, const oneside_bcd& b, const oneside_bcd& h, oneside_bcd* co,
                 oneside_bcd* si)
 {
@@ -370,7 +509,7 @@ int SinFitAtFrequency(const oneside_bcd* x, const oneside_bcd* y, int n, oneside
     Cell dpq[3]{};
     if (int rc = SolveFitSystem(3, m, v, dpq); rc != 0) return rc;
     const Cell &d = dpq[0], &P = dpq[1], &Q = dpq[2];
-    RunningSum g{};
+    RunningSum g{}, sse{};
     for (int k = 0; k < n && f.code == 0; ++k) {
         Cell r = f.Check(Sub(y[k], d));
         r = f.Check(Sub(r, f.Check(Mul(co[k], P))));
@@ -380,12 +519,15 @@ int SinFitAtFrequency(const oneside_bcd* x, const oneside_bcd* y, int n, oneside
         u = f.Check(Mul(u, x[k]));
         g.Add(u);
         f.Check(g.sum);
+        sse.Add(f.Check(Mul(r, r)));
+        f.Check(sse.sum);
     }
     if (f.code != 0) return f.code;
     out->g = g.sum;
     out->d = d;
     out->p = P;
     out->q = Q;
+    out->sse = sse.sum;
     return BreakPressed() != 0 ? int{kErrBreak} : 0;
 }
 

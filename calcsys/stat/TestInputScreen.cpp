@@ -371,11 +371,9 @@ int InputTestValue(int* firstLine, int* cursor, StatTestParams* record, oneside_
     const oneside_bcd old = cell;
     for (;;) {
         oneside_bcd v = cell;
-        // The distribution screens take the digits typed as they are (an area
-        // of 0.999999999999991 is not 1).
-        const bool distribution = record->command >= kDistNormalPd && record->command <= kDistGeometricCd;
-        const int result = distribution ? InputRealValueKeepingDigits(firstIsCharacter, key, line, &v, row->label)
-                                        : InputRealValue(firstIsCharacter, key, line, &v, row->label);
+        // The digits typed are taken as they are: an area or a level of
+        // 0.999999999999991 is not 1, nor x̄ of 1000000000000.01 1E12.
+        const int result = InputRealValue(firstIsCharacter, key, line, &v, row->label);
         if (result == kScreenQuit) return kScreenQuit;
         if (result != INPUT_ACCEPTED) {
             cell = old;

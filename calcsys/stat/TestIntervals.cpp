@@ -25,19 +25,24 @@ Cell End(const Cell& c, const Cell& m, bool right)
     return !IsError(end) && EndCancels(c, m, end) ? ErrorCell(kErrMath) : end;
 }
 
-// Stores both ends: 0, or the error of the first end that has none.
-int StoreEnds(const Cell& c, const Cell& m, oneside_bcd* left, oneside_bcd* right)
+// Stores each end, its value or its error (shown on its line): 0 where either end has a value, the
+// error of the left end where neither has.
+int StoreEachEnd(const Cell& l, const Cell& r, oneside_bcd* left, oneside_bcd* right)
 {
-    const Cell l = End(c, m, false), r = End(c, m, true);
-    if (IsError(l)) return ErrorOf(l);
-    if (IsError(r)) return ErrorOf(r);
+    if (IsError(l) && IsError(r)) return ErrorOf(l);
     StoreTestResult(left, l);
     StoreTestResult(right, r);
     return 0;
 }
 
+int StoreEnds(const Cell& c, const Cell& m, oneside_bcd* left, oneside_bcd* right)
+{
+    return StoreEachEnd(End(c, m, false), End(c, m, true), left, right);
+}
+
 // The ends c - m and c + m with m = k·s/√n, each replaced by the bound when
-// it cannot be represented: 0, or Ma ERROR where an end keeps no ten digits.
+// it cannot be represented: 0, with Ma ERROR in an end that keeps no ten digits (an error where
+// neither has a value).
 int BoundedEnds(const Cell& c, const Cell& s, const Cell& k, const Cell& n, oneside_bcd* left, oneside_bcd* right)
 {
     const Cell b = Bound();
@@ -53,11 +58,7 @@ int BoundedEnds(const Cell& c, const Cell& s, const Cell& k, const Cell& n, ones
     const bool rightBeyond = Ge(Abs(Add(Mul(c, h), Mul(m, h))), bh);
     const bool leftBeyond = Ge(Abs(Sub(Mul(c, h), Mul(m, h))), bh);
     const Cell l = leftBeyond ? NegBound() : End(c, m, false), r = rightBeyond ? b : End(c, m, true);
-    if (IsError(l)) return ErrorOf(l);
-    if (IsError(r)) return ErrorOf(r);
-    StoreTestResult(left, l);
-    StoreTestResult(right, r);
-    return 0;
+    return StoreEachEnd(l, r, left, right);
 }
 
 // One sample's statistics from its list: n into the input field, the

@@ -128,7 +128,6 @@ const std::set<Include> kListed = {
     {"shell/TaskSwitch.cpp", "eval/apps/NotebookApp.h"},
     {"shell/MathValueText.cpp", "documents/ResultLine.h"},
     {"shell/InputLines.cpp", "eval/StatementInterpreter.h"},
-    {"shell/InputLines.cpp", "eval/NumberReading.h"},
     {"shell/FigureScreen.cpp", "eval/StatementInterpreter.h"},
     {"shell/testmode/TestModeEntry.cpp", "eval/StatementInterpreter.h"},
     {"shell/ShellReset.cpp", "graph/GraphContext.h"},

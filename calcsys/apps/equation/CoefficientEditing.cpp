@@ -68,7 +68,7 @@ int StoreLine(const CoefficientKind& kind, ValueEditLine* line, CoefficientGrid*
 {
     const TokByte* position = line->text;
     complex_bcd result = {};
-    const int evaluated = EvaluateStatement(&position, kExpressionMode, &result);
+    const int evaluated = EvaluateTypedEntry(&position, kExpressionMode, &result);
     const int stopped = static_cast<int>(position - line->text);
     if (evaluated != 1) {
         ShowValueError(&result);

@@ -198,7 +198,7 @@ int Commit(TokByte* text, int* position, const SheetCursor* cursor)
         int ok = 0;
         {
             AutoCalcOverride off(false);
-            ok = EvaluateStatement(&read, 2, &result);
+            ok = EvaluateTypedEntry(&read, 2, &result);
         }
         const unsigned code = ValueErrorCode(&result);
         if (code != 0)
@@ -578,7 +578,7 @@ int SequenceDialog(CellRef start)
                 const TokByte* read = seq.data();
                 complex_bcd result{};
                 BreakEnable();
-                if (EvaluateStatement(&read, 4, &result) == 0 || ValueErrorCode(&result) != 0) {
+                if (EvaluateTypedEntry(&read, 4, &result) == 0 || ValueErrorCode(&result) != 0) {
                     const unsigned code = ValueErrorCode(&result);
                     const bool text = code == kErrTextInFormula || code == kErrTextCell;
                     ShowErrorBox(text ? kErrSyntax : static_cast<int>(code));

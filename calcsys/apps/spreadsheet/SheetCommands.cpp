@@ -235,7 +235,7 @@ int FillRange(CellRange range, const TokByte* text)
         const TokByte* read = text;
         complex_bcd result{};
         std::vector<TokByte> string;
-        const int evaluated = EvaluateStatement(&read, 2, &result);
+        const int evaluated = EvaluateTypedEntry(&read, 2, &result);
         if (evaluated == 0 || ValueErrorCode(&result) != 0) {
             const unsigned code = ValueErrorCode(&result);
             if (code == kErrTextCell)

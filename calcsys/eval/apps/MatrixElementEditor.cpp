@@ -84,7 +84,7 @@ int StoreLine(ValueEditLine* line, MatGridView* view)
 {
     const TokByte* position = line->text;
     complex_bcd result = {};
-    const int evaluated = EvaluateStatement(&position, kExpressionMode, &result);
+    const int evaluated = EvaluateTypedEntry(&position, kExpressionMode, &result);
     const int stopped = static_cast<int>(position - line->text);
     if (evaluated != 1) {
         ShowErrorBox(static_cast<int>(ValueErrorCode(&result)));

@@ -9,6 +9,8 @@
 #include "calcsys/numbers/linalg/SolveBuffers.h"
 #include "calcsys/numbers/BreakCheck.h"
 
+#include <vector>
+
 namespace linear_system {
 namespace {
 
@@ -76,6 +78,28 @@ int SolveAsGiven(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd*
     return RunSolveWorker(&A, &B, 1, SolveInFrame, result);
 }
 
+// Rows of very different sizes each moved to about 1 (exactly: row r of A and of b by 10^s_r, D)
+// and the moved b as a whole by 10^t to about 1: (D A) x' = 10^t D b gives x = 10^-t x'. One
+// shift for the whole matrix would leave its small rows at the bottom of the numbers, their
+// products lost. 1 with the solution, 0 with the error in the result; -1 (result untouched) where
+// the rows are left as they are or there is no room for the copies: the system then goes on as
+// before.
+int SolveRowScaled(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result)
+{
+    const std::vector<int> rows = RowShifts(&A);
+    int t = 0;
+    if (rows.empty() || !NormalizingShift(&B, rows, &t)) return -1;
+    complex_bcd scaledA{}, scaledB{};
+    if (!RowScaledCopy(&A, rows, 0, &scaledA)) return -1;
+    if (!RowScaledCopy(&B, rows, t, &scaledB)) {
+        FreeCells(RefCellHandle(&scaledA.re));
+        return -1;
+    }
+    const int ok = SolveAsGiven(n, scaledA, scaledB, result);
+    FreeArrays({RefCellHandle(&scaledA.re), RefCellHandle(&scaledB.re)});
+    return ok ? ScaleElements(result, -t) : 0;
+}
+
 } // namespace
 } // namespace linear_system
 
@@ -130,6 +154,7 @@ int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, com
     }
     const int n = RefCellCount(&A.re);
     if (n != RefCellColumns(&A.re)) return FailValue(kErrDimension, result);
+    if (const int rowScaled = linear_system::SolveRowScaled(n, A, B, result); rowScaled >= 0) return rowScaled;
     // A and b near an end of the numbers are each moved to about 1 first (exactly: by powers of
     // ten), and the solution moved back: (10^s A) x' = 10^t b gives x = 10^(s - t) x'. Without
     // room for the copies the system goes as it is.

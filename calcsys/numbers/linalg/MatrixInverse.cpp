@@ -283,6 +283,34 @@ bool ExponentSpan(const CellGrid& g, int* high, int* low)
     return any;
 }
 
+// The exponents of the largest and smallest nonzero sizes of row r; false for a row of zeros.
+bool RowExponents(const CellGrid& g, int r, int* high, int* low)
+{
+    bool any = false;
+    for (int c = 0; c < g.side; ++c) {
+        const complex_bcd v = g.At(r, c);
+        if (IsExactZero(v)) continue;
+        const complex_bcd size = VAbs(v);
+        const int e = RealExponent(&size.re);
+        *high = any ? std::max(*high, e) : e;
+        *low = any ? std::min(*low, e) : e;
+        any = true;
+    }
+    return any;
+}
+
+// v times 10^shift in steps of one sign of at most 99 each (10^n is a number only up to
+// |n| = 99): the size moves one way, so a step leaves the numbers only where the end does.
+complex_bcd TimesPowerOfTen(complex_bcd v, int shift)
+{
+    while (shift != 0 && ValueErrorCode(&v.re) == 0) {
+        const int step = std::clamp(shift, -99, 99);
+        v = VMul(v, PowerOfTen(step));
+        shift -= step;
+    }
+    return v;
+}
+
 // The frame's workers: the matrix in a, no constants.
 int InvertInFrame(const complex_bcd* a, const complex_bcd* /*b*/, complex_bcd* out, SolveCells* cells)
 {
@@ -386,6 +414,117 @@ int ScaleElements(complex_bcd* result, int shift)
     return 1;
 }
 
+std::vector<int> RowShifts(const complex_bcd* matrix)
+{
+    const CellGrid g = GridOf(matrix);
+    int high = 0, low = 0;
+    if (!matrix_inverse::ExponentSpan(g, &high, &low)) return {};
+    if (high <= matrix_inverse::kPlainExponent && low >= -matrix_inverse::kPlainExponent) return {};
+    const int rows = g.elements / g.side;
+    std::vector<int> shifts(static_cast<std::size_t>(rows), 0);
+    for (int r = 0; r < rows; ++r) {
+        int rowHigh = 0, rowLow = 0;
+        if (matrix_inverse::RowExponents(g, r, &rowHigh, &rowLow))
+            shifts[static_cast<std::size_t>(r)] = std::max(-rowHigh, -99 - rowLow);
+    }
+    return shifts;
+}
+
+bool NormalizingShift(const complex_bcd* array, const std::vector<int>& rowShifts, int* shift)
+{
+    const CellGrid g = GridOf(array);
+    int high = 0, low = 0;
+    bool any = false;
+    for (int k = 0; k < g.elements; ++k) {
+        const complex_bcd v = g.Get(k);
+        if (ValueErrorCode(&v.re) != 0 || IsFraction(&v.re) || (ValueIsComplex(&v.re) == 1 && IsFraction(&v.im)))
+            return false;
+        if (matrix_inverse::IsExactZero(v)) continue;
+        const complex_bcd size = VAbs(v);
+        if (ValueErrorCode(&size.re) != 0) return false;
+        const int row = k / g.side;
+        const int e = RealExponent(&size.re) + (rowShifts.empty() ? 0 : rowShifts[static_cast<std::size_t>(row)]);
+        high = any ? std::max(high, e) : e;
+        low = any ? std::min(low, e) : e;
+        any = true;
+    }
+    *shift = any ? std::max(-high, -99 - low) : 0;
+    return true;
+}
+
+bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, int shift, complex_bcd* copy)
+{
+    const CellGrid from = GridOf(array);
+    const McsHandle h = matrix_inverse::CopyCells(from);
+    if (h == kNullHandle) return false;
+    CellGrid to = from;
+    to.handle = h;
+    for (int k = 0; k < to.elements; ++k) {
+        const complex_bcd v = to.Get(k);
+        const complex_bcd moved =
+            matrix_inverse::TimesPowerOfTen(v, shift + rowShifts[static_cast<std::size_t>(k / to.side)]);
+        if (ValueErrorCode(&moved.re) != 0 || (matrix_inverse::IsExactZero(moved) && !matrix_inverse::IsExactZero(v))) {
+            FreeCells(h);
+            return false;
+        }
+        to.Put(k, moved);
+    }
+    const bool matrix = (array->re.b[0] & 0x70) == 0x30;
+    const int real = from.wide ? 0 : 1;
+    if (matrix)
+        MakeMatrixRef(copy, h, RefCellCount(&array->re), RefCellColumns(&array->re), real);
+    else
+        MakeListRef(copy, h, RefCellCount(&array->re), real);
+    return true;
+}
+
+int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts)
+{
+    const CellGrid g = GridOf(result);
+    for (int k = 0; k < g.elements; ++k) {
+        const complex_bcd v = matrix_inverse::TimesPowerOfTen(g.Get(k), shifts[static_cast<std::size_t>(k % g.side)]);
+        if (ValueErrorCode(&v) != 0) {
+            FreeCells(g.handle);
+            return FailValue(ValueErrorCode(&v), result);
+        }
+        g.Put(k, v);
+    }
+    return 1;
+}
+
+namespace matrix_inverse {
+namespace {
+
+// The determinant of the grid as it is: the closed forms up to 3 x 3, else the decomposition.
+int GridDeterminant(const CellGrid& a, complex_bcd* det)
+{
+    if (a.side == 2 || a.side == 3) {
+        *det = ClosedDeterminant(a);
+        return 1;
+    }
+    return DecomposedDeterminant(a, det);
+}
+
+// The rows of the matrix moved by their shifts: det(D A) = det(D) det(A), so the determinant of
+// the moved rows is moved back by the opposite of their sum. 1, or 0 with the error in det.
+// Without room for the copy the matrix goes as it is.
+int RowScaledDeterminant(const complex_bcd* matrix, const CellGrid& a, const std::vector<int>& shifts,
+                         complex_bcd* det)
+{
+    complex_bcd scaled{};
+    if (!RowScaledCopy(matrix, shifts, 0, &scaled)) return GridDeterminant(a, det);
+    const int ok = GridDeterminant(GridOf(&scaled), det);
+    FreeCells(RefCellHandle(&scaled.re));
+    if (!ok) return 0;
+    int total = 0;
+    for (int s : shifts) total -= s;
+    *det = TimesPowerOfTen(VClean(*det), total);
+    return ValueErrorCode(&det->re) == 0 ? 1 : 0;
+}
+
+} // namespace
+} // namespace matrix_inverse
+
 int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result)
 {
     CellGrid a;
@@ -394,11 +533,13 @@ int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result)
         *result = VInt(0);
         return 1;
     }
+    // Rows of very different sizes are moved to one size first: a product of small elements below
+    // 1E-99 would be lost before the sum, one of large ones beyond the numbers.
+    const std::vector<int> shifts = RowShifts(matrix);
     complex_bcd det{};
-    if (a.side == 2 || a.side == 3)
-        det = matrix_inverse::ClosedDeterminant(a);
-    else if (!matrix_inverse::DecomposedDeterminant(a, &det))
-        return FailValue(ValueErrorCode(&det), result);
+    const int ok = shifts.empty() ? matrix_inverse::GridDeterminant(a, &det)
+                                  : matrix_inverse::RowScaledDeterminant(matrix, a, shifts, &det);
+    if (!ok) return FailValue(ValueErrorCode(&det), result);
     *result = VClean(det);
     return ValueErrorCode(result) == 0 ? 1 : 0;
 }
@@ -460,8 +601,18 @@ int MatrixInverse(const complex_bcd* matrix, complex_bcd* result)
     // Elements near an end of the numbers are moved to about 1 first (exactly: a power of ten),
     // and the inverse moved back, (10^s A)^-1 10^s = A^-1: their products and the inverse's steps
     // would leave the numbers and lose digits. Without room for the copy the matrix goes as it is.
-    const int shift = EliminationShift(&input);
+    // Rows of very different sizes are each moved to about 1 first (exactly: by powers of ten, D),
+    // and the inverse's columns moved back, (D A)^-1 D = A^-1; a single shift for the whole matrix
+    // would leave its small rows at the bottom of the numbers. Without room for the copy the matrix
+    // goes on as below.
+    const std::vector<int> rows = RowShifts(&input);
     complex_bcd scaled{};
+    if (!rows.empty() && RowScaledCopy(&input, rows, 0, &scaled)) {
+        const int ok = matrix_inverse::InverseAsGiven(scaled, GridOf(&scaled), result);
+        FreeCells(RefCellHandle(&scaled.re));
+        return ok ? ScaleColumns(result, rows) : 0;
+    }
+    const int shift = EliminationShift(&input);
     if (shift == 0 || !ScaledCopy(&input, shift, &scaled)) return matrix_inverse::InverseAsGiven(input, a, result);
     const int ok = matrix_inverse::InverseAsGiven(scaled, GridOf(&scaled), result);
     FreeCells(RefCellHandle(&scaled.re));

@@ -9,6 +9,7 @@
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>
+#include <vector>
 
 // 1 with the determinant in the result, or 0 with an error value.
 int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result);
@@ -25,6 +26,24 @@ bool ScaledCopy(const complex_bcd* array, int shift, complex_bcd* copy);
 // Every element of the result's heap array times 10^shift: 1, or 0 with the error value of an
 // element beyond the numbers in the result (the array freed). Below 1E-99 an element is 0.
 int ScaleElements(complex_bcd* result, int shift);
+// Powers of ten, one a row, that the determinant, the inverse and the linear systems move the
+// rows by before they work: each row's largest element to 1 .. 9.99, no element of the row going
+// below 1E-99. Rows of very different sizes then meet at one size, where one shift for the whole
+// matrix leaves the small rows at the bottom of the numbers, their products lost. Empty (the
+// matrix worked as it is) where every element lies within 1E-24 .. 9.99E24 in size, and for a
+// matrix of exact fractions or with an error.
+std::vector<int> RowShifts(const complex_bcd* matrix);
+// The power of ten that brings the largest element of the array, row r moved by 10^rowShifts[r]
+// first (no shift where empty), to 1 .. 9.99 without moving one below 1E-99 (0 for an array of
+// zeros); false for exact fractions and errors.
+bool NormalizingShift(const complex_bcd* array, const std::vector<int>& rowShifts, int* shift);
+// A heap copy of the matrix or column with row r times 10^(shift + rowShifts[r]) (exact), as a
+// reference of the same kind; false, nothing made, without room or where an element would leave
+// the numbers (above them, or a nonzero one to 0).
+bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, int shift, complex_bcd* copy);
+// Column c of the result's heap array times 10^shifts[c]: 1, or 0 with the error value of an
+// element beyond the numbers in the result (the array freed). Below 1E-99 an element is 0.
+int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts);
 // The closed form of a 2 x 2 inverse; complexFlag 1 reads the imaginary cells.
 int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag);
 

@@ -124,7 +124,7 @@ bool StoreLine(CellLine* line, ListEditorState* s)
     const TokByte* position = line->text;
     complex_bcd result = {};
     const int evaluated =
-        EvaluateStatement(&position, s->cursorRow == 0 ? kModeAnyValue : kModeValue, &result);
+        EvaluateTypedEntry(&position, s->cursorRow == 0 ? kModeAnyValue : kModeValue, &result);
     const int stopped = static_cast<int>(position - line->text);
     if (evaluated != 1) {
         ShowErrorBox(static_cast<int>(ValueErrorCode(&result)));

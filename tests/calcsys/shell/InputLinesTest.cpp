@@ -11,11 +11,14 @@
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
+#include "tests/calcsys/numbers/RealCells.h"
+#include "tests/support/NoiseDigitTexts.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,43 @@ TEST_F(InputLinesTest, InputRealValueTakesANumber)
     EXPECT_EQ(Run([&] { return InputRealValue(true, 0x0E, kLine, &value, kPrompt); }, KeyScript().Press("EXE")),
               kScreenNothing);
     EXPECT_EQ(EditText(value), "12.5");
+}
+
+// Every value prompt (the fields of the financial, recursion, table, graph
+// and window screens) keeps the digits typed, also those the run line takes
+// for rounding noise (1000000000000.01 is not 1E12).
+TEST_F(InputLinesTest, ValuePromptsKeepTheDigitsTyped)
+{
+    using namespace noise_digit_texts;
+    using Prompt = std::function<int(oneside_bcd*)>;
+    const Prompt prompts[] = {
+        [](oneside_bcd* v) { return InputRealValue(false, KEY_CTRL_AC, kLine, v, kPrompt); },
+        [](oneside_bcd* v) { return InputRealValueIndented(false, KEY_CTRL_AC, kLine, v, kPrompt); },
+        [](oneside_bcd* v) { return InputRealValueBlankMenu(false, KEY_CTRL_AC, kLine, v, kPrompt); },
+        [](oneside_bcd* v) {
+            complex_bcd full = {};
+            const int r = InputValueLineTemp(false, KEY_CTRL_AC, kLine, &full, kPrompt);
+            *v = full.re;
+            return r;
+        },
+        [](oneside_bcd* v) {
+            complex_bcd full = {};
+            const int r = InputValueLineTempIndented(false, KEY_CTRL_AC, kLine, &full, kPrompt);
+            *v = full.re;
+            return r;
+        },
+    };
+    int index = 0;
+    for (const Prompt& prompt : prompts) {
+        for (const std::string& text : Texts()) {
+            oneside_bcd value = Real("7");
+            EXPECT_EQ(Run([&] { return prompt(&value); }, KeyScript().Keys(KeysOf(text)).Press("EXE")), INPUT_ACCEPTED)
+                << index << " " << text;
+            EXPECT_EQ(Show(value), Show(text.c_str())) << "prompt " << index << " typed " << text;
+        }
+        ++index;
+    }
+    EXPECT_EQ(ErrorBoxCount(), 0);
 }
 
 TEST_F(InputLinesTest, AnEvaluationErrorLeavesTheCursorAtTheFault)

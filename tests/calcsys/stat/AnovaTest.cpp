@@ -7,6 +7,7 @@
 #include "../../support/ShellRig.h"
 #include "../memory/McsMemoryTest.h"
 #include "../numbers/RealCells.h"
+#include "tests/support/DecimalCellValue.h"
 
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/Anova.h"
@@ -167,6 +168,36 @@ TEST_F(Anova, TwoFactorDeviationsAtTheEndsOfTheRange)
     TwoWayAnovaRecord huge = TwoWay();
     EXPECT_EQ(TwoWayAnova(&huge), 3);
     EXPECT_EQ(WorkItems(), "");
+}
+
+// Values near 1E-99 that differ from the first by 1E-113 .. 1E-112: the differences fell below the
+// numbers and the analysis gave Ma ERROR. F of each row is that of the same digits near 1 (49/151,
+// 441/151 and 25/151 in fractions), and its p the same; the sums of squares, near 1E-226, show 0.
+TEST_F(Anova, TwoFactorValuesNearTheBottomOfTheRangeKeepTheirDifferences)
+{
+    const char* mantissas[8] = {"1.20000000000000", "1.20000000000003", "1.20000000000005", "1.20000000000011",
+                                "1.20000000000007", "1.20000000000002", "1.20000000000013", "1.20000000000004"};
+    List(1, {"1", "1", "1", "1", "2", "2", "2", "2"});
+    List(2, {"1", "1", "2", "2", "1", "1", "2", "2"});
+    TwoWayAnovaRecord plain = TwoWay(), tiny = TwoWay();
+    for (auto [power, record] : {std::pair{"E0", &plain}, std::pair{"E-99", &tiny}}) {
+        Texts values;
+        for (const char* m : mantissas) values.push_back(std::string(m) + power);
+        List(3, values);
+        ASSERT_EQ(TwoWayAnova(record), 0) << power;
+        EXPECT_EQ(WorkItems(), "");
+    }
+    const std::pair<const AnovaRow*, const char*> rows[3] = {
+        {&tiny.a, "0.324503311258278"}, {&tiny.b, "2.92052980132450"}, {&tiny.ab, "0.165562913907285"}};
+    const AnovaRow* plainRows[3] = {&plain.a, &plain.b, &plain.ab};
+    for (int k = 0; k < 3; ++k) {
+        const double want = std::stod(rows[k].second);
+        EXPECT_NEAR(static_cast<double>(DecimalCellValue(rows[k].first->f)), want, 1e-10 * want);
+        EXPECT_EQ(Show(rows[k].first->f), Show(plainRows[k]->f));
+        EXPECT_EQ(Show(rows[k].first->p), Show(plainRows[k]->p));
+        EXPECT_TRUE(Same(rows[k].first->ss, "0"));
+    }
+    EXPECT_TRUE(Same(tiny.error.ss, "0"));
 }
 
 TEST_F(Anova, TwoFactorBalancedTableAndCellMeans)

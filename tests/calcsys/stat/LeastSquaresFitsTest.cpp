@@ -101,6 +101,42 @@ TEST_F(Fits, LinearEdgeCases)
     EXPECT_EQ(Run(Linear(), {"1", "2,1"}, {"1", "2"}), Texts{"ERR 25"});
 }
 
+// The linear fit is exact whatever the sizes of the data (references from exact fractions): data
+// past 1E50 or below 1E-50, whose sums in 15 digits leave the numbers, gave Ma ERROR; points on a
+// line with frequencies lost digits of the intercept (6.0000001 for 6); and the sums of 999 points
+// at both ends of the numbers, the largest the fit forms, stay within the exact integers.
+TEST_F(Fits, LinearFitsAreExactAtEveryScale)
+{
+    EXPECT_EQ(Run(Linear(), {"2310000", "-0.11", "-66000"}, {"-18479994", "6.88", "528006"}, {"6", "4", "3"}),
+              Expected({"-8", "6", "0", "0", "0", "-1", "1"}));
+    for (const char* scale : {"E60", "E-60", "E99", "E-96"}) {
+        Texts x, y;
+        for (const char* v : {"1", "2", "3", "4"}) x.push_back(std::string(v) + scale);
+        for (const char* v : {"1", "3", "2", "5"}) y.push_back(std::string(v) + scale);
+        const Texts out = Run(Linear(), x, y);
+        ASSERT_EQ(out.size(), 7u) << scale << ": " << out[0];
+        EXPECT_EQ(out[0], Show("1.1")) << scale;
+        EXPECT_EQ(out[1], Show("0")) << scale;
+        EXPECT_TRUE(Near(out[5], "0.8315218406202999")) << scale << " r " << out[5];
+        EXPECT_TRUE(Near(out[6], "0.6914285714285714")) << scale << " r2 " << out[6];
+    }
+    Texts x, y, f;
+    for (int i = 0; i < 999; ++i) {
+        x.push_back(i % 3 == 0 ? "1.23456789012345E-99" : i % 3 == 1 ? "9.99999999999999E99" : "-9.87654321098765E99");
+        y.push_back(i % 2 == 0 ? "9.99999999999999E99" : "1.00000000000001E-99");
+        f.push_back(i % 5 == 0 ? "9.99999999999999E99" : "1.00000000000001E-99");
+    }
+    const Texts plain = Run(Linear(), x, y), weighted = Run(Linear(), x, y, f);
+    ASSERT_EQ(plain.size(), 7u) << plain[0];
+    ASSERT_EQ(weighted.size(), 7u) << weighted[0];
+    EXPECT_TRUE(Near(plain[0], "-0.001513936136528126")) << plain[0];
+    EXPECT_TRUE(Near(plain[1], "5.005067306903062E99")) << plain[1];
+    EXPECT_TRUE(Near(plain[5], "-0.002457003601237464")) << plain[5];
+    EXPECT_TRUE(Near(weighted[0], "0.003759463841049897")) << weighted[0];
+    EXPECT_TRUE(Near(weighted[1], "5.000032489195082E99")) << weighted[1];
+    EXPECT_TRUE(Near(weighted[6], "3.713050707627495E-5")) << weighted[6];
+}
+
 TEST_F(Fits, RSquaredIsRTimesRWhenRIsAnInteger)
 {
     // r rounds to exactly 1 after noise cleaning; r² is then 1·1, not P²/(QR).

@@ -12,7 +12,9 @@
 #include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/TestIntervals.h"
 #include "calcsys/stat/TestSummaries.h"
+#include "tests/support/DecimalCellValue.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -435,6 +437,53 @@ TEST_F(StatTests, RegressionTestOfPerfectFits)
     List(5, {"5", "1"});
     r.yList = 5;
     EXPECT_EQ(LinRegTTest(&r), 3) << "two points";
+}
+
+// The regression t test is exact at every scale of the data (references from exact fractions):
+// s of y near 3.6E-49, whose s^2 lies below 1E-99, was shown as 0; data past 1E50 gave Ma ERROR.
+TEST_F(StatTests, RegressionTestAtTheEndsOfTheNumbers)
+{
+    struct Want {
+        const char* a;
+        const char* b;
+        const char* s;
+        const char* r;
+        const char* r2;
+        const char* t;
+    };
+    const auto near = [](const oneside_bcd& got, const char* want) {
+        const long double w = std::strtold(want, nullptr);
+        return std::fabs(DecimalCellValue(got) - w) <= 1e-10L * std::fabs(w);
+    };
+    struct Case {
+        std::vector<std::string> x, y;
+        Want want;
+    };
+    const Case cases[] = {
+        {{"1", "2", "3", "4", "5"},
+         {"3.6E-49", "3.60000000000001E-49", "3.59999999999999E-49", "3.60000000000002E-49", "3.6E-49"},
+         {"3.600000000000001E-49", "1E-64", "1.30384048104053E-63", "0.1386750490563073", "0.01923076923076923",
+          "0.242535625036333"}},
+        {{"1E60", "2E60", "3E60", "4E60", "5E60"},
+         {"2E60", "3.9E60", "6.1E60", "8E60", "9.9E60"},
+         {"1E58", "1.99", "9.486832980505138E58", "0.9996592737384135", "0.9993186635712123", "66.33333333333333"}},
+    };
+    for (const Case& c : cases) {
+        List(1, c.x);
+        List(2, c.y);
+        auto r = Fresh<LinRegTTestRecord>();
+        r.xList = 1;
+        r.yList = 2;
+        r.freqList = 0;
+        ASSERT_EQ(LinRegTTest(&r), 0) << c.y[0];
+        EXPECT_TRUE(near(r.outA, c.want.a)) << c.y[0] << " a " << Show(r.outA);
+        EXPECT_TRUE(near(r.outB, c.want.b)) << c.y[0] << " b " << Show(r.outB);
+        EXPECT_TRUE(near(r.outS, c.want.s)) << c.y[0] << " s " << Show(r.outS);
+        EXPECT_TRUE(near(r.outR, c.want.r)) << c.y[0] << " r " << Show(r.outR);
+        EXPECT_TRUE(near(r.outR2, c.want.r2)) << c.y[0] << " r2 " << Show(r.outR2);
+        EXPECT_TRUE(near(r.outT, c.want.t)) << c.y[0] << " t " << Show(r.outT);
+        EXPECT_TRUE(Same(r.outDf, "3"));
+    }
 }
 
 TEST_F(StatTests, ChiSquareTestLeavesTheExpectedCounts)

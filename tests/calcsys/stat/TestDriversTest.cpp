@@ -256,10 +256,12 @@ TEST_F(TestDrivers, CommandsShowAndSaveTheirResults)
          },
          {"  {E641}{11}0 & {E650}{11}0", "  t  =55.3834", "  p  =2.327{0F}{87}09", "  df =6", "  a  ={87}0.238135",
           "  b  =2.110169"},
-         // p is the two-sided tail itself: mpmath's betainc at 40 digits gives
-        // 2.3269852561584734E-9 for this t, which the 15-digit t matches to 13 digits.
-        {"55.3834974897905", "2.32698525615832E-9", "6", "-0.23813559322033", "2.11016949152542", "0.206941679603619",
-          "0.999023383792906", "0.998047721365028"}},
+         // The exact fit (from exact fractions: t = 55.383497489732902, s = 0.206941679603365902,
+        // r = 0.999023383792903993, r^2 = 0.99804772136502395), each rounded once; p is the
+        // two-sided tail itself: mpmath's betainc at 40 digits gives 2.3269852561729687575E-9 for
+        // this t.
+        {"55.3834974897329", "2.32698525617272E-9", "6", "-0.238135593220339", "2.11016949152542", "0.206941679603366",
+          "0.999023383792904", "0.998047721365024"}},
         {"Normal C.D", kDistNormalCd,
          [](StatTestParams& r) {
              r.lower = Num("-1");

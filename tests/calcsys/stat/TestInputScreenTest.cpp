@@ -10,6 +10,7 @@
 #include "calcsys/stat/TestCommands.h"
 #include "calcsys/stat/TestInputTables.h"
 #include "tests/calcsys/numbers/RealCells.h"
+#include "tests/support/NoiseDigitTexts.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,35 @@ TEST_F(TestInputScreen, ConfidenceLevelsAndPercentages)
     }
 }
 
+// Every number item keeps the digits typed, also those the run line takes
+// for rounding noise (x̄ of 1000000000000.01 is not 1E12), in the item's cell
+// and in the record saved; a level just below 1 stays a level and is not
+// read as a percentage of 1.
+TEST_F(TestInputScreen, EveryNumberItemKeepsTheDigitsTyped)
+{
+    using namespace noise_digit_texts;
+    for (int k = 0; k < kTestItemKindCount; ++k) {
+        const TestItemKindRow& row = kTestItemKinds[k];
+        if (row.form != kTestValueNumber) continue;
+        for (const std::string& text : Texts()) {
+            const bool level = row.kind == 11;
+            const bool belowOne = text.rfind("0.", 0) == 0;
+            if (level && !belowOne) continue;
+            SetUp();
+            first = cursor = 1;
+            Screen({row.kind, 62}, KeyScript().Keys(KeysOf(text)).Press("EXE").Press("EXIT"));
+            EXPECT_EQ(ErrorBoxCount(), 0) << row.kind << " " << text;
+            EXPECT_EQ(Show(values[0]), Show(text.c_str())) << "kind " << row.kind << " typed " << text;
+            if (row.offset >= 0) {
+                const StatTestParams saved = Stored();
+                oneside_bcd cell{};
+                std::memcpy(cell.b, reinterpret_cast<const std::uint8_t*>(&saved) + row.offset, 12);
+                EXPECT_EQ(Show(cell), Show(text.c_str())) << "kind " << row.kind << " saved from " << text;
+            }
+        }
+    }
+}
+
 TEST_F(TestInputScreen, ConfidenceLevelsOutsideTheRangeAreAskedAgain)
 {
     for (const char* keys : {"NEG 0 . 5 EXE", "1 0 0 EXE"}) {
@@ -112,6 +142,30 @@ TEST_F(TestInputScreen, ConfidenceLevelsOutsideTheRangeAreAskedAgain)
         EXPECT_EQ(run.value, kTestInputExit);
         EXPECT_EQ(Show(record.cLevel), Show("0.95")) << keys;
         EXPECT_EQ(cursor, 1);
+    }
+}
+
+// The number reader keeps the first fifteen digits typed and drops the rest,
+// so a level typed below 1 with more nines stays below 1: 0.999999999999999,
+// never 1 and so never the percentage 0.01. A value typed as 1 or above that
+// reads as 1 is the percentage 1.
+TEST_F(TestInputScreen, ALevelTypedBelowOneIsNeverReadAsOnePercent)
+{
+    using noise_digit_texts::KeysOf;
+    for (const char* text : {"0.9999999999999999", ".99999999999999999", "9.999999999999999E-1", "0.00999999999999999999E2"}) {
+        SetUp();
+        first = cursor = 1;
+        Screen({11, 62}, KeyScript().Keys(KeysOf(text)).Keys("EXE EXIT"));
+        EXPECT_EQ(ErrorBoxCount(), 0) << text;
+        EXPECT_EQ(Show(record.cLevel), Show("0.999999999999999")) << text;
+        EXPECT_EQ(Show(Stored().cLevel), Show("0.999999999999999")) << text;
+    }
+    for (const char* text : {"1", "1.0000000000000001", "0.1E1", "100E-2"}) {
+        SetUp();
+        first = cursor = 1;
+        Screen({11, 62}, KeyScript().Keys(KeysOf(text)).Keys("EXE EXIT"));
+        EXPECT_EQ(ErrorBoxCount(), 0) << text;
+        EXPECT_EQ(Show(record.cLevel), Show("0.01")) << text;
     }
 }
 

@@ -10,8 +10,10 @@ gen_function_vectors.py), the heap sorts from gen_list_vectors.py and the
 normalised linear solve from linalg/gen_linalg_vectors.py. On top of them it
 models, step by step in the order the calculator rounds:
 
-- the linear fit on data shifted by their smallest values and turned into
-  fractions: the one-pass sums of the deviations from the smallest values
+- the linear fit where no list holds an error value as the exact least squares line of the
+  cells' decimals (slope, intercept and r^2 = 1 - SSE/SST in fractions, each rounded once to 15
+  digits; r the root of r^2 with the slope's sign); otherwise on data shifted by their smallest
+  values and turned into fractions: the one-pass sums of the deviations from the smallest values
   (their every digit), P, Q, R, a, b, r = P/√Q/√R and r² = (P/Q)(P/R) with the two-point
   rule, the bound 1.0000000004 and r² = r·r for an integer r;
 - the polynomial fits of orders 1 to 4: orders 2 to 4 in exact arithmetic
@@ -134,9 +136,51 @@ def low_high(cells):
     return low, high
 
 
+def exact_linear(x, y, f):
+    """The linear fit where no list holds an error value: the least squares line and r^2 = 1 -
+    SSE / SST of the cells' decimals in exact fractions, each rounded once to 15 digits (Ma ERROR
+    where x does not vary, y does not, or a value is beyond the numbers); r the root of r^2 with
+    the slope's sign, as the calculator's root gives it."""
+    n = len(x)
+    xs, ys = [value_of(f2d(c)) for c in x], [value_of(f2d(c)) for c in y]
+    ws = [value_of(f2d(c)) for c in f] if f is not None else [F(1)] * n
+    sw = sum(ws)
+    sx = sum(w * v for w, v in zip(ws, xs))
+    sy = sum(w * v for w, v in zip(ws, ys))
+    sxx = sum(w * v * v for w, v in zip(ws, xs))
+    sxy = sum(w * u * v for w, u, v in zip(ws, xs, ys))
+    syy = sum(w * v * v for w, v in zip(ws, ys))
+    q = sw * sxx - sx * sx
+    if q == 0:
+        raise Fail(MA)
+    p = sw * sxy - sx * sy
+    slope = p / q
+    intercept = (sxx * sy - sx * sxy) / q
+    a, b = rounded_cell(slope), rounded_cell(intercept)
+    rr = sw * syy - sy * sy
+    if rr == 0:
+        raise Fail(MA)
+    r2 = rounded_cell(p * p / (q * rr))
+    if rv.RealIsGreater(r2, BOUND) == 1 or rv.RealIsLess(r2, ZERO) == 1:
+        raise Fail(MA)
+    r = rv.real_sqrt(r2)
+    if slope < 0:
+        r = rv.real_negate(r)
+    if is_err(r):
+        raise Fail(MA)
+    if n == 2:
+        r, r2 = (num(-1) if slope < 0 else num(1)), num(1)
+    r, r2 = clean(r), clean(r2)
+    if rv.is_integer_value(r) == 1:
+        r2 = mul(r, r)
+    return [f2d(c) for c in (a, b, ZERO, ZERO, ZERO, r, r2)]
+
+
 def linear_fit(x, y, f):
     n = len(x)
     xm, ym = d2f(low_high(x)[0]), d2f(low_high(y)[0])
+    if spans_little(x + y + (f or [])):
+        return exact_linear(x, y, f)
     N = num(n) if f is None else ZERO
     sx = sy = sxy = sxx = syy = ZERO
     for i in range(n):

@@ -20,8 +20,8 @@ value of a fit one of whose coefficients is beyond them, and every residual of a
 one of whose residuals is beyond them. The replay test holds each value shown to 10
 digits, or an error where the line says ERR. A residual of the exponential or power fit (y
 less a·e^(bx) or a·x^b) may be ERR also where above_log_noise finds it within the rounding noise
-of the logarithms of 15 digits the fit is made on (ERR|value: an error or that value), and both ends of an interval are ERR where
-end_cancels finds an end below 1E-4 of its centre and half width together.
+of the logarithms of 15 digits the fit is made on (ERR|value: an error or that value), and an end of an interval is ERR where
+end_cancels finds it below 1E-4 of its centre and half width together (the other end keeps its value).
 
 Run:  python3 gen_offset_vectors.py > offset_vectors.txt
 """
@@ -623,12 +623,11 @@ def exact_cell(v):
 
 
 def ends(c, m):
-    """The interval c -+ m: ERR for both where an end cancels to below 1E-4 of |c| + |m| (end_cancels:
-    the rounding of c and m to 15 digits leaves it no ten digits)."""
+    """The interval c -+ m: ERR for an end that cancels to below 1E-4 of |c| + |m| (end_cancels:
+    the rounding of c and m to 15 digits leaves it no ten digits); the other end keeps its value."""
     left, right = c - m, c + m
-    if end_cancels(c, m, left) or end_cancels(c, m, right):
-        return {'left': 'ERR', 'right': 'ERR'}
-    return {'left': out(left), 'right': out(right)}
+    return {'left': 'ERR' if end_cancels(c, m, left) else out(left),
+            'right': 'ERR' if end_cancels(c, m, right) else out(right)}
 
 
 def end_cancels(c, m, end):

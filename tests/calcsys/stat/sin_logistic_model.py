@@ -176,6 +176,78 @@ def sin_frequency_estimate(x, y):
     return b0, count, step
 
 
+def sin_hysteresis_crossings(y):
+    """Crossings that count only once y lies beyond half the mean absolute
+    deviation from the mean."""
+    n = num(len(y))
+    mean = list_mean_plain(y)
+    spread = ZERO
+    for v in y:
+        spread = add(spread, rabs(sub(v, mean)))
+    band = ok(mul(cell("0.5"), div(spread, n)))
+    below_band = neg(band)
+    side = count = 0
+    for v in y:
+        d = ok(sub(v, mean))
+        s = 1 if gt(d, band) else (-1 if lt(d, below_band) else 0)
+        if s == 0:
+            continue
+        if side != 0 and s != side:
+            count += 1
+        side = s
+    return count
+
+
+SCAN_FREQUENCIES = 256
+ENDS_THE_FIT = (BREAK, MEMORY)
+
+
+def scan_frequencies(xs, ys, h, step):
+    """The frequency k·2δ of least squared error, or 0."""
+    n = len(xs)
+    last = 2 * (n - 1) if n - 1 < SCAN_FREQUENCIES // 2 else SCAN_FREQUENCIES
+    spacing = add(step, step)
+    if is_err(spacing):
+        return ZERO
+    best, best_sse = ZERO, None
+    for k in range(1, last + 1):
+        b = mul(num(k), spacing)
+        if is_err(b):
+            break
+        try:
+            sse = sin_fit_at_frequency(xs, ys, b, h)[4]
+        except Fail as e:
+            if e.code in ENDS_THE_FIT:
+                raise
+            continue
+        if best_sse is None or lt(sse, best_sse):
+            best, best_sse = b, sse
+    return best
+
+
+class BestFit:
+    """The fits the starts reach: the least squared error, the earliest on a
+    tie, and the first start's error for when none succeeds."""
+
+    def __init__(self, xs, ys, h):
+        self.xs, self.ys, self.h = xs, ys, h
+        self.found = None
+        self.first_error = 0
+
+    def offer(self, search):
+        try:
+            b = search()
+            fit = sin_fit_at_frequency(self.xs, self.ys, b, self.h)
+        except Fail as e:
+            if e.code in ENDS_THE_FIT:
+                raise
+            if self.first_error == 0:
+                self.first_error = e.code
+            return
+        if self.found is None or lt(fit[4], self.found[1][4]):
+            self.found = (b, fit)
+
+
 def sin_cos_lists(x, b, h):
     if eq(h, ZERO):
         t = each(mul, b, x)
@@ -207,7 +279,7 @@ def below(small, big):
 
 
 def sin_fit_at_frequency(x, y, b, h):
-    """(g, d, P, Q)."""
+    """(g, d, P, Q, squared error)."""
     co, si = sin_cos_lists(x, b, h)
     n = num(len(x))
     sc, ss = list_sum(co), list_sum(si)
@@ -230,7 +302,9 @@ def sin_fit_at_frequency(x, y, b, h):
     u = each(sub, each(mul, si, P), each(mul, co, Q))
     u = each(mul, r, u)
     u = each(mul, u, x)
-    return list_sum(u), d, P, Q
+    g = list_sum(u)
+    sse = list_sum(each(mul, r, r))
+    return g, d, P, Q, sse
 
 
 class Repeats:
@@ -358,15 +432,25 @@ def sin_regression(x, y):
         raise Fail(MA)
     h = equal_spacing_step(xs)
     b0, count, step = sin_frequency_estimate(xs, ys)
+    hysteresis = sin_hysteresis_crossings(ys)
 
     def g(b):
         COUNTS["g"] += 1
         return sin_fit_at_frequency(xs, ys, b, h)[0]
+    best = BestFit(xs, ys, h)
     if count == 0:
-        b = ok(mul(num(4), step))
+        best.offer(lambda: ok(mul(num(4), step)))
     else:
-        b = search_frequency(b0, step, g)
-    _, d, P, Q = sin_fit_at_frequency(xs, ys, b, h)
+        best.offer(lambda: search_frequency(b0, step, g))
+    if hysteresis != 0 and hysteresis != count:
+        best.offer(lambda: search_frequency(
+            ok(div(mul(num(hysteresis), PI), ok(rabs(sub(xs[-1], xs[0]))))), step, g))
+    scanned = scan_frequencies(xs, ys, h, step)
+    if not eq(scanned, ZERO):
+        best.offer(lambda: search_frequency(scanned, step, g))
+    if best.found is None:
+        raise Fail(best.first_error)
+    b, (_, d, P, Q, _) = best.found
     if eq(P, ZERO) and eq(Q, ZERO):
         a = c = ZERO
     else:

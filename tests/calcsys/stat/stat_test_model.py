@@ -680,7 +680,100 @@ def two_sample_t_test(st, mode, r):
 
 
 @run
+def exact_root(q):
+    """The root of the rational q >= 0 as the exact fit forms it: q rounded once to 15 digits with no
+    bound on its exponent, the exponent halved (rounded down) first, the root of the rest (1 to 100)
+    and the half put back; Ma ERROR above the numbers, 0 below them."""
+    from fractions import Fraction
+    if q == 0:
+        return ZERO
+    e = 0
+    while q >= Fraction(10) ** (e + 1):
+        e += 1
+    while q < Fraction(10) ** e:
+        e -= 1
+    scaled = q / Fraction(10) ** (e - 14)
+    digits = scaled.numerator // scaled.denominator
+    if (scaled - digits) * 2 >= 1:
+        digits += 1
+    if digits == 10 ** 15:
+        digits, e = 10 ** 14, e + 1
+    half = e // 2
+    text = str(digits)
+    rest = cell(text[0] + "." + text[1:] + "E" + str(e - 2 * half))
+    return rv.scale_pow10(SQRT(rest), half)
+
+
+def exact_lin_reg_t_test(st, r):
+    """The test on the exact least squares line of the cells' decimals (a, b, r^2, s and 1 - r^2 =
+    SSE / SST in fractions, each rounded once); None where a list holds an error value."""
+    from fractions import Fraction
+    xl, yl, fl = r['xList'], r['yList'], r['freqList']
+    size = st.size(xl)
+    if size < 1 or size != st.size(yl) or (fl and st.size(fl) != size):
+        return DIM
+    xs, ys, fs = [], [], []
+    for i in range(1, size + 1):
+        for lst, out in ((xl, xs), (yl, ys)) + (((fl, fs),) if fl else ()):
+            rc, v = st.get(lst, i)
+            need(rc)
+            if lst == fl:
+                need(m.check_non_neg_integer(v))
+            out.append(v)
+    n = num(size)
+    if fl:
+        n = ZERO
+        for w in fs:
+            n = A(n, w)
+    if is_err(n) or le(n, TWO):
+        return MA
+    if any(is_err(v) for v in xs + ys + fs):
+        return None
+    val = lambda c: fv.value_of(fv.f2d(c))  # noqa: E731
+    X, Y = [val(c) for c in xs], [val(c) for c in ys]
+    W = [val(c) for c in fs] if fl else [Fraction(1)] * size
+    sw = sum(W)
+    sx, sy = sum(w * x for w, x in zip(W, X)), sum(w * y for w, y in zip(W, Y))
+    sxx = sum(w * x * x for w, x in zip(W, X))
+    sxy = sum(w * x * y for w, x, y in zip(W, X, Y))
+    syy = sum(w * y * y for w, y in zip(W, Y))
+    q, p, rr_ = sw * sxx - sx * sx, sw * sxy - sx * sy, sw * syy - sy * sy
+    if q == 0:
+        return MA
+    try:
+        b, a = fv.rounded_cell(p / q), fv.rounded_cell((sxx * sy - sx * sxy) / q)
+    except fv.Fail:
+        return MA
+    if rr_ == 0:
+        return MA
+    try:
+        r2 = fv.rounded_cell(p * p / (q * rr_))
+    except fv.Fail:
+        return MA
+    sse = (syy - (p / q) * sxy - ((sxx * sy - sx * sxy) / q) * sy)
+    sst = syy - sy * sy / sw
+    s = exact_root(sse / (sw - 2))
+    need(code(s))
+    rest = fv.rounded_cell(sse / sst)
+    rr = SQRT(r2)
+    if p < 0:
+        rr = NEG(rr)
+    need(code(rr))
+    df = S(n, TWO)
+    top = M(rr, SQRT(df))
+    if le(rest, ZERO) or ge(ABS(top), M(BOUND, SQRT(rest))):
+        t = BOUND if gt(rr, ZERO) else NBOUND
+    else:
+        t = D(top, SQRT(rest))
+    for f, v in (('outT', t), ('outDf', df), ('outA', a), ('outB', b), ('outS', s), ('outR', rr), ('outR2', r2)):
+        store(r, f, v)
+    return p_student(r, t, df)
+
+
 def lin_reg_t_test(st, r):
+    exact = exact_lin_reg_t_test(st, r)
+    if exact is not None:
+        return exact
     rc, n, xm, sx = list_summary(st, r['xList'], r['freqList'])
     need(rc)
     if le(n, TWO):
@@ -907,40 +1000,32 @@ def one_way_body(st, r, n):
         counts.append(st.lists[103][j - 1])
         means.append(D(st.lists[102][j - 1], counts[-1]))
         st.set(102, j, means[-1])
-    # the deviations from the first value (the values themselves where one is beyond the numbers)
-    base = ZERO if any(is_err(PS(v, values[0])) for v in values) else values[0]
-    devs = [PS(v, base) for v in values]
-    sums, dev_total = [ZERO] * k, ZERO
-    for i in range(n):
-        sums[group[i] - 1] = PA(sums[group[i] - 1], devs[i])
-        dev_total = PA(dev_total, devs[i])
-    means = [D(sums[j], counts[j]) for j in range(k)]
-    grand = D(dev_total, num(n))
-    sse = ZERO
-    for i in range(n):
-        d = PS(means[group[i] - 1], devs[i])
-        sse = A(sse, M(d, d))
-    df, dfe = num(k - 1), num(n - k)
-    if n - k <= 0:
+    if k < 2 or n - k <= 0:
         return MA
-    ss = ZERO
-    for j in range(k):
-        d = PS(means[j], grand)
-        ss = A(ss, M(M(d, d), counts[j]))
-    ms, mse = D(ss, df), D(sse, dfe)
-    if not eq(ms, ZERO):
-        if lt(mse, ONE) and gt(ms, M(mse, BOUND)):
-            f, p = BOUND, ZERO
-        else:
-            f = D(ms, mse)
-            need(code(f))
-            rc, p = f_dist_cd(f, BOUND, df, dfe)
-            need(rc)
-            need(code(p))
-    else:
-        if eq(mse, ZERO):
+    # the sums of squares, the mean squares and F of the values' decimals in fractions, each rounded once
+    from fractions import Fraction
+    exact = [fv.value_of(fv.f2d(v)) for v in values]
+    members = [[x for g, x in zip(group, exact) if g == j] for j in range(1, k + 1)]
+    sums = [sum(mm) for mm in members]
+    between = sum(sj * sj / len(mm) for sj, mm in zip(sums, members)) - sum(exact) ** 2 / n
+    within = sum(sum(x * x for x in mm) - sj * sj / len(mm) for sj, mm in zip(sums, members))
+    df, dfe = num(k - 1), num(n - k)
+    try:
+        ss, ms = fv.rounded_cell(between), fv.rounded_cell(between / (k - 1))
+        sse, mse = fv.rounded_cell(within), fv.rounded_cell(within / (n - k))
+    except fv.Fail:
+        return MA
+    if between == 0:
+        if within == 0:
             return MA
         f, p = ZERO, ONE
+    elif within == 0 or between / (k - 1) / (within / (n - k)) > Fraction('9.99999999999999E99'):
+        f, p = BOUND, ZERO
+    else:
+        f = fv.rounded_cell(between / (k - 1) / (within / (n - k)))
+        rc, p = f_dist_cd(f, BOUND, df, dfe)
+        need(rc)
+        need(code(p))
     for fld, v in (('df', df), ('ss', ss), ('ms', ms), ('f', f), ('p', p), ('dfe', dfe), ('sse', sse),
                    ('mse', mse)):
         store(r, fld, v)

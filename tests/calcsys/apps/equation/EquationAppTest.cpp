@@ -10,6 +10,8 @@
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "tests/calcsys/eval/apps/MatrixTestSupport.h"
 #include "tests/support/MainMemoryFill.h"
+#include "tests/calcsys/numbers/RealCells.h"
+#include "tests/support/NoiseDigitTexts.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,23 @@ TEST_F(EquationAppTest, TheTypedSystemIsSolvedToXOneAndYTwo)
     EXPECT_EQ(ReadMiniLine(3, 1, 3), "  X");
     EXPECT_EQ(ReadMiniLine(4, 1, 3), "  Y");
     EXPECT_EQ(ReadTextLine(7), "                    1");
+}
+
+// Each coefficient keeps the digits typed, also those the run line takes
+// for rounding noise (1000000000000.01 is not 1E12): three unknowns take the
+// twelve texts row by row.
+TEST_F(EquationAppTest, CoefficientsKeepTheDigitsTyped)
+{
+    using namespace noise_digit_texts;
+    std::string keys;
+    for (const std::string& text : Texts()) keys += KeysOf(text) + " EXE ";
+    Simultaneous(3, keys);
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    for (int i = 0; i < 12; ++i) {
+        complex_bcd v = {};
+        ASSERT_EQ(MatGetElement(kMatSimCoef, i / 4 + 1, i % 4 + 1, &v), 0);
+        EXPECT_EQ(Show(v.re), Show(Texts()[static_cast<std::size_t>(i)].c_str())) << "typed " << Texts()[static_cast<std::size_t>(i)];
+    }
 }
 
 // SIMLCOEF of n x (n + 1) with the given values row by row.

@@ -25,6 +25,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "tests/calcsys/numbers/RealCells.h"
 #include "tests/support/MainMemoryFill.h"
+#include "tests/support/NoiseDigitTexts.h"
 #include "tests/support/ShellRig.h"
 
 namespace finance_app_test {
@@ -184,6 +185,26 @@ TEST_F(FinanceAppTest, CompoundInterestInputScreen)
     Main(KeyScript().Press("F2"));
     EXPECT_EQ(ReadTextLine(1), "Compound Interest:???");
     SetupResetItem(kSetupFinancePayment);
+}
+
+// The value fields keep the digits typed, also those the run line takes for
+// rounding noise (a PV of 1000000000000.01 is not 1E12).
+TEST_F(FinanceAppTest, FieldsKeepTheDigitsTyped)
+{
+    using namespace noise_digit_texts;
+    const int fields[] = {kFinanceN, kFinanceInterest, kFinancePresentValue, kFinancePayment, kFinanceFutureValue};
+    const std::size_t count = Texts().size();
+    for (std::size_t run = 0; run < count; ++run) {
+        StoreValues({"5"});
+        KeyScript keys = KeyScript().Keys("F2");
+        for (std::size_t line = 0; line < 5; ++line) keys.Keys(KeysOf(Texts()[(run + line) % count])).Press("EXE");
+        Main(keys);
+        for (std::size_t line = 0; line < 5; ++line) {
+            const std::string& text = Texts()[(run + line) % count];
+            EXPECT_EQ(Field(fields[line]), Show(text.c_str())) << "line " << line << " typed " << text;
+        }
+    }
+    EXPECT_EQ(ErrorBoxCount(), 0);
 }
 
 // A digit starts a new entry, right edits the stored value, a fraction is

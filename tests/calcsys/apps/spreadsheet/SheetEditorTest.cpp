@@ -11,6 +11,8 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "tests/calcsys/eval/EvalText.h"
+#include "tests/calcsys/numbers/RealCells.h"
+#include "tests/support/NoiseDigitTexts.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,52 @@ TEST_F(SheetEditor, AnExpressionIsStoredAsItsValueAndTheCursorMoves)
     EXPECT_EQ(Shown("A2"), "V:7");
     EXPECT_EQ(c.cursorColumn * 1000 + c.cursorRow, 2002);
     EXPECT_TRUE(AutoCalcOn()) << "Auto Calc is back after the evaluation";
+}
+
+// A cell typed in or filled keeps every digit typed, also those the run line
+// takes for rounding noise (1000000000000.01 is not 1E12, 0.999999999999991
+// is not 1).
+TEST_F(SheetEditor, CellsKeepTheDigitsTyped)
+{
+    using namespace noise_digit_texts;
+    const auto exact = [](const std::string& cell) {
+        Enter();
+        complex_bcd v{};
+        EXPECT_TRUE(SheetGetValue(Name(), Ref(cell).column, Ref(cell).row, &v, 0)) << cell;
+        return Show(v.re);
+    };
+    constexpr std::uint16_t kNegate = 0x87;
+    int row = 1;
+    for (const std::string& text : Texts()) {
+        const std::string cell = "A" + std::to_string(row++);
+        SheetCursor c = At(cell);
+        const bool negative = text[0] == '-';
+        const std::uint16_t first = negative ? kNegate : static_cast<std::uint8_t>(text[0]);
+        const std::string rest = KeysOf(text.substr(1));
+        ASSERT_TRUE(Edit(&c, first, KeyScript().Keys(rest).Press("EXE")).returned) << text;
+        EXPECT_EQ(exact(cell), Show(text.c_str())) << "typed " << text;
+    }
+    EXPECT_EQ(ErrorBoxCount(), 0);
+
+    for (const std::string& text : Texts()) {
+        SheetCursor c = At("B1");
+        c.anchorColumn = 2;
+        c.anchorRow = 1;
+        c.endColumn = 2;
+        c.endRow = 2;
+        c.selectionActive = 1;
+        ASSERT_TRUE(rig.RunScreen(
+                           [&] {
+                               Enter();
+                               return TransferDialog(&c, 5, 0);
+                           },
+                           KeyScript().Keys(KeysOf(text)).Press("EXE").Press("F6"))
+                        .returned)
+            << text;
+        EXPECT_EQ(exact("B1"), Show(text.c_str())) << "filled with " << text;
+        EXPECT_EQ(exact("B2"), Show(text.c_str())) << "filled with " << text;
+    }
+    EXPECT_EQ(ErrorBoxCount(), 0);
 }
 
 TEST_F(SheetEditor, AFormulaWithAutoCalcOffWorksOutItsCellAlone)

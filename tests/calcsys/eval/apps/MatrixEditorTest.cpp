@@ -3,11 +3,14 @@
 // and column commands and re-format keys, and the grid's cursor moves.
 #include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/memory/FunctionMemory.h"
+#include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/KeyCodes.h"
 #include "tests/calcsys/eval/apps/MatrixTestSupport.h"
+#include "tests/calcsys/numbers/RealCells.h"
+#include "tests/support/NoiseDigitTexts.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +227,24 @@ TEST_F(MatrixEditorTest, ExeStoresAndMovesRightButNotFromTheLastElement)
     EXPECT_EQ(Elements(kMatA), (V{5, 6, 3, 9}));
     EXPECT_EQ(ReadTextLine(7), std::string(20, ' ') + "9");
     EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"R-OP", "Row", "Col", "Edit", "", ""}));
+}
+
+// Each element keeps the digits typed, also those the run line takes for
+// rounding noise (1000000000000.01 is not 1E12).
+TEST_F(MatrixEditorTest, ElementsKeepTheDigitsTyped)
+{
+    using namespace noise_digit_texts;
+    const int n = static_cast<int>(Texts().size());
+    MakeMatrix(kMatA, 1, n);
+    KeyScript keys = OnMatA();
+    for (const std::string& text : Texts()) keys.Keys(KeysOf(text)).Press("EXE");
+    Run(keys);
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    for (int i = 0; i < n; ++i) {
+        complex_bcd v = {};
+        ASSERT_EQ(MatGetElement(kMatA, 1, i + 1, &v), 0);
+        EXPECT_EQ(Show(v.re), Show(Texts()[static_cast<std::size_t>(i)].c_str())) << "typed " << Texts()[static_cast<std::size_t>(i)];
+    }
 }
 
 TEST_F(MatrixEditorTest, ExeOnAnEmptyLineStoresNothing)

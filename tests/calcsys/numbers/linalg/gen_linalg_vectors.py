@@ -244,6 +244,19 @@ def determinant(m):
     n = m.rows
     if all(not is_complex(v) and equal(v, VZERO) == 1 for v in m.values):
         return VZERO
+    rows = row_shifts(m)
+    moved = row_scaled(m, rows) if rows is not None else None
+    if moved is not None:
+        det = grid_determinant(moved)
+        if is_err(det):
+            return det
+        return times_power_of_ten(vclean(det), -sum(rows))
+    return vclean(grid_determinant(m))
+
+
+def grid_determinant(m):
+    """The closed forms up to 3 x 3, else the decomposition; not cleaned."""
+    n = m.rows
     e = lambda r, c: element(m, r, c)  # noqa: E731
     if n == 2:
         det = vsub(vmul(e(0, 0), e(1, 1)), vmul(e(0, 1), e(1, 0)))
@@ -267,7 +280,7 @@ def determinant(m):
             det = vmul(det, w.a[k][k])
         if w.exchanges % 2:
             det = vneg(det)
-    return vclean(det)
+    return det
 
 
 def inverse_2x2(m, complex_flag):
@@ -366,10 +379,71 @@ def scale_result(result, shift):
     return Arr(out, arr.rows, arr.cols), layout
 
 
+def row_shifts(m):
+    """The powers of ten, one a row, each row's largest element is moved to 1 .. 9.99 by (none of
+    the row below 1E-99); None where the matrix is worked as it is (every element within +-24 in
+    exponent, or an error or exact fraction among them)."""
+    span = exponent_span(m.values)
+    if span is None or (-PLAIN_EXPONENT <= span[0] <= PLAIN_EXPONENT and span[1] >= -PLAIN_EXPONENT):
+        return None
+    shifts = []
+    for r in range(m.rows):
+        row = exponent_span(m.values[r * m.cols:(r + 1) * m.cols])
+        shifts.append(0 if row is None else max(-row[0], -99 - row[1]))
+    return shifts
+
+
+def times_power_of_ten(v, shift):
+    """v times 10^shift in steps of one sign of at most 99."""
+    while shift != 0 and not is_err(v):
+        step = max(-99, min(99, shift))
+        v = vmul(v, power_of_ten(step))
+        shift -= step
+    return v
+
+
+def row_scaled(m, shifts, shift=0):
+    """The matrix with row r times 10^(shift + shifts[r]), or None where an element leaves the
+    numbers (above them, or a nonzero one to 0)."""
+    out = []
+    for k, v in enumerate(m.values):
+        moved = times_power_of_ten(v, shift + shifts[k // m.cols])
+        if is_err(moved) or (bytes(moved[:9]) == bytes(9) and bytes(v[:9]) != bytes(9)):
+            return None
+        out.append(moved)
+    return Arr(out, m.rows, m.cols)
+
+
+def normalizing_shift(b, shifts):
+    """The shift that brings the largest of the row-moved elements to 1 .. 9.99 (none below 1E-99);
+    None for an error or exact fraction."""
+    exponents = []
+    for k, v in enumerate(b.values):
+        if is_err(v):
+            return None
+        re, im = lv.pair(v)
+        if rv.is_fraction(re) or (is_complex(v) and rv.is_fraction(im)):
+            return None
+        if bytes(v[:9]) == bytes(9):
+            continue
+        exponents.append(rv.real_exponent(vabs(v)[:12]) + shifts[k // b.cols])
+    return max(-max(exponents), -99 - min(exponents)) if exponents else 0
+
+
 def inverse(m):
     """The inverse (Arr, complex layout) or an error value."""
     if m.rows != m.cols:
         return err(DIM)
+    rows = row_shifts(m)
+    moved = row_scaled(m, rows) if rows is not None else None
+    if moved is not None:
+        result = inverse_as_given(moved)
+        if not isinstance(result, tuple):
+            return result
+        arr, layout = result
+        out = [times_power_of_ten(v, rows[k % arr.cols]) for k, v in enumerate(arr.values)]
+        bad = next((v for v in out if is_err(v)), None)
+        return bad if bad is not None else (Arr(out, arr.rows, arr.cols), layout)
     shift = elimination_shift(m.values)
     if shift == 0:
         return inverse_as_given(m)
@@ -417,6 +491,12 @@ def solve(A, b):
     """SolveLinearSystem: (Arr, complex layout) or an error value."""
     if A.rows != A.cols:
         return err(DIM)
+    rows = row_shifts(A)
+    t = normalizing_shift(b, rows) if rows is not None else None
+    if t is not None:
+        A2, b2 = row_scaled(A, rows), row_scaled(b, rows, t)
+        if A2 is not None and b2 is not None:
+            return scale_result(solve_as_given(A2, b2), -t)
     s, t = elimination_shift(A.values), elimination_shift(b.values)
     if s == 0 and t == 0:
         return solve_as_given(A, b)

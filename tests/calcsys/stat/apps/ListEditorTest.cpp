@@ -14,7 +14,9 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/NumberDisplay.h"
+#include "tests/calcsys/numbers/RealCells.h"
 #include "tests/calcsys/memory/StorageTestImage.h"
+#include "tests/support/NoiseDigitTexts.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,23 @@ TEST_F(ListEditor, TypingFillsTheListAndMovesDown)
     // is appended.
     Editor(KeyScript().Keys("DOWN DOWN DOWN 4 EXE"));
     EXPECT_EQ(Elements(1), (Texts{"1", "2", "3", "4"}));
+}
+
+// Each element keeps the digits typed, also those the run line takes for
+// rounding noise (1000000000000.01 is not 1E12).
+TEST_F(ListEditor, ElementsKeepTheDigitsTyped)
+{
+    using namespace noise_digit_texts;
+    KeyScript keys;
+    for (const std::string& text : Texts()) keys.Keys(KeysOf(text)).Press("EXE");
+    Editor(keys);
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    ASSERT_EQ(ListGetSize(0, 1), static_cast<int>(Texts().size()));
+    for (std::size_t i = 0; i < Texts().size(); ++i) {
+        complex_bcd v = {};
+        ASSERT_EQ(ListGetElement(0, 1, static_cast<int>(i) + 1, &v), 0);
+        EXPECT_EQ(Show(v.re), Show(Texts()[i].c_str())) << "typed " << Texts()[i];
+    }
 }
 
 TEST_F(ListEditor, FiveOnAnEmptyListCreatesItAndMovesToRowTwo)
