@@ -23,17 +23,16 @@ Cases where an F is 0, beyond the numbers or below them are not drawn.
 Run:  python3 gen_anova_two_way_range_vectors.py > anova_two_way_range_vectors.txt
 """
 
-import random
 from fractions import Fraction as F
 
 from mpmath import betainc, mp, mpf
 
 import gen_anova_range_vectors as one
+from range_cells import BOTTOM, TOP, write_cases
 
 mp.dps = 40
 SEED = 20261220
 CASES = 200
-TOP, BOTTOM = one.TOP, one.BOTTOM
 
 
 def effect(level, levels):
@@ -106,15 +105,8 @@ def draw(rng):
 
 
 def main():
-    rng = random.Random(SEED)
-    print("# Two-factor analyses of variance over the whole range against exact fractions: written by "
-          "gen_anova_two_way_range_vectors.py.")
-    made = 0
-    while made < CASES:
-        line = draw(rng)
-        if line is not None:
-            print(line)
-            made += 1
+    write_cases("# Two-factor analyses of variance over the whole range against exact fractions: written by "
+          "gen_anova_two_way_range_vectors.py.", SEED, CASES, draw)
 
 
 if __name__ == "__main__":

@@ -17,37 +17,15 @@ Lines (lists comma-separated, "-" for no frequencies):
 Run:  python3 gen_linear_range_vectors.py > linear_range_vectors.txt
 """
 
-import random
 from fractions import Fraction as F
 
 from mpmath import mp, mpf, sqrt
 
+from range_cells import BOTTOM, TOP, text15, write_cases
+
 mp.dps = 40
 SEED = 20261219
 CASES = 400
-TOP = F("9.99999999999999E99")
-BOTTOM = F("1E-99")
-
-
-def text15(v):
-    """A nonzero fraction rounded to 15 digits as a typed cell, or None outside the numbers."""
-    sign = "-" if v < 0 else ""
-    a = abs(v)
-    e = len(str(a.numerator)) - len(str(a.denominator))
-    while a < F(10) ** e:
-        e -= 1
-    while a >= F(10) ** (e + 1):
-        e += 1
-    scaled = a / F(10) ** (e - 14)
-    m = scaled.numerator // scaled.denominator
-    if (scaled - m) * 2 >= 1:
-        m += 1
-    if m == 10 ** 15:
-        m, e = 10 ** 14, e + 1
-    if not -99 <= e <= 99:
-        return None
-    d = str(m)
-    return "%s%s.%sE%d" % (sign, d[0], d[1:], e)
 
 
 def cells_at(rng, n, top, spread):
@@ -136,14 +114,7 @@ def draw(rng):
 
 
 def main():
-    rng = random.Random(SEED)
-    print("# Linear fits over the whole range against exact fractions: written by gen_linear_range_vectors.py.")
-    made = 0
-    while made < CASES:
-        line = draw(rng)
-        if line is not None:
-            print(line)
-            made += 1
+    write_cases("# Linear fits over the whole range against exact fractions: written by gen_linear_range_vectors.py.", SEED, CASES, draw)
 
 
 if __name__ == "__main__":
