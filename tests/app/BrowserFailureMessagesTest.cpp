@@ -410,6 +410,74 @@ TEST_P(MainMemoryFailureTable, NamesTheCause)
 
 INSTANTIATE_TEST_SUITE_P(BrowserFailureMessages, MainMemoryFailureTable, ::testing::ValuesIn(kMainRows));
 
+namespace {
+// A file File > Open is given that holds no image it can list.
+struct OpenRow {
+    const char* what;
+    const char* name;
+    enum { Missing, Empty, Garbage, Folder, OtherKind } content;
+};
+
+const OpenRow kOpenRows[] = {
+    {"a missing main image", "Gone.g1r", OpenRow::Missing},
+    {"an empty main image", "Empty.g1r", OpenRow::Empty},
+    {"a damaged main image", "Damaged.g1r", OpenRow::Garbage},
+    {"a folder named as a main image", "Folder.g1r", OpenRow::Folder},
+    {"a storage image named as a main image", "Storage.g1r", OpenRow::OtherKind},
+    {"a missing storage image", "Gone.g1s", OpenRow::Missing},
+    {"an empty storage image", "Empty.g1s", OpenRow::Empty},
+    {"a damaged storage image", "Damaged.g1s", OpenRow::Garbage},
+    {"a folder named as a storage image", "Folder.g1s", OpenRow::Folder},
+    {"a main image named as a storage image", "Main.g1s", OpenRow::OtherKind},
+    {"a missing catalog", "Gone.CAT", OpenRow::Missing},
+    {"an empty catalog", "Empty.CAT", OpenRow::Empty},
+    {"a damaged catalog", "Damaged.CAT", OpenRow::Garbage},
+};
+} // namespace
+
+// File > Open of a file that holds no image or catalog it can show: one box naming the file's
+// cause, never the bare "Application ERROR."; the file stays as it was.
+class OpenFailureTable : public ::testing::TestWithParam<OpenRow> {};
+
+TEST_P(OpenFailureTable, NamesTheCause)
+{
+    const OpenRow& row = GetParam();
+    SCOPED_TRACE(row.what);
+    BrowserWindows w;
+    const CString path = w.folder.File(row.name);
+    const std::string name = row.name;
+    const bool storage = name.size() > 4 && name.substr(name.size() - 4) == ".g1s";
+    switch (row.content) {
+    case OpenRow::Missing: break;
+    case OpenRow::Empty: ASSERT_TRUE(WriteWholeFile(path, "", 0)); break;
+    case OpenRow::Garbage: ASSERT_TRUE(WriteWholeFile(path, "not an image at all, only words", 31)); break;
+    case OpenRow::Folder: ASSERT_TRUE(std::filesystem::create_directory(path.GetString())); break;
+    case OpenRow::OtherKind:
+        if (storage)
+            MakeMainImage(path, {"PROG"});
+        else
+            MakeStorageImage(w.folder, path, {"a.txt"});
+        break;
+    }
+    const std::string held = row.content == OpenRow::Missing || row.content == OpenRow::Folder ? "" : FileBytes(path);
+    const std::size_t before = w.ui.MessageTexts().size();
+    w.dialogs.answers.push_back(path);
+    w.ui.ExpectMessage();
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_OPEN));
+    BrowserWindows::Flush();
+    w.ui.VerifyAndClear();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < w.ui.MessageTexts().size(); ++i)
+        shown.push_back(w.ui.MessageTexts()[i].str());
+    EXPECT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    for (const std::string& text : shown)
+        EXPECT_NE(text, "Application ERROR.");
+    if (row.content != OpenRow::Missing && row.content != OpenRow::Folder)
+        EXPECT_EQ(FileBytes(path), held);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrowserFailureMessages, OpenFailureTable, ::testing::ValuesIn(kOpenRows));
+
 TEST(BrowserFailureMessages, APasteIntoAMainImageFileThatCannotBeWrittenSaysSoOnce)
 {
     MainImageFailureSaysItOnce(Operation::Paste);
