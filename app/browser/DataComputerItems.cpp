@@ -10,9 +10,11 @@
 #include "app/PcLinkApp.h"
 #include "app/PcLinkAppRules.h"
 #include "app/browser/BrowserDocs.h"
+#include "app/browser/BrowserRules.h"
 #include "app/browser/DataComputerView.h"
 #include "app/browser/ImageRegistry.h"
 #include "app/browser/TransferAll.h"
+#include "app/catalog/CatalogDoc.h"
 #include "app/catalog/CatalogRules.h"
 #include "app/shell/CsvSaveCommand.h"
 #include "app/shell/DocTemplate.h"
@@ -659,6 +661,14 @@ void CDataComputerView::OnConvert(int generation)
         path = app->GetDataFolder() + file;
         if (!IsRegularFile(path) || InformationMessage(MB_YESNO, IDS_FILE_EXISTS_REPLACE, file.GetString()) == IDYES)
             break;
+    }
+    // Items the target holds nothing like are named before anything is written; the image keeps them.
+    const std::string leftOut = LeftOutText(image, generation, ModelTypeText(generation));
+    if (!leftOut.empty()) {
+        const std::string question = "Some items do not convert to " + ModelTypeText(generation).str() + "." +
+                                     leftOut + "\n\nWrite the rest to '" + FileNameOf(path).str() + "'?";
+        if (UserInterface().MessageBox(CString(question.c_str()), MB_OKCANCEL | MB_ICONEXCLAMATION, 0) != IDOK)
+            return;
     }
     KESConverter converter;
     converter.SpecifyObList(image);

@@ -600,6 +600,21 @@ void CTextView::mousePressEvent(QMouseEvent* event)
         KeepCaretOffLineEnds(-1, false);
 }
 
+void CTextView::mouseMoveEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseMoveEvent(event);
+    // A selection dragged out to the right of a row ends before the row's mark, as Shift+End ends.
+    if (event->buttons() & Qt::LeftButton)
+        KeepCaretOffLineEnds(-1, true);
+}
+
+void CTextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        KeepCaretOffLineEnds(-1, true);
+}
+
 bool CTextView::OnUpdateCommand(CCmdUI& state)
 {
     const unsigned id = state.id;

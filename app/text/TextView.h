@@ -69,6 +69,8 @@ protected:
     // A press on the selection may start a drag: the selection becomes what a cut takes first,
     // so a drag out that moves it removes whole line ends, never the header's break.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString ToEditorText(const std::string& bytes) const;
@@ -94,7 +96,8 @@ private:
     // Runs the base editor's key or click, then keeps the caret off the spot between a row's
     // line-end mark and its break: a caret there goes back before the mark (End, a click right of
     // the row, Up and Down), or on to the next row's start when it came over the mark moving right.
-    // A selection ended there by Shift+End ends before the mark: the row's text, not its end.
+    // A selection ended there by Shift+End, or by a mouse drag out to the right of the row, ends
+    // before the mark: the row's text, not its end.
     void KeepCaretOffLineEnds(int from, bool byEnd);
     // Removes the selection as Delete removes it, by WholeEditCursor.
     void RemoveSelectionWhole();

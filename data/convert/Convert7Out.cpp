@@ -492,6 +492,55 @@ bool ReadTableRange(CKesmoObject7* object, range& values)
 
 } // namespace conv7
 
+namespace {
+// An item as a catalog or browser shows it: an object of one item (a picture) under its name alone.
+CString ItemShown(CKesmoObject* object, int item)
+{
+    const CString group = object->GetGroupName();
+    const CString name = object->GetItemName(item);
+    return (group == name ? CString() : group + " ") + "'" + name + "'";
+}
+
+void NameEveryItem(CKesmoObject* object, std::vector<CString>& out)
+{
+    // The setup is one set of modes however many items it keeps them in.
+    if (object->IsKindOf(RUNTIME_CLASS(CKes7Setup))) {
+        out.push_back(object->GetGroupName());
+        return;
+    }
+    for (int item = 0; item < object->GetItemCount(); ++item)
+        out.push_back(ItemShown(object, item));
+    CObList* children = object->GetChildList();
+    for (POSITION pos = children ? children->GetHeadPosition() : nullptr; pos;)
+        if (auto* child = static_cast<CKesmoObject*>(children->GetNext(pos)))
+            NameEveryItem(child, out);
+}
+} // namespace
+
+void KESConverter::CollectLeftOut7(CObList* list, int target, std::vector<CString>& out)
+{
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!dynamic_cast<CKesmoObject7*>(object))
+            continue;
+        const int kind = ConvertKind7(object);
+        const conv7::KindConverter convert =
+            target == 4 ? conv7::Get7to4ConvertFunc(kind) : conv7::Get7to5ConvertFunc(kind);
+        if (!convert) {
+            NameEveryItem(object, out);
+            continue;
+        }
+        // A list file and a collection convert their members, each by its own kind; a collection
+        // that holds items of its own converts none of them (ConvertChildren).
+        if (kind == kConvertCollection) {
+            if (object->GetItemCount() > 0)
+                NameEveryItem(object, out);
+            else
+                CollectLeftOut7(object->GetChildList(), target, out);
+        }
+    }
+}
+
 CObList* KESConverter::ConvertSourceFrom7(int target)
 {
     m_nResultFlags = 0;

@@ -171,6 +171,8 @@ std::vector<CString> KESConverter::ItemsLeftOut(CObList* source, int target)
     const int generation = GetListGeneration(source);
     if ((generation == 4 || generation == 5) && generation != target)
         CollectLeftOut(source, generation, target, out);
+    else if (generation == 7 && (target == 4 || target == 5))
+        CollectLeftOut7(source, target, out);
     return out;
 }
 

@@ -69,10 +69,12 @@ public:
     // name as the catalog shows them; empty when none did.
     const CString& GetRefusedItem() const { return m_sRefusedItem; }
 
-    // The items of `source` (a list of generation 4 or 5, child objects included) that a conversion
-    // into generation `target` (4, 5 or 7) leaves out, for the target holds no such data: each as
-    // its kind and name show in a catalog ("List 'List 1'", or "'PICT1'" for an object of one item). Empty when every item is carried,
-    // or when `source` is of the target's own generation.
+    // The items of `source` (a list of generation 4, 5 or 7, child objects included) that a
+    // conversion into generation `target` (4, 5 or 7; a generation-7 source into 4 or 5) leaves
+    // out, for the target holds no such data: each as its kind and name show in a catalog or
+    // browser ("List 'List 1'", or "'PICT1'" for an object of one item; a generation-7 setup once,
+    // as "Setup"). Empty when every item is carried, or when `source` is of the target's own
+    // generation.
     static std::vector<CString> ItemsLeftOut(CObList* source, int target);
 
     CObList* GetSourceList() const { return m_pSourceList; }
@@ -117,6 +119,10 @@ private:
     static Into7Func Get5to7ConvertFunc(int kind);
     // Adds to `out` the items of `list` (and of its objects' children) that ItemsLeftOut names.
     static void CollectLeftOut(CObList* list, int source, int target, std::vector<CString>& out);
+    // The same for a generation-7 list converted into generation `target` (4 or 5): the items of
+    // the objects whose kind has no converter into the target, and those of a collection that
+    // converts only its members.
+    static void CollectLeftOut7(CObList* list, int target, std::vector<CString>& out);
     // The object through the converter its kind selects; unknown kinds are skipped.
     bool ConvertObject4To7(CMcsAccHw517& image, CKesmoObject* object);
     bool ConvertObject5To7(CMcsAccHw517& image, CKesmoObject* object);

@@ -11,6 +11,7 @@
 
 #include "app/browser/BrowserRules.h"
 #include "app/browser/ConnectedBrowserRules.h"
+#include "app/shell/NameDialogs.h"
 #include "common/Messages.h"
 #include "data/gen7/FlsImageFiles.h"
 #include "tests/app/BrowserTestWindows.h"
@@ -254,6 +255,228 @@ void MainImageFailureSaysItOnce(Operation operation)
     std::filesystem::remove(two.GetString());
 }
 } // namespace
+
+namespace {
+// The operations of the main-memory browser on image Two, and the ways its file (or, for Convert,
+// the catalog file written) fails.
+enum class MainOperation { Paste, Drop, Delete, NewItem, CsvLoad, Convert };
+enum class FileFailure { FolderInItsPlace, ReadOnly };
+
+struct MainRow {
+    const char* what;
+    MainOperation operation;
+    FileFailure failure;
+};
+
+// Runs the operation, answering its questions to go on; returns the boxes shown after them.
+std::vector<std::string> RunOnTwo(BrowserWindows& w, MainOperation operation, FileFailure failure)
+{
+    CDataComputerView* pc = w.Pc();
+    QStandardItem* source = Below(BrowserWindows::Item(pc, {"One"}), "PONE");
+    QStandardItem* two = BrowserWindows::Item(pc, {"Two"});
+    EXPECT_NE(source, nullptr);
+    std::size_t questions = 0;
+    const std::size_t before = w.ui.MessageTexts().size();
+    switch (operation) {
+    case MainOperation::Paste:
+        BrowserWindows::Click(pc, source);
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_COPY));
+        BrowserWindows::Click(pc, two);
+        w.ui.ExpectMessage();
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_PASTE));
+        break;
+    case MainOperation::Drop:
+        BrowserWindows::Click(pc, source);
+        Drag(pc, source, {Global(pc, two)});
+        w.ui.ExpectMessage();
+        BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, two), Qt::LeftButton, Qt::NoButton);
+        break;
+    case MainOperation::Delete:
+        BrowserWindows::Click(pc, Below(two, "PTWO"));
+        w.ui.ExpectMessage(IDYES);
+        w.ui.ExpectMessage();
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_DELETE));
+        questions = 1;
+        break;
+    case MainOperation::NewItem: {
+        BrowserWindows::Click(pc, two);
+        CatalogWindows::DialogScript<CNewItemDlg> script({[](CNewItemDlg& dialog) {
+            QTest::keyClicks(dialog.NameEdit(), "new1");
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        }});
+        w.ui.ExpectMessage();
+        pc->OnCommand(ID_ITEM_NEW);
+        break;
+    }
+    case MainOperation::CsvLoad: {
+        const CString csv = w.folder.File("in.csv");
+        EXPECT_TRUE(WriteWholeFile(csv, "1\r2\r3\r", 6));
+        CsvOpenAnswer answer;
+        answer.path = csv;
+        answer.kind = 2;
+        answer.entry = 0;
+        BrowserWindows::Click(pc, two);
+        w.ui.ExpectCsvOpen({answer});
+        w.ui.ExpectMessage();
+        pc->OnCommand(ID_CSV_LOAD);
+        break;
+    }
+    case MainOperation::Convert: {
+        BrowserWindows::Click(pc, two);
+        CatalogWindows::DialogScript<CNameInputDlg> script({[](CNameInputDlg& dialog) {
+            dialog.NameEdit()->clear();
+            QTest::keyClicks(dialog.NameEdit(), "CONV");
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        }});
+        if (failure == FileFailure::ReadOnly) {
+            w.ui.ExpectMessage(IDYES);  // replace the catalog file
+            ++questions;
+        }
+        w.ui.ExpectMessage(IDOK);  // the setup left out
+        ++questions;
+        w.ui.ExpectMessage();
+        pc->OnCommand(ID_BROWSER_CONVERT_GEN5);
+        break;
+    }
+    }
+    BrowserWindows::Flush();
+    std::vector<std::string> shown;
+    for (std::size_t i = before + questions; i < w.ui.MessageTexts().size(); ++i)
+        shown.push_back(w.ui.MessageTexts()[i].str());
+    w.ui.VerifyAndClear();
+    return shown;
+}
+
+const MainRow kMainRows[] = {
+    {"paste, folder in place", MainOperation::Paste, FileFailure::FolderInItsPlace},
+    {"paste, read-only", MainOperation::Paste, FileFailure::ReadOnly},
+    {"drop, folder in place", MainOperation::Drop, FileFailure::FolderInItsPlace},
+    {"drop, read-only", MainOperation::Drop, FileFailure::ReadOnly},
+    {"delete, folder in place", MainOperation::Delete, FileFailure::FolderInItsPlace},
+    {"delete, read-only", MainOperation::Delete, FileFailure::ReadOnly},
+    {"new item, folder in place", MainOperation::NewItem, FileFailure::FolderInItsPlace},
+    {"new item, read-only", MainOperation::NewItem, FileFailure::ReadOnly},
+    {"CSV load, folder in place", MainOperation::CsvLoad, FileFailure::FolderInItsPlace},
+    {"CSV load, read-only", MainOperation::CsvLoad, FileFailure::ReadOnly},
+    {"convert, folder in place of the catalog", MainOperation::Convert, FileFailure::FolderInItsPlace},
+    {"convert, read-only catalog", MainOperation::Convert, FileFailure::ReadOnly},
+};
+} // namespace
+
+// Each operation of the main-memory browser, with the file it writes failing each way: one box
+// after its questions, naming a cause, never the bare "Application ERROR."; the file keeps what it
+// held.
+class MainMemoryFailureTable : public ::testing::TestWithParam<MainRow> {};
+
+TEST_P(MainMemoryFailureTable, NamesTheCause)
+{
+    const MainRow& row = GetParam();
+    SCOPED_TRACE(row.what);
+    CString one, two;
+    BrowserWindows w([&](BrowserWindows& setup) {
+        one = setup.Data("One.g1r");
+        two = setup.Data("Two.g1r");
+        MakeMainImage(one, {"PONE"});
+        MakeMainImage(two, {"PTWO"});
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {one, two}));
+    });
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_MAIN);
+    for (const char* image : {"One", "Two"})
+        pc->ExpandItem(BrowserWindows::Item(pc, {image}));
+    const CString failing = row.operation == MainOperation::Convert ? w.Data("CONV.CAT") : two;
+    if (row.operation == MainOperation::Convert && row.failure == FileFailure::ReadOnly)
+        ASSERT_TRUE(WriteWholeFile(failing, "old", 3));
+    std::string held;
+    if (row.failure == FileFailure::FolderInItsPlace) {
+        std::filesystem::remove(failing.GetString());
+        std::filesystem::create_directory(failing.GetString());
+    } else {
+        held = FileBytes(failing);
+        std::filesystem::permissions(failing.GetString(), std::filesystem::perms(0444));
+    }
+    const std::vector<std::string> shown = RunOnTwo(w, row.operation, row.failure);
+    EXPECT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    for (const std::string& text : shown)
+        EXPECT_NE(text, "Application ERROR.");
+    if (row.failure == FileFailure::ReadOnly) {
+        EXPECT_EQ(FileBytes(failing), held);
+        std::filesystem::permissions(failing.GetString(), std::filesystem::perms(0644));
+    } else {
+        EXPECT_TRUE(std::filesystem::is_directory(failing.GetString()));
+        std::filesystem::remove(failing.GetString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BrowserFailureMessages, MainMemoryFailureTable, ::testing::ValuesIn(kMainRows));
+
+namespace {
+// A file File > Open is given that holds no image it can list.
+struct OpenRow {
+    const char* what;
+    const char* name;
+    enum { Missing, Empty, Garbage, Folder, OtherKind } content;
+};
+
+const OpenRow kOpenRows[] = {
+    {"a missing main image", "Gone.g1r", OpenRow::Missing},
+    {"an empty main image", "Empty.g1r", OpenRow::Empty},
+    {"a damaged main image", "Damaged.g1r", OpenRow::Garbage},
+    {"a folder named as a main image", "Folder.g1r", OpenRow::Folder},
+    {"a storage image named as a main image", "Storage.g1r", OpenRow::OtherKind},
+    {"a missing storage image", "Gone.g1s", OpenRow::Missing},
+    {"an empty storage image", "Empty.g1s", OpenRow::Empty},
+    {"a damaged storage image", "Damaged.g1s", OpenRow::Garbage},
+    {"a folder named as a storage image", "Folder.g1s", OpenRow::Folder},
+    {"a main image named as a storage image", "Main.g1s", OpenRow::OtherKind},
+    {"a missing catalog", "Gone.CAT", OpenRow::Missing},
+    {"an empty catalog", "Empty.CAT", OpenRow::Empty},
+    {"a damaged catalog", "Damaged.CAT", OpenRow::Garbage},
+};
+} // namespace
+
+// File > Open of a file that holds no image or catalog it can show: one box naming the file's
+// cause, never the bare "Application ERROR."; the file stays as it was.
+class OpenFailureTable : public ::testing::TestWithParam<OpenRow> {};
+
+TEST_P(OpenFailureTable, NamesTheCause)
+{
+    const OpenRow& row = GetParam();
+    SCOPED_TRACE(row.what);
+    BrowserWindows w;
+    const CString path = w.folder.File(row.name);
+    const std::string name = row.name;
+    const bool storage = name.size() > 4 && name.substr(name.size() - 4) == ".g1s";
+    switch (row.content) {
+    case OpenRow::Missing: break;
+    case OpenRow::Empty: ASSERT_TRUE(WriteWholeFile(path, "", 0)); break;
+    case OpenRow::Garbage: ASSERT_TRUE(WriteWholeFile(path, "not an image at all, only words", 31)); break;
+    case OpenRow::Folder: ASSERT_TRUE(std::filesystem::create_directory(path.GetString())); break;
+    case OpenRow::OtherKind:
+        if (storage)
+            MakeMainImage(path, {"PROG"});
+        else
+            MakeStorageImage(w.folder, path, {"a.txt"});
+        break;
+    }
+    const std::string held = row.content == OpenRow::Missing || row.content == OpenRow::Folder ? "" : FileBytes(path);
+    const std::size_t before = w.ui.MessageTexts().size();
+    w.dialogs.answers.push_back(path);
+    w.ui.ExpectMessage();
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_OPEN));
+    BrowserWindows::Flush();
+    w.ui.VerifyAndClear();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < w.ui.MessageTexts().size(); ++i)
+        shown.push_back(w.ui.MessageTexts()[i].str());
+    EXPECT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    for (const std::string& text : shown)
+        EXPECT_NE(text, "Application ERROR.");
+    if (row.content != OpenRow::Missing && row.content != OpenRow::Folder)
+        EXPECT_EQ(FileBytes(path), held);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrowserFailureMessages, OpenFailureTable, ::testing::ValuesIn(kOpenRows));
 
 TEST(BrowserFailureMessages, APasteIntoAMainImageFileThatCannotBeWrittenSaysSoOnce)
 {

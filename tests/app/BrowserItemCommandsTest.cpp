@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 
@@ -498,12 +499,15 @@ TEST(BrowserItems, ConvertingAnImageAsksBeforeReplacingAndRefusesNamesLeavingThe
         w.ui.ExpectMessage();
         w.ui.ExpectMessage(IDNO);
         w.ui.ExpectMessage(IDYES);
+        // The image's setup goes into no catalog: named, and the rest written on OK.
+        w.ui.ExpectMessage(IDOK);
         pc->OnCommand(ID_BROWSER_CONVERT_GEN4);
     }
     const std::vector<CString> texts = w.ui.MessageTexts();
-    ASSERT_GE(texts.size(), 3u);
-    EXPECT_EQ(texts[texts.size() - 3].str(), "File name is invalid.");
-    EXPECT_EQ(texts.back().str(), "'CONV.CAT' already exists.\nDo you want to replace it?");
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts[texts.size() - 4].str(), "File name is invalid.");
+    EXPECT_EQ(texts[texts.size() - 2].str(), "'CONV.CAT' already exists.\nDo you want to replace it?");
+    EXPECT_EQ(texts.back().str().rfind("Some items do not convert to ", 0), 0u) << texts.back().str();
     EXPECT_FALSE(Exists(w.folder.File("x.CAT")));
     EXPECT_EQ(StatusMessage(w), "Written to " + target.str());
     CObList* converted = LoadKesmoTextFile(target);
@@ -516,6 +520,94 @@ TEST(BrowserItems, ConvertingAnImageAsksBeforeReplacingAndRefusesNamesLeavingThe
     w.pcLink.OpenDocumentFile(target);
     BrowserWindows::Flush();
     EXPECT_EQ(w.pcLink.m_pCatalogTemplate->Documents().size(), 1u);
+}
+
+// A program made in the browser (Item > New) goes into the catalog of either generation.
+TEST(BrowserItems, AProgramMadeWithItemNewConvertsIntoEitherCatalog)
+{
+    BrowserWindows w;
+    CDataComputerView* pc = w.Pc();
+    const CString target = w.Data("CONV.CAT");
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    {
+        CatalogWindows::DialogScript<CNewItemDlg> script({[](CNewItemDlg& dialog) {
+            QTest::keyClicks(dialog.NameEdit(), "new1");
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        }});
+        pc->OnCommand(ID_ITEM_NEW);
+    }
+    BrowserWindows::Click(pc, Find(pc, BrowserWindows::Item(pc, {"Default"}), "NEW1"));
+    for (unsigned command : {unsigned(ID_BROWSER_CONVERT_GEN5), unsigned(ID_BROWSER_CONVERT_GEN4)}) {
+        SCOPED_TRACE(command);
+        std::filesystem::remove(target.str());
+        {
+            CatalogWindows::DialogScript<CNameInputDlg> script({TypeName("CONV")});
+            // The image's setup goes into no catalog: named, and the rest written on OK.
+            w.ui.ExpectMessage(IDOK);
+            pc->OnCommand(command);
+        }
+        w.ui.VerifyAndClear();
+        EXPECT_NE(w.ui.MessageTexts().back().str().find("holds no such data: Setup."), std::string::npos)
+            << w.ui.MessageTexts().back().str();
+        EXPECT_EQ(StatusMessage(w), "Written to " + target.str());
+        CObList* converted = LoadKesmoTextFile(target);
+        ASSERT_NE(converted, nullptr);
+        std::vector<std::string> programs;
+        for (POSITION p = converted->GetHeadPosition(); p;) {
+            auto* object = static_cast<CKesmoObject*>(converted->GetNext(p));
+            if (object->GetGroupName() == "Program")
+                for (int item = 0; item < object->GetItemCount(); ++item)
+                    programs.push_back(object->GetItemName(item).str());
+        }
+        EXPECT_EQ(programs, (Names{"NEW1"}));
+        DestroyKesObjList(converted);
+    }
+}
+
+// An item the catalog holds nothing like (a picture) is named in a question before anything is
+// written: Cancel writes nothing, OK writes the rest.
+TEST(BrowserItems, AConversionNamesTheItemsItLeavesOutBeforeWriting)
+{
+    BrowserWindows w([](BrowserWindows& b) {
+        auto* list = new CObListEx;
+        ASSERT_EQ(list->SetMcsFileName(b.Data("Default.g1r")), 1);
+        const Bytes program = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 0x0D, 'B', 0, 0, 0};
+        ASSERT_NE(Gen7ObjectOf(list, 1, "system", "PROG", "PROGRAM", program), nullptr);
+        ASSERT_NE(Gen7ObjectOf(list, 7, "main", "PICT1", "PICTURE", Bytes(2048, 0)), nullptr);
+        ASSERT_EQ(SaveKesmoMcsFile(b.Data("Default.g1r"), list), 1);
+        DestroyKesObjList(list);
+    });
+    CDataComputerView* pc = w.Pc();
+    const CString target = w.Data("CONV.CAT");
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    for (unsigned command : {unsigned(ID_BROWSER_CONVERT_GEN4), unsigned(ID_BROWSER_CONVERT_GEN5)}) {
+        SCOPED_TRACE(command);
+        std::filesystem::remove(target.str());
+        for (const int answer : {IDCANCEL, IDOK}) {
+            {
+                CatalogWindows::DialogScript<CNameInputDlg> script({TypeName("CONV")});
+                w.ui.ExpectMessage(answer);
+                pc->OnCommand(command);
+            }
+            w.ui.VerifyAndClear();
+            ASSERT_FALSE(w.ui.MessageTexts().empty());
+            const std::string question = w.ui.MessageTexts().back().str();
+            EXPECT_EQ(question.rfind("Some items do not convert to the ", 0), 0u) << question;
+            EXPECT_NE(question.find(" holds no such data: "), std::string::npos) << question;
+            EXPECT_NE(question.find("Picture 'PICT1'"), std::string::npos) << question;
+            EXPECT_EQ(question.find("PROG"), std::string::npos) << question;
+            EXPECT_NE(question.find("Write the rest to 'CONV.CAT'?"), std::string::npos) << question;
+            EXPECT_EQ(Exists(target), answer == IDOK);
+        }
+        EXPECT_EQ(StatusMessage(w), "Written to " + target.str());
+        CObList* converted = LoadKesmoTextFile(target);
+        ASSERT_NE(converted, nullptr);
+        Names groups;
+        for (POSITION p = converted->GetHeadPosition(); p;)
+            groups.push_back(static_cast<CKesmoObject*>(converted->GetNext(p))->GetGroupName().str());
+        EXPECT_NE(std::find(groups.begin(), groups.end(), "Program"), groups.end());
+        DestroyKesObjList(converted);
+    }
 }
 
 // A program whose name is blanks only converts into an item no catalog holds: the refusal names
@@ -539,11 +631,15 @@ TEST(BrowserItems, AConversionThatRefusesAnItemWritesNoFile)
         const std::size_t shown = w.ui.MessageTexts().size();
         {
             CatalogWindows::DialogScript<CNameInputDlg> script({TypeName("CONV")});
+            // The image's setup goes into no catalog: named first, and the rest asked for.
+            w.ui.ExpectMessage(IDOK);
             w.ui.ExpectMessage();
             pc->OnCommand(command);
         }
         w.ui.VerifyAndClear();
-        ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+        ASSERT_EQ(w.ui.MessageTexts().size(), shown + 2);
+        EXPECT_NE(w.ui.MessageTexts()[shown].str().find("holds no such data: Setup."), std::string::npos)
+            << w.ui.MessageTexts()[shown].str();
         EXPECT_EQ(w.ui.MessageTexts().back().str().rfind("The conversion of Program is invalid format", 0), 0u)
             << w.ui.MessageTexts().back().str();
         EXPECT_FALSE(Exists(target));

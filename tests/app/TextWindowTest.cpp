@@ -628,6 +628,16 @@ TEST(TextWindow, TheCaretAtARowsEndStandsBeforeItsMarkWhereTypingGoes)
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(view->viewport()->width() - 4, row.center().y()));
     };
+    // A mouse drag from the row's first character out to the right of the row.
+    const auto dragRightOfTheRow = [](CTextView* view) {
+        const QRect row = view->cursorRect();
+        const QPoint start(1, row.center().y());
+        const QPoint beyond(view->viewport()->width() - 4, row.center().y());
+        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(view->viewport(), (start + beyond) / 2);
+        QTest::mouseMove(view->viewport(), beyond);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, beyond);
+    };
     const auto press = [](std::initializer_list<Key> keys) {
         return [keys = std::vector<Key>(keys)](CTextView* view) {
             for (const Key& key : keys)
@@ -646,6 +656,11 @@ TEST(TextWindow, TheCaretAtARowsEndStandsBeforeItsMarkWhereTypingGoes)
         {"End, Delete", press({{Qt::Key_End}, {Qt::Key_Delete}}), "", "B12C34|\n"},
         {"End, Backspace", press({{Qt::Key_End}, {Qt::Key_Backspace}}), "", "B1|\nC34|\n"},
         {"Shift+End, Delete", press({{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Delete}}), "", "|\nC34|\n"},
+        {"a drag out right of the row, Delete", [&](CTextView* view) {
+             dragRightOfTheRow(view);
+             QTest::keyClick(view, Qt::Key_Delete);
+         }, "", "|\nC34|\n"},
+        {"a drag out right of the row, then typing", dragRightOfTheRow, "7", "7|\nC34|\n"},
         {"End, Enter, then typing", press({{Qt::Key_End}, {Qt::Key_Return}}), "7", "B12|\n7|\nC34|\n"},
         {"End, Right, then typing", press({{Qt::Key_End}, {Qt::Key_Right}}), "7", "B12|\n7C34|\n"},
         {"Down, Left, then typing", press({{Qt::Key_Down}, {Qt::Key_Left}}), "7", "B127|\nC34|\n"},

@@ -403,6 +403,43 @@ TEST_F(Convert7Out, ARefusedItemIsNamedByItsConversionNotByABlankFileName)
     }
 }
 
+// What a conversion out of generation 7 leaves out is named before anything is written: the items
+// of a kind the target holds nothing like (a picture), and the setup once; a program made as the
+// calculator keeps it (folder "system", its 10-byte head) is carried into either target.
+TEST_F(Convert7Out, ItemsLeftOutAreNamedAndAProgramIsCarried)
+{
+    const BYTE program[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 0x0D, 'B', 0, 0, 0};
+    ASSERT_EQ(Image()->McsUpdate(1, "system", "PROG1", sizeof program, program), 0);
+    WriteMatrix();
+    ImageList image;
+    unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
+    const std::vector<BYTE> picture(2048, 0);
+    const int length = CKes7Mcs::MakePacket(packet, 7, "main", "PICT1", "PICTURE", unsigned(picture.size()));
+    CKesmoObject* pictureObject = CKesmoObject7::ConstructKesmoObject(packet, length, image.list);
+    ASSERT_NE(pictureObject, nullptr);
+    pictureObject->AddItem(packet, length, 0);
+    pictureObject->AddRecord(picture.data(), int(picture.size()));
+    image.list->AddTail(pictureObject);
+    for (const int target : {4, 5}) {
+        SCOPED_TRACE(target);
+        std::vector<std::string> named;
+        for (const CString& item : KESConverter::ItemsLeftOut(image.list, target))
+            named.push_back(item.str());
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named, (std::vector<std::string>{"Picture 'PICT1'", "Setup"}));
+        KESConverter converter;
+        converter.SpecifyObList(image.list);
+        CObList* converted = converter.GetConvertedList(target);
+        ASSERT_NE(converted, nullptr);
+        std::set<std::string> groups;
+        for (POSITION pos = converted->GetHeadPosition(); pos;)
+            groups.insert(static_cast<CKesmoObject*>(converted->GetNext(pos))->GetGroupName().str());
+        EXPECT_EQ(groups.count("Program"), 1u);
+        DestroyKesObjList(converted);
+    }
+    EXPECT_TRUE(KESConverter::ItemsLeftOut(image.list, 7).empty());
+}
+
 TEST_F(Convert7Out, TheAnswerListComesBackAsTheAnswerList)
 {
     // Out to an older generation and back, once, and with the older objects held twice (the
