@@ -386,6 +386,29 @@ TEST(CatalogWindow, ConversionThatYieldsNothingKeepsTheCatalog)
     w.ui.VerifyCsv();
 }
 
+// A Save As into the other model type whose file is then not written (the old file read-only)
+// leaves the window as it was: its model type, every item (the picture the conversion would leave
+// out too) and its modified mark; the old file keeps its bytes.
+TEST(CatalogWindow, ASaveAsIntoTheOtherModelTypeThatIsNotWrittenKeepsTheWindowAsItWas)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"}), Picture4()}));
+    const Names items = ItemNames(doc->GetObList());
+    const CString path = w.folder.File("KEPT.cat");
+    const std::string kept = "kept bytes";
+    ASSERT_TRUE(WriteWholeFile(path, kept.data(), kept.size()));
+    ASSERT_EQ(::chmod(path.GetString(), 0444), 0);
+    w.ui.ExpectSaveType(path, 5);
+    w.ui.ExpectMessage(IDOK); // convert, leaving the picture out?
+    w.ui.ExpectMessage(IDOK); // the file cannot be written
+    EXPECT_FALSE(doc->DoSave(nullptr, true));
+    EXPECT_EQ(doc->GetGeneration(), 4);
+    EXPECT_EQ(ItemNames(doc->GetObList()), items);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ReadWholeFile(path), kept);
+    w.ui.VerifyCsv();
+}
+
 // Every conversion names the items it leaves out, and why, before anything is written or replaced:
 // Save As into the other model type, Paste across the generations and Convert to main memory.
 // Cancel keeps the window as it was and writes nothing.
