@@ -825,6 +825,16 @@ void CBrowserView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The tree's own Copy would put an item's label on the clipboard as text; Copy here is the
+    // browser's, and does nothing while it is greyed.
+    if (event->matches(QKeySequence::Copy)) {
+        CCmdUI state;
+        state.id = ID_EDIT_COPY;
+        if (OnUpdateCommand(state) && state.enabled)
+            OnCopy();
+        event->accept();
+        return;
+    }
     CTreeControlView::keyPressEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "app/catalog/CatalogDoc.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogHost.h"
@@ -274,12 +275,27 @@ bool CCatalogDoc::DoSave(const char* path, bool replace)
                 TellConversionLost(m_pObList, saveType, ModelTypeText(saveType));
                 return false;
             }
-            DestroyKesObjList(m_pObList);
-            m_pObList = converted;
-            m_nGeneration = saveType;
+            // The converted items are saved; the window takes them only once their file is
+            // written, and keeps its own (those the conversion leaves out too) otherwise.
+            CObList* original = std::exchange(m_pObList, converted);
+            const short originalGeneration = std::exchange(m_nGeneration, saveType);
+            bool saved = false;
+            {
+                WaitCursor wait;
+                saved = OnSaveDocument(name);
+            }
+            if (!saved) {
+                DestroyKesObjList(std::exchange(m_pObList, original));
+                m_nGeneration = originalGeneration;
+                return false;
+            }
+            DestroyKesObjList(original);
             UpdateAllViews(nullptr);
             if (ICatalogHost* host = CatalogHost())
                 host->SetModelPane(ModelPaneText(m_nGeneration));
+            if (replace)
+                SetPathName(name);
+            return true;
         }
     }
     bool saved = false;

@@ -29,6 +29,8 @@
 #include "data/convert/KESConverter.h"
 #include "data/gen4/Kes4Text.h"
 #include "data/gen5/Kes5ProgramFile.h"
+#include "data/gen7/KesmoObject7.h"
+#include "data/gen7/McsImageFiles.h"
 #include "platform/HostFiles.h"
 #include "platform/UserInterface.h"
 
@@ -607,12 +609,23 @@ void CCatalogView::OnConvertToMainMemory()
     if (const int flags = converter.GetConvertInfo()) {
         UserInterface().MessageBox(CString(ConvertFailureText(flags, converter.GetRefusedItem()).c_str()),
                                    MB_OK | MB_ICONEXCLAMATION, 0);
-    } else if (image->McsExport(path, 0) != 0) {
-        UserInterface().MessageBox(CString(ConvertWriteFailureText(path).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
-    } else {
+    } else if (SaveConvertedImage(path)) {
         host->TellFileWritten(path);
     }
     image->Finalize();
+}
+
+bool CCatalogView::SaveConvertedImage(const CString& path)
+{
+    // The image's items are listed and saved as every main-memory file is: the file written is read
+    // back and compared item by item before it takes the old one's place, and a refusal says why.
+    auto* list = new CObListEx;
+    const bool listed = CKesmoObject7::MakeKesObListFromMcsImage(list) != 0 && !list->IsEmpty();
+    const bool saved = listed && SaveKesmoMcsFile(path, list) == 1;
+    DestroyKesObjList(list);
+    if (!listed)
+        UserInterface().MessageBox(CString(ConvertWriteFailureText(path).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+    return saved;
 }
 
 namespace {

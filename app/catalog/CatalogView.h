@@ -61,6 +61,9 @@ public:
     void OnLinkTransmit();
     void OnSaveAsCsv();
     void OnConvertToMainMemory();
+    // Saves main memory's converted image as the file `path`: true once written; false after the
+    // message that says why not.
+    bool SaveConvertedImage(const CString& path);
 
 private:
     bool CanEditSelection() const;

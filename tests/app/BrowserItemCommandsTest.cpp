@@ -2,6 +2,7 @@
 // data folder, driven with mouse and key events and answered through the test seams.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -692,6 +693,28 @@ TEST(BrowserItems, PasteAddsCopiedItemsToTheSelectedImageWhenTheSourceFits)
     pc->OnCommand(ID_EDIT_PASTE);
     EXPECT_EQ(w.ui.MessageTexts().size(), shown);
     EXPECT_TRUE(Holds(w.Data("Default.g1r"), "PROG"));
+}
+
+// Ctrl+C in a browser's tree is the browser's Copy: with the root selected Copy is greyed and the
+// key leaves the clipboard's text and the clip as they were; with an item selected it copies the
+// item into the clip, not the line's label onto the clipboard.
+TEST(BrowserItems, CtrlCInTheTreeIsTheBrowsersCopyAndNothingWhileItIsGreyed)
+{
+    BrowserWindows w([](BrowserWindows& b) { MakeMainImage(b.Data("Default.g1r"), {"PROG"}); });
+    CDataComputerView* pc = w.Pc();
+    QApplication::clipboard()->setText("kept");
+    BrowserWindows::Click(pc, pc->Root());
+    ASSERT_FALSE(Enabled(pc, ID_EDIT_COPY));
+    QTest::keyClick(pc, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    EXPECT_TRUE(w.pcLink.GetClipList()->IsEmpty());
+
+    BrowserWindows::Click(pc, Find(pc, BrowserWindows::Item(pc, {"Default"}), "PROG"));
+    ASSERT_TRUE(Enabled(pc, ID_EDIT_COPY));
+    QTest::keyClick(pc, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    EXPECT_FALSE(w.pcLink.GetClipList()->IsEmpty());
+    EXPECT_EQ(w.pcLink.GetClipSource(), 4);
 }
 
 }  // namespace browser_item_commands_test

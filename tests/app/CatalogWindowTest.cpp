@@ -13,6 +13,7 @@
 #include "app/catalog/CatalogDrag.h"
 #include "app/shell/NameDialogs.h"
 #include "data/gen4/KesmoObject4.h"
+#include "platform/FileReplace.h"
 #include "tests/app/CatalogTestWindows.h"
 #include "tests/app/ItemTestObjects.h"
 #include "tests/support/Gen4Items.h"
@@ -386,6 +387,29 @@ TEST(CatalogWindow, ConversionThatYieldsNothingKeepsTheCatalog)
     w.ui.VerifyCsv();
 }
 
+// A Save As into the other model type whose file is then not written (the old file read-only)
+// leaves the window as it was: its model type, every item (the picture the conversion would leave
+// out too) and its modified mark; the old file keeps its bytes.
+TEST(CatalogWindow, ASaveAsIntoTheOtherModelTypeThatIsNotWrittenKeepsTheWindowAsItWas)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"}), Picture4()}));
+    const Names items = ItemNames(doc->GetObList());
+    const CString path = w.folder.File("KEPT.cat");
+    const std::string kept = "kept bytes";
+    ASSERT_TRUE(WriteWholeFile(path, kept.data(), kept.size()));
+    ASSERT_EQ(::chmod(path.GetString(), 0444), 0);
+    w.ui.ExpectSaveType(path, 5);
+    w.ui.ExpectMessage(IDOK); // convert, leaving the picture out?
+    w.ui.ExpectMessage(IDOK); // the file cannot be written
+    EXPECT_FALSE(doc->DoSave(nullptr, true));
+    EXPECT_EQ(doc->GetGeneration(), 4);
+    EXPECT_EQ(ItemNames(doc->GetObList()), items);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ReadWholeFile(path), kept);
+    w.ui.VerifyCsv();
+}
+
 // Every conversion names the items it leaves out, and why, before anything is written or replaced:
 // Save As into the other model type, Paste across the generations and Convert to main memory.
 // Cancel keeps the window as it was and writes nothing.
@@ -439,6 +463,39 @@ TEST(CatalogWindow, EveryConversionNamesTheItemsItLeavesOutBeforehand)
                        "'PICT1'.\n\nWrite the rest to 'MAIN.g1r'?");
     EXPECT_FALSE(Exists(w.pcLink.GetDataFolder() + "MAIN.g1r"));
     EXPECT_EQ(CatalogWindows::Lines(source), sourceLines);
+    w.ui.VerifyCsv();
+}
+
+// Convert to main memory writes its file through the one save step: a file that does not read back
+// (spoiled here after it is written) is refused with one message naming the file, and the old file
+// keeps its bytes.
+TEST(CatalogWindow, ConvertToMainMemoryReadsItsFileBackBeforeItReplacesTheOldOne)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
+    const CString path = w.pcLink.GetDataFolder() + "MAIN.g1r";
+    const std::string kept = "kept bytes";
+    ASSERT_TRUE(WriteWholeFile(path, kept.data(), kept.size()));
+    const std::size_t shown = w.ui.MessageTexts().size();
+    int spoiled = 0;
+    SetReadBackFaultForTesting([&spoiled](const char* writtenPath) {
+        ++spoiled;
+        ASSERT_TRUE(WriteWholeFile(writtenPath, "x", 1));
+    });
+    {
+        CatalogWindows::DialogScript<CNameInputDlg> script({[](CNameInputDlg& dialog) {
+            dialog.NameEdit()->setText("MAIN");
+            dialog.OkButton()->click();
+        }});
+        w.ui.ExpectMessage(IDYES); // replace MAIN.g1r?
+        w.ui.ExpectMessage(IDOK);  // not written
+        CatalogWindows::ViewOf(doc)->OnCommand(ID_CATALOG_CONVERT_GEN4);
+    }
+    SetReadBackFaultForTesting({});
+    EXPECT_EQ(spoiled, 1);
+    ASSERT_EQ(w.ui.MessageTexts().size(), shown + 2);
+    EXPECT_NE(w.ui.MessageTexts().back().str().find("MAIN.g1r"), std::string::npos) << w.ui.MessageTexts().back().str();
+    EXPECT_EQ(ReadWholeFile(path), kept);
     w.ui.VerifyCsv();
 }
 
