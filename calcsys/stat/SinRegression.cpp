@@ -82,12 +82,15 @@ private:
     int count_ = 0;
 };
 
-// Brent's method on the bracket [a, b] of g (values fa, fb).
+// Brent's method on the bracket [a, b] of g (values fa, fb). It stops
+// within 5·10⁻¹³·max(|b|, δ) of the root of g: b then holds its ten shown
+// digits and a, c, d follow it, while the step stays above one unit in the
+// last of the 14 digits of b, so every step moves b.
 int FrequencyRoot(Cell a, Cell fa, Cell b, Cell fb, const Cell& step, RepeatTest& g, Cell* root)
 {
     Failure f;
     const Cell zero = Zero(), one = Int(1), two = Int(2), three = Int(3);
-    const Cell fiveE7 = Text("5E-7"), half = Text("0.5");
+    const Cell closeness = Text("5E-13"), half = Text("0.5");
     Cell c = b, fc = fb, move = zero, prev = zero;
     int evaluations = 0;
     while (!f.Compare(RealIsEqual(&fb, &zero))) {
@@ -106,7 +109,7 @@ int FrequencyRoot(Cell a, Cell fa, Cell b, Cell fb, const Cell& step, RepeatTest
             fc = fa;
         }
         const Cell ab = Abs(b), ad = Abs(step);
-        const Cell tol1 = f.Check(Mul(fiveE7, f.Compare(RealIsGreater(&ad, &ab)) ? ad : ab));
+        const Cell tol1 = f.Check(Mul(closeness, f.Compare(RealIsGreater(&ad, &ab)) ? ad : ab));
         const Cell xm = f.Check(Mul(half, Sub(c, b)));
         const Cell absXm = Abs(xm);
         if (f.code != 0) return f.code;

@@ -4,6 +4,8 @@
 // Each fit must reach the reference's least squared error (MSe no larger than
 // the reference's but for rounding) at the reference's frequency; noise that
 // crosses the mean must not leave it on another frequency of far larger error.
+// Each shown a, b, c and d must then match the least squares polished at 40
+// digits to ten significant digits.
 #include "../memory/McsMemoryTest.h"
 #include "../numbers/RealCells.h"
 
@@ -26,11 +28,26 @@ namespace sin_noise_vector_test {
 
 namespace {
 
-// The reference's squared error comes from floats; the calculator's search
-// stops within 5·10⁻⁷ of b, which raises the error by far less than this
-// (1.5·10⁻⁸ at most over these sets).
+// The reference's squared error comes from floats; a fit at the right
+// frequency matches it to far better than this.
 constexpr long double kMseTolerance = 1e-7L;
 constexpr long double kFrequencyTolerance = 2e-6L;
+
+// Half a unit in the tenth significant digit of want: a shown value within
+// it has its ten digits right.
+bool TenDigitsRight(long double got, long double want)
+{
+    if (want == 0) return got == 0;
+    const long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(want))) - 9);
+    return std::fabs(got - want) <= unit / 2;
+}
+
+long double Shown(int code)
+{
+    complex_bcd v{};
+    GetStatResult(code, &v);
+    return DecimalCellValue(v.re);
+}
 
 std::vector<std::string> Split(const std::string& text, char by)
 {
@@ -56,7 +73,7 @@ bool StoreList(int number, const std::vector<std::string>& values)
 std::string Describe(const char* what, long double got, long double want)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "%s is %.12Lg, the least squares %.12Lg", what, got, want);
+    std::snprintf(text, sizeof text, "%s is %.15Lg, the least squares %.15Lg", what, got, want);
     return text;
 }
 
@@ -64,9 +81,9 @@ std::string Describe(const char* what, long double got, long double want)
 std::string Check(const std::string& line)
 {
     std::istringstream in(line);
-    std::string kind, xs, ys, arrow, mseText, bText;
-    in >> kind >> xs >> ys >> arrow >> mseText >> bText;
-    if (kind != "sin" || arrow != "->" || bText.empty()) return "malformed line";
+    std::string kind, xs, ys, arrow, mseText, bText, exact[4];
+    in >> kind >> xs >> ys >> arrow >> mseText >> bText >> exact[0] >> exact[1] >> exact[2] >> exact[3];
+    if (kind != "sin" || arrow != "->" || exact[3].empty()) return "malformed line";
     if (!StoreList(1, Split(xs, ',')) || !StoreList(2, Split(ys, ','))) return "lists not stored";
     const int rc = RunRegression(0, 0, 17, 1, 2, 0);
     if (rc != 0) return "error " + std::to_string(rc) + " where the least squares has a fit";
@@ -78,6 +95,11 @@ std::string Check(const std::string& line)
     const long double wantMse = std::strtold(mseText.c_str(), nullptr), wantB = std::strtold(bText.c_str(), nullptr);
     if (!(gotMse <= wantMse * (1 + kMseTolerance))) return Describe("MSe", gotMse, wantMse);
     if (!(std::fabs(gotB - wantB) <= kFrequencyTolerance * wantB)) return Describe("b", gotB, wantB);
+    static const char* const kNames[4] = {"a", "b", "c", "d"};
+    for (int k = 0; k < 4; ++k) {
+        const long double got = Shown(kStatA + k), want = std::strtold(exact[k].c_str(), nullptr);
+        if (!TenDigitsRight(got, want)) return Describe(kNames[k], got, want);
+    }
     return "";
 }
 
@@ -87,7 +109,8 @@ class SinNoiseVectors : public McsMemoryTest {};
 
 // 33 sets: 30·sin(0.35x + 1) + 5 on x = 0.3, 0.6, … with noise σ = 2 over 100
 // and over 300 to 800 points, and σ = 1; then drawn sets of 50 to 800 points,
-// amplitudes 1 to 1E3, 1.5 to 40 periods, some handed over shuffled.
+// amplitudes 1 to 1E3, 1.5 to 40 periods, some handed over shuffled. Every
+// shown coefficient has ten digits right.
 TEST_F(SinNoiseVectors, EveryNoisyFitReachesTheLeastSquares)
 {
     SetupSetByte(SETUP_ANGLE, 1);

@@ -17,11 +17,14 @@ a grid k·π/(4R) (R the range of x) up to π/h (the highest frequency equally
 spaced data can show), then refines the five grid minima of least squared
 error by damped Gauss-Newton on (d, P, Q, b) and keeps the least squared
 error reached. MSe is that error over n − 2, the divisor the statistics
-screen takes for this fit.
+screen takes for this fit. Newton's method at 40 digits (mpmath) on the
+gradient of the squared error in (d, P, Q, b), taken from the decimal texts
+exactly, then polishes that minimum into a = √(P² + Q²), b, c = atan2(P, Q)
+and d, the least squares to well past the ten digits a fit shows.
 
 Lines (x and y comma-separated decimal texts):
 
-    sin X Y -> MSE B
+    sin X Y -> MSE B A B40 C D
 
 Run:  python3 gen_sin_noise_vectors.py > sin_noise_vectors.txt
 """
@@ -29,6 +32,8 @@ Run:  python3 gen_sin_noise_vectors.py > sin_noise_vectors.txt
 import math
 import random
 import sys
+
+import mpmath
 
 R = random.Random(20261218)
 SETS = 20
@@ -116,7 +121,7 @@ def gauss_newton(xs, ys, p):
 
 
 def reference_fit(xs, ys):
-    """(least squared error, its b)."""
+    """(least squared error, its (d, P, Q, b))."""
     pairs = sorted(zip(xs, ys))
     xs, ys = [p[0] for p in pairs], [p[1] for p in pairs]
     n = len(xs)
@@ -139,8 +144,42 @@ def reference_fit(xs, ys):
     for _, b, (d, P, Q) in minima[:5]:
         e, p = gauss_newton(xs, ys, [d + mean, P, Q, b])
         if e < best[0]:
-            best = (e, p[3])
+            best = (e, p)
     return best
+
+
+def exact_polish(xs, ys, p):
+    """Newton at 40 digits from the float minimum p = (d, P, Q, b) on the
+    gradient of the squared error, xs and ys the decimal texts: (a, b, c, d)."""
+    mp = mpmath.mp
+    mp.dps = 40
+    X = [mpmath.mpf(x) for x in xs]
+    Y = [mpmath.mpf(y) for y in ys]
+    d, P, Q, b = (mpmath.mpf(v) for v in p)
+    for _ in range(30):
+        G = [mpmath.mpf(0)] * 4
+        H = [[mpmath.mpf(0)] * 4 for _ in range(4)]
+        for x, y in zip(X, Y):
+            c, s = mpmath.cos(b * x), mpmath.sin(b * x)
+            r = y - d - P * c - Q * s
+            J = (1, c, s, x * (Q * c - P * s))
+            for i in range(4):
+                G[i] += J[i] * r
+                for j in range(4):
+                    H[i][j] += J[i] * J[j]
+            # second-order terms of r in b: d²r/db² and d²r/(dP db), d²r/(dQ db)
+            H[3][3] -= r * x * x * (P * c + Q * s)
+            H[1][3] -= r * x * s
+            H[3][1] -= r * x * s
+            H[2][3] += r * x * c
+            H[3][2] += r * x * c
+        step = mpmath.lu_solve(mpmath.matrix(H), mpmath.matrix(G))
+        d, P, Q, b = d + step[0], P + step[1], Q + step[2], b + step[3]
+        if abs(step[3]) < mpmath.mpf(10) ** -36 * abs(b):
+            break
+    else:
+        raise RuntimeError("Newton at 40 digits did not settle")
+    return mpmath.sqrt(P * P + Q * Q), b, mpmath.atan2(P, Q), d
 
 
 def review_set(n, sigma):
@@ -177,10 +216,13 @@ def main():
     sets += [review_set(R.randint(300, 800), 1) for _ in range(REVIEW_SETS // 2)]
     sets += [drawn_set() for _ in range(SETS)]
     for xs, ys, (A, b_true) in sets:
-        e, b = reference_fit([float(x) for x in xs], [float(y) for y in ys])
+        e, p = reference_fit([float(x) for x in xs], [float(y) for y in ys])
+        b = p[3]
         mse = e / (len(xs) - 2)
+        a40, b40, c40, d40 = exact_polish(xs, ys, p)
         print("n %d A %.4g b true %.6g ref %.10g  MSe %.6g" % (len(xs), A, b_true, b, mse), file=sys.stderr)
-        print("sin %s %s -> %.17g %.17g" % (",".join(xs), ",".join(ys), mse, b))
+        print("sin %s %s -> %.17g %.17g %s %s %s %s" % (",".join(xs), ",".join(ys), mse, b,
+              *(mpmath.nstr(v, 20, strip_zeros=False) for v in (a40, b40, c40, d40))))
 
 
 if __name__ == "__main__":

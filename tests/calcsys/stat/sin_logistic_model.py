@@ -338,7 +338,7 @@ def frequency_root(a, fa, b, fb, step, g):
             a, b, c = b, c, b
             fa, fb, fc = fb, fc, fb
         ab, ad = rabs(b), rabs(step)
-        tol1 = ok(mul(cell("5E-7"), ad if gt(ad, ab) else ab))
+        tol1 = ok(mul(cell("5E-13"), ad if gt(ad, ab) else ab))
         xm = ok(mul(cell("0.5"), sub(c, b)))
         if lt(rabs(xm), tol1) or eq(fb, ZERO):
             break
