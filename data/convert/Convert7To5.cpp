@@ -29,9 +29,27 @@ void AppendBytes(std::vector<BYTE>& data, const BYTE* from, int count)
     std::memcpy(data.data() + at, from, std::size_t(count));
 }
 
+// Main memory's cleared cell (every byte 0, as a letter variable never set holds) is zero; the
+// older generation writes zero with the exponent byte of 10^0, which is what its files give back.
 void AppendCell(std::vector<BYTE>& data, const oneside_bcd& cell)
 {
-    AppendBytes(data, cell.b, kCell5Length);
+    static constexpr BYTE kZero5[kCell5Length] = {0x10};
+    bool cleared = true;
+    for (int i = 0; i < kCell5Length; ++i)
+        cleared = cleared && cell.b[i] == 0;
+    AppendBytes(data, cleared ? kZero5 : cell.b, kCell5Length);
+}
+
+// The imaginary cell of a value: its part where the value is complex, else every byte 0, as the
+// older generation's files leave it for a real value.
+void AppendImaginaryCell(std::vector<BYTE>& data, bool complex, const oneside_bcd& imaginary)
+{
+    if (complex) {
+        AppendCell(data, imaginary);
+        return;
+    }
+    static constexpr BYTE kNone[kCell5Length] = {};
+    AppendBytes(data, kNone, kCell5Length);
 }
 
 // One pass of a header and its data record; the capacity is the data's length.
@@ -126,7 +144,7 @@ void Convert7To5List(CKesmoObject7* object, conv7::Output& out)
                 return;
             AppendCell(reals, cell.re);
             const bool hasImaginary = IsComplexValueCell(cell.re.b);
-            AppendCell(imaginaries, hasImaginary ? cell.im : oneside_bcd{});
+            AppendImaginaryCell(imaginaries, hasImaginary, cell.im);
             complex = complex || hasImaginary;
         }
         if (complex)
@@ -142,7 +160,7 @@ void Convert7To5VariableMemory(CKesmoObject7* object, conv7::Output& out)
     for (const auto& [letter, value] : conv7::LetterVariables()) {
         std::vector<BYTE> data;
         AppendCell(data, value.re);
-        AppendCell(data, IsComplexValueCell(value.re.b) ? value.im : oneside_bcd{});
+        AppendImaginaryCell(data, IsComplexValueCell(value.re.b), value.im);
         Pass(out, 0, {letter}, "Variable", data);
     }
 }
