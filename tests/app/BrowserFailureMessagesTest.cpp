@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include "app/browser/BrowserRules.h"
 #include "app/browser/ConnectedBrowserRules.h"
 #include "app/shell/NameDialogs.h"
@@ -385,8 +389,9 @@ TEST_P(MainMemoryFailureTable, NamesTheCause)
     for (const char* image : {"One", "Two"})
         pc->ExpandItem(BrowserWindows::Item(pc, {image}));
     const CString failing = row.operation == MainOperation::Convert ? w.Data("CONV.CAT") : two;
-    if (row.operation == MainOperation::Convert && row.failure == FileFailure::ReadOnly)
+    if (row.operation == MainOperation::Convert && row.failure == FileFailure::ReadOnly) {
         ASSERT_TRUE(WriteWholeFile(failing, "old", 3));
+    }
     std::string held;
     if (row.failure == FileFailure::FolderInItsPlace) {
         std::filesystem::remove(failing.GetString());
@@ -472,8 +477,9 @@ TEST_P(OpenFailureTable, NamesTheCause)
     EXPECT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
     for (const std::string& text : shown)
         EXPECT_NE(text, "Application ERROR.");
-    if (row.content != OpenRow::Missing && row.content != OpenRow::Folder)
+    if (row.content != OpenRow::Missing && row.content != OpenRow::Folder) {
         EXPECT_EQ(FileBytes(path), held);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BrowserFailureMessages, OpenFailureTable, ::testing::ValuesIn(kOpenRows));
