@@ -24,6 +24,8 @@ const StringTableEntry kesDataStrings[] = {
     {IDS_DATA_NO_SHEET_DATA, "Since there is no data into a s-sheet,\na display is impossible."},
     {IDS_DATA_OPTIMIZATION, "Optimization."},
     {IDS_DATA_PARSE_ERROR_IN_FILE, "%s\nParse error in line %d"},
+    {IDS_DATA_EMPTY_FILES_LEFT_OUT,
+     "Storage files were left out; the rest was received.\nThe storage image holds no file without data:\n%s"},
 };
 
 struct KesDataStringsLoader {

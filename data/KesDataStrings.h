@@ -20,6 +20,7 @@ enum KesDataStringId : int {
     IDS_DATA_NO_SHEET_DATA = 2015,
     IDS_DATA_OPTIMIZATION = 2016,
     IDS_DATA_PARSE_ERROR_IN_FILE = 2017, // "%s\nParse error in line %d": the file, then the line
+    IDS_DATA_EMPTY_FILES_LEFT_OUT = 2018, // the storage files without data a receive left out ("%s")
 };
 
 // Registers the KesData table; runs at library load and may be called again safely.

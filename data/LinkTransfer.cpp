@@ -229,6 +229,21 @@ int ReceiveFirstHeader(CLinkCom* link, BYTE* header, int& length)
     return ReadFirstHeader(link, header, length, generation);
 }
 
+// The rest of the receive is kept, and no file goes missing without a word.
+void ReportFilesLeftOut(CObList* list)
+{
+    auto* received = dynamic_cast<CObListEx*>(list);
+    if (!received || received->FilesLeftOut().empty())
+        return;
+    CString names;
+    for (const CString& name : received->FilesLeftOut()) {
+        if (!names.IsEmpty())
+            names += "\n";
+        names += name;
+    }
+    ErrorMessage(IDS_DATA_EMPTY_FILES_LEFT_OUT, names.GetString());
+}
+
 CObList* ReceiveLinkData(tagCONNECT_DEVICE& device)
 {
     InitPcLinkError();
@@ -250,6 +265,7 @@ CObList* ReceiveLinkData(tagCONNECT_DEVICE& device)
         return nullptr;
     }
     CloseLink(link, device.nCloseMode);
+    ReportFilesLeftOut(list);
     return list;
 }
 

@@ -20,6 +20,10 @@ struct tagCONNECT_DEVICE;
 // the older generations a CObList chosen by the first header. Null on failure (nothing left behind;
 // the link closed with its device).
 CObList* ReceiveLinkData(tagCONNECT_DEVICE& device);
+// Names, in one message, the storage files a generation-7 receive into `list` left out for holding
+// no data (which the storage image cannot keep); nothing when it left none out. ReceiveLinkData
+// calls it once the link is closed.
+void ReportFilesLeftOut(CObList* list);
 
 // Captures one screen into a new data object that the caller deletes (its GetScreenDib gives the
 // bitmap): one real-time screen packet of generation 7, or one screen record of generation 3. Null

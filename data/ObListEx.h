@@ -9,6 +9,7 @@
 // of its own (a storage-memory reception), which goes with the list.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 #include "calcsys/memory/FlashAccHw517.h"
 #include "calcsys/memory/McsAccHw517.h"
@@ -60,6 +61,11 @@ public:
     void SetFlsOverWrite(int flag) { m_nFlsOverWrite = flag; }
     void InitFlsOverWrite() { m_nFlsOverWrite = 1; }
 
+    // The storage files (folder\name, or name in the root) that a receive left out because they
+    // hold no data, which the storage image cannot keep: the receive names them once it is over.
+    void NoteFileLeftOut(const CString& name) { m_filesLeftOut.push_back(name); }
+    const std::vector<CString>& FilesLeftOut() const { return m_filesLeftOut; }
+
 protected:
     int GetMcsSelect() const { return m_nMcsSelect; }
     void SetMcsSelect(int value) { m_nMcsSelect = value; }
@@ -72,6 +78,7 @@ private:
     CFlashAccHw517 m_flash;
     CMcsAccHw517 m_mcs;
     CString m_ownImagePath;
+    std::vector<CString> m_filesLeftOut;
     char m_szMcsFileName[kFileNameSize] = {};
     int m_nMcsSelect = 0;
     int m_nMcsOverWrite = 1;

@@ -619,7 +619,12 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
     const long size = long(GetDataLength(item, 0, 0));
     if (size == 0) {
         // No data packets follow (the receive loop acknowledges the command). The storage file
-        // system keeps no file without data: the file is skipped, not listed.
+        // system keeps no file without data: the file is skipped, not listed, and noted on the list
+        // so that the user reads its name once the receive is over.
+        if (CObListEx* list = GetParent()) {
+            const CString folder = PacketFolder(packet);
+            list->NoteFileLeftOut(folder.IsEmpty() ? PacketFile(packet) : folder + "\\" + PacketFile(packet));
+        }
         DeleteItem(item, 1);
         return 1;
     }

@@ -710,7 +710,8 @@ CObListEx* CKesmoObject7::ReceiveLinkData(CLinkCom7* link, unsigned char* packet
         object->SetBarRange(link);
         if (!object->ReadDataLoop(link))
             return fail();
-        // A storage file that could not be kept (one without data) leaves an entry with nothing in it.
+        // A storage file that could not be kept (one without data) leaves an entry with nothing in it;
+        // its name is noted on the list, for the message once the receive is over.
         if (auto* entry = dynamic_cast<CKes7Fls*>(object); entry && !entry->HasItem() && entry->IsFolder() != 1) {
             delete object;
             object = nullptr;

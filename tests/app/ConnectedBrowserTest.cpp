@@ -292,6 +292,36 @@ TEST_F(ConnectedBrowser, ConnectReceivesBothMemoriesAndDisconnectEmptiesTheMirro
     EXPECT_FALSE(Command(ID_BROWSER_DISCONNECT));
 }
 
+// Files without data (which the storage image cannot keep) are left out of the received storage
+// memory, named together in one message; the rest of the storage memory is received.
+TEST_F(ConnectedBrowser, StorageFilesWithoutDataAreNamedInOneMessageAndTheRestIsReceived)
+{
+    Start();
+    calc.Connect(kIdentity, "MYCALC");
+    ScriptMainMemory("MYCALC");
+    calc.Connect(kIdentity, "MYCALC");
+    calc.ExpectCommand("49", StorageCommand("")).Ack().ExpectChange()
+        .SendCommand("45", StorageBody(0, "DIR", "")).ExpectAck()
+        .SendCommand("45", StorageBody(0, "DIR", "e.txt")).ExpectAck()
+        .SendCommand("45", StorageBody(file.size(), "DIR", "a.txt")).ExpectAck()
+        .SendData("45", file)
+        .SendCommand("45", StorageBody(0, "", "f.txt")).ExpectAck()
+        .Change();
+    ui.ExpectMessage();
+    const std::size_t shown = ui.MessageTexts().size();
+    EXPECT_TRUE(Command(ID_BROWSER_CONNECT));
+    ExpectScriptDone();
+    ASSERT_EQ(ui.MessageTexts().size(), shown + 1);
+    const std::string text(ui.MessageTexts().back());
+    EXPECT_NE(text.find("The storage image holds no file without data:\nDIR\\e.txt\nf.txt"), std::string::npos) << text;
+    EXPECT_TRUE(view->IsConnected());
+    view->OnMemoryKind(MEMORY_STORAGE);
+    BrowserWindows::Flush();
+    EXPECT_NE(Find(view, "a.txt"), nullptr);
+    EXPECT_EQ(Find(view, "e.txt"), nullptr);
+    EXPECT_EQ(Find(view, "f.txt"), nullptr);
+}
+
 TEST_F(ConnectedBrowser, AFailedStorageReceptionLeavesNoDataInStorageMemory)
 {
     Start();

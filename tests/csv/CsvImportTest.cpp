@@ -13,6 +13,7 @@
 #include "csv/CsvPaths.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
+#include "data/KesmoOlderObject.h"
 #include "data/ObListEx.h"
 #include "data/gen7/KesmoObject7.h"
 #include "platform/Collections.h"
@@ -138,6 +139,8 @@ TEST_F(CsvImportTest, Generation5MatrixAndListFileImports)
     CObList* list = GetObListFromCSV();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(ItemNames(list), (std::vector<CString>{"Matrix:MAT_A"}));
+    // What a CSV load brings into a catalog is named as the catalog's save holds it.
+    EXPECT_TRUE(EveryItemHasHoldableName(list));
     auto* matrix = static_cast<CKesmoObject*>(list->GetHead());
     int length = 0, mustFree = 0;
     BYTE* record = matrix->GetRecord(0, length, &mustFree);
@@ -161,6 +164,7 @@ TEST_F(CsvImportTest, Generation5MatrixAndListFileImports)
     EXPECT_EQ(std::string(ui.MessageTexts().back()), "Only the first 20 columns were loaded; 10 columns were left out.");
     const std::vector<CString> names = ItemNames(list);
     EXPECT_EQ(names.size(), 19u);
+    EXPECT_TRUE(EveryItemHasHoldableName(list));
     DestroyKesObjList(list);
 
     // Cancel and an empty target give nothing.

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "calcsys/memory/McsAccHw517.h"
 #include "data/convert/ConvPCLink.h"
 #include "data/convert/Convert45Records.h"
+#include "data/KesmoOlderObject.h"
+#include "data/RecordDataFrame.h"
+#include "data/TextDataFrame.h"
 #include "data/convert/KESConverter.h"
 #include "data/gen3/KesmoObject3.h"
 #include "data/gen7/KesmoObject7.h"
@@ -590,6 +594,35 @@ TEST(Convert45RecordsTest, GenerationFourRecordsBecomeTheseGenerationFiveRecords
         ASSERT_EQ(c.rewrite(c.source.header.data(), data.data(), int(data.size()), out), 1);
         EXPECT_EQ(out.header, c.expected.header);
         EXPECT_EQ(out.data, c.expected.records.at(0));
+    }
+}
+
+// A paste or drop across catalogs converts between generations 4 and 5: every one-byte program
+// name the source catalog holds becomes one the target catalog holds (or the program is left out),
+// so the conversion brings in no item that the target's save would refuse.
+TEST_F(KESConverterTest, EveryProgramNameTheSourceHoldsConvertsIntoOneTheTargetHolds)
+{
+    for (const int generation : {4, 5}) {
+        const int target = generation == 4 ? 5 : 4;
+        int converted = 0;
+        for (int code = 0x01; code <= 0xFE; ++code) {
+            const Bytes name{BYTE(code)};
+            Bytes field = name;
+            field.resize(8, 0xFF);
+            if (!IsHoldableNameText(CodesToEscapedText(field.data(), 8, short(generation))))
+                continue;
+            SCOPED_TRACE("generation " + std::to_string(generation) + ", name code " + std::to_string(code));
+            OwnedList source(generation == 4 ? Gen4List({gen4data::Program(name, B("1"))})
+                                             : Gen5List({gen5data::Program(name, B("1"))}));
+            ASSERT_NE(source.get(), nullptr);
+            OwnedList out(Convert(source.get(), target));
+            if (!out.get() || out.get()->IsEmpty())
+                continue;
+            ++converted;
+            EXPECT_TRUE(EveryItemHasHoldableName(out.get()));
+        }
+        // Most names convert: the row is not passed by leaving every program out.
+        EXPECT_GT(converted, 90) << "into generation " << target;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "calcsys/memory/McsAccHw517.h"
 #include "common/link/LinkCom7.h"
 #include "data/KesObjList.h"
+#include "data/LinkTransfer.h"
 #include "data/ObListEx.h"
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/KesmoObject7.h"
@@ -217,6 +218,9 @@ struct StorageCase {
     std::vector<int> replaceAnswers = {};
     // The questions' texts, as asked.
     std::vector<std::string> questions = {};
+    // The files without data left out, as the one message at the receive's end names them (none: no
+    // message).
+    std::vector<std::string> leftOut = {};
 };
 
 std::vector<StorageCase> StorageCases()
@@ -240,8 +244,12 @@ std::vector<StorageCase> StorageCases()
         // The storage image keeps its work file at one size only: a file of that name and another
         // size is refused once the image has tried to take it.
         {"WorkFileOfAnotherSize", {{"", "MIRTWORK.tmp", Pattern(12)}}, CKes7Fls::kFileNotTakenText, true},
-        // The storage file system keeps no file without data: it is skipped and the rest kept.
-        {"FileWithNoData", {{"", "e.txt", {}}, {"", "a.txt", Pattern(8)}}, nullptr},
+        // The storage file system keeps no file without data: it is left out, named in one message,
+        // and the rest kept.
+        {"FileWithNoData", {{"", "e.txt", {}}, {"", "a.txt", Pattern(8)}}, nullptr, false, {}, {}, {"e.txt"}},
+        {"FilesWithNoDataInTheRootAndAFolder",
+         {{"DIR", "", {}}, {"DIR", "e.txt", {}}, {"DIR", "a.txt", Pattern(8)}, {"", "f.txt", {}}, {"", "b.txt", Pattern(12, 2)}},
+         nullptr, false, {}, {}, {"DIR\\e.txt", "f.txt"}},
         {"TwoOfOneNameLaterKept", {{"", "a.txt", Pattern(8, 1)}, {"", "a.txt", Pattern(16, 2)}}, nullptr, false,
          {OverwriteYes}, {"a.txt\nWould you like to replace the existing file."}},
         {"TwoOfOneNameEarlierKept", {{"", "a.txt", Pattern(8, 1)}, {"", "a.txt", Pattern(16, 2)}}, nullptr, false,
@@ -511,6 +519,21 @@ TEST_P(Gen7ReceiveSave, EveryStorageScenarioFailsWithItsReasonOrReloadsAsReceive
         for (std::size_t i = asked; i < ui.Prompts().size(); ++i)
             questions.push_back(ui.Prompts()[i].text.str());
         EXPECT_EQ(questions, c.questions);
+        // The files left out are named together, once, after the reason they were left out for.
+        const std::size_t shown = ui.MessageTexts().size();
+        if (!c.leftOut.empty())
+            ui.ExpectMessage();
+        ReportFilesLeftOut(got);
+        if (c.leftOut.empty()) {
+            EXPECT_EQ(ui.MessageTexts().size(), shown);
+        } else {
+            ASSERT_EQ(ui.MessageTexts().size(), shown + 1);
+            std::string names = "The storage image holds no file without data:";
+            for (const std::string& name : c.leftOut)
+                names += "\n" + name;
+            const std::string text(ui.MessageTexts().back());
+            EXPECT_EQ(text.substr(text.find('\n') + 1), names);
+        }
         EXPECT_EQ(StoredFiles(got), expected);
         ASSERT_TRUE(WriteWholeFile(saved.GetString(), "an older file", 13));
         ASSERT_EQ(SaveKesmoFlsFile(saved.GetString(), got), 1) << LastMessageLine();
