@@ -7,8 +7,8 @@ significant digits: 50 to 800 equally spaced x (some sets handed over in a
 shuffled order), A log-uniform in 1 .. 1E3, noise σ = A·s/30 with s uniform in
 0.5 .. 3 (the noise 0.5 .. 3 of an amplitude 30, scaled), 1.5 to 40 periods
 over the range of x, any phase, an offset of up to three amplitudes. The
-first sets are those of the outside review: four draws of x = 0.3, 0.6, …,
-30 and y = 30·sin(0.35x + 1) + 5 with σ = 2, then the same curve over 300 to 800
+first sets are those of one curve whose noise once led the search astray:
+four draws of x = 0.3, 0.6, …, 30 and y = 30·sin(0.35x + 1) + 5 with σ = 2, then the same curve over 300 to 800
 points with σ = 2 and σ = 1.
 
 The reference fit does not follow the calculator's search. It evaluates the
@@ -37,7 +37,7 @@ import mpmath
 
 R = random.Random(20261218)
 SETS = 20
-REVIEW_SETS = 6
+ASTRAY_CURVE_SETS = 6
 
 
 def text6(v):
@@ -182,7 +182,7 @@ def exact_polish(xs, ys, p):
     return mpmath.sqrt(P * P + Q * Q), b, mpmath.atan2(P, Q), d
 
 
-def review_set(n, sigma):
+def astray_curve_set(n, sigma):
     """x = 0.3, 0.6, … and 30·sin(0.35x + 1) + 5 with noise σ."""
     xs = [text6(0.3 * k) for k in range(1, n + 1)]
     ys = [text6(30 * math.sin(0.35 * float(x) + 1) + 5 + R.gauss(0, sigma)) for x in xs]
@@ -211,9 +211,9 @@ def drawn_set():
 
 def main():
     print("# Noisy sinusoidal sets and their least-squares MSe and b: written by gen_sin_noise_vectors.py.")
-    sets = [review_set(100, 2) for _ in range(4)]
-    sets += [review_set(R.randint(300, 800), 2) for _ in range(REVIEW_SETS)]
-    sets += [review_set(R.randint(300, 800), 1) for _ in range(REVIEW_SETS // 2)]
+    sets = [astray_curve_set(100, 2) for _ in range(4)]
+    sets += [astray_curve_set(R.randint(300, 800), 2) for _ in range(ASTRAY_CURVE_SETS)]
+    sets += [astray_curve_set(R.randint(300, 800), 1) for _ in range(ASTRAY_CURVE_SETS // 2)]
     sets += [drawn_set() for _ in range(SETS)]
     for xs, ys, (A, b_true) in sets:
         e, p = reference_fit([float(x) for x in xs], [float(y) for y in ys])
