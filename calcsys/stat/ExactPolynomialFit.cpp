@@ -264,6 +264,60 @@ ExactFit ExactPolynomialFit(const oneside_bcd* xs, const oneside_bcd* ys, const 
     return ExactFit::kDone;
 }
 
+namespace exact_polynomial_fit {
+namespace {
+
+// Over 10^(sw + 2 sy): the sum of squared residuals is (squares det - D) / det with
+// D = sum_b det_b B_b, and that about the mean of y is (squares N - B_0^2) / N with N = A_00.
+struct ResidualSums {
+    Integer fitted;     // D
+    Integer sse;        // squares det - D
+    Integer meanSquare; // B_0^2
+    Integer sst;        // squares N - B_0^2
+};
+
+ResidualSums SumsOfResiduals(const System& s, int p)
+{
+    ResidualSums sums;
+    Integer scratch;
+    for (int b = 0; b <= p; ++b) {
+        exact_integer::Multiply(s.dets[b], s.mixed[b], &scratch);
+        exact_integer::Add(&sums.fitted, scratch);
+    }
+    exact_integer::Multiply(s.squares, s.det, &sums.sse);
+    exact_integer::Subtract(&sums.sse, sums.fitted);
+    exact_integer::Multiply(s.mixed[0], s.mixed[0], &sums.meanSquare);
+    exact_integer::Multiply(s.squares, s.powerSums[0], &sums.sst);
+    exact_integer::Subtract(&sums.sst, sums.meanSquare);
+    return sums;
+}
+
+// The mean square of the residuals is sse / denominator x 10^power: SSE over sum w - (p + 1)
+// degrees of freedom, taken times 10^-sw for sw < 0; positive is false where they are not.
+struct ResidualFreedom {
+    Integer denominator;
+    int power = 0;
+    bool positive = false;
+};
+
+ResidualFreedom FreedomOfResiduals(const System& s, int p)
+{
+    Integer freedom = s.powerSums[0], parameters = Integer::Of(static_cast<std::uint64_t>(p + 1), false);
+    if (s.sw >= 0)
+        exact_integer::ShiftTen(&freedom, s.sw);
+    else
+        exact_integer::ShiftTen(&parameters, -s.sw);
+    exact_integer::Subtract(&freedom, parameters);
+    ResidualFreedom out;
+    out.positive = !freedom.IsZero() && !freedom.negative;
+    out.power = 2 * s.sy + std::max(s.sw, 0);
+    exact_integer::Multiply(s.det, freedom, &out.denominator);
+    return out;
+}
+
+} // namespace
+} // namespace exact_polynomial_fit
+
 ExactFit ExactPolynomialFitStats(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* ws, int n, int p,
                                  oneside_bcd* mse, oneside_bcd* r2)
 {
@@ -271,36 +325,16 @@ ExactFit ExactPolynomialFitStats(const oneside_bcd* xs, const oneside_bcd* ys, c
     ExactFit solved = ExactFit::kNotTried;
     const System& s = SolveOnce(xs, ys, ws, n, p, true, &solved);
     if (solved != ExactFit::kDone) return solved;
-    // Over 10^(sw + 2 sy): the sum of squared residuals is (squares det - D) / det with
-    // D = sum_b det_b B_b, and that about the mean of y is (squares N - B_0^2) / N with N = A_00.
-    Integer fitted, scratch, sse, sst, explained;
-    for (int b = 0; b <= p; ++b) {
-        exact_integer::Multiply(s.dets[b], s.mixed[b], &scratch);
-        exact_integer::Add(&fitted, scratch);
-    }
-    exact_integer::Multiply(s.squares, s.det, &sse);
-    exact_integer::Subtract(&sse, fitted);
-    const Integer& total = s.powerSums[0];
-    Integer meanSquare; // B_0^2
-    exact_integer::Multiply(s.mixed[0], s.mixed[0], &meanSquare);
-    exact_integer::Multiply(s.squares, total, &sst);
-    exact_integer::Subtract(&sst, meanSquare);
+    const ResidualSums sums = SumsOfResiduals(s, p);
+    Integer explained, scratch;
     // r^2 = 1 - SSE / SST = (D N - det B_0^2) / (det (squares N - B_0^2)).
-    exact_integer::Multiply(fitted, total, &explained);
-    exact_integer::Multiply(s.det, meanSquare, &scratch);
+    exact_integer::Multiply(sums.fitted, s.powerSums[0], &explained);
+    exact_integer::Multiply(s.det, sums.meanSquare, &scratch);
     exact_integer::Subtract(&explained, scratch);
-    exact_integer::Multiply(s.det, sst, &scratch);
-    if (sst.IsZero() || !RoundedCell(explained, scratch, 0, r2)) MakeErrorValue(kErrMath, r2);
-    // MSe = SSE / (sum w - (p + 1)); for sw < 0 the degrees of freedom are taken times 10^-sw.
-    Integer freedom = total, parameters = Integer::Of(static_cast<std::uint64_t>(p + 1), false);
-    if (s.sw >= 0)
-        exact_integer::ShiftTen(&freedom, s.sw);
-    else
-        exact_integer::ShiftTen(&parameters, -s.sw);
-    exact_integer::Subtract(&freedom, parameters);
-    const int msePower = 2 * s.sy + std::max(s.sw, 0);
-    exact_integer::Multiply(s.det, freedom, &scratch);
-    if (freedom.IsZero() || freedom.negative || !RoundedCell(sse, scratch, msePower, mse))
+    exact_integer::Multiply(s.det, sums.sst, &scratch);
+    if (sums.sst.IsZero() || !RoundedCell(explained, scratch, 0, r2)) MakeErrorValue(kErrMath, r2);
+    const ResidualFreedom freedom = FreedomOfResiduals(s, p);
+    if (!freedom.positive || !RoundedCell(sums.sse, freedom.denominator, freedom.power, mse))
         MakeErrorValue(kErrMath, mse);
     return ExactFit::kDone;
 }
@@ -334,32 +368,15 @@ ExactFit ExactPolynomialFitSpread(const oneside_bcd* xs, const oneside_bcd* ys, 
     ExactFit solved = ExactFit::kNotTried;
     const System& s = SolveOnce(xs, ys, ws, n, p, true, &solved);
     if (solved != ExactFit::kDone) return solved;
-    // As in ExactPolynomialFitStats, over 10^(sw + 2 sy): SSE = (squares det - D) / det and
-    // SST = (squares N - B_0^2) / N, so SSE / SST = (squares det - D) N / (det (squares N - B_0^2)).
-    Integer fitted, scratch, sse, sst, meanSquare;
-    for (int b = 0; b <= p; ++b) {
-        exact_integer::Multiply(s.dets[b], s.mixed[b], &scratch);
-        exact_integer::Add(&fitted, scratch);
-    }
-    exact_integer::Multiply(s.squares, s.det, &sse);
-    exact_integer::Subtract(&sse, fitted);
-    const Integer& total = s.powerSums[0];
-    exact_integer::Multiply(s.mixed[0], s.mixed[0], &meanSquare);
-    exact_integer::Multiply(s.squares, total, &sst);
-    exact_integer::Subtract(&sst, meanSquare);
+    // SSE / SST = (squares det - D) N / (det (squares N - B_0^2)).
+    const ResidualSums sums = SumsOfResiduals(s, p);
     Integer shareTop, shareBottom;
-    exact_integer::Multiply(sse, total, &shareTop);
-    exact_integer::Multiply(s.det, sst, &shareBottom);
-    if (sst.IsZero() || !RoundedCell(shareTop, shareBottom, 0, unexplained)) MakeErrorValue(kErrMath, unexplained);
-    Integer freedom = total, parameters = Integer::Of(static_cast<std::uint64_t>(p + 1), false);
-    if (s.sw >= 0)
-        exact_integer::ShiftTen(&freedom, s.sw);
-    else
-        exact_integer::ShiftTen(&parameters, -s.sw);
-    exact_integer::Subtract(&freedom, parameters);
-    const int msePower = 2 * s.sy + std::max(s.sw, 0);
-    exact_integer::Multiply(s.det, freedom, &scratch);
-    if (freedom.IsZero() || freedom.negative || !RootCell(sse, scratch, msePower, rootMse))
+    exact_integer::Multiply(sums.sse, s.powerSums[0], &shareTop);
+    exact_integer::Multiply(s.det, sums.sst, &shareBottom);
+    if (sums.sst.IsZero() || !RoundedCell(shareTop, shareBottom, 0, unexplained))
+        MakeErrorValue(kErrMath, unexplained);
+    const ResidualFreedom freedom = FreedomOfResiduals(s, p);
+    if (!freedom.positive || !RootCell(sums.sse, freedom.denominator, freedom.power, rootMse))
         MakeErrorValue(kErrMath, rootMse);
     return ExactFit::kDone;
 }

@@ -119,6 +119,33 @@ int ReadRegressionLists(const LinRegTTestRecord& r, std::vector<oneside_bcd>* x,
     return 0;
 }
 
+// What the linear regression t test shows besides t and p, and 1 - r^2.
+struct LinRegTResults {
+    Cell a, b, s, r, r2, rest, df;
+};
+
+// t = r sqrt(df / (1 - r^2)), at the bound of the numbers (with r's sign) where 1 - r^2 is 0 or
+// less or t would pass it; stores every result and the p-value of t.
+int StoreLinRegTTest(LinRegTTestRecord* out, const LinRegTResults& v)
+{
+    using namespace dist_cell_math;
+    const Cell bound = Bound();
+    const Cell top = Mul(v.r, Sqrt(v.df));
+    Cell t{};
+    if (IsError(v.rest) || Le(v.rest, Zero()) || Ge(Abs(top), Mul(bound, Sqrt(v.rest))))
+        t = Gt(v.r, Zero()) ? bound : NegBound();
+    else
+        t = Div(top, Sqrt(v.rest));
+    StoreTestResult(&out->outT, t);
+    StoreTestResult(&out->outDf, v.df);
+    StoreTestResult(&out->outA, v.a);
+    StoreTestResult(&out->outB, v.b);
+    StoreTestResult(&out->outS, v.s);
+    StoreTestResult(&out->outR, v.r);
+    StoreTestResult(&out->outR2, v.r2);
+    return PStudentT(out->tail, t, v.df, &out->outP);
+}
+
 // The test on the exact fit (ExactPolynomialFit of order 1): a, b, r, r^2 and s exact and rounded
 // once whatever the sizes of the data (data past 1E50 left the numbers in the sums of 15 digits,
 // and s^2 below 1E-99 showed s as 0), t from 1 - r^2 = SSE / SST exact. 0 or an error; -1 where it
@@ -157,22 +184,7 @@ int ExactLinRegTTest(LinRegTTestRecord* r)
     Cell rr = Sqrt(r2);
     if (slopeSign < 0) rr = Neg(rr); // the exact slope's sign: one below 1E-99 shows as 0
     if (IsError(rr)) return ErrorOf(rr);
-    const Cell df = Sub(n, Two());
-    const Cell bound = Bound();
-    const Cell top = Mul(rr, Sqrt(df));
-    Cell t{};
-    if (IsError(rest) || Le(rest, Zero()) || Ge(Abs(top), Mul(bound, Sqrt(rest))))
-        t = Gt(rr, Zero()) ? bound : NegBound();
-    else
-        t = Div(top, Sqrt(rest));
-    StoreTestResult(&r->outT, t);
-    StoreTestResult(&r->outDf, df);
-    StoreTestResult(&r->outA, a);
-    StoreTestResult(&r->outB, b);
-    StoreTestResult(&r->outS, s);
-    StoreTestResult(&r->outR, rr);
-    StoreTestResult(&r->outR2, r2);
-    return PStudentT(r->tail, t, df, &r->outP);
+    return StoreLinRegTTest(r, LinRegTResults{a, b, s, rr, r2, rest, Sub(n, Two())});
 }
 
 } // namespace
@@ -397,19 +409,5 @@ int LinRegTTest(LinRegTTestRecord* r)
     if (IsError(s)) return ErrorOf(s);
     const Cell r2 = Mul(rr, rr);
     if (IsError(r2)) return ErrorOf(r2);
-    const Cell rest = Sub(one, r2);
-    const Cell top = Mul(rr, Sqrt(df));
-    Cell t{};
-    if (Ge(Abs(top), Mul(bound, Sqrt(rest))) || Lt(rest, Zero()))
-        t = Gt(rr, Zero()) ? bound : NegBound();
-    else
-        t = Div(top, Sqrt(rest));
-    StoreTestResult(&r->outT, t);
-    StoreTestResult(&r->outDf, df);
-    StoreTestResult(&r->outA, a);
-    StoreTestResult(&r->outB, b);
-    StoreTestResult(&r->outS, s);
-    StoreTestResult(&r->outR, rr);
-    StoreTestResult(&r->outR2, r2);
-    return mean_tests::PStudentT(r->tail, t, df, &r->outP);
+    return mean_tests::StoreLinRegTTest(r, mean_tests::LinRegTResults{a, b, s, rr, r2, Sub(one, r2), df});
 }

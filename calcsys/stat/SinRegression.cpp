@@ -362,6 +362,14 @@ int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, 
     return RejectErrorElements(result);
 }
 
+// The mean of y[0 .. n-1]; an error is recorded in f.
+Cell MeanOf(const oneside_bcd* y, int n, Failure* f)
+{
+    Cell sum = Zero();
+    for (int k = 0; k < n; ++k) sum = Add(sum, y[k]);
+    return f->Check(Div(sum, Int(static_cast<std::int16_t>(n))));
+}
+
 } // namespace
 } // namespace sin_regression
 
@@ -393,9 +401,7 @@ int SinFrequencyEstimate(const oneside_bcd* x, const oneside_bcd* y, int n, ones
 {
     using namespace sin_regression;
     Failure f;
-    Cell sum = Zero();
-    for (int k = 0; k < n; ++k) sum = Add(sum, y[k]);
-    const Cell mean = f.Check(Div(sum, Int(static_cast<std::int16_t>(n))));
+    const Cell mean = MeanOf(y, n, &f);
     if (f.code != 0) return f.code;
     const Cell zero = Zero();
     int sign = 0, crossings = 0;
@@ -425,9 +431,7 @@ int SinHysteresisCrossings(const oneside_bcd* y, int n, int* count)
 {
     using namespace sin_regression;
     Failure f;
-    Cell sum = Zero();
-    for (int k = 0; k < n; ++k) sum = Add(sum, y[k]);
-    const Cell mean = f.Check(Div(sum, Int(static_cast<std::int16_t>(n))));
+    const Cell mean = MeanOf(y, n, &f);
     if (f.code != 0) return f.code;
     Cell spread = Zero();
     for (int k = 0; k < n; ++k) spread = Add(spread, Abs(Sub(y[k], mean)));

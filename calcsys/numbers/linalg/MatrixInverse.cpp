@@ -378,6 +378,23 @@ int EliminationShift(const complex_bcd* matrix)
     return std::max(-high, -99 - low);
 }
 
+namespace matrix_inverse {
+namespace {
+
+// A reference to the cells at h of the same kind (matrix or list), size and width as array.
+void MakeRefLike(const complex_bcd* array, const CellGrid& from, McsHandle h, complex_bcd* copy)
+{
+    const bool matrix = (array->re.b[0] & 0x70) == 0x30;
+    const int real = from.wide ? 0 : 1;
+    if (matrix)
+        MakeMatrixRef(copy, h, RefCellCount(&array->re), RefCellColumns(&array->re), real);
+    else
+        MakeListRef(copy, h, RefCellCount(&array->re), real);
+}
+
+} // namespace
+} // namespace matrix_inverse
+
 bool ScaledCopy(const complex_bcd* array, int shift, complex_bcd* copy)
 {
     const CellGrid from = GridOf(array);
@@ -387,12 +404,7 @@ bool ScaledCopy(const complex_bcd* array, int shift, complex_bcd* copy)
     to.handle = h;
     const complex_bcd power = matrix_inverse::PowerOfTen(shift);
     for (int k = 0; k < to.elements; ++k) to.Put(k, VMul(to.Get(k), power));
-    const bool matrix = (array->re.b[0] & 0x70) == 0x30;
-    const int real = from.wide ? 0 : 1;
-    if (matrix)
-        MakeMatrixRef(copy, h, RefCellCount(&array->re), RefCellColumns(&array->re), real);
-    else
-        MakeListRef(copy, h, RefCellCount(&array->re), real);
+    matrix_inverse::MakeRefLike(array, from, h, copy);
     return true;
 }
 
@@ -469,12 +481,7 @@ bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, 
         }
         to.Put(k, moved);
     }
-    const bool matrix = (array->re.b[0] & 0x70) == 0x30;
-    const int real = from.wide ? 0 : 1;
-    if (matrix)
-        MakeMatrixRef(copy, h, RefCellCount(&array->re), RefCellColumns(&array->re), real);
-    else
-        MakeListRef(copy, h, RefCellCount(&array->re), real);
+    matrix_inverse::MakeRefLike(array, from, h, copy);
     return true;
 }
 
