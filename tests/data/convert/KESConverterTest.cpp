@@ -205,6 +205,9 @@ TEST_F(KESConverterTest, EveryKindGoesFourFiveFourAndFiveFourFiveUnchanged)
         const std::vector<older::Item> items4 = AllItems(list4.get());
         EXPECT_EQ(items4.size(), 30u);
         const Bytes file4 = Gen4File(list4.get());
+        // Every item converts (the recursion formulas beside their setup): none is named as left out.
+        EXPECT_EQ(KESConverter::ItemsLeftOut(source.get(), 4), std::vector<CString>());
+        EXPECT_EQ(KESConverter::ItemsLeftOut(list4.get(), 5), std::vector<CString>());
 
         OwnedList list5(Convert(list4.get(), 5));
         ASSERT_NE(list5.get(), nullptr);
@@ -360,6 +363,9 @@ TEST_F(KESConverterTest, WhatDoesNotComeBack)
         OwnedList converted(Convert(source.get(), -1));
         ASSERT_NE(converted.get(), nullptr);
         EXPECT_EQ(int(AllItems(converted.get()).size()), c.expectedItems);
+        // Each item the conversion leaves out is named beforehand, and no other.
+        const int target = c.generation == 4 ? 5 : 4;
+        EXPECT_EQ(KESConverter::ItemsLeftOut(source.get(), target).size(), c.items.size() - std::size_t(c.expectedItems));
     }
 }
 
