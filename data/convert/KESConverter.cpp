@@ -132,10 +132,13 @@ int KESConverter::IsConvertData7(const BYTE* /*header*/)
 }
 
 namespace {
-// A generation-5 recursion setup: what it holds goes into the recursion formulas' headers, and a
-// formula converts to generation 4 only beside one.
-bool IsRecursionSetup5(const BYTE* header, int length)
+// Whether the item of the object is a generation-5 recursion setup: what it holds goes into the
+// recursion formulas' headers, and a formula converts to generation 4 only beside one. The header
+// is fetched before its length is read: GetItem sets the length.
+bool IsRecursionSetup5(CKesmoObject* object, int item)
 {
+    int length = 0;
+    const BYTE* header = object->GetItem(item, length);
     return header && length >= gen5::kHeaderLength && Is(header, "SET10") && Is(header + 6, "Y=Data");
 }
 
@@ -146,8 +149,7 @@ void SelectRecursionSetups5(CObList* list, CPtrArray& selection)
         if (!object)
             continue;
         for (int item = 0; item < object->GetItemCount(); ++item) {
-            int length = 0;
-            if (IsRecursionSetup5(object->GetItem(item, length), length))
+            if (IsRecursionSetup5(object, item))
                 selection.Add(new ItemSelection(object, &item, 1));
         }
         SelectRecursionSetups5(object->GetChildList(), selection);
@@ -157,8 +159,7 @@ void SelectRecursionSetups5(CObList* list, CPtrArray& selection)
 
 bool KESConverter::ConvertsBetween4And5(CObList* root, CKesmoObject* object, int item, int source)
 {
-    int length = 0;
-    if (source == 5 && IsRecursionSetup5(object->GetItem(item, length), length))
+    if (source == 5 && IsRecursionSetup5(object, item))
         return true;
     // The item is converted on its own (a recursion formula beside the list's setups, which give
     // nothing of their own): a rewriting whose condition it misses (a name, a size, a complex
