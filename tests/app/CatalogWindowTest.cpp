@@ -467,9 +467,9 @@ TEST(CatalogWindow, EveryConversionNamesTheItemsItLeavesOutBeforehand)
 }
 
 // Items whose header the other older model type takes but whose records it has no place for: a Save
-// As into that model type and a Paste from a catalog of that model type name each of them before
-// anything is written, and no item that converts.
-TEST(CatalogWindow, SaveAsAndPasteNameTheItemsWhoseRecordsDoNotConvert)
+// As into that model type, a Paste from a catalog of that model type and a Transmit to a calculator
+// of it name each of them before anything is written or sent, and no item that converts.
+TEST(CatalogWindow, SaveAsPasteAndTransmitNameTheItemsWhoseRecordsDoNotConvert)
 {
     struct Case {
         const char* what;
@@ -543,6 +543,15 @@ TEST(CatalogWindow, SaveAsAndPasteNameTheItemsWhoseRecordsDoNotConvert)
         EXPECT_EQ(asked().rfind("Data to be transferred differs", 0), 0u) << asked();
         EXPECT_TRUE(namesOnlyTheItem()) << asked();
         EXPECT_TRUE(target->GetObList()->IsEmpty());
+
+        // Transmit to a calculator of the other model type, cancelled at the question: nothing is sent.
+        w.pcLink.SetModelType(other == 4 ? 2 : 3);
+        w.ui.ExpectMessage(IDOK); // the calculator is ready to receive
+        w.ui.ExpectMessage(IDCANCEL);
+        view->OnCommand(ID_CATALOG_TRANSMIT);
+        EXPECT_EQ(asked().rfind("Data to be transferred differs", 0), 0u) << asked();
+        EXPECT_TRUE(namesOnlyTheItem()) << asked();
+        EXPECT_EQ(ItemNames(source->GetObList()), items);
         w.ui.VerifyCsv();
     }
 }
