@@ -214,8 +214,10 @@ int SearchY(Search* s, GraphContext* ctx, int index, int element)
         PixelToWindowX(&x, px, &ctx->window, ctx->arrangement);
         if (const int error = EvalGraphFunction(&x, &y, ctx, index, element); error != 0)
             return error;
+        // The row first: Consider takes it by value.
         int py = 0;
-        if (Consider(s, px, py, WindowToPixelY(&y, &py, &ctx->window)))
+        const unsigned status = WindowToPixelY(&y, &py, &ctx->window);
+        if (Consider(s, px, py, status))
             return 0;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "data/KesObjList.h"
 #include "data/KesmoObject.h"
 #include "data/convert/ConvPCLink.h"
 #include "data/convert/Convert45Records.h"
@@ -130,18 +131,70 @@ int KESConverter::IsConvertData7(const BYTE* /*header*/)
     return 0;
 }
 
-void KESConverter::CollectLeftOut(CObList* list, int source, int target, std::vector<CString>& out)
+namespace {
+// Whether the item of the object is a generation-5 recursion setup: what it holds goes into the
+// recursion formulas' headers, and a formula converts to generation 4 only beside one. The header
+// is fetched before its length is read: GetItem sets the length.
+bool IsRecursionSetup5(CKesmoObject* object, int item)
+{
+    int length = 0;
+    const BYTE* header = object->GetItem(item, length);
+    return header && length >= gen5::kHeaderLength && Is(header, "SET10") && Is(header + 6, "Y=Data");
+}
+
+void SelectRecursionSetups5(CObList* list, CPtrArray& selection)
+{
+    for (POSITION p = list ? list->GetHeadPosition() : nullptr; p;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(p));
+        if (!object)
+            continue;
+        for (int item = 0; item < object->GetItemCount(); ++item) {
+            if (IsRecursionSetup5(object, item))
+                selection.Add(new ItemSelection(object, &item, 1));
+        }
+        SelectRecursionSetups5(object->GetChildList(), selection);
+    }
+}
+} // namespace
+
+bool KESConverter::ConvertsBetween4And5(CObList* root, CKesmoObject* object, int item, int source)
+{
+    if (source == 5 && IsRecursionSetup5(object, item))
+        return true;
+    // The item is converted on its own (a recursion formula beside the list's setups, which give
+    // nothing of their own): a rewriting whose condition it misses (a name, a size, a complex
+    // value the target has no place for) gives nothing.
+    CPtrArray selection;
+    selection.Add(new ItemSelection(object, &item, 1));
+    if (source == 5)
+        SelectRecursionSetups5(root, selection);
+    CObList single;
+    const bool cloned = AddKesObjList(&single, &selection) != nullptr;
+    ResetKesItemList(&selection);
+    bool converts = false;
+    if (cloned) {
+        KESConverter converter;
+        converter.SpecifyObList(&single);
+        CObList* converted = converter.GetConvertedList(-1);
+        converts = converted && !converted->IsEmpty();
+        DestroyKesObjList(converted);
+    }
+    ResetKesObjList(&single);
+    return converts;
+}
+
+void KESConverter::CollectLeftOut(CObList* root, CObList* list, int source, int target, std::vector<CString>& out)
 {
     for (POSITION p = list ? list->GetHeadPosition() : nullptr; p;) {
         auto* object = static_cast<CKesmoObject*>(list->GetNext(p));
         if (!object)
             continue;
         if (CObList* children = object->GetChildList(); children && object->GetItemCount() == 0) {
-            CollectLeftOut(children, source, target, out);
+            CollectLeftOut(root, children, source, target, out);
             continue;
         }
         // Into generation 7 an object goes whole or not at all, by its kind; between the older
-        // generations each item goes by its own header.
+        // generations each item goes by its own header and its own records.
         const bool kindCarried =
             target != 7 || (source == 4 ? Get4to7ConvertFunc(ConvertKind4(object)) : Get5to7ConvertFunc(ConvertKind5(object)));
         for (int item = 0; item < object->GetItemCount(); ++item) {
@@ -150,7 +203,8 @@ void KESConverter::CollectLeftOut(CObList* list, int source, int target, std::ve
                 int length = 0;
                 const BYTE* header = object->GetItem(item, length);
                 const int needed = source == 4 ? gen4::kHeaderLength : gen5::kHeaderLength;
-                carried = header && length >= needed && (source == 4 ? IsConvertData4(header) : IsConvertData5(header));
+                carried = header && length >= needed && (source == 4 ? IsConvertData4(header) : IsConvertData5(header)) &&
+                          ConvertsBetween4And5(root, object, item, source);
             }
             if (!carried) {
                 // As the catalog shows it: an object of one item (a picture) under its name alone.
@@ -161,7 +215,7 @@ void KESConverter::CollectLeftOut(CObList* list, int source, int target, std::ve
         }
         if (CObList* children = object->GetChildList())
             if (object->GetItemCount() != 0)
-                CollectLeftOut(children, source, target, out);
+                CollectLeftOut(root, children, source, target, out);
     }
 }
 
@@ -170,7 +224,7 @@ std::vector<CString> KESConverter::ItemsLeftOut(CObList* source, int target)
     std::vector<CString> out;
     const int generation = GetListGeneration(source);
     if ((generation == 4 || generation == 5) && generation != target)
-        CollectLeftOut(source, generation, target, out);
+        CollectLeftOut(source, source, generation, target, out);
     else if (generation == 7 && (target == 4 || target == 5))
         CollectLeftOut7(source, target, out);
     return out;

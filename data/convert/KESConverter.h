@@ -117,8 +117,12 @@ private:
     using Into7Func = bool (KESConverter::*)(CMcsAccHw517& image, CKesmoObject* object);
     static Into7Func Get4to7ConvertFunc(int kind);
     static Into7Func Get5to7ConvertFunc(int kind);
-    // Adds to `out` the items of `list` (and of its objects' children) that ItemsLeftOut names.
-    static void CollectLeftOut(CObList* list, int source, int target, std::vector<CString>& out);
+    // Adds to `out` the items of `list` (and of its objects' children) that ItemsLeftOut names;
+    // `root` is the whole source list.
+    static void CollectLeftOut(CObList* root, CObList* list, int source, int target, std::vector<CString>& out);
+    // Whether the conversion between generations 4 and 5 gives something for the item of `object`
+    // (a part of `root`, of generation `source`).
+    static bool ConvertsBetween4And5(CObList* root, CKesmoObject* object, int item, int source);
     // The same for a generation-7 list converted into generation `target` (4 or 5): the items of
     // the objects whose kind has no converter into the target, and those of a collection that
     // converts only its members.

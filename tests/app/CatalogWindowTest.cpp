@@ -466,6 +466,96 @@ TEST(CatalogWindow, EveryConversionNamesTheItemsItLeavesOutBeforehand)
     w.ui.VerifyCsv();
 }
 
+// Items whose header the other older model type takes but whose records it has no place for: a Save
+// As into that model type, a Paste from a catalog of that model type and a Transmit to a calculator
+// of it name each of them before anything is written or sent, and no item that converts.
+TEST(CatalogWindow, SaveAsPasteAndTransmitNameTheItemsWhoseRecordsDoNotConvert)
+{
+    struct Case {
+        const char* what;
+        int generation;
+        older::Item item;
+        std::string leftOut;
+    };
+    const std::vector<Bytes> overCap(4682, gen5data::Cell("1"));
+    const Bytes formula = Bytes{0x04, 0x09, 0, 2} + B("A") + Bytes{0};
+    const Case cases[] = {
+        {"the generation-5 answer matrix", 5, gen5data::Matrix(B("MAT_ANS"), 1, 1, {gen5data::Cell("1")}),
+         "Matrix 'MAT_ANS'"},
+        {"the generation-4 answer matrix", 4,
+         {gen4data::ValueHeader("MT", 1, 1, B("Mat ANS")), {gen4data::ValueRecord(1, 1, gen4data::Real10("1"))}},
+         "Matrix 'Mat ANS'"},
+        {"generation-5 list 7", 5, gen5data::List(B("1LIST7"), {gen5data::Cell("1")}), "List 'List 7'"},
+        {"generation-5 list 20", 5, gen5data::List(B("1LIST20"), {gen5data::Cell("1")}), "List 'List 20'"},
+        {"a complex generation-5 list", 5, gen5data::List(B("1LIST2"), {gen5data::Cell("1")}, {gen5data::Cell("2")}),
+         "List 'List 2'"},
+        {"a complex generation-4 matrix", 4,
+         {gen4data::ValueHeader("MT", 1, 1, B("Mat A"), {}, 0, {}, 'C'),
+          {gen4data::ValueRecord(1, 1, gen4data::Real10("1") + gen4data::Real10("2"))}},
+         "Matrix 'Mat A'"},
+        {"a generation-5 matrix over 4,681 elements", 5, gen5data::Matrix(B("MAT_C"), 4682, 1, overCap),
+         "Matrix 'MAT_C'"},
+        {"a generation-4 program whose tokens grow past the item cap", 4,
+         gen4data::Text4("TXT", "PG", B("BIG"), Bytes(21842, 0x14), {}, gen4data::Filled({}, 8) + B("NL")),
+         "Program 'BIG'"},
+        {"a recursion formula without its setup", 5,
+         {gen5data::ItemHeader(2, B("AN"), unsigned(formula.size()), B("Y=Data")), {formula}},
+         "Recursion Function 'AN'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogWindows w;
+        const auto asked = [&w] { return w.ui.MessageTexts().back().str(); };
+        const int other = c.generation == 4 ? 5 : 4;
+        // The item is the only one named, at the end of the question.
+        const auto namesOnlyTheItem = [&] {
+            const std::string text = asked();
+            const std::string named = " holds no such data: " + c.leftOut + ".";
+            return text.size() >= named.size() && text.compare(text.size() - named.size(), named.size(), named) == 0 &&
+                   text.find("\n\nLeft out, as ") != std::string::npos;
+        };
+        CCatalogDoc* source = w.NewCatalog(c.generation, ListOf({Programs(c.generation, {"KEEPME"}),
+                                                                 OlderObjectOf(c.generation, c.item)}));
+        const Names items = ItemNames(source->GetObList());
+
+        // Save As into the other model type, cancelled at the question.
+        const CString path = w.folder.File("OTHER.cat");
+        w.ui.ExpectSaveType(path, other);
+        w.ui.ExpectMessage(IDCANCEL);
+        EXPECT_FALSE(source->DoSave(nullptr, true));
+        EXPECT_TRUE(namesOnlyTheItem()) << asked();
+        EXPECT_EQ(source->GetGeneration(), c.generation);
+        EXPECT_EQ(ItemNames(source->GetObList()), items);
+        EXPECT_FALSE(Exists(path));
+
+        // Paste into a catalog of the other model type, cancelled at the question.
+        CCatalogView* view = CatalogWindows::ViewOf(source);
+        // Both items: two programs share one line.
+        if (view->ListBox()->count() == 1)
+            CatalogWindows::Select(source, {0});
+        else
+            CatalogWindows::Select(source, {0, 1});
+        view->OnCommand(ID_CATALOG_EDIT_COPY);
+        ASSERT_EQ(ItemNames(w.Clip()), items);
+        CCatalogDoc* target = w.NewCatalog(other);
+        w.ui.ExpectMessage(IDCANCEL);
+        CatalogWindows::ViewOf(target)->OnCommand(ID_CATALOG_EDIT_PASTE);
+        EXPECT_EQ(asked().rfind("Data to be transferred differs", 0), 0u) << asked();
+        EXPECT_TRUE(namesOnlyTheItem()) << asked();
+        EXPECT_TRUE(target->GetObList()->IsEmpty());
+
+        // Transmit to a calculator of the other model type, cancelled at the question: nothing is sent.
+        w.pcLink.SetModelType(other == 4 ? 2 : 3);
+        w.ui.ExpectMessage(IDOK); // the calculator is ready to receive
+        w.ui.ExpectMessage(IDCANCEL);
+        view->OnCommand(ID_CATALOG_TRANSMIT);
+        EXPECT_EQ(asked().rfind("Data to be transferred differs", 0), 0u) << asked();
+        EXPECT_TRUE(namesOnlyTheItem()) << asked();
+        EXPECT_EQ(ItemNames(source->GetObList()), items);
+        w.ui.VerifyCsv();
+    }
+}
+
 // Convert to main memory writes its file through the one save step: a file that does not read back
 // (spoiled here after it is written) is refused with one message naming the file, and the old file
 // keeps its bytes.

@@ -3,6 +3,7 @@
 // scrolling, the graph choice of G-Solve and the statistics-graph hooks.
 #include "GraphScene.h"
 
+#include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphKeyLoop.h"
@@ -447,6 +448,31 @@ TEST_F(GraphTraceTest, FirstPointSearchEndsWhereTheStepLeavesTUnchanged)
     unsigned status = 0;
     EXPECT_EQ(TracePoint(&px, &py, &status, &s.ctx, 0, 1), 0);
     EXPECT_NE(status, 0u) << "only a point off the window";
+}
+
+// The first point of a Y= graph on the screen lies on the row of its value: a graph below another
+// starts lower on the screen.
+TEST_F(GraphTraceTest, FirstPointOfAYGraphLiesOnTheRowOfItsValue)
+{
+    int rows[2] = {};
+    const char* const values[2] = {"1", "-1"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(values[k]);
+        Scene s;
+        s.Add(values[k], kGraphKindY);
+        s.Draw();
+        int px = 0;
+        int py = 0;
+        unsigned status = 1;
+        ASSERT_EQ(TracePoint(&px, &py, &status, &s.ctx, 0, 1), 0);
+        EXPECT_EQ(status, 0u);
+        const oneside_bcd y = Num(values[k]);
+        int row = -1;
+        ASSERT_EQ(WindowToPixelY(&y, &row, &s.ctx.window), 0u);
+        EXPECT_EQ(py, row);
+        rows[k] = py;
+    }
+    EXPECT_GT(rows[1], rows[0]);
 }
 
 TEST_F(GraphTraceTest, SelectionWithOneTwoAndThreeGraphs)

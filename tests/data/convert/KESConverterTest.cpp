@@ -205,6 +205,9 @@ TEST_F(KESConverterTest, EveryKindGoesFourFiveFourAndFiveFourFiveUnchanged)
         const std::vector<older::Item> items4 = AllItems(list4.get());
         EXPECT_EQ(items4.size(), 30u);
         const Bytes file4 = Gen4File(list4.get());
+        // Every item converts (the recursion formulas beside their setup): none is named as left out.
+        EXPECT_EQ(KESConverter::ItemsLeftOut(source.get(), 4), std::vector<CString>());
+        EXPECT_EQ(KESConverter::ItemsLeftOut(list4.get(), 5), std::vector<CString>());
 
         OwnedList list5(Convert(list4.get(), 5));
         ASSERT_NE(list5.get(), nullptr);
@@ -316,6 +319,7 @@ TEST_F(KESConverterTest, WhatDoesNotComeBack)
         int generation;
         std::vector<older::Item> items;
         int expectedItems; // after the conversion; the first item always converts
+        std::vector<CString> leftOut = {}; // as ItemsLeftOut names them beforehand
     };
     const older::Item anchor5 = Variable5(B("Z"), Cell("1"));
     const older::Item anchor4 = Value4("VM", B("Z"), gen4data::Real10("1"));
@@ -323,34 +327,52 @@ TEST_F(KESConverterTest, WhatDoesNotComeBack)
     std::vector<Bytes> largestMatrix(4681, Cell("1"));
     const Case cases[] = {
         {"generation-5 lists 7 to 20", 5,
-         {anchor5, List5(B("1LIST7"), {Cell("1")}), List5(B("1LIST12"), {Cell("1")}), List5(B("1LIST20"), {Cell("1")})}, 1},
+         {anchor5, List5(B("1LIST7"), {Cell("1")}), List5(B("1LIST12"), {Cell("1")}), List5(B("1LIST20"), {Cell("1")})},
+         1,
+         {"List 'List 7'", "List 'List 12'", "List 'List 20'"}},
         {"lists 1 to 6 convert", 5, {anchor5, List5(B("1LIST1"), {Cell("1")}), List5(B("1LIST6"), {Cell("1")})}, 3},
         {"a complex generation-5 list", 5,
          {anchor5, Item5(5, B("1LIST2"), Bytes(8, 0) + LittleEndian16(1) + Bytes(4, 0) + Cell("1", 0, false, true) + Cell("2"))},
-         1},
+         1,
+         {"List 'List 2'"}},
         {"a complex generation-5 matrix", 5,
          {anchor5, Item5(6, B("MAT_B"), Bytes(8, 0) + LittleEndian16(1) + LittleEndian16(1) + Bytes(4, 0) +
                                              Cell("1", 0, false, true) + Cell("2"))},
-         1},
+         1,
+         {"Matrix 'MAT_B'"}},
         {"a complex generation-4 matrix and list", 4,
          {anchor4,
           {gen4data::ValueHeader("MT", 1, 1, B("Mat A"), {}, 0, {}, 'C'),
            {gen4data::ValueRecord(1, 1, gen4data::Real10("1") + gen4data::Real10("2"))}},
           {gen4data::ValueHeader("LT", 1, 1, B("List 1"), {}, 0, {}, 'C'),
            {gen4data::ValueRecord(1, 1, gen4data::Real10("1") + gen4data::Real10("2"))}}},
-         1},
-        {"recursion formulas without a setup record", 5, {anchor5, Function5(B("AN"), 0x0904, B("A"))}, 1},
-        {"a matrix over 4,681 elements", 5, {anchor5, Matrix5(B("MAT_C"), 4682, 1, bigMatrix)}, 1},
+         1,
+         {"Matrix 'Mat A'", "List 'List 1'"}},
+        {"recursion formulas without a setup record", 5, {anchor5, Function5(B("AN"), 0x0904, B("A"))}, 1,
+         {"Recursion Function 'AN'"}},
+        // The setup record goes into the formula's header: it gives no item of its own.
+        {"a recursion formula beside its setup record", 5, {anchor5, Function5(B("BN"), 0x0904, B("B")), Setup5(2)}, 2},
+        {"a generation-5 program past the item cap", 5,
+         {anchor5, Item5(1, B("BIG"), Bytes(10, 0) + Bytes(65535, 'A') + Bytes{0})}, 1,
+         {"Program 'BIG'"}},
+        {"a generation-5 program at the item cap", 5,
+         {anchor5, Item5(1, B("BIG"), Bytes(10, 0) + Bytes(65534, 'A') + Bytes{0})}, 2},
+        {"a matrix over 4,681 elements", 5, {anchor5, Matrix5(B("MAT_C"), 4682, 1, bigMatrix)}, 1,
+         {"Matrix 'MAT_C'"}},
         {"a matrix of 4,681 elements", 5, {anchor5, Matrix5(B("MAT_C"), 4681, 1, largestMatrix)}, 2},
-        {"the generation-5 answer matrix", 5, {anchor5, Matrix5(B("MAT_ANS"), 1, 1, {Cell("1")})}, 1},
+        {"the generation-5 answer matrix", 5, {anchor5, Matrix5(B("MAT_ANS"), 1, 1, {Cell("1")})}, 1,
+         {"Matrix 'MAT_ANS'"}},
         {"a program whose tokens grow past the item cap", 4,
-         {anchor4, Text4("TXT", "PG", B("BIG"), Bytes(21842, 0x14), {}, Filled({}, 8) + B("NL"))}, 1},
+         {anchor4, Text4("TXT", "PG", B("BIG"), Bytes(21842, 0x14), {}, Filled({}, 8) + B("NL"))},
+         1,
+         {"Program 'BIG'"}},
         {"a program whose tokens grow to the item cap", 4,
          {anchor4, Text4("TXT", "PG", B("BIG"), Bytes(21841, 0x14), {}, Filled({}, 8) + B("NL"))}, 2},
         {"the generation-4 answer matrix", 4,
          {anchor4,
           {gen4data::ValueHeader("MT", 1, 1, B("Mat ANS")), {gen4data::ValueRecord(1, 1, gen4data::Real10("1"))}}},
-         1},
+         1,
+         {"Matrix 'Mat ANS'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,6 +382,9 @@ TEST_F(KESConverterTest, WhatDoesNotComeBack)
         OwnedList converted(Convert(source.get(), -1));
         ASSERT_NE(converted.get(), nullptr);
         EXPECT_EQ(int(AllItems(converted.get()).size()), c.expectedItems);
+        // Each item the conversion leaves out is named beforehand, and no other.
+        const int target = c.generation == 4 ? 5 : 4;
+        EXPECT_EQ(KESConverter::ItemsLeftOut(source.get(), target), c.leftOut);
     }
 }
 
