@@ -193,13 +193,14 @@ TEST_F(CsvWriterTest, AFailedWriteIsReportedAndKeepsWhatWasThere)
 {
     ui.ExpectMessage();
     EXPECT_EQ(WriteCsvOutputFile(scratch.File("missing"), "A.CSV", "1\r"), CsvOutputCancel);
-    EXPECT_EQ(std::string(ui.MessageTexts().back()), "You failed to save.");
+    EXPECT_EQ(std::string(ui.MessageTexts().back()), "You failed to save.\n'A.CSV': Its folder does not exist.");
 
     // A folder in the file's place stays a folder.
     ASSERT_EQ(::mkdir(scratch.File("D.CSV"), 0700), 0);
     ui.ExpectFileExists(FileExistsSave);
     ui.ExpectMessage();
     EXPECT_EQ(WriteCsvOutputFile(Folder(), "D.CSV", "1\r"), CsvOutputCancel);
+    EXPECT_EQ(std::string(ui.MessageTexts().back()), "You failed to save.\n'D.CSV': A folder has this name.");
     struct stat st;
     ASSERT_EQ(::stat(scratch.File("D.CSV"), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
