@@ -285,6 +285,7 @@ void ExpectNamedAndKept(const Row& row, const std::vector<std::string>& shown, c
     const std::string reason = ReasonLine(shown[0]);
     EXPECT_FALSE(reason.empty()) << shown[0];
     EXPECT_NE(reason.find(CauseWord(row.failure)), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find(".."), std::string::npos) << "a sentence ends twice: " << shown[0];
     switch (row.failure) {
     case Failure::ReadOnly:
         EXPECT_EQ(Bytes(target.GetString()), old);
