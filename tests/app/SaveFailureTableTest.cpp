@@ -1,4 +1,5 @@
-// Every save a user can start, with the file it writes failing each way: the one box that follows
+// Every save a user can start (catalogs in each model's form, CSV, conversion, pictures, main-memory
+// export, a program edited in its window), with the file it writes failing each way: the one box that follows
 // the operation's own questions names the file and the cause on its second line, it is never the
 // bare "Application ERROR.", and the file on disk stays as it was. The ways a file fails: it is
 // read-only, a folder stands in its place, its folder is gone, or the bytes written come out short
@@ -23,6 +24,8 @@
 #include "app/catalog/CatalogCommands.h"
 #include "app/image/ImageDoc.h"
 #include "app/shell/NameDialogs.h"
+#include "app/text/TextDoc.h"
+#include "app/text/TextView.h"
 #include "platform/FileReplace.h"
 #include "platform/UserInterface.h"
 #include "tests/app/BrowserTestWindows.h"
@@ -43,6 +46,7 @@ enum class Save {
     CatalogConvert,   // a catalog converted into a main-memory file in the data folder
     Picture,          // a captured screen saved as a bitmap
     MainExport,       // a main-memory image's program exported as a main-memory file
+    ProgramItem,      // a program edited in its text window, saved into its main-memory image
 };
 
 enum class Failure {
@@ -75,6 +79,7 @@ std::string TargetName(Save save)
     case Save::CatalogConvert: return "CONV.g1r";
     case Save::Picture: return "SHOT.bmp";
     case Save::MainExport: return "OUT.G1M";
+    case Save::ProgramItem: return "One.g1r";
     }
     return "";
 }
@@ -192,6 +197,24 @@ std::vector<std::string> RunOtherSave(BrowserWindows& w, const Row& row, const C
     EXPECT_NE(program, nullptr);
     if (!program)
         return {};
+    if (row.save == Save::ProgramItem) {
+        QTest::mouseDClick(pc->viewport(), Qt::LeftButton, Qt::NoModifier, BrowserWindows::On(pc, program));
+        CatalogWindows::Flush();
+        const auto& texts = w.pcLink.m_pTextTemplate->Documents();
+        auto* doc = texts.empty() ? nullptr : dynamic_cast<CTextDoc*>(texts.front());
+        EXPECT_NE(doc, nullptr);
+        if (!doc || !doc->GetTextView())
+            return {};
+        doc->ActivateItem();
+        CatalogWindows::Flush();
+        QTest::keyClicks(doc->GetTextView(), "Z*");
+        before = w.ui.MessageTexts().size();
+        w.ui.ExpectMessage();
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+        const std::vector<std::string> shown = ShownAfter(w, before);
+        doc->SetModifiedFlag(false);
+        return shown;
+    }
     BrowserWindows::Click(pc, program);
     before = w.ui.MessageTexts().size();
     w.dialogs.answers.push_back(target);
@@ -234,6 +257,9 @@ const Row kRows[] = {
     {"main-memory export, folder in place", Save::MainExport, Failure::FolderInPlace},
     {"main-memory export, folder gone", Save::MainExport, Failure::FolderGone},
     {"main-memory export, cut short", Save::MainExport, Failure::ShortWrite},
+    {"program item, read-only image", Save::ProgramItem, Failure::ReadOnly},
+    {"program item, folder in place of the image", Save::ProgramItem, Failure::FolderInPlace},
+    {"program item, image cut short", Save::ProgramItem, Failure::ShortWrite},
 };
 
 } // namespace
@@ -306,7 +332,7 @@ void ExpectNamedAndKept(const Row& row, const std::vector<std::string>& shown, c
 
 bool IsCatalogSave(Save save)
 {
-    return save != Save::Picture && save != Save::MainExport;
+    return save != Save::Picture && save != Save::MainExport && save != Save::ProgramItem;
 }
 } // namespace
 
@@ -335,9 +361,16 @@ TEST_P(SaveFailureTable, NamesTheFileAndTheCauseAndKeepsTheFile)
         ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {one}));
     });
     w.Pc()->ExpandItem(BrowserWindows::Item(w.Pc(), {"One"}));
-    const CString folder = w.folder.File("out/");
-    ASSERT_TRUE(std::filesystem::create_directory(folder.GetString()));
+    // A program item is saved into the image it came from; the other saves go into a folder chosen.
+    const bool intoImage = row.save == Save::ProgramItem;
+    const CString folder = intoImage ? w.dataFolder : w.folder.File("out/");
+    if (!intoImage) {
+        ASSERT_TRUE(std::filesystem::create_directory(folder.GetString()));
+    }
     const CString target = folder + TargetName(row.save).c_str();
+    if (intoImage && row.failure == Failure::FolderInPlace) {
+        std::filesystem::remove(target.GetString());
+    }
     MakeFail(row.failure, folder, target, old);
     ExpectNamedAndKept(row, RunOtherSave(w, row, target), folder, target, old);
 }
