@@ -1,15 +1,22 @@
 #include "app/AppSettingsFile.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <QVariant>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "platform/CFile.h"
+#include "platform/FileReplace.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
 namespace {
+using Values = QMap<QString, QVariant>;
+
 bool IsUtf8(const QByteArray& bytes)
 {
     return QString::fromUtf8(bytes).toUtf8() == bytes;
@@ -27,10 +34,16 @@ QByteArray ValueBytes(const QVariant& value)
     return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
 }
 
+QString NameOf(const char* group, const char* key)
+{
+    return QString::fromUtf8(group) + '/' + QString::fromUtf8(key);
+}
+
 // "[group]" lines and "key=value" lines; a key is read as "group/key". Lines that are neither are
 // passed over, and the first of two equal keys counts, as for the libraries' own reader.
-bool ReadPlainLines(QIODevice& device, QSettings::SettingsMap& map)
+Values ReadPlainLines(QIODevice& device)
 {
+    Values map;
     QString group;
     while (!device.atEnd()) {
         const QByteArray line = device.readLine().trimmed();
@@ -50,14 +63,22 @@ bool ReadPlainLines(QIODevice& device, QSettings::SettingsMap& map)
         const std::string value = ProfileValueRead(line.mid(equals + 1).toStdString());
         map.insert(name, HeldValue(QByteArray::fromStdString(value)));
     }
-    return true;
+    return map;
+}
+
+// The values the file at `path` holds; none for a file that is not there or cannot be read.
+Values ReadFileValues(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Values();
+    return ReadPlainLines(file);
 }
 
 // Keys without a group first, then each group with its keys; false, writing nothing, when a value
 // holds a line end.
-bool WritePlainLines(QIODevice& device, const QSettings::SettingsMap& map)
+bool WritePlainLines(const Values& map, QByteArray& text)
 {
-    QByteArray text;
     QString group;
     bool first = true;
     auto groupOf = [](const QString& name) {
@@ -84,43 +105,94 @@ bool WritePlainLines(QIODevice& device, const QSettings::SettingsMap& map)
             text += key.toUtf8() + '=' + QByteArray::fromStdString(ProfileValueText(value.toStdString())) + '\n';
         }
     }
-    return device.write(text) == text.size();
+    return true;
+}
+
+// Why the values read back from a written file differ from those saved: the first setting missing,
+// changed or added; empty when they are the same.
+std::string ValuesDifference(const Values& saved, const Values& back)
+{
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+        const auto found = back.constFind(it.key());
+        if (found == back.cend())
+            return "the setting " + it.key().toStdString() + " is missing from the file as written";
+        if (ValueBytes(found.value()) != ValueBytes(it.value()))
+            return "the setting " + it.key().toStdString() + " reads back otherwise";
+    }
+    for (auto it = back.cbegin(); it != back.cend(); ++it)
+        if (!saved.contains(it.key()))
+            return "the file as written holds the setting " + it.key().toStdString() + ", which was not saved";
+    return std::string();
 }
 } // namespace
 
-QSettings::Format PlainIniFormat()
+CAppSettingsFile::CAppSettingsFile(const CString& path)
+    : m_path(path.IsEmpty() ? GetSettingsFilePath() : path),
+      m_read(ReadFileValues(QString::fromUtf8(m_path.GetString())))
 {
-    static const QSettings::Format format = QSettings::registerFormat("ini", ReadPlainLines, WritePlainLines);
-    return format;
 }
 
-CAppSettingsFile::CAppSettingsFile(const CString& path)
-    : m_settings(QString::fromUtf8((path.IsEmpty() ? GetSettingsFilePath() : path).GetString()), PlainIniFormat())
+CAppSettingsFile::~CAppSettingsFile()
 {
+    Flush();
 }
 
 bool CAppSettingsFile::Read(const char* group, const char* key, CString& value) const
 {
-    const QString name = QString::fromUtf8(group) + '/' + QString::fromUtf8(key);
-    const QVariant read = m_settings.value(name);
-    if (!read.isValid())
+    const QString name = NameOf(group, key);
+    QVariant read;
+    if (const auto changed = m_changes.constFind(name); changed != m_changes.cend()) {
+        if (!changed.value())
+            return false;
+        read = *changed.value();
+    } else if (const auto held = m_read.constFind(name); held != m_read.cend()) {
+        read = held.value();
+    } else {
         return false;
+    }
     value = CString(ValueBytes(read).toStdString());
     return true;
 }
 
 void CAppSettingsFile::Write(const char* group, const char* key, const CString& value)
 {
-    m_settings.setValue(QString::fromUtf8(group) + '/' + QString::fromUtf8(key), HeldValue(QByteArray(value.GetString())));
+    m_changes.insert(NameOf(group, key), HeldValue(QByteArray(value.GetString())));
 }
 
 void CAppSettingsFile::Remove(const char* group, const char* key)
 {
-    m_settings.remove(QString::fromUtf8(group) + '/' + QString::fromUtf8(key));
+    m_changes.insert(NameOf(group, key), std::nullopt);
 }
 
 bool CAppSettingsFile::Flush()
 {
-    m_settings.sync();
-    return m_settings.status() == QSettings::NoError;
+    if (m_changes.isEmpty())
+        return true;
+    // The changes go over what the file holds now: the link layer writes its own group into it.
+    Values values = ReadFileValues(QString::fromUtf8(m_path.GetString()));
+    for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
+        if (it.value())
+            values.insert(it.key(), *it.value());
+        else
+            values.remove(it.key());
+    }
+    QByteArray text;
+    if (!WritePlainLines(values, text))
+        return false;
+    // The settings folder is made on the first save of a new user's settings.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(m_path.GetString()).parent_path(), ignored);
+    const auto write = [&text](CFile& file) {
+        file.Write(text.constData(), unsigned(text.size()));
+        return true;
+    };
+    const auto readBack = [&values](const char* writtenPath) {
+        return ValuesDifference(values, ReadFileValues(QString::fromUtf8(writtenPath)));
+    };
+    std::string cause;
+    if (SaveThroughReadBack(m_path.GetString(), write, readBack, cause) != FileReplaceResult::done)
+        return false;
+    m_read = values;
+    m_changes.clear();
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "csv/CsvMessages.h"
 #include "platform/FileReplace.h"
@@ -234,7 +235,13 @@ int WriteCsvOutputFile(const CString& folder, const CString& name, const std::st
     const FileReplaceResult result = readBack ? SaveThroughReadBack(path, write, readBack, cause)
                                               : ReplaceFileThrough(path, write);
     if (result != FileReplaceResult::done) {
-        ShowCsvMessage(cause.empty() ? CString(kCsvSaveFailed) : CString(kCsvSaveFailed) + "\n" + cause.c_str());
+        // The file is named with why: the read-back's cause, else what stands in the way of the file.
+        std::string why = cause;
+        if (why.empty() && result == FileReplaceResult::cannotOpen)
+            why = WhyFileCannotBeReplaced(path);
+        if (why.empty())
+            why = "The file could not be written whole.";
+        ShowCsvMessage(CString(kCsvSaveFailed) + "\n'" + fileName + "': " + why.c_str());
         return CsvOutputCancel;
     }
     return CsvOutputCreated;

@@ -55,6 +55,7 @@ int AskCsvFileToRead(CString& path, CSV_Target* target);
 int ConfirmCsvFileName(const CString& folder, CString& name);
 // Writes a CSV output file: the name is cleaned and confirmed, then the bytes are written beside
 // the target, read back through `readBack` (when given) and renamed over it only when complete and
-// read back as saved. "You failed to save." on failure, with the cause when the read-back refused.
+// read back as saved. "You failed to save." on failure, with the file's name and why below it: the
+// read-back's cause, or what stands in the way of the file (read-only, a folder in its place, ...).
 int WriteCsvOutputFile(const CString& folder, const CString& name, const std::string& bytes,
                        const ReadBackCheck& readBack = {});

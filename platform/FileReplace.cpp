@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <new>
@@ -289,4 +290,46 @@ FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool
         return true;
     };
     return SaveThroughReadBack(path, writeFile, readBack, cause);
+}
+
+namespace {
+std::string SystemReason(const char* lead, int error)
+{
+    return std::string(lead) + ": " + std::strerror(error) + ".";
+}
+} // namespace
+
+std::string WhyFileCannotBeReplaced(const char* path)
+{
+    if (!path || !*path)
+        return "No file name was given.";
+    std::string target;
+    struct stat st {};
+    bool exists = false;
+    errno = 0;
+    if (!FollowLinks(path, target, st, exists)) {
+        const int error = errno;
+        return error != 0 ? SystemReason("The file cannot be reached", error)
+                          : std::string("Its symbolic links lead to no file.");
+    }
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            return "A folder has this name.";
+        if (!S_ISREG(st.st_mode))
+            return "It is no regular file.";
+        if ((st.st_mode & 0222) == 0)
+            return "The file is read-only.";
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return SystemReason("The file cannot be written", errno);
+    }
+    const std::string folder = FolderOf(target);
+    struct stat folderStatus {};
+    if (::stat(folder.c_str(), &folderStatus) != 0)
+        return errno == ENOENT ? std::string("Its folder does not exist.")
+                               : SystemReason("Its folder cannot be reached", errno);
+    if (!S_ISDIR(folderStatus.st_mode))
+        return "Its folder is no folder.";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return SystemReason("Its folder cannot be written", errno);
+    return std::string();
 }

@@ -49,6 +49,12 @@ FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool
 FileReplaceResult SaveThroughReadBack(const char* path, const std::function<bool(CFile&)>& write,
                                       const ReadBackCheck& readBack, std::string& cause);
 
+// Why `path` cannot be written now, in words for the second line of the message that names the
+// file: what stands in the way of a replacement that ended in cannotOpen ("The file is read-only.",
+// "A folder has this name.", "Its folder does not exist.", the system's reason). Empty when
+// nothing does.
+std::string WhyFileCannotBeReplaced(const char* path);
+
 // For tests only: `fault` is called with the written file's path after the writer has finished and
 // before the file is read back, so that a test can spoil what was written and see the save refuse
 // it. An empty function (the default) does nothing.

@@ -529,6 +529,16 @@ bool CBrowserView::AskNewFolderName(CObList* image, CString& name)
     }
 }
 
+void CBrowserView::ShowFolderNotCreated(const CString& name)
+{
+    const PcLinkErrorState state = SavePcLinkError();
+    if (state.set && state.code == PCLINK_REPORTED)
+        return;
+    const CString why = state.set && state.code == PCLINK_MEMORY_FULL ? CString("The storage memory has no room for it.")
+                                                                      : state.cause;
+    FileErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString(), why.GetString());
+}
+
 bool CBrowserView::ContextMenuNow(std::vector<MenuEntry>& entries)
 {
     SelectionGroups groups;

@@ -406,7 +406,7 @@ void CDataComputerView::OnNewFolder()
     if (MakeKesmoFlashFolder(list, name, nullptr) == 1)
         ShowImageChanged(list);
     else
-        ErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString());
+        ShowFolderNotCreated(name);
 }
 
 void CDataComputerView::OnOptimize()

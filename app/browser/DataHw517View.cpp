@@ -336,9 +336,8 @@ void CDataHw517View::OnNewFolder()
         return;
     InitPcLinkError();
     if (MakeKesmoFlashFolder(list, name, m_device.get()) != 1) {
-        // The link has said why it failed; a failure this side has not.
-        if (GetPcLinkError() != PCLINK_REPORTED)
-            ErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString());
+        // The link has said why it failed; a failure this side says it here.
+        ShowFolderNotCreated(name);
         ShowDisconnectedIfSessionEnded();
         return;
     }

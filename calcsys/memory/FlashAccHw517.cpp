@@ -223,6 +223,16 @@ int CFlashAccHw517::ActiveFile()
         return 0;
     }
     UpFlash();
+    // A file changed since it was listed (cut short or overwritten) is checked before the file
+    // system mounts it, which reads only: no operation writes into an image it cannot read.
+    FsVolumeCounts counts;
+    if (FsVolumeCheck(&counts) != 0) {
+        const std::string cause = std::string("The storage image file ") + m_szPath +
+                                  " cannot be used: " + ImageProblem(DescriptorSize(m_hFile), counts);
+        NotePcLinkFailureCause(cause.c_str());
+        FreeFlash();
+        return 0;
+    }
     FsMount();
     return 1;
 }

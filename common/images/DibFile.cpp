@@ -142,7 +142,11 @@ std::string CDibFile::ReadBackDifference(const char* writtenPath) const
         const std::size_t lastBreak = complaint.rfind('\n');
         if (lastBreak != std::string::npos)
             complaint = complaint.substr(lastBreak + 1);
-        return "The picture as written does not load again" + (complaint.empty() ? "" : ": " + complaint) + ".";
+        // The reader's complaint is a sentence of its own: it keeps its full stop, and gets one only
+        // when it has none.
+        const bool stopped = !complaint.empty() && complaint.back() == '.';
+        return "The picture as written does not load again" + (complaint.empty() ? "" : ": " + complaint) +
+               (stopped ? "" : ".");
     }
     // The file holds the block up to the end of its pixels (WriteBmp): bytes of the block past them
     // are no part of the picture, and the only field a BMP file does not carry.

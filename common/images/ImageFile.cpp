@@ -1,6 +1,7 @@
 #include "common/images/ImageFile.h"
 
 #include <new>
+#include <string>
 
 #include "common/images/DibFile.h"
 #include "common/KesComnStrings.h"
@@ -25,7 +26,7 @@ int CImageFile::SaveThrough(const char* path, const std::function<bool(CFile&)>&
     case FileReplaceResult::done:
         return 1;
     case FileReplaceResult::cannotOpen:
-        ErrorMessage(IDS_FAILED_OPEN, path ? path : "");
+        FileErrorMessage(IDS_FAILED_OPEN, path ? path : "", WhyFileCannotBeReplaced(path).c_str());
         return 0;
     case FileReplaceResult::notWritten:
         break;

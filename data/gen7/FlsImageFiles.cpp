@@ -372,7 +372,9 @@ int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target, s
     InitOverWrite(list, 0, 1);
     CFlashAccHw517* image = owner->GetFlashObject();
     if (!image->ActiveFile()) {
-        why = "the storage image could not be opened";
+        // The image file's own cause names it and why (read-only, gone, damaged).
+        const CString noted = SavePcLinkError().cause;
+        why = noted.IsEmpty() ? "the storage image could not be opened" : noted.GetString();
         return 0;
     }
     const int freeSize = image->FlsImageFreeSize();

@@ -425,6 +425,7 @@ int CKesmoObject7::SaveKesmoMcsFile(const char* path, CObList* list, int)
     // The file is written beside the old one, opened again with the loader and compared item by
     // item with the list; only then does it take the old file's place.
     std::string cause;
+    std::string unwritable; // why the file cannot be written, when that stopped the save
     if (!reason) {
         int exported = 0;
         const auto write = [&exported](const char* temporaryPath) {
@@ -432,7 +433,12 @@ int CKesmoObject7::SaveKesmoMcsFile(const char* path, CObList* list, int)
             return exported == 0;
         };
         const auto readBack = [list](const char* writtenPath) { return McsImageReadBackDifference(list, writtenPath); };
-        if (SaveThroughReadBack(path, write, readBack, cause) != FileReplaceResult::done && cause.empty())
+        const FileReplaceResult result = SaveThroughReadBack(path, write, readBack, cause);
+        if (result == FileReplaceResult::cannotOpen)
+            unwritable = WhyFileCannotBeReplaced(path);
+        if (!unwritable.empty())
+            reason = unwritable.c_str();
+        else if (result != FileReplaceResult::done && cause.empty())
             reason = ExportFailureText(exported != 0 ? exported : -1);
     }
     if (!reason && cause.empty())

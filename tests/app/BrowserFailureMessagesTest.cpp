@@ -263,7 +263,7 @@ void MainImageFailureSaysItOnce(Operation operation)
 namespace {
 // The operations of the main-memory browser on image Two, and the ways its file (or, for Convert,
 // the catalog file written) fails.
-enum class MainOperation { Paste, Drop, Delete, NewItem, CsvLoad, Convert };
+enum class MainOperation { Paste, Drop, Delete, NewItem, CsvLoad, Convert, Import };
 enum class FileFailure { FolderInItsPlace, ReadOnly };
 
 struct MainRow {
@@ -325,6 +325,15 @@ std::vector<std::string> RunOnTwo(BrowserWindows& w, MainOperation operation, Fi
         pc->OnCommand(ID_CSV_LOAD);
         break;
     }
+    case MainOperation::Import: {
+        const CString file = w.folder.File("IN.g1m");
+        MakeMainImage(file, {"PIN"});
+        BrowserWindows::Click(pc, two);
+        w.dialogs.answers.push_back(file);
+        w.ui.ExpectMessage();
+        pc->OnCommand(ID_BROWSER_IMPORT);
+        break;
+    }
     case MainOperation::Convert: {
         BrowserWindows::Click(pc, two);
         CatalogWindows::DialogScript<CNameInputDlg> script({[](CNameInputDlg& dialog) {
@@ -362,6 +371,8 @@ const MainRow kMainRows[] = {
     {"new item, read-only", MainOperation::NewItem, FileFailure::ReadOnly},
     {"CSV load, folder in place", MainOperation::CsvLoad, FileFailure::FolderInItsPlace},
     {"CSV load, read-only", MainOperation::CsvLoad, FileFailure::ReadOnly},
+    {"import, folder in place", MainOperation::Import, FileFailure::FolderInItsPlace},
+    {"import, read-only", MainOperation::Import, FileFailure::ReadOnly},
     {"convert, folder in place of the catalog", MainOperation::Convert, FileFailure::FolderInItsPlace},
     {"convert, read-only catalog", MainOperation::Convert, FileFailure::ReadOnly},
 };

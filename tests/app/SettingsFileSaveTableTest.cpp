@@ -8,6 +8,7 @@
 
 #include "app/AppSettings.h"
 #include "app/AppSettingsFile.h"
+#include "platform/FileReplace.h"
 #include "platform/Profile.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -144,6 +145,68 @@ TEST(SettingsFileSaveTable, ARecentPathNoLineCanHoldLeavesTheOtherSettingsSaved)
     EXPECT_STREQ(back[1], "/home/u/older.g1m");
     EXPECT_STREQ(back[2], "");
     EXPECT_STREQ(ReadProfileString(path, "Link", "COM3", ""), "/dev/ttyUSB1");
+}
+
+// The settings file is a file the program reads at every start: its save is read back with the
+// settings reader before it takes the old file's place. A file that comes out spoilt (cut short
+// here) is refused, the old file stays as it was and the store says the save failed.
+TEST(SettingsFileSaveTable, AFileThatDoesNotReadBackIsRefusedAndTheOldOneStays)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("ZQ731.ini");
+    ASSERT_TRUE(WriteWholeFile(path, kOld, sizeof kOld - 1));
+    bool spoilt = false;
+    SetReadBackFaultForTesting([&spoilt](const char* written) {
+        spoilt = true;
+        ASSERT_TRUE(WriteWholeFile(written, "[Link]\n", 7));
+    });
+    bool flushed = true;
+    {
+        CAppSettingsFile file(path);
+        file.Write("Recent File List", "File2", "/home/u/new.cat");
+        flushed = file.Flush();
+    } // the store's last save on closing is refused the same way
+    SetReadBackFaultForTesting({});
+    EXPECT_TRUE(spoilt);
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(ReadWholeFile(path), kOld);
+}
+
+// A setting the link layer writes into the same file while the store is open (the port chosen in
+// the link dialog, say) stays when the store later saves its own: the store writes only what it
+// changed over what the file holds at that time.
+TEST(SettingsFileSaveTable, ASettingWrittenBesideTheStoreStaysWhenTheStoreSaves)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("ZQ731.ini");
+    ASSERT_TRUE(WriteWholeFile(path, kOld, sizeof kOld - 1));
+    CAppSettingsFile file(path);
+    CString value;
+    ASSERT_TRUE(file.Read("Link", "COM3", value));
+    ASSERT_TRUE(WriteProfileString(path, "Link", "COM3", "/dev/ttyUSB7"));
+    file.Write("Recent File List", "File2", "/home/u/new.cat");
+    file.Remove("Recent File List", "File1");
+    ASSERT_TRUE(file.Flush());
+    EXPECT_STREQ(ReadProfileString(path, "Link", "COM3", ""), "/dev/ttyUSB7");
+    EXPECT_STREQ(ReadProfileString(path, "Recent File List", "File2", ""), "/home/u/new.cat");
+    EXPECT_STREQ(ReadProfileString(path, "Recent File List", "File1", "(none)"), "(none)");
+    CAppSettingsFile again(path);
+    EXPECT_FALSE(again.Read("Recent File List", "File1", value));
+    ASSERT_TRUE(again.Read("Link", "COM3", value));
+    EXPECT_STREQ(value, "/dev/ttyUSB7");
+}
+
+// A settings file in a folder not made yet (the first start of a new user) is made with its folder.
+TEST(SettingsFileSaveTable, TheFirstSaveMakesTheSettingsFolder)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("new/deeper/ZQ731.ini");
+    {
+        CAppSettingsFile file(path);
+        file.Write("View", "Font", "-16");
+        EXPECT_TRUE(file.Flush());
+    }
+    EXPECT_STREQ(ReadProfileString(path, "View", "Font", ""), "-16");
 }
 
 } // namespace settings_file_save_table_test

@@ -193,13 +193,14 @@ TEST_F(CsvWriterTest, AFailedWriteIsReportedAndKeepsWhatWasThere)
 {
     ui.ExpectMessage();
     EXPECT_EQ(WriteCsvOutputFile(scratch.File("missing"), "A.CSV", "1\r"), CsvOutputCancel);
-    EXPECT_EQ(std::string(ui.MessageTexts().back()), "You failed to save.");
+    EXPECT_EQ(std::string(ui.MessageTexts().back()), "You failed to save.\n'A.CSV': Its folder does not exist.");
 
     // A folder in the file's place stays a folder.
     ASSERT_EQ(::mkdir(scratch.File("D.CSV"), 0700), 0);
     ui.ExpectFileExists(FileExistsSave);
     ui.ExpectMessage();
     EXPECT_EQ(WriteCsvOutputFile(Folder(), "D.CSV", "1\r"), CsvOutputCancel);
+    EXPECT_EQ(std::string(ui.MessageTexts().back()), "You failed to save.\n'D.CSV': A folder has this name.");
     struct stat st;
     ASSERT_EQ(::stat(scratch.File("D.CSV"), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -332,6 +333,7 @@ TEST_F(CsvWriterTest, CancelStopsTheExportAndSkipGoesOn)
 }
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/numbers/CellDigits.h"
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/KesmoObject7.h"
 
@@ -412,6 +414,36 @@ TEST_F(CsvWriterTest, Generation7ListsAndMatricesAreNamedAndReadBack)
     ASSERT_EQ(ReadCsvCells7(scratch.File("LIST3.CSV"), cells, rows, columns, 1, 999), 1);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(std::memcmp(cells[1].value.re.b, Cell("=-1-2/3").b, sizeof cells[1].value.re.b), 0);
+    list.RemoveAll();
+    delete lists;
+}
+
+// Main memory holds twelve bytes a number, and a number lives in the first nine: bytes 9 to 11 are
+// what the cell held before (arithmetic packs a result over them without clearing them), and the
+// calculator's own reader of a number does not look at them. A list whose cells carry something
+// there is saved as CSV with its values, and its file passes the read-back check, which compares
+// the nine bytes a number has.
+TEST_F(CsvWriterTest, BytesNineToElevenOfAMainMemoryNumberAreNoDigitsAndDoNotStopASave)
+{
+    oneside_bcd plain = Cell("1.5"), carrying = Cell("1.5");
+    carrying.b[9] = 0x12;
+    carrying.b[10] = 0x34;
+    carrying.b[11] = 0x56;
+    const CellDigits a = DecimalDigitsOf(plain), b = DecimalDigitsOf(carrying);
+    EXPECT_EQ(std::memcmp(a.digit, b.digit, sizeof a.digit), 0);
+    EXPECT_EQ(a.exponent, b.exponent);
+    EXPECT_EQ(a.negative, b.negative);
+    EXPECT_EQ(a.sound, b.sound);
+    CObList list;
+    auto* lists = new FakeGen7Object;
+    lists->group = "List";
+    lists->names = {"1LIST4"};
+    lists->values = {{carrying, Cell("-2")}};
+    list.AddTail(lists);
+    CSVSave writer;
+    ASSERT_EQ(writer.AddDataFromObList(&list), 1);
+    EXPECT_EQ(writer.McsConvData(Folder(), ','), 1);
+    EXPECT_EQ(Read("LIST4.CSV"), "1.5\r\n-2\r\n");
     list.RemoveAll();
     delete lists;
 }

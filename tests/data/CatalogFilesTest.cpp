@@ -194,13 +194,13 @@ TEST_F(CatalogFiles, SavesWriteWholeFilesOrLeaveTheOldOne)
         }
     }
 
-    // A target that is no file: nothing is written, and the failure is shown under its name.
+    // A target that is no file: nothing is written, and the failure is shown under its name with why.
     ScratchFolder folder;
     const CString target = folder.File("folder");
     ASSERT_EQ(::mkdir(target, 0700), 0);
     TestUi().ExpectMessage();
     EXPECT_EQ(SaveKesmoBinaryFile(target, gen4.get()), 0);
-    EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to open " + target.str() + " ");
+    EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to open " + target.str() + " \nA folder has this name.");
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"folder"});
 }
 

@@ -255,7 +255,7 @@ TEST(DibFile, SaveIntoAMissingFolderFailsToOpen)
 {
     ScratchFolder folder;
     CDibFile image(MakeTestDib(Screen()));
-    ExpectSaveFails(image, folder.File("no/such/x.bmp"), "Failed to open ");
+    ExpectSaveFails(image, folder.File("no/such/x.bmp"), "Failed to open ", "Its folder does not exist.");
 }
 
 TEST(DibFile, DibThatDoesNotFitItsBlockIsDropped)
@@ -609,10 +609,10 @@ TEST(ImageFile, SavesBehaveLikeWritingTheFileItself)
         EXPECT_EQ(st.st_mode & 0777, 0604u);
         EXPECT_GT(FileBytes(target).size(), 100u);
         EXPECT_EQ(writer->GetName(), folder.File("link"));
-        // A file the user may not write, and a folder, cannot be opened.
-        ExpectSaveFails(*writer, readOnly, "Failed to open ");
+        // A file the user may not write, and a folder, cannot be opened: the message says which.
+        ExpectSaveFails(*writer, readOnly, "Failed to open ", "The file is read-only.");
         EXPECT_EQ(ReadWholeFile(readOnly.GetString()), "keep");
-        ExpectSaveFails(*writer, folder.File("folder.bmp"), "Failed to open ");
+        ExpectSaveFails(*writer, folder.File("folder.bmp"), "Failed to open ", "A folder has this name.");
     }
 }
 
