@@ -41,6 +41,17 @@ Cell LnBetaHalf(const Cell& a)
     return *LogBetaHalf(&a, &r);
 }
 
+// ln B(df/2, 1/2); where df/2 leaves the number range below (df under
+// 2E-99) ln 2 - ln df, the -ln(df/2) LnBetaHalf gives for so small a shape.
+Cell LnBetaOfDf(const Cell& df)
+{
+    const Cell a = Mul(df, Half());
+    if (!IsZero(a) || IsZero(df)) return LnBetaHalf(a);
+    Cell ln2{};
+    RealLn2(&ln2);
+    return Sub(ln2, Ln(df));
+}
+
 // The finite series for whole df below 500; false when Break was pressed.
 bool TailSeries(const Cell& t, const Cell& df, Cell* out)
 {
@@ -80,6 +91,21 @@ Cell TailBeyondRange(const Cell& sd, const Cell& at, const Cell& a)
     return Mul(Half(), Exp(Sub(Sub(Mul(a, lx), Ln(a)), LnBetaHalf(a))));
 }
 
+// True when I_x(a, 1/2)/2 lies far below the number range for x <= 1/2:
+// it is x^a/(2a·B(a, 1/2)) times 1 + a·Σ (1/2)_k x^k/(k!(a + k)), at most 2
+// there, and the log of that leading term, a·ln x - ln a - ln B(a, 1/2),
+// is below -300 (or a·ln x itself overflows toward -∞: df near 1E100 with
+// |t| beyond √df·1E15, where the incomplete beta function's steps fail).
+bool FarBelowRange(const Cell& a, const Cell& lx)
+{
+    static const Cell kFarBelow = Int(-300);
+    const Cell power = Mul(a, lx);
+    if (IsError(lx) || !Lt(lx, Zero())) return false;
+    if (IsError(power)) return true;
+    const Cell lead = Sub(Sub(power, Ln(a)), LnBetaHalf(a));
+    return !IsError(lead) && Lt(lead, kFarBelow);
+}
+
 // I_x(df/2, 1/2)/2 for x = 1/(1 + v), v = t²/df. Neither x nor y = 1 - x is
 // formed by a difference, and their logs come from ln(1 + v): the rounding
 // of x itself, multiplied by df/2 in x^(df/2), left only 9 or 10 digits from
@@ -99,6 +125,7 @@ Cell TailByBeta(const Cell& t, const Cell& df)
         y = Div(one, u1);
         lx = Sub(Ln(u), l1);
         ly = Neg(l1);
+        if (FarBelowRange(a, lx)) return Zero();
     } else {
         Cell v = Div(at, sd);
         v = Mul(v, v);
@@ -177,9 +204,11 @@ Cell DensityAtZero(const Cell& df)
     if (!Lt(df, kLarge)) {
         Cell sqrt2Pi{};
         RealSqrt2Pi(&sqrt2Pi);
-        return Div(Exp(Neg(Div(One(), Mul(Int(4), df)))), sqrt2Pi);
+        // 1/4 over df, not 1 over 4df: 4df leaves the range from df 2.5E99
+        // on, where 1/(4df) is 0 to every digit.
+        return Div(Exp(Neg(Div(Div(One(), Int(4)), df))), sqrt2Pi);
     }
-    return Exp(Sub(LogDensityCore(Zero(), df), LnBetaHalf(Mul(df, Half()))));
+    return Exp(Sub(LogDensityCore(Zero(), df), LnBetaOfDf(df)));
 }
 
 // P(0 < T < |t|) for |t| <= 0.1, where 1/2 minus the tail would cancel: the
@@ -303,6 +332,9 @@ Cell CentralTinyDf(const Cell& t, const Cell& df)
     Cell ln2{};
     RealLn2(&ln2);
     const Cell s = Mul(Two(), Sub(ln2, LnOnePlus(rootY)));
+    // df/2 below the number range (df under 2E-99): E = a·(ln x - 2 ln 2 + S)
+    // to every digit, and the probability -E/2 = -df/4·(ln x - 2 ln 2 + S).
+    if (IsZero(a)) return Neg(Mul(df, Div(Add(Sub(lnX, Mul(Two(), ln2)), s), Int(4))));
     Cell e = Mul(a, Sub(lnX, Mul(Two(), ln2)));
     e = Add(e, Mul(kPiSquaredOverSix, Mul(a, a)));
     e = Add(e, LnOnePlus(Mul(a, Sub(s, Mul(a, tSum)))));
@@ -888,9 +920,22 @@ oneside_bcd* LogTDensityCore(const oneside_bcd* t, const oneside_bcd* n, oneside
     Cell a{}, x{}, w{};
     if (Gt(u, s)) {
         const Cell r = Div(s, u);
+        x = u;
+        if (IsZero(r) || IsError(r)) {
+            // √n/|t| below the number range (|t| from 1E65 with n near
+            // 1E-60): w is 1 to every digit and ln r is ln √n - ln |t|.
+            *out = Sub(Mul(*n, Sub(Ln(s), Ln(u))), Ln(u));
+            return out;
+        }
         w = Sqrt(Add(one, Mul(r, r)));
         a = Mul(*n, Ln(Div(r, w)));
-        x = u;
+        if (IsError(a)) {
+            // n·ln(√n/|t|) past -1E100 (n from about 1E98 with |t| far
+            // beyond √n): the density is e to far below -1E99, and the
+            // range's floor stands for its logarithm.
+            *out = NegBound();
+            return out;
+        }
     } else {
         const Cell r = Div(u, s);
         const Cell v = Mul(r, r);
@@ -928,7 +973,9 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
             return out;
         }
     }
-    if (Eq(*q, Half())) return RealZero(out);
+    // Only the level 0 has the root 0: a level below about 1E-15 rounds q
+    // to 1/2 too.
+    if (!Gt(*p, Zero())) return RealZero(out);
     if (Lt(*df, One())) {
         *out = InverseByLogTail(*q, *df);
         return out;
@@ -972,10 +1019,12 @@ int StudentTPd(std::int32_t, TDistRecord* r)
 {
     using namespace t_distributions;
     if (const int rc = CheckPositive(&r->c4)) return rc;
-    const Cell b = LnBetaHalf(Mul(r->c4, Half()));
+    const Cell b = LnBetaOfDf(r->c4);
     const Cell k = LogDensityCore(r->c0, r->c4);
     if (IsError(k)) return ErrorOf(k);
-    const Cell l = Sub(k, b);
+    // From df 2E99 on 2·(df/2) rounds past the number range inside ln B:
+    // the density at 0 times e^(k - k(0)) instead, which holds there.
+    const Cell l = IsError(b) ? Add(Ln(DensityAtZero(r->c4)), Sub(k, LogDensityCore(Zero(), r->c4))) : Sub(k, b);
     if (IsError(l) || Ge(l, ExpLimit())) return kErrMath;
     Store(&r->c5, Exp(l));
     return CheckNonNegative(&r->c5);
