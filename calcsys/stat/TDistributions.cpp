@@ -531,6 +531,116 @@ Cell InverseByLogTail(const Cell& q, const Cell& df)
     return ErrorCell(kErrMath);
 }
 
+// ln(a·B(a, 1/2)) for 0 < a < 1/2. Below a = 0.05 from its series about 0,
+// 2a·ln 2 + Σ_(k>=2) (-1)^(k+1)·(2^k - 2)·ζ(k)·a^k/k (the difference of those
+// of ln Γ(1 + a) and ln Γ(1/2 + a)), whose terms fall as (2a)^k: ln a and
+// ln B(a, 1/2), each near -ln a there, would cancel to the few digits of
+// 2a·ln 2. From 0.05 on their sum, which cancels by at most 20 times.
+Cell LnShapeBetaHalf(const Cell& a)
+{
+    static const Cell kSeriesReach = NumberCell("0.05"), kStop = NumberCell("1E-18");
+    if (!Lt(a, kSeriesReach)) return Add(Ln(a), LnBetaHalf(a));
+    static const char* const kZeta[] = {"1.64493406684823", "1.20205690315959", "1.08232323371114",
+                                        "1.03692775514337", "1.01734306198445", "1.00834927738192",
+                                        "1.00407735619794", "1.00200839282608", "1.00099457512782"};
+    const Cell one = One(), two = Two(), three = Int(3), four = Int(4);
+    Cell ln2{};
+    RealLn2(&ln2);
+    Cell sum = Mul(Mul(two, a), ln2), power = a, twoPower = two, threePower = three, fourPower = four;
+    for (std::int16_t k = 2; k < 60; ++k) {
+        power = Mul(power, a);
+        twoPower = Mul(twoPower, two);
+        threePower = Mul(threePower, three);
+        fourPower = Mul(fourPower, four);
+        // From k = 11 on ζ(k) = 1 + 2^-k + 3^-k + 4^-k within 5^-k, far below
+        // the 1E-7 of it a term of at most 1E-11 could lose.
+        const Cell zeta = k <= 10 ? NumberCell(kZeta[k - 2])
+                                  : Add(Add(Add(one, Div(one, twoPower)), Div(one, threePower)), Div(one, fourPower));
+        Cell term = Div(Mul(Mul(Sub(twoPower, two), zeta), power), Int(k));
+        if (k % 2 == 0) term = Neg(term);
+        sum = Add(sum, term);
+        if (Lt(Abs(term), Mul(kStop, Abs(sum)))) break;
+    }
+    return sum;
+}
+
+// ln I_x(a, 1/2) = ln P(|T| > |t|), x = df/(df + t²), a = df/2 < 1/2, from
+// the series of the incomplete beta function:
+// a·ln x - ln(a·B(a, 1/2)) + ln(1 + a·Σ_(k>=1) (1/2)_k·x^k/(k!·(a + k))). For
+// a small df every term is a small multiple of a and none is formed as a
+// difference of values near 1, so the logarithm keeps its digits in
+// absolute terms however close the two tails lie to 1 (at the level 0.01
+// with df 1E-4 they hold 0.99 of the mass). *size is the sum of the terms'
+// sizes, which bounds the rounding. Ma ERROR beyond x = 0.9, where the
+// series would need too many terms.
+Cell LnTwoTailsSmallShape(const Cell& t, const Cell& df, const Cell& lnShapeBeta, Cell* size)
+{
+    static const Cell kNearOne = NumberCell("0.9"), kStop = NumberCell("1E-18");
+    const Cell one = One(), a = Mul(df, Half());
+    const Cell at = Abs(t), sd = Sqrt(df);
+    Cell x{};
+    if (Ge(at, sd)) {
+        const Cell r = Div(sd, at), u = Mul(r, r);
+        x = Div(u, Add(one, u));
+    } else {
+        const Cell r = Div(at, sd);
+        x = Div(one, Add(one, Mul(r, r)));
+    }
+    if (IsError(x) || Gt(x, kNearOne)) return ErrorCell(kErrMath);
+    Cell term = one, sum = Zero();
+    for (std::int16_t k = 1; k <= 500 && !IsZero(term); ++k) {
+        term = Mul(term, Div(Mul(Sub(Int(k), Half()), x), Int(k)));
+        const Cell part = Div(term, Add(a, Int(k)));
+        sum = Add(sum, part);
+        if (Lt(part, Mul(kStop, sum))) break;
+    }
+    const Cell power = Mul(a, Neg(LnOnePlusSquareOver(t, df)));
+    const Cell series = LnOnePlus(Mul(a, sum));
+    *size = Add(Add(Abs(power), Abs(lnShapeBeta)), series);
+    return Add(Sub(power, lnShapeBeta), series);
+}
+
+// The inverse t below 1 df where the steps on the tail give no 10 digits
+// (the rounding of a tail near 1/2 costs them, at a small level with df
+// below about 1E-3): Newton steps on s = ln t against E = ln P(|T| > t) from
+// LnTwoTailsSmallShape, whose rounding is absolute, toward ln(1 - level)
+// (or ln 2q for a level from 1/2 on, where 1 - level is exact). The slope
+// -dE/ds = 2f·t/e^E comes from the density; each step is held to 4 in s.
+// The result stands where a step falls below 1E-13 within 60 steps and the
+// rounding of E, 1E-14 of the terms' sizes, over the slope (the error of s,
+// that is of t relative to itself) is below 2E-11; else Ma ERROR.
+Cell InverseBySmallShape(const Cell& level, const Cell& q, const Cell& df)
+{
+    static const Cell kQuarter = NumberCell("0.25"), kStop = NumberCell("1E-13"), kMaxStep = Int(4),
+                      kRounding = NumberCell("1E-14"), kReach = NumberCell("2E-11");
+    const Cell a = Mul(df, Half()), lnShapeBeta = LnShapeBetaHalf(a), b = LnBetaHalf(a);
+    const Cell target = Lt(q, kQuarter) ? Ln(Mul(Two(), q)) : LnOnePlus(Neg(level));
+    if (IsError(lnShapeBeta) || IsError(b) || IsError(target)) return ErrorCell(kErrMath);
+    Cell ln2{};
+    RealLn2(&ln2);
+    // Far out E = a·(ln df - 2s) - ln(a·B): its root, and at least ln √df.
+    const Cell lnDf = Ln(df);
+    Cell s = Div(Sub(Sub(Mul(a, lnDf), lnShapeBeta), target), df);
+    const Cell lnRoot = Mul(lnDf, Half());
+    if (IsError(s) || Lt(s, lnRoot)) s = lnRoot;
+    for (int step = 0; step < 60; ++step) {
+        const Cell t = Exp(s);
+        if (IsError(t)) return t;
+        Cell size{};
+        const Cell e = LnTwoTailsSmallShape(t, df, lnShapeBeta, &size);
+        const Cell l = Sub(LogDensityCore(t, df), b);
+        if (IsError(e) || IsError(l)) return ErrorCell(kErrMath);
+        const Cell slope = Exp(Sub(Add(Add(ln2, l), s), e));
+        Cell change = Div(Sub(e, target), slope);
+        if (IsError(change)) return ErrorCell(kErrMath);
+        if (Lt(Abs(change), kStop)) return Lt(Div(Mul(kRounding, size), slope), kReach) ? t : ErrorCell(kErrMath);
+        if (Gt(Abs(change), kMaxStep)) change = Gt(change, Zero()) ? kMaxStep : Neg(kMaxStep);
+        s = Add(s, change);
+        if (BreakPressed()) return ErrorCell(kErrBreak);
+    }
+    return ErrorCell(kErrMath);
+}
+
 // True when P(a, x) is exactly 1: x is in the continued fraction's range and
 // the factor e^(-x + a ln x - ln Γ(a)) in front of the fraction is exactly 0.
 // The fraction itself is not formed: its first product (x - 1 - a)(x + 1 - a)
@@ -977,7 +1087,8 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
     // to 1/2 too.
     if (!Gt(*p, Zero())) return RealZero(out);
     if (Lt(*df, One())) {
-        *out = InverseByLogTail(*q, *df);
+        const Cell t = InverseByLogTail(*q, *df);
+        *out = IsError(t) && ErrorOf(t) != kErrBreak ? InverseBySmallShape(*p, *q, *df) : t;
         return out;
     }
     Cell e{};
