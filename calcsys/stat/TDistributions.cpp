@@ -641,6 +641,116 @@ Cell InverseBySmallShape(const Cell& level, const Cell& q, const Cell& df)
     return ErrorCell(kErrMath);
 }
 
+// ∫ e^(ln f) from lower to upper by the Gauss-Legendre rule of 5 points, for
+// an interval narrow enough that ln f changes by at most about 1 over a disc
+// of 8 times its width about its midpoint: the rule's error (Cauchy's bound
+// on the 10th derivative) is then below 1E-13 of the mass. A narrow
+// interval's mass is a difference of two tails (or central masses) that
+// lie close together and cancel, where the density itself holds every digit.
+// The sum is formed in logs, as the density may lie below the number range
+// where the mass does not. lnDensity gives ln f or an error value, which is
+// the result.
+template <class LnDensity>
+Cell GaussMass(const Cell& lower, const Cell& upper, const LnDensity& lnDensity)
+{
+    static const Cell kNodes[] = {NumberCell("0.538469310105683"), NumberCell("0.906179845938664")};
+    static const Cell kWeights[] = {NumberCell("0.478628670499366"), NumberCell("0.236926885056189")};
+    static const Cell kMiddleWeight = NumberCell("0.568888888888889");
+    const Cell h = Mul(Difference(upper, lower), Half());
+    const Cell m = Add(lower, h);
+    const Cell lm = lnDensity(m);
+    if (IsError(h) || IsError(lm)) return IsError(h) ? h : lm;
+    Cell sum = kMiddleWeight;
+    for (int i = 0; i < 2; ++i) {
+        const Cell offset = Mul(h, kNodes[i]);
+        for (const Cell& node : {Sub(m, offset), Add(m, offset)}) {
+            const Cell l = lnDensity(node);
+            if (IsError(l)) return l;
+            sum = Add(sum, Mul(kWeights[i], Exp(Sub(l, lm))));
+        }
+    }
+    return Exp(Add(lm, Ln(Mul(h, sum))));
+}
+
+// True when the width of [lower, upper] is at most r/8 for a positive r
+// (GaussMass's reach); an error in any operand gives false.
+bool WithinEighth(const Cell& lower, const Cell& upper, const Cell& r)
+{
+    const Cell width = Difference(upper, lower);
+    return !IsError(width) && !IsError(r) && Gt(r, Zero()) && Le(Mul(width, Int(8)), r);
+}
+
+// The t mass of [lower, upper] by GaussMass where the interval is narrow for
+// it, else an error value. With m the midpoint, ρ² = df + m² and
+// c = (df + 1)/2 (at least 1), ln f(m + h) - ln f(m) = -c·ln(1 + (2mh + h²)/ρ²),
+// which changes by at most about 1 over |h| <= r = min(ρ/8, ρ/(2√c),
+// ρ²/(4c|m|)). ln f = ln f(0) + (ln core(t) - ln core(0)) with f(0) from
+// DensityAtZero, which keeps its digits at every df.
+Cell NarrowTMass(const Cell& lower, const Cell& upper, const Cell& df)
+{
+    const Cell one = One(), half = Half();
+    const Cell m = Add(lower, Mul(Difference(upper, lower), half));
+    const Cell am = Abs(m), sd = Sqrt(df);
+    const Cell rho = Ge(am, sd) ? Mul(am, Sqrt(Add(one, Mul(Div(sd, am), Div(sd, am)))))
+                                : Mul(sd, Sqrt(Add(one, Mul(Div(am, sd), Div(am, sd)))));
+    const Cell halfDf = Mul(Add(df, one), half);
+    const Cell c = Gt(halfDf, one) ? halfDf : one;
+    Cell r = Div(rho, Int(8));
+    const Cell byCurve = Div(rho, Mul(Two(), Sqrt(c)));
+    if (Lt(byCurve, r)) r = byCurve;
+    const Cell bySlope = IsZero(am) ? ErrorCell(kErrMath) : Div(Mul(Div(rho, am), rho), Mul(Int(4), c));
+    if (!IsError(bySlope) && Lt(bySlope, r)) r = bySlope;
+    if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
+    const Cell lnAtZero = Ln(DensityAtZero(df)), coreAtZero = LogDensityCore(Zero(), df);
+    if (IsError(lnAtZero) || IsError(coreAtZero)) return ErrorCell(kErrMath);
+    return GaussMass(lower, upper, [&](const Cell& t) { return Add(lnAtZero, Sub(LogDensityCore(t, df), coreAtZero)); });
+}
+
+// ln of the chi-square density of df degrees of freedom at x > 0: up to 200
+// df -h·ln 2 + (h - 1)·ln x - x/2 - ln Γ(h), h = df/2; beyond, the Poisson
+// form of ChiSquareSaddle, -StirlingError(k) - deviance/2 - ln(2√(2πk)),
+// k = h - 1.
+Cell ChiSquareLnDensity(const Cell& x, const Cell& df)
+{
+    const Cell half = Half(), h = Mul(df, half);
+    if (!Gt(df, Int(200))) {
+        Cell ln2{}, lg{};
+        RealLn2(&ln2);
+        LogGamma(&h, &lg);
+        return Sub(Sub(Add(Mul(Neg(h), ln2), Mul(Sub(h, One()), Ln(x))), Mul(x, half)), lg);
+    }
+    const Cell k = Sub(h, One()), twoK = Sub(df, Two());
+    const Cell d = real_cell::Of(RealSubtract, real_cell::Of(RealSubtract, df, x), Two());
+    Cell stirling{}, deviance{}, sqrt2Pi{};
+    StirlingError(&k, &stirling);
+    SaddleDevianceOfDifference(&twoK, &x, &d, &deviance);
+    if (IsError(deviance)) return deviance;
+    RealSqrt2Pi(&sqrt2Pi);
+    return Sub(Neg(Add(stirling, Mul(half, deviance))), Ln(Mul(Two(), Mul(sqrt2Pi, Sqrt(k)))));
+}
+
+// The chi-square mass of [lower, upper], 0 < lower < upper, by GaussMass
+// where the interval is narrow for it, else an error value: with
+// c = df/2 - 1 and g = c/x - 1/2 the slope of ln f at the lower bound x,
+// ln f(x + h) - ln f(x) = g·h + c·(ln(1 + h/x) - h/x) changes by at most 1
+// over |h| <= r = min(x/2, 1/(2|g|), x/√(2|c|)).
+Cell NarrowChiSquareMass(const Cell& lower, const Cell& upper, const Cell& df)
+{
+    const Cell c = Sub(Mul(df, Half()), One());
+    const Cell g = Sub(Div(c, lower), Half());
+    Cell r = Mul(lower, Half());
+    if (!IsZero(g)) {
+        const Cell bySlope = Div(One(), Mul(Two(), Abs(g)));
+        if (Lt(bySlope, r)) r = bySlope;
+    }
+    if (!IsZero(c)) {
+        const Cell byCurve = Div(lower, Sqrt(Mul(Two(), Abs(c))));
+        if (Lt(byCurve, r)) r = byCurve;
+    }
+    if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
+    return GaussMass(lower, upper, [&](const Cell& x) { return ChiSquareLnDensity(x, df); });
+}
+
 // True when P(a, x) is exactly 1: x is in the continued fraction's range and
 // the factor e^(-x + a ln x - ln Γ(a)) in front of the fraction is exactly 0.
 // The fraction itself is not formed: its first product (x - 1 - a)(x + 1 - a)
@@ -1149,6 +1259,11 @@ int StudentTCd(std::int32_t, TDistRecord* r)
     r->c7 = lower;
     r->c8 = upper;
     if (Eq(lower, upper)) return Store(&r->c6, Zero());
+    // A narrow interval: its mass from the density, where the two tails (or
+    // central masses) of the bounds lie close together and cancel.
+    const bool increasing = Lt(lower, upper);
+    const Cell narrow = NarrowTMass(increasing ? lower : upper, increasing ? upper : lower, df);
+    if (!IsError(narrow) && !Gt(narrow, One())) return Store(&r->c6, increasing ? narrow : Neg(narrow));
     // With a bound near 0 the tails lie near 1/2 and their difference from it
     // keeps few digits: the probabilities from 0 to each bound instead (below
     // df 1E-10 every tail lies within about df of 1/2).
@@ -1230,6 +1345,13 @@ int ChiSquareCd(std::int32_t, TDistRecord* r)
     const Cell lower = Lt(r->c1, zero) ? zero : r->c1;
     const Cell upper = Lt(r->c2, zero) ? zero : r->c2;
     if (Eq(lower, upper)) return Store(&r->c5, zero);
+    if (Gt(lower, zero) && Gt(upper, zero)) {
+        // A narrow interval: its mass from the density, where the two
+        // tails of the bounds lie close together and cancel.
+        const bool increasing = Lt(lower, upper);
+        const Cell narrow = NarrowChiSquareMass(increasing ? lower : upper, increasing ? upper : lower, r->c3);
+        if (!IsError(narrow) && !Gt(narrow, One())) return Store(&r->c5, increasing ? narrow : Neg(narrow));
+    }
     const Cell h = Mul(r->c3, Half());
     const Cell xl = Mul(lower, Half()), xu = Mul(upper, Half());
     const Cell fraction = Add(h, One());
