@@ -343,10 +343,14 @@ Cell CentralTinyDf(const Cell& t, const Cell& df)
 
 // P(0 < T < t) with the sign of t: by the series near 0, else 1/2 minus the
 // tail (below df 1E-10 the probability from 0 itself).
+Cell CentralSmallShape(const Cell& t, const Cell& df);
+
 Cell SignedCentral(const Cell& t, const Cell& df)
 {
     const Cell tiny = Lt(df, TinyDf()) && !SeriesHolds(t, df) ? CentralTinyDf(t, df) : ErrorCell(kErrMath);
+    const Cell small = IsError(tiny) && !SeriesHolds(t, df) ? CentralSmallShape(t, df) : ErrorCell(kErrMath);
     const Cell h = !IsError(tiny)         ? tiny
+                   : !IsError(small)      ? small
                    : SeriesHolds(t, df) ? CentralBySeries(t, df)
                                         : Sub(Half(), CdTail(t, df));
     return Lt(t, Zero()) ? Neg(h) : h;
@@ -598,6 +602,23 @@ Cell LnTwoTailsSmallShape(const Cell& t, const Cell& df, const Cell& lnShapeBeta
     const Cell series = LnOnePlus(Mul(a, sum));
     *size = Add(Add(Abs(power), Abs(lnShapeBeta)), series);
     return Add(Sub(power, lnShapeBeta), series);
+}
+
+// P(0 < T < |t|) below 1 df where it is at most 1/4: (1 - e^E)/2 with E
+// from LnTwoTailsSmallShape, which keeps its digits where the tails lie near
+// 1/2 and 1/2 minus a tail would not (at df 1E-8 they lie within about 1E-7
+// of it out to |t| = 1E27). An error value beyond its reach or above 1/4,
+// where 1/2 minus the tail keeps the digits.
+Cell CentralSmallShape(const Cell& t, const Cell& df)
+{
+    static const Cell kQuarter = NumberCell("0.25");
+    const Cell a = Mul(df, Half());
+    if (!Lt(df, One()) || IsZero(a)) return ErrorCell(kErrMath);
+    Cell size{};
+    const Cell e = LnTwoTailsSmallShape(t, df, LnShapeBetaHalf(a), &size);
+    if (IsError(e)) return e;
+    const Cell h = Mul(Half(), OneMinusExp(e));
+    return Gt(h, kQuarter) ? ErrorCell(kErrMath) : h;
 }
 
 // The inverse t below 1 df where the steps on the tail give no 10 digits
@@ -1267,7 +1288,11 @@ int StudentTCd(std::int32_t, TDistRecord* r)
     // With a bound near 0 the tails lie near 1/2 and their difference from it
     // keeps few digits: the probabilities from 0 to each bound instead (below
     // df 1E-10 every tail lies within about df of 1/2).
-    if (SeriesHolds(lower, df) || SeriesHolds(upper, df) || Lt(df, TinyDf())) {
+    // Below 1 df with both central masses at most 1/4 (both tails near 1/2)
+    // likewise, from CentralSmallShape.
+    const bool centralsSmall = Lt(df, One()) && !IsError(CentralSmallShape(lower, df)) &&
+                               !IsError(CentralSmallShape(upper, df));
+    if (SeriesHolds(lower, df) || SeriesHolds(upper, df) || Lt(df, TinyDf()) || centralsSmall) {
         const Cell p = Sub(SignedCentral(upper, df), SignedCentral(lower, df));
         if (IsError(p)) return ErrorOf(p);
         if (Gt(Abs(p), One())) return kErrMath;
