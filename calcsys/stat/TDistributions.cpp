@@ -1387,7 +1387,9 @@ int ChiSquareCd(std::int32_t, TDistRecord* r)
     if (Ge(xl, fraction) && Ge(xu, fraction)) {
         // Both bounds in the continued fraction's range, where P is 1 - Q: the
         // difference of the upper tails keeps the digits of a far tail.
-        const Cell ql = tail(lower, true);
+        // Past about 1E50 the fraction itself overflows (at either bound),
+        // where the tail is long since 0.
+        const Cell ql = BeyondReach(h, xl) ? zero : tail(lower, true);
         const Cell qu = BeyondReach(h, xu) ? zero : tail(upper, true);
         Store(&r->c5, Sub(ql, qu));
     } else {
