@@ -41,6 +41,17 @@ Cell LnBetaHalf(const Cell& a)
     return *LogBetaHalf(&a, &r);
 }
 
+// ln B(df/2, 1/2); where df/2 leaves the number range below (df under
+// 2E-99) ln 2 - ln df, the -ln(df/2) LnBetaHalf gives for so small a shape.
+Cell LnBetaOfDf(const Cell& df)
+{
+    const Cell a = Mul(df, Half());
+    if (!IsZero(a) || IsZero(df)) return LnBetaHalf(a);
+    Cell ln2{};
+    RealLn2(&ln2);
+    return Sub(ln2, Ln(df));
+}
+
 // The finite series for whole df below 500; false when Break was pressed.
 bool TailSeries(const Cell& t, const Cell& df, Cell* out)
 {
@@ -80,6 +91,21 @@ Cell TailBeyondRange(const Cell& sd, const Cell& at, const Cell& a)
     return Mul(Half(), Exp(Sub(Sub(Mul(a, lx), Ln(a)), LnBetaHalf(a))));
 }
 
+// True when I_x(a, 1/2)/2 lies far below the number range for x <= 1/2:
+// it is x^a/(2a·B(a, 1/2)) times 1 + a·Σ (1/2)_k x^k/(k!(a + k)), at most 2
+// there, and the log of that leading term, a·ln x - ln a - ln B(a, 1/2),
+// is below -300 (or a·ln x itself overflows toward -∞: df near 1E100 with
+// |t| beyond √df·1E15, where the incomplete beta function's steps fail).
+bool FarBelowRange(const Cell& a, const Cell& lx)
+{
+    static const Cell kFarBelow = Int(-300);
+    const Cell power = Mul(a, lx);
+    if (IsError(lx) || !Lt(lx, Zero())) return false;
+    if (IsError(power)) return true;
+    const Cell lead = Sub(Sub(power, Ln(a)), LnBetaHalf(a));
+    return !IsError(lead) && Lt(lead, kFarBelow);
+}
+
 // I_x(df/2, 1/2)/2 for x = 1/(1 + v), v = t²/df. Neither x nor y = 1 - x is
 // formed by a difference, and their logs come from ln(1 + v): the rounding
 // of x itself, multiplied by df/2 in x^(df/2), left only 9 or 10 digits from
@@ -99,6 +125,7 @@ Cell TailByBeta(const Cell& t, const Cell& df)
         y = Div(one, u1);
         lx = Sub(Ln(u), l1);
         ly = Neg(l1);
+        if (FarBelowRange(a, lx)) return Zero();
     } else {
         Cell v = Div(at, sd);
         v = Mul(v, v);
@@ -177,9 +204,11 @@ Cell DensityAtZero(const Cell& df)
     if (!Lt(df, kLarge)) {
         Cell sqrt2Pi{};
         RealSqrt2Pi(&sqrt2Pi);
-        return Div(Exp(Neg(Div(One(), Mul(Int(4), df)))), sqrt2Pi);
+        // 1/4 over df, not 1 over 4df: 4df leaves the range from df 2.5E99
+        // on, where 1/(4df) is 0 to every digit.
+        return Div(Exp(Neg(Div(Div(One(), Int(4)), df))), sqrt2Pi);
     }
-    return Exp(Sub(LogDensityCore(Zero(), df), LnBetaHalf(Mul(df, Half()))));
+    return Exp(Sub(LogDensityCore(Zero(), df), LnBetaOfDf(df)));
 }
 
 // P(0 < T < |t|) for |t| <= 0.1, where 1/2 minus the tail would cancel: the
@@ -303,6 +332,9 @@ Cell CentralTinyDf(const Cell& t, const Cell& df)
     Cell ln2{};
     RealLn2(&ln2);
     const Cell s = Mul(Two(), Sub(ln2, LnOnePlus(rootY)));
+    // df/2 below the number range (df under 2E-99): E = a·(ln x - 2 ln 2 + S)
+    // to every digit, and the probability -E/2 = -df/4·(ln x - 2 ln 2 + S).
+    if (IsZero(a)) return Neg(Mul(df, Div(Add(Sub(lnX, Mul(Two(), ln2)), s), Int(4))));
     Cell e = Mul(a, Sub(lnX, Mul(Two(), ln2)));
     e = Add(e, Mul(kPiSquaredOverSix, Mul(a, a)));
     e = Add(e, LnOnePlus(Mul(a, Sub(s, Mul(a, tSum)))));
@@ -311,10 +343,14 @@ Cell CentralTinyDf(const Cell& t, const Cell& df)
 
 // P(0 < T < t) with the sign of t: by the series near 0, else 1/2 minus the
 // tail (below df 1E-10 the probability from 0 itself).
+Cell CentralSmallShape(const Cell& t, const Cell& df);
+
 Cell SignedCentral(const Cell& t, const Cell& df)
 {
     const Cell tiny = Lt(df, TinyDf()) && !SeriesHolds(t, df) ? CentralTinyDf(t, df) : ErrorCell(kErrMath);
+    const Cell small = IsError(tiny) && !SeriesHolds(t, df) ? CentralSmallShape(t, df) : ErrorCell(kErrMath);
     const Cell h = !IsError(tiny)         ? tiny
+                   : !IsError(small)      ? small
                    : SeriesHolds(t, df) ? CentralBySeries(t, df)
                                         : Sub(Half(), CdTail(t, df));
     return Lt(t, Zero()) ? Neg(h) : h;
@@ -497,6 +533,243 @@ Cell InverseByLogTail(const Cell& q, const Cell& df)
         if (BreakPressed()) return ErrorCell(kErrBreak);
     }
     return ErrorCell(kErrMath);
+}
+
+// ln(a·B(a, 1/2)) for 0 < a < 1/2. Below a = 0.05 from its series about 0,
+// 2a·ln 2 + Σ_(k>=2) (-1)^(k+1)·(2^k - 2)·ζ(k)·a^k/k (the difference of those
+// of ln Γ(1 + a) and ln Γ(1/2 + a)), whose terms fall as (2a)^k: ln a and
+// ln B(a, 1/2), each near -ln a there, would cancel to the few digits of
+// 2a·ln 2. From 0.05 on their sum, which cancels by at most 20 times.
+Cell LnShapeBetaHalf(const Cell& a)
+{
+    static const Cell kSeriesReach = NumberCell("0.05"), kStop = NumberCell("1E-18");
+    if (!Lt(a, kSeriesReach)) return Add(Ln(a), LnBetaHalf(a));
+    static const char* const kZeta[] = {"1.64493406684823", "1.20205690315959", "1.08232323371114",
+                                        "1.03692775514337", "1.01734306198445", "1.00834927738192",
+                                        "1.00407735619794", "1.00200839282608", "1.00099457512782"};
+    const Cell one = One(), two = Two(), three = Int(3), four = Int(4);
+    Cell ln2{};
+    RealLn2(&ln2);
+    Cell sum = Mul(Mul(two, a), ln2), power = a, twoPower = two, threePower = three, fourPower = four;
+    for (std::int16_t k = 2; k < 60; ++k) {
+        power = Mul(power, a);
+        twoPower = Mul(twoPower, two);
+        threePower = Mul(threePower, three);
+        fourPower = Mul(fourPower, four);
+        // From k = 11 on ζ(k) = 1 + 2^-k + 3^-k + 4^-k within 5^-k, far below
+        // the 1E-7 of it a term of at most 1E-11 could lose.
+        const Cell zeta = k <= 10 ? NumberCell(kZeta[k - 2])
+                                  : Add(Add(Add(one, Div(one, twoPower)), Div(one, threePower)), Div(one, fourPower));
+        Cell term = Div(Mul(Mul(Sub(twoPower, two), zeta), power), Int(k));
+        if (k % 2 == 0) term = Neg(term);
+        sum = Add(sum, term);
+        if (Lt(Abs(term), Mul(kStop, Abs(sum)))) break;
+    }
+    return sum;
+}
+
+// ln I_x(a, 1/2) = ln P(|T| > |t|), x = df/(df + t²), a = df/2 < 1/2, from
+// the series of the incomplete beta function:
+// a·ln x - ln(a·B(a, 1/2)) + ln(1 + a·Σ_(k>=1) (1/2)_k·x^k/(k!·(a + k))). For
+// a small df every term is a small multiple of a and none is formed as a
+// difference of values near 1, so the logarithm keeps its digits in
+// absolute terms however close the two tails lie to 1 (at the level 0.01
+// with df 1E-4 they hold 0.99 of the mass). *size is the sum of the terms'
+// sizes, which bounds the rounding. Ma ERROR beyond x = 0.9, where the
+// series would need too many terms.
+Cell LnTwoTailsSmallShape(const Cell& t, const Cell& df, const Cell& lnShapeBeta, Cell* size)
+{
+    static const Cell kNearOne = NumberCell("0.9"), kStop = NumberCell("1E-18");
+    const Cell one = One(), a = Mul(df, Half());
+    const Cell at = Abs(t), sd = Sqrt(df);
+    Cell x{};
+    if (Ge(at, sd)) {
+        const Cell r = Div(sd, at), u = Mul(r, r);
+        x = Div(u, Add(one, u));
+    } else {
+        const Cell r = Div(at, sd);
+        x = Div(one, Add(one, Mul(r, r)));
+    }
+    if (IsError(x) || Gt(x, kNearOne)) return ErrorCell(kErrMath);
+    Cell term = one, sum = Zero();
+    for (std::int16_t k = 1; k <= 500 && !IsZero(term); ++k) {
+        term = Mul(term, Div(Mul(Sub(Int(k), Half()), x), Int(k)));
+        const Cell part = Div(term, Add(a, Int(k)));
+        sum = Add(sum, part);
+        if (Lt(part, Mul(kStop, sum))) break;
+    }
+    const Cell power = Mul(a, Neg(LnOnePlusSquareOver(t, df)));
+    const Cell series = LnOnePlus(Mul(a, sum));
+    *size = Add(Add(Abs(power), Abs(lnShapeBeta)), series);
+    return Add(Sub(power, lnShapeBeta), series);
+}
+
+// P(0 < T < |t|) below 1 df where it is at most 1/4: (1 - e^E)/2 with E
+// from LnTwoTailsSmallShape, which keeps its digits where the tails lie near
+// 1/2 and 1/2 minus a tail would not (at df 1E-8 they lie within about 1E-7
+// of it out to |t| = 1E27). An error value beyond its reach or above 1/4,
+// where 1/2 minus the tail keeps the digits.
+Cell CentralSmallShape(const Cell& t, const Cell& df)
+{
+    static const Cell kQuarter = NumberCell("0.25");
+    const Cell a = Mul(df, Half());
+    if (!Lt(df, One()) || IsZero(a)) return ErrorCell(kErrMath);
+    Cell size{};
+    const Cell e = LnTwoTailsSmallShape(t, df, LnShapeBetaHalf(a), &size);
+    if (IsError(e)) return e;
+    const Cell h = Mul(Half(), OneMinusExp(e));
+    return Gt(h, kQuarter) ? ErrorCell(kErrMath) : h;
+}
+
+// The inverse t below 1 df where the steps on the tail give no 10 digits
+// (the rounding of a tail near 1/2 costs them, at a small level with df
+// below about 1E-3): Newton steps on s = ln t against E = ln P(|T| > t) from
+// LnTwoTailsSmallShape, whose rounding is absolute, toward ln(1 - level)
+// (or ln 2q for a level from 1/2 on, where 1 - level is exact). The slope
+// -dE/ds = 2f·t/e^E comes from the density; each step is held to 4 in s.
+// The result stands where a step falls below 1E-13 within 60 steps and the
+// rounding of E, 1E-14 of the terms' sizes, over the slope (the error of s,
+// that is of t relative to itself) is below 2E-11; else Ma ERROR.
+Cell InverseBySmallShape(const Cell& level, const Cell& q, const Cell& df)
+{
+    static const Cell kQuarter = NumberCell("0.25"), kStop = NumberCell("1E-13"), kMaxStep = Int(4),
+                      kRounding = NumberCell("1E-14"), kReach = NumberCell("2E-11");
+    const Cell a = Mul(df, Half()), lnShapeBeta = LnShapeBetaHalf(a), b = LnBetaHalf(a);
+    const Cell target = Lt(q, kQuarter) ? Ln(Mul(Two(), q)) : LnOnePlus(Neg(level));
+    if (IsError(lnShapeBeta) || IsError(b) || IsError(target)) return ErrorCell(kErrMath);
+    Cell ln2{};
+    RealLn2(&ln2);
+    // Far out E = a·(ln df - 2s) - ln(a·B): its root, and at least ln √df.
+    const Cell lnDf = Ln(df);
+    Cell s = Div(Sub(Sub(Mul(a, lnDf), lnShapeBeta), target), df);
+    const Cell lnRoot = Mul(lnDf, Half());
+    if (IsError(s) || Lt(s, lnRoot)) s = lnRoot;
+    for (int step = 0; step < 60; ++step) {
+        const Cell t = Exp(s);
+        if (IsError(t)) return t;
+        Cell size{};
+        const Cell e = LnTwoTailsSmallShape(t, df, lnShapeBeta, &size);
+        const Cell l = Sub(LogDensityCore(t, df), b);
+        if (IsError(e) || IsError(l)) return ErrorCell(kErrMath);
+        const Cell slope = Exp(Sub(Add(Add(ln2, l), s), e));
+        Cell change = Div(Sub(e, target), slope);
+        if (IsError(change)) return ErrorCell(kErrMath);
+        if (Lt(Abs(change), kStop)) return Lt(Div(Mul(kRounding, size), slope), kReach) ? t : ErrorCell(kErrMath);
+        if (Gt(Abs(change), kMaxStep)) change = Gt(change, Zero()) ? kMaxStep : Neg(kMaxStep);
+        s = Add(s, change);
+        if (BreakPressed()) return ErrorCell(kErrBreak);
+    }
+    return ErrorCell(kErrMath);
+}
+
+// ∫ e^(ln f) from lower to upper by the Gauss-Legendre rule of 5 points, for
+// an interval narrow enough that ln f changes by at most about 1 over a disc
+// of 8 times its width about its midpoint: the rule's error (Cauchy's bound
+// on the 10th derivative) is then below 1E-13 of the mass. A narrow
+// interval's mass is a difference of two tails (or central masses) that
+// lie close together and cancel, where the density itself holds every digit.
+// The sum is formed in logs, as the density may lie below the number range
+// where the mass does not. lnDensity gives ln f or an error value, which is
+// the result.
+template <class LnDensity>
+Cell GaussMass(const Cell& lower, const Cell& upper, const LnDensity& lnDensity)
+{
+    static const Cell kNodes[] = {NumberCell("0.538469310105683"), NumberCell("0.906179845938664")};
+    static const Cell kWeights[] = {NumberCell("0.478628670499366"), NumberCell("0.236926885056189")};
+    static const Cell kMiddleWeight = NumberCell("0.568888888888889");
+    const Cell h = Mul(Difference(upper, lower), Half());
+    const Cell m = Add(lower, h);
+    const Cell lm = lnDensity(m);
+    if (IsError(h) || IsError(lm)) return IsError(h) ? h : lm;
+    Cell sum = kMiddleWeight;
+    for (int i = 0; i < 2; ++i) {
+        const Cell offset = Mul(h, kNodes[i]);
+        for (const Cell& node : {Sub(m, offset), Add(m, offset)}) {
+            const Cell l = lnDensity(node);
+            if (IsError(l)) return l;
+            sum = Add(sum, Mul(kWeights[i], Exp(Sub(l, lm))));
+        }
+    }
+    return Exp(Add(lm, Ln(Mul(h, sum))));
+}
+
+// True when the width of [lower, upper] is at most r/8 for a positive r
+// (GaussMass's reach); an error in any operand gives false.
+bool WithinEighth(const Cell& lower, const Cell& upper, const Cell& r)
+{
+    const Cell width = Difference(upper, lower);
+    return !IsError(width) && !IsError(r) && Gt(r, Zero()) && Le(Mul(width, Int(8)), r);
+}
+
+// The t mass of [lower, upper] by GaussMass where the interval is narrow for
+// it, else an error value. With m the midpoint, ρ² = df + m² and
+// c = (df + 1)/2 (at least 1), ln f(m + h) - ln f(m) = -c·ln(1 + (2mh + h²)/ρ²),
+// which changes by at most about 1 over |h| <= r = min(ρ/8, ρ/(2√c),
+// ρ²/(4c|m|)). ln f = ln f(0) + (ln core(t) - ln core(0)) with f(0) from
+// DensityAtZero, which keeps its digits at every df.
+Cell NarrowTMass(const Cell& lower, const Cell& upper, const Cell& df)
+{
+    const Cell one = One(), half = Half();
+    const Cell m = Add(lower, Mul(Difference(upper, lower), half));
+    const Cell am = Abs(m), sd = Sqrt(df);
+    const Cell rho = Ge(am, sd) ? Mul(am, Sqrt(Add(one, Mul(Div(sd, am), Div(sd, am)))))
+                                : Mul(sd, Sqrt(Add(one, Mul(Div(am, sd), Div(am, sd)))));
+    const Cell halfDf = Mul(Add(df, one), half);
+    const Cell c = Gt(halfDf, one) ? halfDf : one;
+    Cell r = Div(rho, Int(8));
+    const Cell byCurve = Div(rho, Mul(Two(), Sqrt(c)));
+    if (Lt(byCurve, r)) r = byCurve;
+    const Cell bySlope = IsZero(am) ? ErrorCell(kErrMath) : Div(Mul(Div(rho, am), rho), Mul(Int(4), c));
+    if (!IsError(bySlope) && Lt(bySlope, r)) r = bySlope;
+    if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
+    const Cell lnAtZero = Ln(DensityAtZero(df)), coreAtZero = LogDensityCore(Zero(), df);
+    if (IsError(lnAtZero) || IsError(coreAtZero)) return ErrorCell(kErrMath);
+    return GaussMass(lower, upper, [&](const Cell& t) { return Add(lnAtZero, Sub(LogDensityCore(t, df), coreAtZero)); });
+}
+
+// ln of the chi-square density of df degrees of freedom at x > 0: up to 200
+// df -h·ln 2 + (h - 1)·ln x - x/2 - ln Γ(h), h = df/2; beyond, the Poisson
+// form of ChiSquareSaddle, -StirlingError(k) - deviance/2 - ln(2√(2πk)),
+// k = h - 1.
+Cell ChiSquareLnDensity(const Cell& x, const Cell& df)
+{
+    const Cell half = Half(), h = Mul(df, half);
+    if (!Gt(df, Int(200))) {
+        Cell ln2{}, lg{};
+        RealLn2(&ln2);
+        LogGamma(&h, &lg);
+        return Sub(Sub(Add(Mul(Neg(h), ln2), Mul(Sub(h, One()), Ln(x))), Mul(x, half)), lg);
+    }
+    const Cell k = Sub(h, One()), twoK = Sub(df, Two());
+    const Cell d = real_cell::Of(RealSubtract, real_cell::Of(RealSubtract, df, x), Two());
+    Cell stirling{}, deviance{}, sqrt2Pi{};
+    StirlingError(&k, &stirling);
+    SaddleDevianceOfDifference(&twoK, &x, &d, &deviance);
+    if (IsError(deviance)) return deviance;
+    RealSqrt2Pi(&sqrt2Pi);
+    return Sub(Neg(Add(stirling, Mul(half, deviance))), Ln(Mul(Two(), Mul(sqrt2Pi, Sqrt(k)))));
+}
+
+// The chi-square mass of [lower, upper], 0 < lower < upper, by GaussMass
+// where the interval is narrow for it, else an error value: with
+// c = df/2 - 1 and g = c/x - 1/2 the slope of ln f at the lower bound x,
+// ln f(x + h) - ln f(x) = g·h + c·(ln(1 + h/x) - h/x) changes by at most 1
+// over |h| <= r = min(x/2, 1/(2|g|), x/√(2|c|)).
+Cell NarrowChiSquareMass(const Cell& lower, const Cell& upper, const Cell& df)
+{
+    const Cell c = Sub(Mul(df, Half()), One());
+    const Cell g = Sub(Div(c, lower), Half());
+    Cell r = Mul(lower, Half());
+    if (!IsZero(g)) {
+        const Cell bySlope = Div(One(), Mul(Two(), Abs(g)));
+        if (Lt(bySlope, r)) r = bySlope;
+    }
+    if (!IsZero(c)) {
+        const Cell byCurve = Div(lower, Sqrt(Mul(Two(), Abs(c))));
+        if (Lt(byCurve, r)) r = byCurve;
+    }
+    if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
+    return GaussMass(lower, upper, [&](const Cell& x) { return ChiSquareLnDensity(x, df); });
 }
 
 // True when P(a, x) is exactly 1: x is in the continued fraction's range and
@@ -888,9 +1161,22 @@ oneside_bcd* LogTDensityCore(const oneside_bcd* t, const oneside_bcd* n, oneside
     Cell a{}, x{}, w{};
     if (Gt(u, s)) {
         const Cell r = Div(s, u);
+        x = u;
+        if (IsZero(r) || IsError(r)) {
+            // √n/|t| below the number range (|t| from 1E65 with n near
+            // 1E-60): w is 1 to every digit and ln r is ln √n - ln |t|.
+            *out = Sub(Mul(*n, Sub(Ln(s), Ln(u))), Ln(u));
+            return out;
+        }
         w = Sqrt(Add(one, Mul(r, r)));
         a = Mul(*n, Ln(Div(r, w)));
-        x = u;
+        if (IsError(a)) {
+            // n·ln(√n/|t|) past -1E100 (n from about 1E98 with |t| far
+            // beyond √n): the density is e to far below -1E99, and the
+            // range's floor stands for its logarithm.
+            *out = NegBound();
+            return out;
+        }
     } else {
         const Cell r = Div(u, s);
         const Cell v = Mul(r, r);
@@ -928,9 +1214,12 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
             return out;
         }
     }
-    if (Eq(*q, Half())) return RealZero(out);
+    // Only the level 0 has the root 0: a level below about 1E-15 rounds q
+    // to 1/2 too.
+    if (!Gt(*p, Zero())) return RealZero(out);
     if (Lt(*df, One())) {
-        *out = InverseByLogTail(*q, *df);
+        const Cell t = InverseByLogTail(*q, *df);
+        *out = IsError(t) && ErrorOf(t) != kErrBreak ? InverseBySmallShape(*p, *q, *df) : t;
         return out;
     }
     Cell e{};
@@ -972,10 +1261,12 @@ int StudentTPd(std::int32_t, TDistRecord* r)
 {
     using namespace t_distributions;
     if (const int rc = CheckPositive(&r->c4)) return rc;
-    const Cell b = LnBetaHalf(Mul(r->c4, Half()));
+    const Cell b = LnBetaOfDf(r->c4);
     const Cell k = LogDensityCore(r->c0, r->c4);
     if (IsError(k)) return ErrorOf(k);
-    const Cell l = Sub(k, b);
+    // From df 2E99 on 2·(df/2) rounds past the number range inside ln B:
+    // the density at 0 times e^(k - k(0)) instead, which holds there.
+    const Cell l = IsError(b) ? Add(Ln(DensityAtZero(r->c4)), Sub(k, LogDensityCore(Zero(), r->c4))) : Sub(k, b);
     if (IsError(l) || Ge(l, ExpLimit())) return kErrMath;
     Store(&r->c5, Exp(l));
     return CheckNonNegative(&r->c5);
@@ -989,10 +1280,19 @@ int StudentTCd(std::int32_t, TDistRecord* r)
     r->c7 = lower;
     r->c8 = upper;
     if (Eq(lower, upper)) return Store(&r->c6, Zero());
+    // A narrow interval: its mass from the density, where the two tails (or
+    // central masses) of the bounds lie close together and cancel.
+    const bool increasing = Lt(lower, upper);
+    const Cell narrow = NarrowTMass(increasing ? lower : upper, increasing ? upper : lower, df);
+    if (!IsError(narrow) && !Gt(narrow, One())) return Store(&r->c6, increasing ? narrow : Neg(narrow));
     // With a bound near 0 the tails lie near 1/2 and their difference from it
     // keeps few digits: the probabilities from 0 to each bound instead (below
     // df 1E-10 every tail lies within about df of 1/2).
-    if (SeriesHolds(lower, df) || SeriesHolds(upper, df) || Lt(df, TinyDf())) {
+    // Below 1 df with both central masses at most 1/4 (both tails near 1/2)
+    // likewise, from CentralSmallShape.
+    const bool centralsSmall = Lt(df, One()) && !IsError(CentralSmallShape(lower, df)) &&
+                               !IsError(CentralSmallShape(upper, df));
+    if (SeriesHolds(lower, df) || SeriesHolds(upper, df) || Lt(df, TinyDf()) || centralsSmall) {
         const Cell p = Sub(SignedCentral(upper, df), SignedCentral(lower, df));
         if (IsError(p)) return ErrorOf(p);
         if (Gt(Abs(p), One())) return kErrMath;
@@ -1070,6 +1370,13 @@ int ChiSquareCd(std::int32_t, TDistRecord* r)
     const Cell lower = Lt(r->c1, zero) ? zero : r->c1;
     const Cell upper = Lt(r->c2, zero) ? zero : r->c2;
     if (Eq(lower, upper)) return Store(&r->c5, zero);
+    if (Gt(lower, zero) && Gt(upper, zero)) {
+        // A narrow interval: its mass from the density, where the two
+        // tails of the bounds lie close together and cancel.
+        const bool increasing = Lt(lower, upper);
+        const Cell narrow = NarrowChiSquareMass(increasing ? lower : upper, increasing ? upper : lower, r->c3);
+        if (!IsError(narrow) && !Gt(narrow, One())) return Store(&r->c5, increasing ? narrow : Neg(narrow));
+    }
     const Cell h = Mul(r->c3, Half());
     const Cell xl = Mul(lower, Half()), xu = Mul(upper, Half());
     const Cell fraction = Add(h, One());
@@ -1080,7 +1387,9 @@ int ChiSquareCd(std::int32_t, TDistRecord* r)
     if (Ge(xl, fraction) && Ge(xu, fraction)) {
         // Both bounds in the continued fraction's range, where P is 1 - Q: the
         // difference of the upper tails keeps the digits of a far tail.
-        const Cell ql = tail(lower, true);
+        // Past about 1E50 the fraction itself overflows (at either bound),
+        // where the tail is long since 0.
+        const Cell ql = BeyondReach(h, xl) ? zero : tail(lower, true);
         const Cell qu = BeyondReach(h, xu) ? zero : tail(upper, true);
         Store(&r->c5, Sub(ql, qu));
     } else {

@@ -279,4 +279,57 @@ TEST(DistSweepVectors, AtTheEndsOfEveryInputEachLineKeepsItsRecordedOutcome)
     EXPECT_EQ(wrong, 0);
 }
 
+// A file whose lines each end with the outcome the replay found when it was
+// written: a line marked 'error' may show Ma ERROR only for a value of a named
+// class (ErrorClass), or show its value with its 10 digits; a line with any
+// other mark must show its value with its 10 digits.
+static int RecordedOutcomesBroken(const char* file, bool list)
+{
+    int wrong = 0;
+    for (const Tokens& t : Lines(file)) {
+        const std::size_t arrow = Arrow(t);
+        if (arrow == 0 || t.size() <= arrow + 2) {
+            ADD_FAILURE() << file << ": no outcome on " << Joined(t);
+            ++wrong;
+            continue;
+        }
+        const bool errorAllowed = t[arrow + 2] == "error";
+        const Outcome o = Run(t);
+        std::string problem;
+        if (o.rc != 0) {
+            if (list) std::printf("error: %s [%s]\n", Joined(t).c_str(), ErrorClass(t) ? ErrorClass(t) : "no class");
+            if (!errorAllowed || !ErrorClass(t))
+                problem = "gives error " + std::to_string(o.rc) + (errorAllowed ? " outside every class of errors allowed" : "");
+        } else {
+            bool error = false;
+            problem = Check(t, &error);
+        }
+        if (!problem.empty() && list) std::printf("wrong: %s: %s\n", Joined(t).c_str(), problem.c_str());
+        if (!problem.empty() && ++wrong <= 40) ADD_FAILURE() << Joined(t) << ": " << problem;
+    }
+    return wrong;
+}
+
+// invt_level_vectors.txt (gen_invt_level_vectors.py): the inverse t by level
+// and df, below 1 df among them, where the root lies far out.
+TEST(DistSweepVectors, InverseTByLevelKeepsEachRecordedOutcome)
+{
+    EXPECT_EQ(RecordedOutcomesBroken("invt_level_vectors.txt", std::getenv("KES_SWEEP_ERRORS") != nullptr), 0);
+}
+
+// audit_sweep_vectors.txt (gen_audit_sweep_vectors.py): t, chi-square and
+// normal screens over every input's range, narrow intervals among them.
+TEST(DistSweepVectors, AuditSweepKeepsEachRecordedOutcome)
+{
+    EXPECT_EQ(RecordedOutcomesBroken("audit_sweep_vectors.txt", std::getenv("KES_SWEEP_ERRORS") != nullptr), 0);
+}
+
+// t_chi_narrow_sweep_vectors.txt (gen_t_chi_narrow_sweep_vectors.py): the t
+// screens and narrow chi-square intervals over every input's whole range, up
+// to its ends.
+TEST(DistSweepVectors, TAndNarrowChiSquareSweepKeepsEachRecordedOutcome)
+{
+    EXPECT_EQ(RecordedOutcomesBroken("t_chi_narrow_sweep_vectors.txt", std::getenv("KES_SWEEP_ERRORS") != nullptr), 0);
+}
+
 } // namespace dist_sweep_vector_test

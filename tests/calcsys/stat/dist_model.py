@@ -1374,8 +1374,10 @@ def chi_square_cd(c):
     fraction = A(h, ONE)
     if ge(xl, fraction) and ge(xu, fraction):
         # Both in the continued fraction's range: the upper tails' difference.
+        # Past about 1E50 the fraction overflows at either bound; the tail is 0 there.
+        ql = ZERO if beyond_reach(h, xl) else chi_square_gamma_tail(c[3], lo, True)
         qu = ZERO if beyond_reach(h, xu) else chi_square_gamma_tail(c[3], hi, True)
-        c[5] = CLEAN(S(chi_square_gamma_tail(c[3], lo, True), qu))
+        c[5] = CLEAN(S(ql, qu))
     else:
         def P(v, x):
             return ZERO if eq(v, ZERO) else chi_square_gamma_tail(c[3], v, False)

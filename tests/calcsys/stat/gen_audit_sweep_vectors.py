@@ -13,8 +13,8 @@ intervals (upper bound = lower·(1 + 1E-14…1)) among them, from mpmath at
 Run:  python3 gen_audit_sweep_vectors.py SECTION SEED COUNT
       (SECTION tcd 11 80, tpd 11 160, chicd 12 60, normcd 11 160)
 Each line of audit_sweep_vectors.txt then carries the outcome the replay of
-the code found: shown, wrong, error, regressed-to-wrong, regressed-to-error
-(see its head).
+the code found (mark_sweep_outcomes.py): shown, or error for a value of a
+class no method of the code reaches (named in the replay).
 """
 import decimal
 import random

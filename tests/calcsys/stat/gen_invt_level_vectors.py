@@ -9,11 +9,9 @@ I_{t²/(df+t²)}(1/2, df/2) = C where C < 1/2, else the two tails
 I_{df/(df+t²)}(df/2, 1/2) = 1 - C; each root is checked by the other form.
 A root beyond 9.99999999999999E99 is left out.
 
-Each line ends with its outcome, as the replay of the code found it:
-'shown' (10 digits right now), 'error' (Ma ERROR now, no right value before
-either) or 'regressed' (the value was shown with its 10 digits by the code
-before the inverse t below 1 df moved to the log-tail solver, and Ma ERROR
-stands now: such a line must go back to 'shown').
+Each line ends with its outcome, as the replay of the code found it
+(mark_sweep_outcomes.py): 'shown' (10 digits right) or 'error' (Ma ERROR, for
+a value of a class no method of the code reaches, named in the replay).
 
 Run:  python3 gen_invt_level_vectors.py > invt_level_vectors.body
       (then the outcome column from the replay)
