@@ -7,6 +7,10 @@
 #   fuzz/run.sh [seconds] [target...]
 #   fuzz/run.sh seeds [target...]      each target once over its committed seeds, no fuzzing (CI)
 #
+# FUZZ_LIBRARY_DIR names a sanitizer build (./test.sh's build/test) whose libraries the programs link
+# instead of compiling the libraries again; they carry no coverage counters, so use it for the seeds
+# mode only (CI, right after its test stage), with a BUILD_DIR of its own.
+#
 # FUZZ_JOBS targets run at once (default 4). Exits non-zero when any target found a crash, or in the
 # seeds mode when any seed fails. KES_WERROR=ON turns every compiler warning into an error, as in
 # ./test.sh.
@@ -28,7 +32,8 @@ done
 # compiles in a third of the time with -O0); a crash report names files and lines, which line
 # tables alone give, at a fraction of full debug information's compile time.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="${FUZZ_OPTIMIZE:--O2} -gline-tables-only -DNDEBUG" -DKES_FUZZ=ON -DKES_WERROR="${KES_WERROR:-OFF}" > /dev/null
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="${FUZZ_OPTIMIZE:--O2} -gline-tables-only -DNDEBUG" -DKES_FUZZ=ON -DKES_WERROR="${KES_WERROR:-OFF}" \
+      -DKES_LIBRARY_DIR="${FUZZ_LIBRARY_DIR:-}" > /dev/null
 cmake --build "$build" -j "$jobs"
 
 if [ $# -gt 0 ]; then

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/RegisterSteps.h"
@@ -166,17 +168,34 @@ inline void Rotation(const QuotientDigits& q, int k0, u128& xOut, u128& yOut)
     yOut = y;
 }
 
+// The multiples of every entry of a table, formed once per table: the sweeps
+// split hundreds of thousands of registers against the same two tables, and
+// forming the multiples anew took most of each split's time.
+inline const std::array<Multiples, 24>& EntryMultiples(const DigitTable& table)
+{
+    struct Formed {
+        const DigitTable* table;
+        std::array<Multiples, 24> of;
+    };
+    static std::vector<Formed> formed;
+    for (const Formed& f : formed)
+        if (f.table == &table) return f.of;
+    Formed f{&table, {}};
+    for (std::size_t k = 0; k < f.of.size(); ++k) f.of[k] = MultiplesOf(table.entry[k]);
+    formed.push_back(f);
+    return formed.back().of;
+}
+
 // The digit split against a table by repeated subtraction of the entry's
 // multiples on the register (fifteen of any entry fit in 24 digits).
 inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
 {
     QuotientDigits q{};
-    Multiples entry{};
-    for (int i = 0, last = -1; i < 23; ++i) {
+    const std::array<Multiples, 24>& entries = EntryMultiples(table);
+    for (int i = 0; i < 23; ++i) {
         const int k = k0 + i < 23 ? k0 + i : 23;
-        if (k != last) entry = MultiplesOf(table.entry[k]);
-        last = k;
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, entry.of));
+        q[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(TakeMultiples(rest, entries[static_cast<std::size_t>(k)].of));
         rest = ShiftLeftOne(rest);
     }
     return q;

@@ -2,7 +2,7 @@
 // text for messages and comparisons, and a form made from a register value.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
 #include "calcsys/numbers/kernels/DecimalRegister.h"
@@ -12,11 +12,14 @@ namespace extended_forms {
 // The 14 bytes in order, two upper-case hexadecimal digits each.
 inline std::string Hex(const BcdExtended& v)
 {
+    // Written digit by digit: the sweeps write hundreds of thousands of values, and a formatted
+    // print per byte took a fifth of their time under the sanitizers.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string s;
-    char part[3];
+    s.reserve(2 * sizeof v.b);
     for (std::uint8_t byte : v.b) {
-        std::snprintf(part, sizeof part, "%02X", byte);
-        s += part;
+        s += kDigits[byte >> 4];
+        s += kDigits[byte & 0xF];
     }
     return s;
 }

@@ -60,16 +60,23 @@ std::vector<u128> HardRegisters()
     return rs;
 }
 
+// Each check compares the results themselves and writes them as text only when they differ: the
+// sweeps' hundreds of thousands of agreeing cases then make no strings.
 void ExpectSameSplit(u128 rest, int k0, const DigitTable& table, const char* name)
 {
-    EXPECT_EQ(Text(SplitDigits(rest, k0, table)), Text(digit_loop_reference::SplitDigits(rest, k0, table)))
-        << name << " table, k0 " << k0 << ", register " << Text(rest);
+    const QuotientDigits fast = SplitDigits(rest, k0, table);
+    const QuotientDigits reference = digit_loop_reference::SplitDigits(rest, k0, table);
+    if (fast != reference) {
+        EXPECT_EQ(Text(fast), Text(reference)) << name << " table, k0 " << k0 << ", register " << Text(rest);
+    }
 }
 
 void ExpectSameProduct(const QuotientDigits& q, int k0)
 {
-    EXPECT_EQ(Text(factor_product::MultiplyBack(q, k0)), Text(digit_loop_reference::MultiplyBack(q, k0)))
-        << "digits " << Text(q) << ", k0 " << k0;
+    const u128 fast = factor_product::MultiplyBack(q, k0), reference = digit_loop_reference::MultiplyBack(q, k0);
+    if (fast != reference) {
+        EXPECT_EQ(Text(fast), Text(reference)) << "digits " << Text(q) << ", k0 " << k0;
+    }
 }
 
 TEST(DigitLoopDifferential, SplitAgreesOnHardRegistersAtEveryStartPlace)
@@ -86,7 +93,9 @@ void ExpectSameCount(u128 v, u128 rest, int i)
     QuotientDigits fast{}, reference{};
     CountRemainingDigits(fast, i, v, rest);
     digit_loop_reference::CountRemainingDigits(reference, i, v, rest);
-    EXPECT_EQ(Text(fast), Text(reference)) << "subtrahend " << Text(v) << ", rest " << Text(rest) << ", from " << i;
+    if (fast != reference) {
+        EXPECT_EQ(Text(fast), Text(reference)) << "subtrahend " << Text(v) << ", rest " << Text(rest) << ", from " << i;
+    }
 }
 
 // Subtrahends the arc tangent and logarithm loops end with (1 and 10 in
@@ -119,14 +128,20 @@ TEST(DigitLoopDifferential, RemainingDigitsAgreeOnHardSubtrahends)
 
 void ExpectSamePseudoDivision(u128 y, u128 z, int k0)
 {
-    EXPECT_EQ(Text(pseudo_division::LogDigits(y, z, k0)), Text(digit_loop_reference::LogDigits(y, z, k0)))
-        << "y " << Text(y) << ", z " << Text(z) << ", k0 " << k0;
+    const QuotientDigits fast = pseudo_division::LogDigits(y, z, k0);
+    const QuotientDigits reference = digit_loop_reference::LogDigits(y, z, k0);
+    if (fast != reference) {
+        EXPECT_EQ(Text(fast), Text(reference)) << "y " << Text(y) << ", z " << Text(z) << ", k0 " << k0;
+    }
 }
 
 void ExpectSameTurnBack(u128 y, int k0)
 {
-    EXPECT_EQ(Text(pseudo_division::TurnBackDigits(y, k0)), Text(digit_loop_reference::TurnBackDigits(y, k0)))
-        << "y " << Text(y) << ", k0 " << k0;
+    const QuotientDigits fast = pseudo_division::TurnBackDigits(y, k0);
+    const QuotientDigits reference = digit_loop_reference::TurnBackDigits(y, k0);
+    if (fast != reference) {
+        EXPECT_EQ(Text(fast), Text(reference)) << "y " << Text(y) << ", k0 " << k0;
+    }
 }
 
 // The starting values the logarithms form (1, the mantissa itself, 1 + x just
@@ -183,8 +198,12 @@ void ExpectSameRotation(const QuotientDigits& q, int k0)
     const u128 x = factor_product::ToRegister(lx), y = factor_product::ToRegister(ly);
     u128 refX, refY;
     digit_loop_reference::Rotation(q, k0, refX, refY);
-    EXPECT_EQ(Text(x), Text(refX)) << "X, digits " << Text(q) << ", k0 " << k0;
-    EXPECT_EQ(Text(y), Text(refY)) << "Y, digits " << Text(q) << ", k0 " << k0;
+    if (x != refX) {
+        EXPECT_EQ(Text(x), Text(refX)) << "X, digits " << Text(q) << ", k0 " << k0;
+    }
+    if (y != refY) {
+        EXPECT_EQ(Text(y), Text(refY)) << "Y, digits " << Text(q) << ", k0 " << k0;
+    }
 }
 
 // Digits of every kind: all equal, a single nine or a single zero in each
@@ -220,9 +239,13 @@ TEST(DigitLoopDifferential, RotationAgreesOnHardDigits)
 
 void ExpectSameTableSum(const QuotientDigits& q, int k0)
 {
-    for (const DigitTable* t : {&kLogTable, &kArcTable})
-        EXPECT_EQ(Text(TableSum(q, k0, *t)), Text(digit_loop_reference::TableSum(q, k0, *t)))
-            << "digits " << Text(q) << ", k0 " << k0 << (t == &kLogTable ? ", log" : ", arc");
+    for (const DigitTable* t : {&kLogTable, &kArcTable}) {
+        const u128 fast = TableSum(q, k0, *t), reference = digit_loop_reference::TableSum(q, k0, *t);
+        if (fast != reference) {
+            EXPECT_EQ(Text(fast), Text(reference)) << "digits " << Text(q) << ", k0 " << k0
+                                                   << (t == &kLogTable ? ", log" : ", arc");
+        }
+    }
 }
 
 // Nines everywhere (the largest sum the three-digit steps form), digits past

@@ -49,6 +49,13 @@ std::string Text(const Value& v)
     return s + " mag " + std::to_string(v.mag) + " word " + std::to_string(v.w);
 }
 
+// Whether two values could differ as text: the checks compare the texts only then, so the sweep's
+// agreeing cases make no strings.
+bool MayDiffer(const Value& a, const Value& b)
+{
+    return a.r != b.r || a.mag != b.mag || a.w != b.w;
+}
+
 // A coordinate normalised in binary against the register's normalisation.
 void ExpectSameCoordinate(u128 v, int mag)
 {
@@ -56,14 +63,18 @@ void ExpectSameCoordinate(u128 v, int mag)
     Value ref{};
     const NormResult kind = Normalised(Split(v), mag, b);
     const bool refNonZero = NormalisedValue(Register(v), mag, false, ref);
-    const std::string where = "coordinate " + Text(Value{Register(v), mag, false, 0});
+    const auto where = [&] { return "coordinate " + Text(Value{Register(v), mag, false, 0}); };
     switch (kind) {
-    case NormResult::Number:
-        ASSERT_TRUE(refNonZero) << where;
-        EXPECT_EQ(Text(digit_loop_reference::ToValue(b)), Text(ref)) << where;
+    case NormResult::Number: {
+        ASSERT_TRUE(refNonZero) << where();
+        const Value fast = digit_loop_reference::ToValue(b);
+        if (MayDiffer(fast, ref)) {
+            EXPECT_EQ(Text(fast), Text(ref)) << where();
+        }
         break;
-    case NormResult::Zero: EXPECT_FALSE(refNonZero) << where; break;
-    case NormResult::Overflow: EXPECT_TRUE(refNonZero && function_support::IsMarked(ref)) << where; break;
+    }
+    case NormResult::Zero: EXPECT_FALSE(refNonZero) << where(); break;
+    case NormResult::Overflow: EXPECT_TRUE(refNonZero && function_support::IsMarked(ref)) << where(); break;
     }
 }
 
@@ -77,10 +88,13 @@ bool ExpectSameSum(u128 a, int aMag, u128 b, int bMag)
     Value s{}, ref{};
     if (!OnePlusQuotientSquared(ba, bb, s)) return false;
     const bool refNonZero = digit_loop_reference::OnePlusQuotientSquared(Register(a), aMag, Register(b), bMag, ref);
-    const std::string where = "a " + Text(Value{Register(a), aMag, false, 0}) + ", b " +
-                              Text(Value{Register(b), bMag, false, 0});
-    EXPECT_TRUE(refNonZero) << where;
-    EXPECT_EQ(Text(s), Text(ref)) << where;
+    const auto where = [&] {
+        return "a " + Text(Value{Register(a), aMag, false, 0}) + ", b " + Text(Value{Register(b), bMag, false, 0});
+    };
+    EXPECT_TRUE(refNonZero) << where();
+    if (MayDiffer(s, ref)) {
+        EXPECT_EQ(Text(s), Text(ref)) << where();
+    }
     return true;
 }
 

@@ -52,7 +52,7 @@ std::string KeysOf(const std::string& text)
 }
 
 // The number as a user types it into a distribution screen's input item.
-oneside_bcd Typed(const std::string& text)
+oneside_bcd TypedIntoScreen(const std::string& text)
 {
     constexpr int kX = 13, kCalc = 63;
     static ShellRig rig;
@@ -66,6 +66,17 @@ oneside_bcd Typed(const std::string& text)
     rig.RunScreen([&] { return StatInputScreen(&first, &cursor, &record, values, kinds); },
                   KeyScript().Keys(KeysOf(text).c_str()).Press("EXE").Press("EXIT"));
     return values[0];
+}
+
+// Each different text typed once: the lines share about two thousand inputs among seventeen
+// thousand cells, and a screen session costs far more than the distribution it feeds, so every
+// line still computes with the value its inputs' keys gave.
+oneside_bcd Typed(const std::string& text)
+{
+    static std::map<std::string, oneside_bcd> typed;
+    const auto found = typed.find(text);
+    if (found != typed.end()) return found->second;
+    return typed.emplace(text, TypedIntoScreen(text)).first->second;
 }
 
 // How the inputs reach the screen: filled into the record, or typed.
