@@ -6,6 +6,7 @@
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/Anova.h"
 #include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/ExactTwoWayAnova.h"
 #include "calcsys/stat/HouseholderLeastSquares.h"
 #include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/TestSummaries.h"
@@ -215,6 +216,62 @@ int ScaleValues(int n, int* scale)
     return 0;
 }
 
+// One row of the exact table: F and p as the 15-digit path gives them from its mean squares (F 0
+// and p 1 for no rise, F at the bound and p 0 for no error or an F beyond the numbers, Ma ERROR for
+// neither), else p from the exact F; 0 or an error number.
+int StoreExactRow(AnovaRow* row, int df, const ExactTwoWayRow& exact, const ExactTwoWayTable& table, const Cell& dfe)
+{
+    const Cell dfCell = Int(static_cast<std::int16_t>(df));
+    Cell f = Zero(), p = Zero();
+    if (exact.ssZero) {
+        if (table.sseZero) return kErrMath;
+        p = One();
+    } else if (table.sseZero || exact.fBeyond) {
+        f = Bound();
+    } else {
+        f = exact.f;
+        if (const int rc = TestFDistCd(f, Bound(), dfCell, dfe, &p); rc != 0) return rc;
+        if (IsError(p)) return ErrorOf(p);
+    }
+    StoreTestResult(&row->df, dfCell);
+    StoreTestResult(&row->ss, exact.ss);
+    StoreTestResult(&row->ms, exact.ms);
+    StoreTestResult(&row->f, f);
+    StoreTestResult(&row->p, p);
+    return 0;
+}
+
+// The table from the exact sums of squares of the sorted layout: 0, an error number, or -1 where
+// the exact sums are not formed (the 15-digit fits then give the table).
+int ExactTable(TwoWayAnovaRecord* r, int n, int kA, int kB)
+{
+    std::vector<Cell> values(static_cast<std::size_t>(n));
+    std::vector<int> aLevel(static_cast<std::size_t>(n)), bLevel(static_cast<std::size_t>(n));
+    for (int t = 1; t <= n; ++t) {
+        const std::size_t i = static_cast<std::size_t>(t - 1);
+        int rc = StatListGet(kValues, t, &values[i]);
+        if (rc == 0) rc = GetInt(kACodes, t, &aLevel[i]);
+        if (rc == 0) rc = GetInt(kBCodes, t, &bLevel[i]);
+        if (rc != 0) return rc;
+    }
+    ExactTwoWayTable table;
+    switch (ExactTwoWayAnova(values, aLevel, bLevel, kA, kB, &table)) {
+    case ExactTwoWay::kDone: break;
+    case ExactTwoWay::kOutside: return kErrMath;
+    case ExactTwoWay::kBreak: return kErrBreak;
+    case ExactTwoWay::kNotTried: return -1;
+    }
+    const bool one = n == kA * kB;
+    const Cell dfe = Int(static_cast<std::int16_t>(one ? (kA - 1) * (kB - 1) : n - kA * kB));
+    StoreTestResult(&r->error.df, dfe);
+    StoreTestResult(&r->error.ss, table.sse);
+    StoreTestResult(&r->error.ms, table.mse);
+    int rc = StoreExactRow(&r->a, kA - 1, table.a, table, dfe);
+    if (rc == 0) rc = StoreExactRow(&r->b, kB - 1, table.b, table, dfe);
+    if (rc == 0 && !one) rc = StoreExactRow(&r->ab, (kA - 1) * (kB - 1), table.ab, table, dfe);
+    return rc;
+}
+
 } // namespace
 } // namespace anova_two_way
 
@@ -364,6 +421,9 @@ int TwoWayAnova(TwoWayAnovaRecord* r)
     const int m = kA * kB;
     const int q = (kA - 1) * (kB - 1);
     r->onePerCell = n == m ? 1 : 0;
+    // The sums of squares exact, each value rounded once; the 15-digit fits only where they are
+    // not formed.
+    if (const int exact = tw::ExactTable(r, n, kA, kB); exact >= 0) return exact;
     int scale = 0;
     rc = tw::ScaleValues(n, &scale);
     if (rc == 0) rc = StatListCreate(tw::kDiagonal, m);

@@ -12,39 +12,6 @@ namespace {
 
 using exact_integer::Integer;
 
-constexpr int kDigits = 15;
-
-// The data as integers over the common power of ten 10^power (that of the smallest last digit
-// that is not 0): every digit of every cell, whatever powers of ten the data span.
-bool Integers(const std::vector<oneside_bcd>& cells, std::vector<Integer>* out, int* power)
-{
-    std::vector<int> lastPowers(cells.size(), 0);
-    std::vector<std::uint64_t> digits(cells.size(), 0);
-    std::vector<bool> negative(cells.size(), false);
-    int low = 0;
-    bool any = false;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (ValueErrorCode(&cells[i]) != 0) return false;
-        const CellDigits read = DecimalDigitsOf(cells[i]);
-        if (!read.sound) return false;
-        for (const int digit : read.digit) digits[i] = digits[i] * 10 + static_cast<std::uint64_t>(digit);
-        negative[i] = read.negative && digits[i] != 0;
-        lastPowers[i] = read.exponent - (kDigits - 1);
-        if (digits[i] == 0) continue;
-        for (; digits[i] % 10 == 0; digits[i] /= 10) ++lastPowers[i];
-        low = any ? std::min(low, lastPowers[i]) : lastPowers[i];
-        any = true;
-    }
-    *power = low;
-    out->clear();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        Integer v = Integer::Of(digits[i], negative[i]);
-        if (digits[i] != 0) exact_integer::ShiftTen(&v, lastPowers[i] - low);
-        out->push_back(v);
-    }
-    return true;
-}
-
 // An exact fraction a / b with b > 0.
 struct Fraction {
     Integer a = Integer::Of(0, false);
@@ -78,13 +45,42 @@ bool Overflowed(const Fraction& f) { return f.a.overflow || f.b.overflow; }
 } // namespace
 } // namespace exact_anova
 
+bool ExactDataIntegers(const std::vector<oneside_bcd>& cells, std::vector<exact_integer::Integer>* out, int* power)
+{
+    std::vector<int> lastPowers(cells.size(), 0);
+    std::vector<std::uint64_t> digits(cells.size(), 0);
+    std::vector<bool> negative(cells.size(), false);
+    int low = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (ValueErrorCode(&cells[i]) != 0) return false;
+        const CellDigits read = DecimalDigitsOf(cells[i]);
+        if (!read.sound) return false;
+        for (const int digit : read.digit) digits[i] = digits[i] * 10 + static_cast<std::uint64_t>(digit);
+        negative[i] = read.negative && digits[i] != 0;
+        lastPowers[i] = read.exponent - 14; // the power of the 15th digit
+        if (digits[i] == 0) continue;
+        for (; digits[i] % 10 == 0; digits[i] /= 10) ++lastPowers[i];
+        low = any ? std::min(low, lastPowers[i]) : lastPowers[i];
+        any = true;
+    }
+    *power = low;
+    out->clear();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        exact_integer::Integer v = exact_integer::Integer::Of(digits[i], negative[i]);
+        if (digits[i] != 0) exact_integer::ShiftTen(&v, lastPowers[i] - low);
+        out->push_back(v);
+    }
+    return true;
+}
+
 ExactAnova ExactOneWayAnova(const std::vector<oneside_bcd>& values, const std::vector<int>& group, int k,
                             ExactOneWayTable* out)
 {
     using namespace exact_anova;
     std::vector<Integer> y;
     int power = 0;
-    if (!Integers(values, &y, &power)) return ExactAnova::kUnsound;
+    if (!ExactDataIntegers(values, &y, &power)) return ExactAnova::kUnsound;
     const std::size_t groups = static_cast<std::size_t>(k);
     std::vector<Integer> sums(groups, Integer::Of(0, false)), squares(groups, Integer::Of(0, false));
     std::vector<std::uint32_t> counts(groups, 0);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/numbers/linalg/ExactInteger.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,3 +31,8 @@ struct ExactOneWayTable {
 // values: the n data; group: each datum's group, 1 .. k, every group with a datum; n > k >= 2.
 ExactAnova ExactOneWayAnova(const std::vector<oneside_bcd>& values, const std::vector<int>& group, int k,
                             ExactOneWayTable* out);
+
+// The data as integers over the common power of ten 10^power (that of the smallest last digit that
+// is not 0): every digit of every cell, whatever powers of ten the data span. False where a cell is
+// an error value or its digits are no number.
+bool ExactDataIntegers(const std::vector<oneside_bcd>& cells, std::vector<exact_integer::Integer>* out, int* power);

@@ -305,10 +305,13 @@ protected:
     ShellRig rig;
 };
 
-TEST_F(AnovaBreak, AcDuringTheFactorisationGivesBreakAndNoWorkItems)
+// The two-factor table polls for Break while it sorts the layout (the 3rd and 40th polls), while it
+// sums the cells (the 75th) and in the determinants of the interaction (the 84th, its last); the
+// cell means while they factorise the design.
+TEST_F(AnovaBreak, AcDuringTheAnalysisGivesBreakAndNoWorkItems)
 {
     Balanced();
-    for (int poll : {3, 40, 120}) {
+    for (int poll : {3, 40, 75, 84}) {
         TwoWayAnovaRecord r = TwoWay();
         EXPECT_EQ(Run([&] { return TwoWayAnova(&r); }, KeyScript().WhileRunning("AC", poll)), 1) << poll;
         EXPECT_EQ(WorkItems(), "") << poll;

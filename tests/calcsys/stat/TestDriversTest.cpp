@@ -404,12 +404,12 @@ TEST_F(TestDrivers, TwoFactorAnalysisOfVarianceWithoutInteraction)
     EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
     EXPECT_EQ(ReadTextLine(1), "ANOVA");
     EXPECT_EQ(ListCells(10), Shown({"1", "1", "1"}));
-    EXPECT_EQ(ListCells(11), Shown({"6.25000000000025", "20.25", "2.24999999999961"}));
-    EXPECT_EQ(ListCells(12), Shown({"6.25000000000025", "20.25", "2.24999999999961"}));
-    // SS 6.25, 20.25 and 2.25, F 25/9 and 9 exactly: the fits on the values less the first leave other noise in the last
-    // digits, ten of them right.
-    EXPECT_EQ(ListCells(13), Shown({"2.77777777777837", "9.00000000000169"}));
-    EXPECT_EQ(ListCells(14), Shown({"0.34404173924523", "0.204832764699113"}));
+    // SS 6.25, 20.25 and 2.25 and F 25/9 and 9, each exact and rounded once; p (0.3440417392452613 and
+    // 0.2048327646991335) from F.
+    EXPECT_EQ(ListCells(11), Shown({"6.25", "20.25", "2.25"}));
+    EXPECT_EQ(ListCells(12), Shown({"6.25", "20.25", "2.25"}));
+    EXPECT_EQ(ListCells(13), Shown({"2.77777777777778", "9"}));
+    EXPECT_EQ(ListCells(14), Shown({"0.344041739245253", "0.20483276469913"}));
 }
 
 TEST_F(TestDrivers, AnovaSaveResAbove22IsResetOnEntry)

@@ -1205,10 +1205,58 @@ def two_way_anova(st, r):
             st.delete(k)
 
 
+def two_way_exact(st, r, n, ka, kb):
+    """The table from the sums of squares of the values' decimals in fractions (the hypotheses on the
+    cell means), each value rounded once, F exact and rounded once and p from it; None where a value
+    is an error (the 15-digit fits then give the table)."""
+    import gen_anova_two_way_cancel_vectors as cancel
+    values = st.lists[105][:n]
+    if any(is_err(v) for v in values):
+        return None
+    ys = [fv.value_of(fv.f2d(v)) for v in values]
+    a = [int(fv.value_of(c)) for c in st.lists[103][:n]]
+    b = [int(fv.value_of(c)) for c in st.lists[104][:n]]
+    ss_a, ss_b, ss_ab, within = cancel.contrast_table(a, b, ys)
+    mm, q = ka * kb, (ka - 1) * (kb - 1)
+    one = n == mm
+    error, dfe = (ss_ab, q) if one else (within, n - mm)
+    rows = [('a.', ss_a, ka - 1), ('b.', ss_b, kb - 1)] + ([] if one else [('ab.', ss_ab, q)])
+    try:
+        sse, mse = fv.rounded_cell(error), fv.rounded_cell(error / dfe)
+        shown = [(prefix, ss, df, fv.rounded_cell(ss), fv.rounded_cell(ss / df)) for prefix, ss, df in rows]
+    except fv.Fail:
+        return MA
+    store(r, 'dfe', num(dfe))
+    store(r, 'sse', sse)
+    store(r, 'mse', mse)
+    for prefix, ss, df, ss_cell, ms_cell in shown:
+        if ss == 0:
+            if error == 0:
+                return MA
+            f, p = ZERO, ONE
+        else:
+            try:
+                f = None if error == 0 else fv.rounded_cell(ss / df / (error / dfe))
+            except fv.Fail:
+                f = None
+            if f is None:
+                f, p = BOUND, ZERO
+            else:
+                rc, p = f_dist_cd(f, BOUND, num(df), num(dfe))
+                need(rc)
+                need(code(p))
+        for fld, v in (('df', num(df)), ('ss', ss_cell), ('ms', ms_cell), ('f', f), ('p', p)):
+            store(r, prefix + fld, v)
+    return 0
+
+
 def two_way_body(st, r, n, ka, kb):
     mm = ka * kb
     q = (ka - 1) * (kb - 1)
     r['onePerCell'] = 1 if n == mm else 0
+    exact = two_way_exact(st, r, n, ka, kb)
+    if exact is not None:
+        return exact
     st.create(106, mm)
     st.create(107, mm)
     X = [[ZERO] * mm for _ in range(n)]
