@@ -40,6 +40,9 @@ public:
     const CSV_DATA_ARRAY& GetRow(int i) const { return m_rows[static_cast<std::size_t>(i)]; }
     // Names of the items left out so far.
     const std::vector<CString>& LeftOut() const { return m_leftOut; }
+    // Names an item left out before the collection (one a conversion into the writer's generation
+    // does not carry), so that the message of the items left out names it too.
+    void NoteLeftOut(const CString& name) { m_leftOut.push_back(name); }
 
 private:
     int AddDataFromObListSub(CObList* list, const CString& parentGroup);

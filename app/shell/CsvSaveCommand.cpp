@@ -9,9 +9,11 @@
 #include "platform/Collections.h"
 #include "platform/UserInterface.h"
 
-void SaveListAsCsv(CObList* list, int errorId, bool mainMemory)
+void SaveListAsCsv(CObList* list, int errorId, bool mainMemory, const std::vector<CString>& leftOutBefore)
 {
     CSVSave writer;
+    for (const CString& name : leftOutBefore)
+        writer.NoteLeftOut(name);
     if (!list || list->IsEmpty() || !writer.AddDataFromObList(list)) {
         if (!writer.LeftOut().empty()) {
             // Lists and matrices were chosen, but every one holds values a CSV field cannot carry.

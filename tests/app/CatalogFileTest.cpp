@@ -17,6 +17,8 @@
 #include "data/CatalogFiles.h"
 #include "data/gen4/Gen4Header.h"
 #include "tests/app/CatalogTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
+#include "tests/support/Gen4Items.h"
 
 namespace catalog_file_test {
 
@@ -312,6 +314,46 @@ TEST(CatalogFile, SaveAsCsvWritesListsAndMatrices)
     w.ui.ExpectMessage(IDOK);
     view->OnCommand(ID_CATALOG_SAVE_CSV);
     EXPECT_EQ(w.ui.MessageTexts().back(), "CSV error\nComplex values cannot be written to a CSV file (List 2).");
+    w.ui.VerifyCsv();
+}
+
+// Save as CSV from a catalog of the model type without CSV files of its own goes through the
+// conversion: a list the conversion leaves out (a complex one) is named as not saved, as the other
+// model type's complex list is, beside the list that is written; chosen alone, it is named as what
+// cannot be written.
+TEST(CatalogFile, SaveAsCsvFromTheOlderModelTypeNamesTheComplexListLeftOut)
+{
+    CatalogWindows w;
+    const older::Item realList{gen4data::ValueHeader("LT", 2, 1, B("List 1")),
+                               {gen4data::ValueRecord(1, 1, gen4data::Real10("7")),
+                                gen4data::ValueRecord(2, 1, gen4data::Real10("5", -1, true))}};
+    const older::Item complexList{gen4data::ValueHeader("LT", 1, 1, B("List 2"), {}, 0, {}, 'C'),
+                                  {gen4data::ValueRecord(1, 1, gen4data::Real10("3") + gen4data::Real10("4"))}};
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({OlderObjectOf(4, realList), OlderObjectOf(4, complexList)}));
+    ASSERT_TRUE(doc);
+    CCatalogView* view = CatalogWindows::ViewOf(doc);
+    const auto lastMessage = [&w] {
+        return w.ui.MessageTexts().empty() ? std::string() : w.ui.MessageTexts().back().str();
+    };
+    const CString csv = w.folder.File("csv/");
+    std::filesystem::create_directory(csv.GetString());
+
+    CatalogWindows::Select(doc, {LineOf(doc, " + List")});
+    w.ui.ExpectFolder({csv});
+    w.ui.ExpectMessage(IDOK);
+    view->OnCommand(ID_CATALOG_SAVE_CSV);
+    EXPECT_EQ(lastMessage(), "These items could not be saved as CSV files: List 'List 2'");
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(csv.GetString()))
+        written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, (Names{"List1.CSV"}));
+
+    view->OpenSelected();
+    CatalogWindows::Flush();
+    CatalogWindows::Select(doc, {LineOf(doc, "     List 2")});
+    w.ui.ExpectMessage(IDOK);
+    view->OnCommand(ID_CATALOG_SAVE_CSV);
+    EXPECT_EQ(lastMessage(), "CSV error\nComplex values cannot be written to a CSV file (List 'List 2').");
     w.ui.VerifyCsv();
 }
 
