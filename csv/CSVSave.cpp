@@ -184,9 +184,15 @@ int CSVSave::AddRecord5(CKesmoObject* object, int record, int itemKind, const CS
     }
     if (mustFree)
         CKesmoObject::FreeBuffer(bytes);
-    // A record shorter than its cells fails the collection.
-    if (!fits)
-        return 0;
+    // An item no CSV file can hold is named with why; the other items go on.
+    if (!fits) {
+        const char* why = rows < 1 || columns < 1     ? "it holds no elements"
+                          : rows > 255 || columns > 255 ? "it has more than 255 rows or columns"
+                                                         : "its record is shorter than its elements";
+        m_leftOut.push_back(item + " (" + why + ")");
+        m_leftOutForShape = true;
+        return 1;
+    }
     return AddData(group, item, rows, columns, std::move(cells));
 }
 
@@ -219,11 +225,20 @@ int CSVSave::AddImageItem7(int itemKind, const CString& group, const CString& it
     std::vector<tagCBCD_EX> cells;
     int rows = 0, columns = 1, limit = 999;
     const CString name = item;
+    // An item no CSV file can hold is named with why; the other items go on.
+    const auto leaveOut = [&](const char* why) {
+        m_leftOut.push_back(item + " (" + why + ")");
+        m_leftOutForShape = true;
+        return 1;
+    };
     if (kind == ItemKind::Matrix) {
         limit = 255;
-        if (image->GetMatSize(name, &rows, &columns) != 0 || rows < 1 || rows > limit || columns < 1 ||
-            columns > 255)
+        if (image->GetMatSize(name, &rows, &columns) != 0)
             return 0;
+        if (rows < 1 || columns < 1)
+            return leaveOut("it holds no elements");
+        if (rows > limit || columns > 255)
+            return leaveOut("it has more than 255 rows or columns");
         if (!ReadImageCells(rows, columns, true, cells, [&](int r, int c, complex_bcd* value) {
                 return image->GetMatrix(name, r, c, value) == 0;
             }))
@@ -238,15 +253,21 @@ int CSVSave::AddImageItem7(int itemKind, const CString& group, const CString& it
             if (size > 0)
                 columns = c;
         }
-        if (rows < 1 || rows > limit || columns < 1)
-            return 0;
+        if (rows < 1 || columns < 1)
+            return leaveOut("it holds no elements");
+        if (rows > limit)
+            return leaveOut("it has more than 999 rows");
         ReadImageCells(rows, columns, false, cells, [&](int r, int c, complex_bcd* value) {
             return image->GetSpreadSheet(name, r, c, value) != 0;
         });
     } else {
         rows = image->GetListSize(name);
-        if (rows < 1 || rows > limit)
+        if (rows < 0)
             return 0;
+        if (rows > limit)
+            return leaveOut("it has more than 999 elements");
+        if (rows == 0)
+            return leaveOut("it holds no elements");
         if (!ReadImageCells(rows, 1, true, cells, [&](int r, int, complex_bcd* value) {
                 return image->GetList(name, r, value) == 0;
             }))

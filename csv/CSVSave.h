@@ -31,8 +31,8 @@ public:
     int AddDataFromObList(CObList* list);
     // Writes the collected generation-5 / generation-7 items into the folder: 1 when every item
     // was written or skipped, 0 when the user cancelled or a file failed. Items left out (values
-    // that a CSV file cannot hold, list-file members without a list number) are named in one
-    // message at the end.
+    // that a CSV file cannot hold, list-file members without a list number, items of no elements
+    // or of more rows than a CSV file takes, with why) are named in one message at the end.
     int ConvData(const CString& folder, char separator);
     int McsConvData(const CString& folder, char separator);
 
@@ -40,6 +40,12 @@ public:
     const CSV_DATA_ARRAY& GetRow(int i) const { return m_rows[static_cast<std::size_t>(i)]; }
     // Names of the items left out so far.
     const std::vector<CString>& LeftOut() const { return m_leftOut; }
+    // Names an item left out before the collection (one a conversion into the writer's generation
+    // does not carry), so that the message of the items left out names it too.
+    void NoteLeftOut(const CString& name) { m_leftOut.push_back(name); }
+    // Whether an item was left out for its shape (no elements, more rows or columns than a CSV
+    // file of its generation takes, a record shorter than its elements), each named with why.
+    bool LeftOutForItsShape() const { return m_leftOutForShape; }
 
 private:
     int AddDataFromObListSub(CObList* list, const CString& parentGroup);
@@ -59,6 +65,7 @@ private:
 
     std::vector<CSV_DATA_ARRAY> m_rows;
     std::vector<CString> m_leftOut;
+    bool m_leftOutForShape = false;
 };
 
 // The bytes of one CSV file from a grid of cells (generation 5: `cells`; generation 7: `cells7`).

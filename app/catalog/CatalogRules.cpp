@@ -4,6 +4,8 @@
 
 #include "app/catalog/CatalogStrings.h"
 #include "common/Messages.h"
+#include "data/KesmoObject.h"
+#include "platform/Collections.h"
 #include "platform/StringTable.h"
 #include "platform/UserInterface.h"
 #include "data/convert/KESConverter.h"
@@ -114,6 +116,29 @@ std::string LeftOutText(CObList* source, int target, const CString& targetName)
     for (std::size_t i = 0; i < items.size(); ++i)
         text += (i ? ", " : "") + items[i].str();
     return text + ".";
+}
+
+namespace {
+bool IsTableGroup(const CString& group)
+{
+    return group == "List" || group == "Matrix" || group.Left(4) == "File" || group.Left(4) == "FILE";
+}
+} // namespace
+
+std::vector<CString> TablesLeftOut(CObList* source, int target)
+{
+    // The table objects alone, borrowed: the list does not own them.
+    CObList tables;
+    for (POSITION pos = source ? source->GetHeadPosition() : nullptr; pos;) {
+        auto* object = dynamic_cast<CKesmoObject*>(source->GetNext(pos));
+        if (object && IsTableGroup(object->GetGroupName()))
+            tables.AddTail(object);
+    }
+    std::vector<CString> names;
+    if (!tables.IsEmpty())
+        names = KESConverter::ItemsLeftOut(&tables, target);
+    tables.RemoveAll();
+    return names;
 }
 
 int AskBeforeConversion(int id, CObList* source, int target, const CString& targetName)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogDoc.h"
@@ -554,7 +555,10 @@ void CCatalogView::OnSaveAsCsv()
     if (!records.p)
         return;
     CObList* list = CloneSelection(records.p);
+    std::vector<CString> leftOut;
     if (document->GetGeneration() != 5) {
+        // What the conversion into the writer's generation does not carry is named as not saved.
+        leftOut = TablesLeftOut(list, 5);
         KESConverter converter;
         converter.SpecifyObList(list);
         CObList* converted = converter.GetConvertedList(-1);
@@ -563,7 +567,7 @@ void CCatalogView::OnSaveAsCsv()
             return;
         list = converted;
     }
-    SaveListAsCsv(list, IDS_CATALOG_CSV_ERROR, false);
+    SaveListAsCsv(list, IDS_CATALOG_CSV_ERROR, false, leftOut);
     DestroyKesObjList(list);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -45,6 +47,17 @@ CFlexGrid::CFlexGrid(QWidget* parent) : QTableWidget(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+void CFlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    // The table's own Copy would put the current cell's text on the clipboard; the grid window has
+    // no Copy (the command stays greyed there), so the key does nothing.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 void CFlexGrid::SetRows(long rows)

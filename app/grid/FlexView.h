@@ -10,6 +10,7 @@
 #include "data/DataSinks.h"
 
 class CFlexDoc;
+class QKeyEvent;
 class QPainter;
 class QPrinter;
 
@@ -37,6 +38,9 @@ public:
     void FitColumnsToText(int limit);
     // The size that shows every column and row without scrolling.
     QSize ContentSize() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_nGeneration = 7;

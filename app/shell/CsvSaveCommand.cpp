@@ -9,17 +9,23 @@
 #include "platform/Collections.h"
 #include "platform/UserInterface.h"
 
-void SaveListAsCsv(CObList* list, int errorId, bool mainMemory)
+void SaveListAsCsv(CObList* list, int errorId, bool mainMemory, const std::vector<CString>& leftOutBefore)
 {
     CSVSave writer;
+    for (const CString& name : leftOutBefore)
+        writer.NoteLeftOut(name);
     if (!list || list->IsEmpty() || !writer.AddDataFromObList(list)) {
         if (!writer.LeftOut().empty()) {
-            // Lists and matrices were chosen, but every one holds values a CSV field cannot carry.
+            // Lists and matrices were chosen, but none can be written: each is named, with why
+            // where it is not that it holds values a CSV field cannot carry.
             CString names;
             for (const CString& name : writer.LeftOut())
                 names += (names.IsEmpty() ? "" : ", ") + name;
             CString text;
-            text.Format("CSV error\nComplex values cannot be written to a CSV file (%s).", names.GetString());
+            if (writer.LeftOutForItsShape())
+                text.Format("CSV error\nThese items cannot be written to a CSV file: %s.", names.GetString());
+            else
+                text.Format("CSV error\nComplex values cannot be written to a CSV file (%s).", names.GetString());
             UserInterface().MessageBox(text, MB_OK | MB_ICONINFORMATION, 0);
             return;
         }

@@ -255,6 +255,16 @@ CString ValueAsWritten(const CString& line, int pos, const char* delimiter)
     return line.Mid(pos, end - pos);
 }
 
+// Whether the text is blanks and tabs only (none: true).
+bool IsBlanksOnly(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] != ' ' && text[i] != '\t')
+            return false;
+    }
+    return true;
+}
+
 // The codes of a header field with the 0xFF fill after them to `size` bytes.
 CString FilledField(CString codes, int size)
 {
@@ -351,10 +361,16 @@ int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const Hea
         case HeaderLine::Number:
             PackBigEndian(int(ParseTextNumber(value)), target, field.size);
             break;
-        case HeaderLine::Codes:
+        case HeaderLine::Codes: {
             // The writer puts the codes right after the colon: blanks they begin with are theirs.
-            StoreEscapedText(ValueAsWritten(line, pos, delimiter), 4, target, field.size);
+            // Codes spelled as blanks only (the value's other characters spell no code) are no
+            // value, as a line of blanks only is: the writer never writes such a field.
+            const CString codes = EscapedTextToCodes(ValueAsWritten(line, pos, delimiter), 4).Left(field.size);
+            if (IsBlanksOnly(CodesToEscapedText(reinterpret_cast<const BYTE*>(codes.GetString()), codes.GetLength(), 4)))
+                continue;
+            std::memcpy(target, codes.GetString(), std::size_t(codes.GetLength()));
             break;
+        }
         case HeaderLine::Character:
             *target = BYTE(value[0]);
             break;

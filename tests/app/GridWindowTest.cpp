@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QPrinter>
 #include <QScrollBar>
@@ -126,6 +128,26 @@ TEST(GridWindow, AColumnStopsWideningAtItsLimitAndTheCutTextIsItsTooltip)
     EXPECT_EQ(grid.columnWidth(0), limit);
     EXPECT_TRUE(grid.item(0, 0)->toolTip().isEmpty());
     EXPECT_EQ(grid.item(1, 0)->toolTip(), "12345678901234567890");
+}
+
+// A grid window has no Copy: with the command greyed, Ctrl+C on a clicked cell leaves the
+// clipboard as it was (the table's own Copy would put the cell's text there).
+TEST(GridWindow, CtrlCOnAClickedCellLeavesTheClipboardWhileCopyIsGreyed)
+{
+    CatalogWindows w;
+    CFlexView* view = OpenList(w, {gen5data::Cell("7"), gen5data::Cell("25", -1)});
+    ASSERT_TRUE(view);
+    CFlexGrid* grid = view->Grid();
+    const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    CatalogWindows::Flush();
+    ASSERT_EQ(grid->currentRow(), 1);
+    ASSERT_FALSE(w.MainFrame()->CommandState(ID_EDIT_COPY).enabled);
+    QApplication::clipboard()->setText("kept");
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+    CatalogWindows::Flush();
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
 }
 
 TEST(GridWindow, ResizingKeepsTheTableFillingTheView)

@@ -465,6 +465,25 @@ TEST_F(CsvWriterTest, Generation7ListsOf999ElementsGoAnd1000DoNot)
     }
 }
 
+// A list of no elements in the newest generation's image is named as left out with why; the list
+// beside it is collected.
+TEST_F(CsvWriterTest, Generation7ListOfNoElementsIsNamedAndTheOtherCollected)
+{
+    CObList list;
+    auto* lists = new FakeGen7Object;
+    lists->group = "List";
+    lists->names = {"1LIST1", "1LIST2"};
+    lists->values = {{Cell("2")}, {}};
+    list.AddTail(lists);
+    CSVSave writer;
+    EXPECT_EQ(writer.AddDataFromObList(&list), 1);
+    EXPECT_EQ(writer.GetCount(), 1);
+    EXPECT_EQ(writer.LeftOut(), (std::vector<CString>{"1LIST2 (it holds no elements)"}));
+    EXPECT_TRUE(writer.LeftOutForItsShape());
+    list.RemoveAll();
+    delete lists;
+}
+
 }  // namespace csv_writer_test
 
 // The save reads its file back with the cell reader the import uses: a grid the writer writes but

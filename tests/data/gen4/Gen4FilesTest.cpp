@@ -281,6 +281,38 @@ TEST_F(Gen4TextFile, ProgramOfACapacityBeyondItsTextSavesAsTextAgain)
     }
 }
 
+// A header code line whose value is blanks beside characters that spell no code (0xEA here) holds
+// the codes of blanks only, which the writer never writes: it is read as a line of blanks only is,
+// as no value, so the item loaded saves as text again and reads back as it was loaded.
+TEST_F(Gen4TextFile, ACodeLineOfBlanksBesideUnspelledCharactersIsNoValue)
+{
+    const std::string plain = ProgramBlock("5", {"AB"});
+    OwnedList expected(LoadText(folder, plain));
+    ASSERT_NE(expected.get(), nullptr);
+    int length = 0;
+    const BYTE* plainHeader = ObjectAt(expected.get(), 0)->GetItem(0, length);
+    ASSERT_NE(plainHeader, nullptr);
+    const Bytes wanted(plainHeader, plainHeader + length);
+    for (const char* line : {"Option2: \xEA", "Option2:\xEA ", "Option2:\xEA\t", "Password: \xEA  \xEA"}) {
+        SCOPED_TRACE(line);
+        const std::string keyword = std::string(line).substr(0, std::string(line).find(':') + 1);
+        std::string text = plain;
+        text.replace(text.find(keyword + "\r\n"), keyword.size(), line);
+        OwnedList list(LoadText(folder, text));
+        ASSERT_NE(list.get(), nullptr);
+        const BYTE* header = ObjectAt(list.get(), 0)->GetItem(0, length);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(Bytes(header, header + length), wanted);
+        const CString path = folder.File("again.cat");
+        ASSERT_EQ(SaveTextFile(path, list.get()), 1);
+        OwnedList back(LoadTextFile(path));
+        ASSERT_NE(back.get(), nullptr);
+        header = ObjectAt(back.get(), 0)->GetItem(0, length);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(Bytes(header, header + length), wanted);
+    }
+}
+
 TEST_F(Gen4TextFile, EveryFaultIsOneParseErrorWithItsLineNumber)
 {
     const std::string list2 = ValueBlock("LT", 2, 1, "1", {"Value : 1 1 1", "Value : 2 1 2"});
