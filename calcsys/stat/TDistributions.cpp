@@ -693,6 +693,47 @@ Cell GaussMass(const Cell& lower, const Cell& upper, const LnDensity& lnDensity)
     return Exp(Add(lm, Ln(Mul(h, sum))));
 }
 
+// ln(1 + a) - a, for |a| <= 1/8 by its series -a²/2 + a³/3 - ..., which
+// keeps the digits the difference would lose.
+Cell LnOnePlusLessA(const Cell& a)
+{
+    static const Cell kSmall = NumberCell("0.125");
+    if (Gt(Abs(a), kSmall)) return Sub(LnOnePlus(a), a);
+    Cell power = Mul(a, a), sum = Zero();
+    for (int k = 2; k < 40; ++k) {
+        const Cell term = Div(power, Int(static_cast<std::int16_t>(k)));
+        const Cell next = k % 2 == 0 ? Sub(sum, term) : Add(sum, term);
+        if (Eq(next, sum)) break;
+        sum = next;
+        power = Mul(power, a);
+    }
+    return sum;
+}
+
+// ∫ f from lower to upper by the Gauss-Legendre rule of 5 points, as
+// GaussMass, with the nodes taken by their offsets u from the lower bound:
+// change(u) gives ln f(lower + u) - ln f(lower) from u itself, exact to u's
+// own digits, where the nodes lower + u would round to the bounds' last
+// digit (an interval narrow against its place) and move the rule's sum by
+// far more than 1E-10 where ln f has a slope across the interval.
+template <class Change>
+Cell GaussOffsetMass(const Cell& lower, const Cell& upper, const Cell& lnAtLower, const Change& change)
+{
+    static const Cell kNodes[] = {NumberCell("0.538469310105683"), NumberCell("0.906179845938664")};
+    static const Cell kWeights[] = {NumberCell("0.478628670499366"), NumberCell("0.236926885056189")};
+    static const Cell kMiddleWeight = NumberCell("0.568888888888889");
+    const Cell h = Mul(Difference(upper, lower), Half());
+    const Cell lm = change(h);
+    Cell sum = kMiddleWeight;
+    for (int i = 0; i < 2; ++i) {
+        const Cell offset = Mul(h, kNodes[i]);
+        for (const Cell& u : {Sub(h, offset), Add(h, offset)})
+            sum = Add(sum, Mul(kWeights[i], Exp(Sub(change(u), lm))));
+    }
+    const Cell mass = Exp(Add(Add(lnAtLower, lm), Ln(Mul(h, sum))));
+    return IsError(lnAtLower) || IsError(lm) || IsError(sum) ? ErrorCell(kErrMath) : mass;
+}
+
 // True when the width of [lower, upper] is at most r/8 for a positive r
 // (GaussMass's reach); an error in any operand gives false.
 bool WithinEighth(const Cell& lower, const Cell& upper, const Cell& r)
@@ -750,8 +791,8 @@ Cell ChiSquareLnDensity(const Cell& x, const Cell& df)
     return Sub(Neg(Add(stirling, Mul(half, deviance))), Ln(Mul(Two(), Mul(sqrt2Pi, Sqrt(k)))));
 }
 
-// The chi-square mass of [lower, upper], 0 < lower < upper, by GaussMass
-// where the interval is narrow for it, else an error value: with
+// The chi-square mass of [lower, upper], 0 < lower < upper, by
+// GaussOffsetMass where the interval is narrow for it, else an error value: with
 // c = df/2 - 1 and g = c/x - 1/2 the slope of ln f at the lower bound x,
 // ln f(x + h) - ln f(x) = g·h + c·(ln(1 + h/x) - h/x) changes by at most 1
 // over |h| <= r = min(x/2, 1/(2|g|), x/√(2|c|)).
@@ -769,7 +810,11 @@ Cell NarrowChiSquareMass(const Cell& lower, const Cell& upper, const Cell& df)
         if (Lt(byCurve, r)) r = byCurve;
     }
     if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
-    return GaussMass(lower, upper, [&](const Cell& x) { return ChiSquareLnDensity(x, df); });
+    // ln f(lower + u) - ln f(lower) = u·g + c·(ln(1 + u/lower) - u/lower),
+    // with g = (df - 2 - lower)/(2·lower) free of cancellation.
+    const Cell slope = Div(real_cell::Of(RealSubtract, real_cell::Of(RealSubtract, df, lower), Two()), Mul(Two(), lower));
+    auto change = [&](const Cell& u) { return Add(Mul(u, slope), Mul(c, LnOnePlusLessA(Div(u, lower)))); };
+    return GaussOffsetMass(lower, upper, ChiSquareLnDensity(lower, df), change);
 }
 
 // True when P(a, x) is exactly 1: x is in the continued fraction's range and
@@ -1139,23 +1184,6 @@ Cell FLnDensity(const Cell& v, const Cell& n, const Cell& d)
     return Ln(r.c5);
 }
 
-// ln(1 + a) - a, for |a| <= 1/8 by its series -a²/2 + a³/3 - ..., which
-// keeps the digits the difference would lose.
-Cell LnOnePlusLessA(const Cell& a)
-{
-    static const Cell kSmall = NumberCell("0.125");
-    if (Gt(Abs(a), kSmall)) return Sub(LnOnePlus(a), a);
-    Cell power = Mul(a, a), sum = Zero();
-    for (int k = 2; k < 40; ++k) {
-        const Cell term = Div(power, Int(static_cast<std::int16_t>(k)));
-        const Cell next = k % 2 == 0 ? Sub(sum, term) : Add(sum, term);
-        if (Eq(next, sum)) break;
-        sum = next;
-        power = Mul(power, a);
-    }
-    return sum;
-}
-
 // The F mass of [lower, upper], 0 < lower < upper, by the 5-point
 // Gauss-Legendre rule where the interval is narrow for it, else an error
 // value. ln f(v) = const + c1·ln v - c2·ln(v + ρ), c1 = n/2 - 1,
@@ -1188,19 +1216,7 @@ Cell NarrowFMass(const Cell& lower, const Cell& upper, const Cell& n, const Cell
     auto change = [&](const Cell& u) {
         return Sub(Add(Mul(u, g), Mul(c1, LnOnePlusLessA(Div(u, lower)))), Mul(c2, LnOnePlusLessA(Div(u, s))));
     };
-    static const Cell kNodes[] = {NumberCell("0.538469310105683"), NumberCell("0.906179845938664")};
-    static const Cell kWeights[] = {NumberCell("0.478628670499366"), NumberCell("0.236926885056189")};
-    static const Cell kMiddleWeight = NumberCell("0.568888888888889");
-    const Cell h = Mul(Difference(upper, lower), half);
-    const Cell lm = change(h);
-    Cell sum = kMiddleWeight;
-    for (int i = 0; i < 2; ++i) {
-        const Cell offset = Mul(h, kNodes[i]);
-        for (const Cell& u : {Sub(h, offset), Add(h, offset)})
-            sum = Add(sum, Mul(kWeights[i], Exp(Sub(change(u), lm))));
-    }
-    const Cell mass = Exp(Add(Add(lnAtLower, lm), Ln(Mul(h, sum))));
-    return IsError(lm) || IsError(sum) ? ErrorCell(kErrMath) : mass;
+    return GaussOffsetMass(lower, upper, lnAtLower, change);
 }
 
 } // namespace t_distributions
