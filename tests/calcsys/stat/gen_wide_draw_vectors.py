@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """F, binomial, Poisson, geometric and inverse normal screens drawn
-log-uniform over each input's whole range up to its exact ends, from mpmath
-at 130 digits by definitions of this file's own: each cumulative mass is the
-integral of its density (a narrow F interval's across it; beta in y = n·v/(n·v + d) for the F, beta in 1 - p
-for the binomial, gamma for the Poisson), taken from the given point out
+log-uniform over each input's whole range up to its exact ends, and narrow
+F and chi-square intervals, from mpmath at 35 digits past the size of the
+inputs, by definitions of this file's own: each cumulative mass is the
+integral of its density (a narrow interval's across it; else beta in
+y = n·v/(n·v + d) for the F, beta in 1 - p for the binomial, gamma for the
+Poisson), taken from the given point out
 along the falling side of the log-concave density in pieces that double,
 until what is left is below 1E-45 of the sum; each density from ln-gamma;
 the geometric from its closed form; the inverse normal from mpmath's erfinv
@@ -236,11 +238,30 @@ def f_narrow_moderate_lines():
         out(['fcd', lo, hi, n, d], f_cd(mp.mpf(lo), mp.mpf(hi), N, D))
 
 
+
+def chi_narrow_large_df_lines():
+    """Narrow chi-square C.D. intervals (upper = lower·(1 + 1E-14…1E-8))
+    within 4 standard deviations of the mean, df from 1E6 to 1E28: the
+    integral of the density across the interval, from a draw of its own."""
+    draw = random.Random('chi narrow probe')
+    for _ in range(30):
+        df = typed(mp.nint(mp.power(10, draw.uniform(6, 28))))
+        mp.mp.dps = 80
+        D = mp.mpf(df)
+        lo = typed(D + draw.uniform(-4, 4) * mp.sqrt(2 * D))
+        hi = typed(mp.mpf(lo) * (1 + mp.power(10, draw.uniform(-14, -8))))
+        L, H = mp.mpf(lo), mp.mpf(hi)
+        if H <= L: continue
+        a = D / 2
+        lf = lambda x: (a - 1) * mp.log(x / 2) - x / 2 - mp.loggamma(a) - mp.log(2)
+        peak = lf(L)
+        out(['chicd', lo, hi, df], mp.quad(lambda x: mp.exp(lf(x) - peak), [L, H]) * mp.exp(peak))
+
 print('# F, binomial, Poisson, geometric and inverse normal screens drawn over each input\'s')
 print('# whole range (gen_wide_draw_vectors.py, mpmath at 35 digits past the inputs\' size). The last word is the')
 print('# outcome the replay found: shown = 10 digits right; error = Ma ERROR of a named class.')
 SECTIONS = (f_pd_top_lines, f_lines, binomial_lines, poisson_lines, geometric_lines, inverse_normal_lines,
-            f_narrow_moderate_lines)
+            f_narrow_moderate_lines, chi_narrow_large_df_lines)
 for section in SECTIONS:
     if len(sys.argv) < 2 or section.__name__ in sys.argv[1:]:
         section()
