@@ -192,7 +192,8 @@ Cell Deviance(const Cell& x, const Cell& m, const Cell& d)
         // digit (the next term is v² of it), formed in logs as 2·(d/2)²/((x + m)/2).
         if (IsZero(v) && !IsZero(scaled))
             return Exp(Add(Sub(Mul(Two(), Ln(Abs(scaled))), Ln(sum)), Ln(Two())));
-        Cell total = Mul(d, v), ej = Mul(Mul(Two(), x), v);
+        // 2·(x·v), not (2x)·v: 2x leaves the range from x = 5E99.
+        Cell total = Mul(d, v), ej = Mul(Two(), Mul(x, v));
         for (int j = 1; j < 40; ++j) {
             ej = Mul(ej, v2);
             const Cell next = Add(total, Div(ej, Int(static_cast<std::int16_t>(2 * j + 1))));

@@ -693,6 +693,47 @@ Cell GaussMass(const Cell& lower, const Cell& upper, const LnDensity& lnDensity)
     return Exp(Add(lm, Ln(Mul(h, sum))));
 }
 
+// ln(1 + a) - a, for |a| <= 1/8 by its series -a²/2 + a³/3 - ..., which
+// keeps the digits the difference would lose.
+Cell LnOnePlusLessA(const Cell& a)
+{
+    static const Cell kSmall = NumberCell("0.125");
+    if (Gt(Abs(a), kSmall)) return Sub(LnOnePlus(a), a);
+    Cell power = Mul(a, a), sum = Zero();
+    for (int k = 2; k < 40; ++k) {
+        const Cell term = Div(power, Int(static_cast<std::int16_t>(k)));
+        const Cell next = k % 2 == 0 ? Sub(sum, term) : Add(sum, term);
+        if (Eq(next, sum)) break;
+        sum = next;
+        power = Mul(power, a);
+    }
+    return sum;
+}
+
+// ∫ f from lower to upper by the Gauss-Legendre rule of 5 points, as
+// GaussMass, with the nodes taken by their offsets u from the lower bound:
+// change(u) gives ln f(lower + u) - ln f(lower) from u itself, exact to u's
+// own digits, where the nodes lower + u would round to the bounds' last
+// digit (an interval narrow against its place) and move the rule's sum by
+// far more than 1E-10 where ln f has a slope across the interval.
+template <class Change>
+Cell GaussOffsetMass(const Cell& lower, const Cell& upper, const Cell& lnAtLower, const Change& change)
+{
+    static const Cell kNodes[] = {NumberCell("0.538469310105683"), NumberCell("0.906179845938664")};
+    static const Cell kWeights[] = {NumberCell("0.478628670499366"), NumberCell("0.236926885056189")};
+    static const Cell kMiddleWeight = NumberCell("0.568888888888889");
+    const Cell h = Mul(Difference(upper, lower), Half());
+    const Cell lm = change(h);
+    Cell sum = kMiddleWeight;
+    for (int i = 0; i < 2; ++i) {
+        const Cell offset = Mul(h, kNodes[i]);
+        for (const Cell& u : {Sub(h, offset), Add(h, offset)})
+            sum = Add(sum, Mul(kWeights[i], Exp(Sub(change(u), lm))));
+    }
+    const Cell mass = Exp(Add(Add(lnAtLower, lm), Ln(Mul(h, sum))));
+    return IsError(lnAtLower) || IsError(lm) || IsError(sum) ? ErrorCell(kErrMath) : mass;
+}
+
 // True when the width of [lower, upper] is at most r/8 for a positive r
 // (GaussMass's reach); an error in any operand gives false.
 bool WithinEighth(const Cell& lower, const Cell& upper, const Cell& r)
@@ -750,8 +791,8 @@ Cell ChiSquareLnDensity(const Cell& x, const Cell& df)
     return Sub(Neg(Add(stirling, Mul(half, deviance))), Ln(Mul(Two(), Mul(sqrt2Pi, Sqrt(k)))));
 }
 
-// The chi-square mass of [lower, upper], 0 < lower < upper, by GaussMass
-// where the interval is narrow for it, else an error value: with
+// The chi-square mass of [lower, upper], 0 < lower < upper, by
+// GaussOffsetMass where the interval is narrow for it, else an error value: with
 // c = df/2 - 1 and g = c/x - 1/2 the slope of ln f at the lower bound x,
 // ln f(x + h) - ln f(x) = g·h + c·(ln(1 + h/x) - h/x) changes by at most 1
 // over |h| <= r = min(x/2, 1/(2|g|), x/√(2|c|)).
@@ -769,7 +810,11 @@ Cell NarrowChiSquareMass(const Cell& lower, const Cell& upper, const Cell& df)
         if (Lt(byCurve, r)) r = byCurve;
     }
     if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
-    return GaussMass(lower, upper, [&](const Cell& x) { return ChiSquareLnDensity(x, df); });
+    // ln f(lower + u) - ln f(lower) = u·g + c·(ln(1 + u/lower) - u/lower),
+    // with g = (df - 2 - lower)/(2·lower) free of cancellation.
+    const Cell slope = Div(real_cell::Of(RealSubtract, real_cell::Of(RealSubtract, df, lower), Two()), Mul(Two(), lower));
+    auto change = [&](const Cell& u) { return Add(Mul(u, slope), Mul(c, LnOnePlusLessA(Div(u, lower)))); };
+    return GaussOffsetMass(lower, upper, ChiSquareLnDensity(lower, df), change);
 }
 
 // True when P(a, x) is exactly 1: x is in the continued fraction's range and
@@ -1054,23 +1099,28 @@ Cell FCdBothLarge(const Cell& lower, const Cell& upper, const Cell& n, const Cel
 // The F density with both df large (one from 1E10): n·q/2 times the
 // binomial density of k = (n - 2)/2 in (n + d - 2)/2 trials with
 // p = xn/(d + xn), q = d/(d + xn), where n - k is d/2 itself and
-// k - (trials)·p = d·(n·(1 - x) - 2)/(2(d + xn)) exactly (1 - x has no
-// rounding): the roundings of n·p and of the trials, which moved the
-// deviance by far more than 1 from 1E15 on, do not enter. x·n beyond the
-// range (x from 1E10 against df above 1E3) leaves the density below it.
+// k - (trials)·p = q·(n·(1 - x) - 2)/2 = (n·q/2)·(1 - x) - q exactly (1 - x
+// has no rounding): the roundings of n·p and of the trials, which moved the
+// deviance by far more than 1 from 1E15 on, do not enter. Where xn or
+// d + xn leaves the range (n near its top) p and q are the same quotients
+// of ρ = d/n: x/(ρ + x) and ρ/(ρ + x).
 Cell FDensityBothLarge(const Cell& x, const Cell& n, const Cell& d)
 {
     const Cell half = Half(), one = One(), two = Two();
     const Cell xn = Mul(x, n);
-    if (IsError(xn)) return Zero();
-    const Cell s = Add(d, xn);
-    if (IsError(s)) return Zero();
-    const Cell p = Div(xn, s), q = Div(d, s);
+    const Cell s = IsError(xn) ? xn : Add(d, xn);
+    Cell p{}, q{};
+    if (IsError(s)) {
+        const Cell rho = Div(d, n), t = Add(rho, x);
+        p = Div(x, t), q = Div(rho, t);
+    } else {
+        p = Div(xn, s), q = Div(d, s);
+    }
     const Cell k = Mul(Sub(n, two), half), rest = Mul(d, half);
     const Cell trials = Sub(Add(Mul(n, half), rest), one);
-    const Cell diff = Mul(Div(d, Mul(two, s)), Sub(Mul(n, real_cell::Of(RealSubtract, one, x)), two));
     const Cell factor = Mul(Mul(n, q), half);
     if (IsZero(factor) || IsZero(p)) return Zero();
+    const Cell diff = Sub(Mul(factor, real_cell::Of(RealSubtract, one, x)), q);
     Cell v{};
     BinomialSaddleDensityOfDifference(&k, &rest, &trials, &p, &q, &diff, &factor, &v);
     return v;
@@ -1122,6 +1172,52 @@ int FUpperAndLower(const Cell& v, const Cell& n, const Cell& d, Cell* w, Cell* w
 }
 
 } // namespace
+
+// ln of the F density at v > 0, from the density screen's own forms; an
+// error value where it fails or lies below the number range.
+Cell FLnDensity(const Cell& v, const Cell& n, const Cell& d)
+{
+    TDistRecord r{};
+    r.c0 = v, r.c3 = n, r.c4 = d;
+    if (const int rc = ::FDistPd(0, &r)) return ErrorCell(rc);
+    if (!Gt(r.c5, Zero())) return ErrorCell(kErrMath);
+    return Ln(r.c5);
+}
+
+// The F mass of [lower, upper], 0 < lower < upper, by the 5-point
+// Gauss-Legendre rule where the interval is narrow for it, else an error
+// value. ln f(v) = const + c1·ln v - c2·ln(v + ρ), c1 = n/2 - 1,
+// c2 = (n + d)/2, ρ = d/n; with s = lower + ρ and g the slope at lower, each
+// log term and the slope change ln f by at most about 1 over |h| <= r =
+// min(lower/2, s/2, 1/(2|g|), lower/√(2|c1|), s/√(2c2)), as for the
+// chi-square. The nodes are taken by their offsets u from the lower bound,
+// exact to their own digits where the nodes themselves would round to the
+// bounds' last digit: ln f(lower + u) - ln f(lower) = u·g +
+// c1·(ln(1 + u/lower) - u/lower) - c2·(ln(1 + u/s) - u/s), with
+// g·lower·s = (d/2)·(1 - lower) - ρ - lower free of cancellation.
+Cell NarrowFMass(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d)
+{
+    const Cell half = Half(), two = Two();
+    const Cell c1 = Sub(Mul(n, half), One()), c2 = Mul(Add(Mul(n, half), Mul(d, half)), One());
+    const Cell rho = Div(d, n), s = Add(rho, lower);
+    const Cell g = Div(Div(Sub(Sub(Mul(Mul(d, half), real_cell::Of(RealSubtract, One(), lower)), rho), lower), lower), s);
+    if (IsError(c2) || IsError(s) || IsError(g)) return ErrorCell(kErrMath);
+    Cell r = Mul(lower, half);
+    auto narrower = [&r](const Cell& bound) {
+        if (!IsError(bound) && Lt(bound, r)) r = bound;
+    };
+    narrower(Mul(s, half));
+    if (!IsZero(g)) narrower(Div(One(), Mul(two, Abs(g))));
+    if (!IsZero(c1)) narrower(Div(lower, Sqrt(Mul(two, Abs(c1)))));
+    narrower(Div(s, Sqrt(Mul(two, c2))));
+    if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
+    const Cell lnAtLower = FLnDensity(lower, n, d);
+    if (IsError(lnAtLower)) return lnAtLower;
+    auto change = [&](const Cell& u) {
+        return Sub(Add(Mul(u, g), Mul(c1, LnOnePlusLessA(Div(u, lower)))), Mul(c2, LnOnePlusLessA(Div(u, s))));
+    };
+    return GaussOffsetMass(lower, upper, lnAtLower, change);
+}
 
 } // namespace t_distributions
 
@@ -1469,6 +1565,12 @@ int FDistCd(std::int32_t, TDistRecord* r)
     }
     if (Le(upper, zero)) return 0;
     if (Lt(lower, zero)) lower = zero;
+    // A narrow interval: its mass from the density, where the tails of its
+    // bounds lie close together and their difference loses its digits.
+    if (Gt(lower, zero)) {
+        const Cell narrow = NarrowFMass(lower, upper, n, d);
+        if (!IsError(narrow) && !Gt(narrow, One())) return Store(&r->c6, negative ? Neg(narrow) : narrow);
+    }
     if (large) {
         const Cell p = bothLarge ? FCdBothLarge(lower, upper, n, d) : FCdOneDfLarge(lower, upper, n, d);
         if (IsError(p)) return ErrorOf(p);

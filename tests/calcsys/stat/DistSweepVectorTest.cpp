@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -174,6 +175,12 @@ const char* ErrorClass(const Tokens& t)
     if (op == "binomcd" && n > 5e6L && (n - x < 1e4L || (n >= 1e15L && x < 1e4L)))
         return "binomial C.D. beyond n = 5E6 with fewer than 1E4 trials above x, or with x below 1E4 from n = 1E15 "
                "(too small a shape for the uniform expansion, and 1 minus the upper sum cancels)";
+    if (op == "fcd" && std::max(Value(t[3]), Value(t[4])) >= 2e6L)
+        return "F C.D. with a df from 2E6 whose bounds' tails lie close together (a narrow interval) or whose other "
+               "df is too large for the small shape's series and too small for the uniform expansion";
+    if (op == "fpd" && Value(t[2]) + Value(t[3]) >= 1.999999999999998e100L)
+        return "F density with both df so near the range's top that the trials (n + d)/2 - 1 of its binomial form "
+               "leave the range";
     return nullptr;
 }
 
@@ -341,6 +348,14 @@ TEST(DistSweepVectors, AuditSweepKeepsEachRecordedOutcome)
 TEST(DistSweepVectors, TAndNarrowChiSquareSweepKeepsEachRecordedOutcome)
 {
     EXPECT_EQ(RecordedOutcomesBroken("t_chi_narrow_sweep_vectors.txt", std::getenv("KES_SWEEP_ERRORS") != nullptr), 0);
+}
+
+// wide_draw_vectors.txt (gen_wide_draw_vectors.py): the F with one or both df
+// large, the binomial from n = 1E15, the Poisson, the geometric and the
+// inverse normal at its ends, each drawn over its inputs' whole range.
+TEST(DistSweepVectors, WideDrawKeepsEachRecordedOutcome)
+{
+    EXPECT_EQ(RecordedOutcomesBroken("wide_draw_vectors.txt", std::getenv("KES_SWEEP_ERRORS") != nullptr), 0);
 }
 
 } // namespace dist_sweep_vector_test
