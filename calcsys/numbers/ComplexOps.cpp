@@ -160,7 +160,7 @@ complex_bcd* WriteWorking(const WorkingReal& re, const WorkingReal& im, complex_
 // step needs the packed path.
 bool WorkingProduct(const complex_bcd& z, const complex_bcd& w, complex_bcd* r)
 {
-    WorkingReal a, b, c, d, ac, bd, ad, bc, re, im;
+    WORKING_REAL_LOCAL WorkingReal a, b, c, d, ac, bd, ad, bc, re, im;
     if (!WorkingParts(z, a, b) || !WorkingParts(w, c, d)) return false;
     if (!WorkingCellBinary(kOpMultiply, a, c, ac) || !WorkingCellBinary(kOpMultiply, b, d, bd) ||
         !WorkingCellBinary(kOpMultiply, a, d, ad) || !WorkingCellBinary(kOpMultiply, b, c, bc) ||
@@ -176,7 +176,7 @@ bool WorkingProduct(const complex_bcd& z, const complex_bcd& w, complex_bcd* r)
 // false otherwise.
 bool OrderedMagnitudes(const complex_bcd& z, WorkingReal& g, WorkingReal& s)
 {
-    WorkingReal x, y;
+    WORKING_REAL_LOCAL WorkingReal x, y;
     if (!WorkingParts(z, x, y)) return false;
     const auto inRange = [](const WorkingReal& v) {
         return v.kind == WorkingReal::Kind::Number && v.magnitude >= 1000 - 99;
@@ -194,14 +194,14 @@ bool OrderedMagnitudes(const complex_bcd& z, WorkingReal& g, WorkingReal& s)
 // when a part is zero or not plain, or a step needs the packed path.
 bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
 {
-    WorkingReal g, s;
+    WORKING_REAL_LOCAL WorkingReal g, s;
     if (!OrderedMagnitudes(z, g, s)) return false;
     // The working value of 1, read once from the cell the packed formula makes.
     static const WorkingReal one = [] {
         oneside_bcd oneCell;
         RealZero(&oneCell);
         IntToValue(1, &oneCell);
-        WorkingReal v;
+        WORKING_REAL_LOCAL WorkingReal v;
         WorkingFromCell(&oneCell, v);
         return v;
     }();
@@ -222,7 +222,7 @@ bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
 // operations finish what the form does not take.
 bool WorkingLnModulus(const complex_bcd& z, oneside_bcd& re)
 {
-    WorkingReal g, s;
+    WORKING_REAL_LOCAL WorkingReal g, s;
     if (!OrderedMagnitudes(z, g, s)) return false;
     WorkingReal q, q2;
     if (!WorkingCellBinary(kOpDivide, s, g, q) || !WorkingCellBinary(kOpMultiply, q, q, q2)) return false;
@@ -232,11 +232,11 @@ bool WorkingLnModulus(const complex_bcd& z, oneside_bcd& re)
     const oneside_bcd lnG = Of(RealLn, gCell), lnOnePlus = Of(RealLnOnePlus, q2Cell);
     static const WorkingReal two = [] {
         const oneside_bcd twoCell = Small(2);
-        WorkingReal v;
+        WORKING_REAL_LOCAL WorkingReal v;
         WorkingFromCell(&twoCell, v);
         return v;
     }();
-    WorkingReal lnGWorking, lnOnePlusWorking, half, sum;
+    WORKING_REAL_LOCAL WorkingReal lnGWorking, lnOnePlusWorking, half, sum;
     if (two.kind == WorkingReal::Kind::Number && WorkingFromCell(&lnG, lnGWorking) &&
         WorkingFromCell(&lnOnePlus, lnOnePlusWorking) &&
         WorkingCellBinary(kOpDivide, lnOnePlusWorking, two, half) &&
@@ -287,7 +287,7 @@ bool SqrtRootSurelyInexact(const WorkingReal& half)
 // the kernel reports an error: the caller then runs the whole path.
 bool InexactSqrtByKernel(const complex_bcd& a, complex_bcd* r)
 {
-    WorkingReal x, y;
+    WORKING_REAL_LOCAL WorkingReal x, y;
     if (!WorkingParts(a, x, y)) return false;
     const auto moderate = [](const WorkingReal& v) {
         return v.kind == WorkingReal::Kind::Number && v.magnitude >= 1000 - 99 && v.magnitude <= 1000 + 98;
@@ -300,7 +300,7 @@ bool InexactSqrtByKernel(const complex_bcd& a, complex_bcd* r)
     complex_bcd k = *r; // packed over what r holds, as the whole path packs into r
     PackReal(&p[0], &k.re);
     PackReal(&p[1], &k.im);
-    WorkingReal half;
+    WORKING_REAL_LOCAL WorkingReal half;
     if (!WorkingFromCell(x.negative ? &k.im : &k.re, half) || half.kind != WorkingReal::Kind::Number ||
         !SqrtRootSurelyInexact(half))
         return false;

@@ -84,7 +84,7 @@ complex_bcd RealValueOf(const WorkingReal& x)
 // an error: the value layer then takes that element and the rest.
 bool WorkingCleanStep(int op, const oneside_bcd* element, WorkingReal& acc)
 {
-    WorkingReal x, stepped, cleaned;
+    WORKING_REAL_LOCAL WorkingReal x, stepped, cleaned;
     if (!WorkingFromCell(element, x) || !WorkingCellBinary(op, acc, x, stepped) ||
         !WorkingCellCleanNoise(stepped, cleaned))
         return false;
@@ -105,7 +105,7 @@ int Fold(const complex_bcd* list, complex_bcd start,
     if (OutsideRegions(L)) return Fail(kErrMemory, r);
     complex_bcd acc = start;
     int k = 0;
-    WorkingReal running;
+    WORKING_REAL_LOCAL WorkingReal running;
     if (WorkingFormInUse() && WorkingFromCell(&start.re, running)) {
         const oneside_bcd* cells = ElementCells(L);
         while (k < L.count && WorkingCleanStep(op, cells + k, running)) ++k;
@@ -279,10 +279,10 @@ int ListMeanWeighted(const complex_bcd* list, const complex_bcd* freq, complex_b
     const auto* xs = X.isArray ? reinterpret_cast<const oneside_bcd*>(ArrayCells(X.handle)) : nullptr;
     const auto* fs = F.isArray ? reinterpret_cast<const oneside_bcd*>(ArrayCells(F.handle)) : nullptr;
     bool working = WorkingFormInUse() && xs != nullptr && fs != nullptr;
-    WorkingReal workingSum;
+    WORKING_REAL_LOCAL WorkingReal workingSum;
     for (int k = 0; k < X.count; ++k) {
         if (working) {
-            WorkingReal x, f, p;
+            WORKING_REAL_LOCAL WorkingReal x, f, p;
             if (WorkingFromCell(xs + k, x) && WorkingFromCell(fs + k, f) && WorkingCellBinary(kOpMultiply, x, f, p) &&
                 WorkingCellBinary(kOpAddClean, workingSum, p, workingSum))
                 continue;
@@ -399,7 +399,7 @@ int ListCumulative(const complex_bcd* list, complex_bcd* r)
         // value layer's step and StoreElement store it.
         const oneside_bcd* in = list_commands::ElementCells(L);
         std::uint8_t* out = ArrayCells(h);
-        WorkingReal running;
+        WORKING_REAL_LOCAL WorkingReal running;
         for (; k < n && list_commands::WorkingCleanStep(kOpAddClean, in + k, running); ++k)
             StoreElement(out, k, L.complexHalf ? n + k : -1, list_commands::RealValueOf(running));
         if (k > 0) sum = list_commands::RealValueOf(running);
@@ -441,14 +441,14 @@ int ListPercent(const complex_bcd* list, complex_bcd* r, complex_bcd* sumOut)
     complex_bcd hundred = list_commands::Number(RealOne);
     RealScalePow10(&hundred.re, &hundred.re, 2);
     int k = 0;
-    WorkingReal total, scale;
+    WORKING_REAL_LOCAL WorkingReal total, scale;
     if (WorkingFormInUse() && L.isArray && WorkingFromCell(&sum.re, total) && WorkingFromCell(&hundred.re, scale)) {
         // Plain real elements on the working form: the quotient, its clean
         // and the product each as the value layer's step gives them.
         const oneside_bcd* in = list_commands::ElementCells(L);
         std::uint8_t* out = ArrayCells(h);
         for (; k < L.count; ++k) {
-            WorkingReal x, q, cleaned, percent;
+            WORKING_REAL_LOCAL WorkingReal x, q, cleaned, percent;
             if (!WorkingFromCell(in + k, x) || !WorkingCellBinary(kOpDivide, x, total, q) ||
                 !WorkingCellCleanNoise(q, cleaned) || !WorkingCellBinary(kOpMultiply, cleaned, scale, percent))
                 break;

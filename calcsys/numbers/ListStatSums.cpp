@@ -245,7 +245,7 @@ const oneside_bcd* WorkingCells(const ArrayOperand& op)
 // packed path.
 bool WorkingProduct(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* fs, int k, WorkingReal& p)
 {
-    WorkingReal x, y, f;
+    WORKING_REAL_LOCAL WorkingReal x, y, f;
     if (!WorkingFromCell(xs + k, x) || !WorkingFromCell(ys + k, y) || !WorkingCellBinary(kOpMultiply, x, y, p))
         return false;
     return fs == nullptr || (WorkingFromCell(fs + k, f) && WorkingCellBinary(kOpMultiply, p, f, p));
@@ -262,7 +262,7 @@ int SumOfProducts(const ArrayOperand& X, const ArrayOperand& Y, const ArrayOpera
     const oneside_bcd* ys = WorkingCells(Y);
     const oneside_bcd* fs = F != nullptr ? WorkingCells(*F) : nullptr;
     bool working = WorkingFormInUse() && xs != nullptr && ys != nullptr && (F == nullptr || fs != nullptr);
-    WorkingReal workingSum, p;
+    WORKING_REAL_LOCAL WorkingReal workingSum, p;
     for (int k = 0; k < X.count; ++k) {
         if (working) {
             if (WorkingProduct(xs, ys, fs, k, p) && WorkingCellBinary(kOpAddClean, workingSum, p, workingSum)) {
@@ -289,7 +289,7 @@ complex_bcd SumOfElements(const ArrayOperand& L)
     complex_bcd sum = Zero();
     const oneside_bcd* cells = WorkingCells(L);
     bool working = WorkingFormInUse() && cells != nullptr;
-    WorkingReal workingSum, x;
+    WORKING_REAL_LOCAL WorkingReal workingSum, x;
     for (int k = 0; k < L.count; ++k) {
         if (working) {
             if (WorkingFromCell(cells + k, x) && WorkingCellBinary(kOpAddClean, workingSum, x, workingSum)) continue;
@@ -341,7 +341,7 @@ struct WeightedSums {
 // frequency or a step needs the packed path.
 bool WorkingWeightedStep(const oneside_bcd* xCell, const oneside_bcd* fCell, WeightedSums& sums)
 {
-    WorkingReal x, f, product, square;
+    WORKING_REAL_LOCAL WorkingReal x, f, product, square;
     WeightedSums updated;
     if (!WorkingFromCell(xCell, x) || !WorkingFromCell(fCell, f)) return false;
     if (!WorkingCellBinary(kOpAddClean, sums.n, f, updated.n) || !WorkingCellBinary(kOpMultiply, x, f, product) ||
@@ -518,7 +518,7 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     const int scale = list_stat_sums::DeviationScale(L, mean);
     complex_bcd s = list_stat_sums::Zero(), sumD = list_stat_sums::Zero();
-    WorkingReal workingMean, workingD, workingS;
+    WORKING_REAL_LOCAL WorkingReal workingMean, workingD, workingS;
     working = scale == 0 && WorkingFormInUse() && WorkingFromCell(&mean.re, workingMean);
     for (int k = 0; k < L.count; ++k) {
         if (working) {
@@ -625,7 +625,7 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
     if (list_stat_sums::IsError(sumX2)) list_stat_sums::MathErrors({&out->sumX2});
     const int scale = list_stat_sums::DeviationScale(X, mean);
     complex_bcd s = list_stat_sums::Zero(), sumD = list_stat_sums::Zero();
-    WorkingReal workingMean, workingD, workingS;
+    WORKING_REAL_LOCAL WorkingReal workingMean, workingD, workingS;
     working = scale == 0 && WorkingFormInUse() && xs != nullptr && fs != nullptr &&
               WorkingFromCell(&mean.re, workingMean);
     for (int k = 0; k < X.count; ++k) {

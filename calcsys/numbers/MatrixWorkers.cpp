@@ -73,7 +73,7 @@ bool WorkingProductElement(const ArrayOperand& a, const ArrayOperand& b, int i, 
     const int inner = a.columns;
     const auto* cellsA = reinterpret_cast<const oneside_bcd*>(ArrayCells(a.handle)) + i * inner;
     const auto* cellsB = reinterpret_cast<const oneside_bcd*>(ArrayCells(b.handle)) + j;
-    WorkingReal sum, x, y, p;
+    WORKING_REAL_LOCAL WorkingReal sum, x, y, p;
     for (int t = 0; t < inner; ++t) {
         if (!WorkingFromCell(cellsA + t, x) || !WorkingFromCell(cellsB + t * b.columns, y)) return false;
         if (!WorkingCellBinary(kOpMultiply, x, y, p) || !WorkingCellBinary(kOpAddClean, sum, p, sum)) return false;

@@ -188,7 +188,7 @@ int RealCompare(int op, const oneside_bcd* a, const oneside_bcd* b)
     // Plain decimals are compared on the working form; anything else by the
     // comparison kernel.
     std::uint16_t code;
-    WorkingReal x, y;
+    WORKING_REAL_LOCAL WorkingReal x, y;
     if (WorkingFormInUse() && WorkingFromCell(a, x) && WorkingFromCell(b, y)) {
         code = WorkingCompare(x, y);
     } else {

@@ -158,7 +158,7 @@ constexpr u128 kNines96 = (u128(0x99999999ULL) << 64) | 0x9999999999999999ULL;
 // takes it; false when that refuses it.
 bool GeneralElement(int op, const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* out)
 {
-    WorkingReal wx, wy, wr;
+    WORKING_REAL_LOCAL WorkingReal wx, wy, wr;
     if (!WorkingFromCell(x, wx) || !WorkingFromCell(y, wy) || !WorkingCellBinary(op, wx, wy, wr)) return false;
     std::memset(out->b, 0, sizeof out->b);
     WorkingToCell(wr, out);

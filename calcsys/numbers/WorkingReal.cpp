@@ -39,7 +39,7 @@ Value ToValue(const WorkingReal& x)
 // overflow or division-by-zero mark.
 WorkingReal FromStep(bool nonZero, const Value& v)
 {
-    WorkingReal r;
+    WORKING_REAL_LOCAL WorkingReal r;
     if (!nonZero) return r;
     r.digits = v.r;
     r.magnitude = static_cast<std::int16_t>(v.mag);
@@ -99,7 +99,7 @@ constexpr u64 kE15 = 1000000000000000ULL;
         m = kE14;
         ++e;
     }
-    WorkingReal r;
+    WORKING_REAL_LOCAL WorkingReal r;
     r.digits = u128(decimal_register::BinToBcd16(m)) << 32;
     r.magnitude = static_cast<std::int16_t>(1000 + e);
     r.negative = negative;
@@ -138,7 +138,7 @@ constexpr u64 kE15 = 1000000000000000ULL;
             ++e;
         }
     }
-    WorkingReal x;
+    WORKING_REAL_LOCAL WorkingReal x;
     x.digits = u128(kept) << 32;
     x.magnitude = static_cast<std::int16_t>(1000 + e);
     x.negative = negative;
@@ -230,7 +230,7 @@ namespace {
     u64 bytes1to8;
     std::memcpy(&bytes1to8, cell->b + 1, 8);
     if (!AllDecimal(bytes1to8)) return false;
-    WorkingReal x;
+    WORKING_REAL_LOCAL WorkingReal x;
     if ((cell->b[1] & 0x0F) == 0) { // digit 1 zero: the value zero
         out = x;
         return true;
@@ -340,7 +340,7 @@ WorkingReal WorkingSqrt(const WorkingReal& a)
 {
     if (a.kind != WorkingReal::Kind::Number) return a;
     if (a.negative) {
-        WorkingReal refused;
+        WORKING_REAL_LOCAL WorkingReal refused;
         refused.kind = WorkingReal::Kind::Refused;
         return refused;
     }
@@ -394,7 +394,7 @@ namespace {
         if (op == kOpMultiply) return Product15(x, y);
         if (op == kOpDivide) return Quotient15(x, y);
     }
-    WorkingReal r;
+    WORKING_REAL_LOCAL WorkingReal r;
     switch (op) {
     case kOpAdd: r = WorkingAdd(x, y); break;
     case kOpAddClean: r = WorkingAdd(x, y, true); break;
@@ -435,7 +435,7 @@ namespace {
 template <int Op>
 int CellArithmeticRun(const oneside_bcd* a, bool stepA, const oneside_bcd* b, bool stepB, oneside_bcd* out, int count)
 {
-    WorkingReal x, y, r;
+    WORKING_REAL_LOCAL WorkingReal x, y, r;
     // A number operand (no step) is read once.
     if ((!stepA && !ReadCell(a, x)) || (!stepB && !ReadCell(b, y))) return 0;
     for (int k = 0; k < count; ++k) {
@@ -467,7 +467,7 @@ int WorkingCellArithmeticRun(int op, const oneside_bcd* a, bool stepA, const one
 oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
 {
     if (RomStubsInterpreted() || !working_real::KnownBinary(op)) return nullptr;
-    WorkingReal x, y;
+    WORKING_REAL_LOCAL WorkingReal x, y;
     if (!WorkingFromCell(a, x) || !WorkingFromCell(b, y)) return nullptr;
     return WorkingToCell(working_real::RoundedBinary(op, x, y), result);
 }
@@ -475,7 +475,7 @@ oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* 
 oneside_bcd* WorkingRealSqrt(const oneside_bcd* a, oneside_bcd* result)
 {
     if (RomStubsInterpreted()) return nullptr;
-    WorkingReal x;
+    WORKING_REAL_LOCAL WorkingReal x;
     if (!WorkingFromCell(a, x)) return nullptr;
     return WorkingToCell(WorkingRound15(WorkingSqrt(x)), result);
 }
@@ -537,7 +537,7 @@ WorkingReal WorkingCleanNoise(const WorkingReal& x)
 oneside_bcd* WorkingRealCleanNoise(const oneside_bcd* a, oneside_bcd* result)
 {
     if (RomStubsInterpreted()) return nullptr;
-    WorkingReal x;
+    WORKING_REAL_LOCAL WorkingReal x;
     if (!working_real::ReadCell(a, x)) return nullptr;
     // A number with exponent -100 (field 00 below one) packs as zero: the
     // general road below writes it.

@@ -39,6 +39,14 @@ struct WorkingReal {
     Kind kind = Kind::Zero;
 };
 
+// Marks a local WorkingReal declared without an initialiser. The type's own
+// initialisers set every member, so the pattern fill of uninitialised locals
+// (the sanitizer build's -ftrivial-auto-var-init=pattern) could only reach its
+// padding, which nothing reads or writes out. In the sanitizer build that fill
+// is a checked clear of the whole local on every call of the per-element
+// arithmetic, on top of the initialisers' own. Other locals keep the fill.
+#define WORKING_REAL_LOCAL __attribute__((uninitialized))
+
 // Reads a plain finite real cell; false (out untouched) for anything the form
 // does not take.
 bool WorkingFromCell(const oneside_bcd* cell, WorkingReal& out);

@@ -47,7 +47,7 @@ bool IsIntegral(const WorkingReal& x)
 // difference that cancels to an exact 0.
 inline bool SubtractProduct(WorkingReal& s, const WorkingReal& a, const WorkingReal& b)
 {
-    WorkingReal product;
+    WORKING_REAL_LOCAL WorkingReal product;
     return WorkingCellBinary(kOpMultiply, a, b, product) && WorkingCellBinary(kOpSubtractClean, s, product, s);
 }
 
@@ -60,7 +60,7 @@ bool Quotient(const WorkingReal& s, const WorkingReal& d, WorkingReal& out)
     const oneside_bcd a = CellOf(s), b = CellOf(d);
     oneside_bcd r{};
     RealDivideExact(&a, &b, &r);
-    WorkingReal q;
+    WORKING_REAL_LOCAL WorkingReal q;
     if (!ReadExact(&r, q)) return false;
     if (std::memcmp(CellOf(q).b, r.b, sizeof r.b) != 0) return false;
     out = q;

@@ -71,7 +71,7 @@ bool MethodReal::IsZero() const
 
 MethodReal MethodReal::Step(int op, const MethodReal& a, const MethodReal& b)
 {
-    WorkingReal r;
+    WORKING_REAL_LOCAL WorkingReal r;
     if (method_real::BothWorking(a.working_, b.working_) && WorkingCellBinary(op, a.value_, b.value_, r))
         return MethodReal(r);
     return MethodReal(real_cell::Of(method_real::PackedOperation(op), a.Cell(), b.Cell()));
