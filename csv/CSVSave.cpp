@@ -45,11 +45,12 @@ ItemKind KindOf7(const CString& group, bool parent)
     return KindOf5(group) == ItemKind::ListFile ? ItemKind::None : KindOf5(group);
 }
 
-// Sign codes a CSV field can carry: reals, fractions, the error form written as an empty field
-// (3) and the empty cell (15).
+// Sign codes a CSV field can carry: reals, fractions and the empty cell (15). The error form (3)
+// has no field: an empty field reads back as an empty cell.
+constexpr int kErrorSignCode = 3;
 bool IsWritableSignCode(int code)
 {
-    return code == 0 || code == 1 || code == 3 || code == 5 || code == 6 || code == 15;
+    return code == 0 || code == 1 || code == 5 || code == 6 || code == 15;
 }
 
 // The list number of a list-file member: generation 5 reads the sixth character and, when it is a
@@ -190,7 +191,7 @@ int CSVSave::AddRecord5(CKesmoObject* object, int record, int itemKind, const CS
                           : rows > 255 || columns > 255 ? "it has more than 255 rows or columns"
                                                          : "its record is shorter than its elements";
         m_leftOut.push_back(item + " (" + why + ")");
-        m_leftOutForShape = true;
+        m_leftOutWithWhy = true;
         return 1;
     }
     return AddData(group, item, rows, columns, std::move(cells));
@@ -228,7 +229,7 @@ int CSVSave::AddImageItem7(int itemKind, const CString& group, const CString& it
     // An item no CSV file can hold is named with why; the other items go on.
     const auto leaveOut = [&](const char* why) {
         m_leftOut.push_back(item + " (" + why + ")");
-        m_leftOutForShape = true;
+        m_leftOutWithWhy = true;
         return 1;
     };
     if (kind == ItemKind::Matrix) {
@@ -307,6 +308,26 @@ int CSVSave::AddDataFromObListSub7(CKesmoObject* object, const CString& parentGr
 
 namespace {
 
+const std::uint8_t* RealBytes(const oneside_bcd& cell)
+{
+    return cell.b;
+}
+
+// Generation 7: a cell that holds no value has no real part to look at.
+const std::uint8_t* RealBytes(const tagCBCD_EX& cell)
+{
+    return cell.present ? cell.value.re.b : nullptr;
+}
+
+template <class Cell>
+bool HoldsErrorValue(const std::vector<Cell>& cells)
+{
+    return std::any_of(cells.begin(), cells.end(), [](const Cell& cell) {
+        const std::uint8_t* real = RealBytes(cell);
+        return real && NthOBCD(real, 0) == kErrorSignCode;
+    });
+}
+
 bool HoldsOnlyWritable(const std::vector<oneside_bcd>& cells)
 {
     return std::all_of(cells.begin(), cells.end(),
@@ -322,14 +343,20 @@ bool HoldsOnlyWritable(const std::vector<tagCBCD_EX>& cells)
 }
 
 // Adds a row of cells to the table, or names the item as left out when a cell holds a value no
-// field can carry (a complex value, for one); 0 only when the table is full.
+// field can carry: an error value named with why (`withWhy` set), a complex value, for one, by its
+// name alone; 0 only when the table is full.
 template <class Cell>
-int AddCsvRow(std::vector<CSV_DATA_ARRAY>& table, std::vector<CString>& leftOut, const CString& group,
-              const CString& item, int rows, int columns, std::vector<Cell> cells,
+int AddCsvRow(std::vector<CSV_DATA_ARRAY>& table, std::vector<CString>& leftOut, bool& withWhy,
+              const CString& group, const CString& item, int rows, int columns, std::vector<Cell> cells,
               std::vector<Cell> CSV_DATA_ARRAY::*member)
 {
     if (table.size() >= static_cast<std::size_t>(CSVSave::kMaxRows))
         return 0;
+    if (HoldsErrorValue(cells)) {
+        leftOut.push_back(item + " (it holds an error value)");
+        withWhy = true;
+        return 1;
+    }
     if (!HoldsOnlyWritable(cells)) {
         leftOut.push_back(item);
         return 1;
@@ -349,13 +376,14 @@ int AddCsvRow(std::vector<CSV_DATA_ARRAY>& table, std::vector<CString>& leftOut,
 int CSVSave::AddData(const CString& group, const CString& item, int rows, int columns,
                      std::vector<oneside_bcd> cells)
 {
-    return AddCsvRow(m_rows, m_leftOut, group, item, rows, columns, std::move(cells), &CSV_DATA_ARRAY::cells);
+    return AddCsvRow(m_rows, m_leftOut, m_leftOutWithWhy, group, item, rows, columns, std::move(cells),
+                     &CSV_DATA_ARRAY::cells);
 }
 
 int CSVSave::AddData7(const CString& group, const CString& item, int rows, int columns,
                       std::vector<tagCBCD_EX> cells)
 {
-    return AddCsvRow(m_rows, m_leftOut, group, item, rows, columns, std::move(cells),
+    return AddCsvRow(m_rows, m_leftOut, m_leftOutWithWhy, group, item, rows, columns, std::move(cells),
                      &CSV_DATA_ARRAY::cells7);
 }
 

@@ -31,8 +31,9 @@ public:
     int AddDataFromObList(CObList* list);
     // Writes the collected generation-5 / generation-7 items into the folder: 1 when every item
     // was written or skipped, 0 when the user cancelled or a file failed. Items left out (values
-    // that a CSV file cannot hold, list-file members without a list number, items of no elements
-    // or of more rows than a CSV file takes, with why) are named in one message at the end.
+    // that a CSV file cannot hold, list-file members without a list number; items holding an error
+    // value, of no elements or of more rows than a CSV file takes, with why) are named in one
+    // message at the end.
     int ConvData(const CString& folder, char separator);
     int McsConvData(const CString& folder, char separator);
 
@@ -43,9 +44,10 @@ public:
     // Names an item left out before the collection (one a conversion into the writer's generation
     // does not carry), so that the message of the items left out names it too.
     void NoteLeftOut(const CString& name) { m_leftOut.push_back(name); }
-    // Whether an item was left out for its shape (no elements, more rows or columns than a CSV
-    // file of its generation takes, a record shorter than its elements), each named with why.
-    bool LeftOutForItsShape() const { return m_leftOutForShape; }
+    // Whether an item was left out named with why: for its shape (no elements, more rows or
+    // columns than a CSV file of its generation takes, a record shorter than its elements) or for
+    // an error value it holds.
+    bool LeftOutNamedWithWhy() const { return m_leftOutWithWhy; }
 
 private:
     int AddDataFromObListSub(CObList* list, const CString& parentGroup);
@@ -65,7 +67,7 @@ private:
 
     std::vector<CSV_DATA_ARRAY> m_rows;
     std::vector<CString> m_leftOut;
-    bool m_leftOutForShape = false;
+    bool m_leftOutWithWhy = false;
 };
 
 // The bytes of one CSV file from a grid of cells (generation 5: `cells`; generation 7: `cells7`).

@@ -22,7 +22,7 @@ void SaveListAsCsv(CObList* list, int errorId, bool mainMemory, const std::vecto
             for (const CString& name : writer.LeftOut())
                 names += (names.IsEmpty() ? "" : ", ") + name;
             CString text;
-            if (writer.LeftOutForItsShape())
+            if (writer.LeftOutNamedWithWhy())
                 text.Format("CSV error\nThese items cannot be written to a CSV file: %s.", names.GetString());
             else
                 text.Format("CSV error\nComplex values cannot be written to a CSV file (%s).", names.GetString());

@@ -60,4 +60,18 @@ bool GetNameFieldValue(const CString& line, int pos, CString& value)
     return true;
 }
 
+int StoreCodeFieldValue(const CString& line, int pos, BYTE* target, int room)
+{
+    CString value;
+    if (!GetNameFieldValue(line, pos, value))
+        return 0;
+    const CString codes = EscapedTextToCodes(value, 5).Left(room);
+    const CString spelled = CodesToEscapedText(reinterpret_cast<const BYTE*>(codes.GetString()), codes.GetLength(), 5);
+    CString back;
+    if (!GetTextFieldValue(spelled, 0, "", back))
+        return 0;
+    std::memcpy(target, codes.GetString(), std::size_t(codes.GetLength()));
+    return codes.GetLength();
+}
+
 } // namespace gen5

@@ -20,5 +20,11 @@ bool ParseCellText(const CString& text, BYTE* real, BYTE* imag, bool& complex);
 // to the line end, blanks inside the name and before it included. False when there is nothing but
 // blanks.
 bool GetNameFieldValue(const CString& line, int pos, CString& value);
+// Stores the codes of a code field of a text file (an option name, a record's name, a password),
+// as GetNameFieldValue takes its value, at most `room` of them, at `target`; the count stored.
+// Nothing (0) when the value is blanks only, or when the codes kept spell nothing but blanks again
+// (the value's other characters spell no code): the writer never writes such a field, a field of
+// fill or zeros is written as no value, and so it reads as no value.
+int StoreCodeFieldValue(const CString& line, int pos, BYTE* target, int room);
 
 } // namespace gen5

@@ -181,9 +181,8 @@ int ReadTableBlock(CKes5Mcs* object, CKesmoTextFile* file, bool matrix, unsigned
         return 0;
     if (FindTextField(file, "File Name", line, pos) != TEXT_FIELD_FOUND)
         return 0;
+    StoreCodeFieldValue(line, pos, record, kRecordNameLength);
     CString value;
-    if (GetNameFieldValue(line, pos, value))
-        StoreEscapedText(value, 5, record, kRecordNameLength);
     static const char* const listKeys[] = {"Elements"};
     static const char* const matrixKeys[] = {"Rows", "Columns"};
     const char* const* keys = matrix ? matrixKeys : listKeys;

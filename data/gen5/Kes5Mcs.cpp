@@ -223,8 +223,7 @@ int CKes5Mcs::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned leng
             StoreFileName(value, header);
             break;
         case 4:
-            if (given)
-                StoreEscapedText(value, 5, header + kOptionOffset, kOptionLength);
+            StoreCodeFieldValue(line, pos, header + kOptionOffset, kOptionLength);
             break;
         case 5:
             if (!given)

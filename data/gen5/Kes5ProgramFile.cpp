@@ -37,9 +37,8 @@ CString PasswordReadBack(const CString& spelled)
     const CString line = written.Left(written.Find('\n') + 1);
     BYTE field[kPasswordLength] = {};
     int pos = 0;
-    CString value;
-    if (CKesmoTextFile::GetTokenExt(line, pos, ":", "Password") && GetNameFieldValue(line, pos, value))
-        StoreEscapedText(value, 5, field, kPasswordLength);
+    if (CKesmoTextFile::GetTokenExt(line, pos, ":", "Password"))
+        StoreCodeFieldValue(line, pos, field, kPasswordLength);
     return CString(reinterpret_cast<const char*>(field), kPasswordLength);
 }
 
@@ -217,9 +216,8 @@ int CKes5ProgramFile::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
         return 0;
     if (FindTextField(file, "Password", line, pos) != TEXT_FIELD_FOUND)
         return 0;
+    StoreCodeFieldValue(line, pos, record, kPasswordLength);
     CString value;
-    if (GetNameFieldValue(line, pos, value))
-        StoreEscapedText(value, 5, record, kPasswordLength);
     if (FindTextField(file, "BaseN", line, pos) != TEXT_FIELD_FOUND || !GetTextFieldValue(line, pos, " \t", value))
         return 0;
     PackBigEndian(int(ParseTextNumber(value)), record + kBaseNOffset, 2);

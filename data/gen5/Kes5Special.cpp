@@ -137,8 +137,7 @@ int CKes5Special::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned 
             StoreEscapedText(value, 5, header, kTagLength);
             break;
         case 4:
-            if (GetNameFieldValue(line, pos, value))
-                StoreEscapedText(value, 5, header + kSetupOptionOffset, kOptionLength);
+            StoreCodeFieldValue(line, pos, header + kSetupOptionOffset, kOptionLength);
             break;
         case 5:
         case 6:

@@ -70,8 +70,7 @@ int CKesmoObject5::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& leng
                 StoreEscapedText(value, 5, work + kNameOffset, kNameLength);
             break;
         case 4:
-            if (GetNameFieldValue(line, pos, value))
-                StoreEscapedText(value, 5, work + kOptionOffset, kOptionLength);
+            StoreCodeFieldValue(line, pos, work + kOptionOffset, kOptionLength);
             break;
         default:
             break;

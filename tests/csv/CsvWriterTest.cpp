@@ -479,9 +479,43 @@ TEST_F(CsvWriterTest, Generation7ListOfNoElementsIsNamedAndTheOtherCollected)
     EXPECT_EQ(writer.AddDataFromObList(&list), 1);
     EXPECT_EQ(writer.GetCount(), 1);
     EXPECT_EQ(writer.LeftOut(), (std::vector<CString>{"1LIST2 (it holds no elements)"}));
-    EXPECT_TRUE(writer.LeftOutForItsShape());
+    EXPECT_TRUE(writer.LeftOutNamedWithWhy());
     list.RemoveAll();
     delete lists;
+}
+
+// A list or matrix holding a cell in the error form is named as left out with why: a CSV field has no spelling for it (the empty field reads back as an empty cell), so
+// writing it would give back another value. The items beside it are written.
+TEST_F(CsvWriterTest, AnItemHoldingAnErrorValueIsNamedWithWhyAndTheOthersWritten)
+{
+    oneside_bcd error{};
+    error.b[0] = 0x30;
+    error.b[1] = 0x01;
+    CObList list;
+    auto* lists = new FakeGen5Object;
+    lists->group = "List";
+    lists->AddList("List 1", {Cell("1")});
+    lists->AddList("List 2", {Cell("1"), error, Cell("3")});
+    auto* matrices = new FakeGen5Object;
+    matrices->group = "Matrix";
+    matrices->AddMatrix("MAT A", 1, 2, {Cell("2"), error});
+    list.AddTail(lists);
+    list.AddTail(matrices);
+    CSVSave writer;
+    ASSERT_EQ(writer.AddDataFromObList(&list), 1);
+    EXPECT_EQ(writer.GetCount(), 1);
+    EXPECT_EQ(writer.LeftOut(), (std::vector<CString>{"List 2 (it holds an error value)",
+                                                      "MAT A (it holds an error value)"}));
+    EXPECT_TRUE(writer.LeftOutNamedWithWhy());
+    ui.ExpectMessage();
+    EXPECT_EQ(writer.ConvData(Folder(), ','), 1);
+    EXPECT_EQ(Read("List1.CSV"), "1\r\n");
+    EXPECT_EQ(std::string(ui.MessageTexts().back()),
+              "These items could not be saved as CSV files: List 2 (it holds an error value) "
+              "MAT A (it holds an error value)");
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
+    delete lists;
+    delete matrices;
 }
 
 }  // namespace csv_writer_test

@@ -1,8 +1,10 @@
 // Generation-5 data in record files and text files: the reference vectors loaded and saved back byte
 // for byte (each form from the other too), and what each loader does with a file it cannot take.
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "data/CatalogFiles.h"
 #include "data/KesmoOlderObject.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Kes5ListMatrix.h"
@@ -312,3 +314,65 @@ TEST_F(Gen5Files, ProgramTextReadsItsPasswordBaseNAndCode)
 }
 
 }  // namespace gen5_files_test
+
+namespace gen5_files_test {
+
+// A header or data code field whose value is blanks beside characters that spell no code (0xEA
+// here), or blanks before codes beyond the field, keeps the codes of blanks only, which the writer
+// never writes: it is read as a field of blanks only is, as no value, so the item loaded saves as
+// text again through the catalog save and reads back as it was loaded.
+TEST_F(Gen5Files, AFieldOfBlanksBesideUnspelledCharactersIsNoValue)
+{
+    const std::string list = "%Header Record\r\nFormat:MCS1\r\nType Number:5\r\nFile Name:LIST 1\r\n"
+                             "Option Name:\r\nCommunication SW:0\r\nCapacity:23\r\nData Type:LT\r\n"
+                             "%Data Record\r\nFile Name:\r\nElements:1\r\nValue : 0 1\r\n%End\r\n";
+    const std::string program = "%Header Record\r\nFormat:MCS1\r\nType Number:1\r\nFile Name:P\r\nOption Name:\r\n"
+                                "Communication SW:0\r\nCapacity:14\r\nData Type:PG\r\n%Data Record\r\n"
+                                "Password:\r\nBaseN:1\r\n1\\->A\r\n%End\r\n";
+    struct Case {
+        const std::string* plain;
+        const char* line;    // a line of the plain text
+        const char* instead; // what takes its place
+    };
+    const Case cases[] = {
+        {&list, "Option Name:\r\n", "Option Name: \xEA\r\n"},
+        {&list, "Option Name:\r\n", "Option Name:\xEA \r\n"},
+        {&list, "Option Name:\r\n", "Option Name:\xEA\t\r\n"},
+        {&list, "Option Name:\r\n", "Option Name: \xEA  \xEA\r\n"},
+        {&list, "File Name:\r\n", "File Name: \xEA\r\n"},
+        {&program, "Password:\r\n", "Password: \xEA\r\n"},
+        {&program, "Password:\r\n", "Password:\xEA \r\n"},
+        // Codes beyond the field are not kept: those kept are blanks only.
+        {&list, "Option Name:\r\n", "Option Name:        X\r\n"},
+        {&list, "File Name:\r\n", "File Name:        X\r\n"},
+        {&program, "Password:\r\n", "Password:        X\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instead);
+        OwnedList expected(LoadGen5Text(folder, *c.plain));
+        ASSERT_NE(expected.get(), nullptr);
+        std::string text = *c.plain;
+        const std::size_t at = text.find(c.line);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.line), c.instead);
+        OwnedList list(LoadGen5Text(folder, text));
+        ASSERT_NE(list.get(), nullptr);
+        const std::vector<older::Item> wanted = FlatItems(expected.get());
+        EXPECT_EQ(FlatItems(list.get()).size(), wanted.size());
+        const CString path = folder.File("again.cat");
+        EXPECT_EQ(SaveKesmoTextFile(path, list.get()), 1);
+        OwnedList back(LoadKesmoTextFile(path));
+        if (!back.get()) {
+            ADD_FAILURE() << "not saved";
+            continue;
+        }
+        const std::vector<older::Item> read = FlatItems(back.get());
+        ASSERT_EQ(read.size(), wanted.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(HexBytes(read[i].header), HexBytes(wanted[i].header));
+            EXPECT_EQ(read[i].records, wanted[i].records);
+        }
+    }
+}
+
+} // namespace gen5_files_test
