@@ -318,6 +318,41 @@ TEST(CatalogFile, SaveAsCsvWritesListsAndMatrices)
     w.ui.VerifyCsv();
 }
 
+namespace {
+
+// Save as CSV of the catalog's lists (List 1 is written, List 2 is named with why it is left out),
+// then of List 2 chosen alone (named as what cannot be written).
+void SaveListsAsCsvLeavingOutList2(CatalogWindows& w, CCatalogDoc* doc, const std::string& leftOut,
+                                   const std::string& alone)
+{
+    CCatalogView* view = CatalogWindows::ViewOf(doc);
+    const auto lastMessage = [&w] {
+        return w.ui.MessageTexts().empty() ? std::string() : w.ui.MessageTexts().back().str();
+    };
+    const CString csv = w.folder.File("csv/");
+    std::filesystem::create_directory(csv.GetString());
+
+    CatalogWindows::Select(doc, {LineOf(doc, " + List")});
+    w.ui.ExpectFolder({csv});
+    w.ui.ExpectMessage(IDOK);
+    view->OnCommand(ID_CATALOG_SAVE_CSV);
+    EXPECT_EQ(lastMessage(), leftOut);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(csv.GetString()))
+        written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, (Names{"List1.CSV"}));
+
+    view->OpenSelected();
+    CatalogWindows::Flush();
+    CatalogWindows::Select(doc, {LineOf(doc, "     List 2")});
+    w.ui.ExpectMessage(IDOK);
+    view->OnCommand(ID_CATALOG_SAVE_CSV);
+    EXPECT_EQ(lastMessage(), alone);
+    w.ui.VerifyCsv();
+}
+
+} // namespace
+
 // Save as CSV from a catalog of the model type without CSV files of its own goes through the
 // conversion: a list the conversion leaves out (a complex one) is named as not saved, as the other
 // model type's complex list is, beside the list that is written; chosen alone, it is named as what
@@ -332,30 +367,8 @@ TEST(CatalogFile, SaveAsCsvFromTheOlderModelTypeNamesTheComplexListLeftOut)
                                   {gen4data::ValueRecord(1, 1, gen4data::Real10("3") + gen4data::Real10("4"))}};
     CCatalogDoc* doc = w.NewCatalog(4, ListOf({OlderObjectOf(4, realList), OlderObjectOf(4, complexList)}));
     ASSERT_TRUE(doc);
-    CCatalogView* view = CatalogWindows::ViewOf(doc);
-    const auto lastMessage = [&w] {
-        return w.ui.MessageTexts().empty() ? std::string() : w.ui.MessageTexts().back().str();
-    };
-    const CString csv = w.folder.File("csv/");
-    std::filesystem::create_directory(csv.GetString());
-
-    CatalogWindows::Select(doc, {LineOf(doc, " + List")});
-    w.ui.ExpectFolder({csv});
-    w.ui.ExpectMessage(IDOK);
-    view->OnCommand(ID_CATALOG_SAVE_CSV);
-    EXPECT_EQ(lastMessage(), "These items could not be saved as CSV files: List 'List 2'");
-    std::vector<std::string> written;
-    for (const auto& entry : std::filesystem::directory_iterator(csv.GetString()))
-        written.push_back(entry.path().filename().string());
-    EXPECT_EQ(written, (Names{"List1.CSV"}));
-
-    view->OpenSelected();
-    CatalogWindows::Flush();
-    CatalogWindows::Select(doc, {LineOf(doc, "     List 2")});
-    w.ui.ExpectMessage(IDOK);
-    view->OnCommand(ID_CATALOG_SAVE_CSV);
-    EXPECT_EQ(lastMessage(), "CSV error\nComplex values cannot be written to a CSV file (List 'List 2').");
-    w.ui.VerifyCsv();
+    SaveListsAsCsvLeavingOutList2(w, doc, "These items could not be saved as CSV files: List 'List 2'",
+                                  "CSV error\nComplex values cannot be written to a CSV file (List 'List 2').");
 }
 
 // A list of no elements has nothing a CSV file holds: it is named as left out with why, and the
@@ -367,30 +380,9 @@ TEST(CatalogFile, SaveAsCsvNamesAListOfNoElementsAndWritesTheOthers)
         w.NewCatalog(5, ListOf({OlderObjectOf(5, gen5data::List(B("1LIST1"), {gen5data::Cell("1"), gen5data::Cell("2")})),
                                 OlderObjectOf(5, gen5data::List(B("1LIST2"), {}))}));
     ASSERT_TRUE(doc);
-    CCatalogView* view = CatalogWindows::ViewOf(doc);
-    const auto lastMessage = [&w] {
-        return w.ui.MessageTexts().empty() ? std::string() : w.ui.MessageTexts().back().str();
-    };
-    const CString csv = w.folder.File("csv/");
-    std::filesystem::create_directory(csv.GetString());
-
-    CatalogWindows::Select(doc, {LineOf(doc, " + List")});
-    w.ui.ExpectFolder({csv});
-    w.ui.ExpectMessage(IDOK);
-    view->OnCommand(ID_CATALOG_SAVE_CSV);
-    EXPECT_EQ(lastMessage(), "These items could not be saved as CSV files: List 2 (it holds no elements)");
-    std::vector<std::string> written;
-    for (const auto& entry : std::filesystem::directory_iterator(csv.GetString()))
-        written.push_back(entry.path().filename().string());
-    EXPECT_EQ(written, (Names{"List1.CSV"}));
-
-    view->OpenSelected();
-    CatalogWindows::Flush();
-    CatalogWindows::Select(doc, {LineOf(doc, "     List 2")});
-    w.ui.ExpectMessage(IDOK);
-    view->OnCommand(ID_CATALOG_SAVE_CSV);
-    EXPECT_EQ(lastMessage(), "CSV error\nThese items cannot be written to a CSV file: List 2 (it holds no elements).");
-    w.ui.VerifyCsv();
+    SaveListsAsCsvLeavingOutList2(
+        w, doc, "These items could not be saved as CSV files: List 2 (it holds no elements)",
+        "CSV error\nThese items cannot be written to a CSV file: List 2 (it holds no elements).");
 }
 
 TEST(CatalogFile, AFileWithoutObjectsOpensInTheSelectedModelsGeneration)
