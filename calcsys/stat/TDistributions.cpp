@@ -17,6 +17,9 @@
 
 namespace t_distributions {
 
+// ln of the F density at v > 0 (defined with the density screen below).
+oneside_bcd FLnDensity(const oneside_bcd& v, const oneside_bcd& n, const oneside_bcd& d);
+
 namespace {
 
 using namespace dist_cell_math;
@@ -935,18 +938,25 @@ Cell TimesLnOnePlus(const Cell& qr, const Cell& r)
 // where ln B(p, q) = ln Γ(p) - p·ln q - excess: no large logarithms cancel
 // (ln q does not appear). The terms grow to about λ = q·y before they fall:
 // the sum is rescaled by 1E-50 as it grows, and from λ = 1E4 on (an exponent
-// above 1E4, whose rounding would cost the tenth digit) Ma ERROR.
-Cell SmallShapeBeta(const Cell& p, const Cell& q, const Cell& r, const Cell& qr)
+// above 1E4, whose rounding would cost the tenth digit) Ma ERROR. A caller
+// that has the front's logarithm in a form without large terms passes it in
+// lnFront (for a p beyond 500, where ln Γ(p) and p·ln(q·r) cancel too far).
+Cell SmallShapeBeta(const Cell& p, const Cell& q, const Cell& r, const Cell& qr, const Cell* lnFront = nullptr)
 {
     static const Cell kStop = NumberCell("1E-17"), kReach = NumberCell("1E4"), kLarge = NumberCell("1E50"),
                       kSmall = NumberCell("1E-50"), kLn1E50 = NumberCell("115.129254649702");
     const Cell one = One(), r1 = Add(one, r), l1 = LnOnePlus(r);
     const Cell y = Div(r, r1), qy = Div(qr, r1);
     if (IsError(qy) || Gt(qy, kReach)) return ErrorCell(kErrMath);
-    Cell lg{};
-    LogGamma(&p, &lg);
-    Cell front = Sub(Sub(Mul(p, Sub(Ln(qr), l1)), TimesLnOnePlus(qr, r)), Add(Ln(p), lg));
-    front = Add(front, LnGammaRatioExcess(q, p));
+    Cell front{};
+    if (lnFront) {
+        front = *lnFront;
+    } else {
+        Cell lg{};
+        LogGamma(&p, &lg);
+        front = Sub(Sub(Mul(p, Sub(Ln(qr), l1)), TimesLnOnePlus(qr, r)), Add(Ln(p), lg));
+        front = Add(front, LnGammaRatioExcess(q, p));
+    }
     Cell term = one, sum = one;
     for (std::int32_t k = 0; k < 40000; ++k) {
         const Cell kk = NumberCell(std::to_string(k).c_str());
@@ -977,8 +987,21 @@ bool OneDfLarge(const Cell& n, const Cell& d)
     return !Lt(large, LargeDf()) && !Gt(small, kSmallReach) && !Gt(Mul(small, Int(100)), large);
 }
 
+// True when one df is from 2E6 on and the other above 1E3 but below 2E4:
+// beyond OneDfLarge and short of the uniform expansion's reach.
+bool OneDfBetween(const Cell& n, const Cell& d)
+{
+    static const Cell kSmallReach = NumberCell("1E3"), kUniformReach = NumberCell("2E4");
+    const Cell& large = Gt(n, d) ? n : d;
+    const Cell& small = Gt(n, d) ? d : n;
+    return !Lt(large, TwoMillion()) && Gt(small, kSmallReach) && Lt(small, kUniformReach);
+}
+
 // P(F < v) (d the large df) or P(F > v) (n the large one) by SmallShapeBeta;
 // a bound of 0 gives 0 or 1, a ratio beyond the range 1 or 0 as its limit.
+// With the small df above 1E3 the series' front, y^p·(1 - y)^q/(p·B(p, q))
+// with p the small shape, is v·f(v)/p, f the F density, whose saddle-point
+// form keeps its digits where the front's own logarithms would cancel.
 Cell FOneTail(const Cell& v, const Cell& n, const Cell& d)
 {
     const Cell half = Half(), zero = Zero(), one = One();
@@ -987,6 +1010,13 @@ Cell FOneTail(const Cell& v, const Cell& n, const Cell& d)
     const Cell r = dLarge ? Div(Mul(n, v), d) : Div(d, Mul(n, v));
     if (IsError(r)) return one;
     const Cell qr = dLarge ? Mul(Mul(n, v), half) : Div(d, Mul(Two(), v));
+    if (OneDfBetween(n, d)) {
+        const Cell lnDensity = FLnDensity(v, n, d);
+        if (IsError(lnDensity)) return lnDensity;
+        const Cell lnFront = Sub(Add(lnDensity, Ln(v)), Ln(Mul(dLarge ? n : d, half)));
+        return dLarge ? SmallShapeBeta(Mul(n, half), Mul(d, half), r, qr, &lnFront)
+                      : SmallShapeBeta(Mul(d, half), Mul(n, half), r, qr, &lnFront);
+    }
     return dLarge ? SmallShapeBeta(Mul(n, half), Mul(d, half), r, qr) : SmallShapeBeta(Mul(d, half), Mul(n, half), r, qr);
 }
 
@@ -1553,7 +1583,8 @@ int FDistCd(std::int32_t, TDistRecord* r)
     // the other) reaches the value.
     const bool large = Ge(n, TwoMillion()) || Ge(d, TwoMillion());
     const bool bothLarge = large && !OneDfLarge(n, d) && BothDfLarge(n, d);
-    if (large && !OneDfLarge(n, d) && !bothLarge) return kErrMath;
+    const bool oneLarge = OneDfLarge(n, d) || OneDfBetween(n, d);
+    if (large && !oneLarge && !bothLarge) return kErrMath;
     const Cell zero = Zero();
     r->c6 = zero;
     Cell lower = r->c1, upper = r->c2;
