@@ -1464,6 +1464,9 @@ def f_dist_cd(c):
     # Both df from 2E4 with one from 2E6 (the uniform expansion of the beta
     # function) is not modelled either: dist_end_vectors.txt holds it.
     assert not (ge(n, TWO_E6) or ge(d, TWO_E6)) or not (ge(n, cell('2E4')) and ge(d, cell('2E4')))
+    # Nor one df from 2E6 with the other above 1E3 (the series with its front from the F density):
+    # dist_end_vectors.txt and wide_draw_vectors.txt hold it.
+    assert not (ge(n, TWO_E6) and gt(d, num(1000))) and not (ge(d, TWO_E6) and gt(n, num(1000)))
     if ge(n, TWO_E6) or ge(d, TWO_E6):
         return MA
     c[6] = ZERO

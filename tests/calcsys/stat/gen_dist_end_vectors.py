@@ -526,9 +526,10 @@ def f_pd_mid_df_lines():
 
 def f_cd_mid_df_lines():
     """The F C.D. with one df from 2E6 and the other between 1E3 and 2E4:
-    too large a small shape for its series, too small for the uniform
-    expansion's proven reach. Ma ERROR stands there (class 'mid'); a value
-    shown must still have its 10 digits."""
+    too large a small shape for the plain series' front factor, too small for
+    the uniform expansion's proven reach; the front from the F density in
+    saddle-point form reaches it. The incomplete beta at 50 digits."""
+    emit(['fcd', '0', '1', '2E6', '1.5E4'], f_lower(1, '2E6', '1.5E4'))
     draw = random.Random('f_cd_mid_df_lines')
     for _ in range(4):
         n = whole_log_uniform('2E6', TOP)
@@ -538,7 +539,7 @@ def f_cd_mid_df_lines():
         width = mp.sqrt(2 / M(n) + 2 / M(d))
         v = typed(1 + M(draw.uniform(-3, 3)) * width)
         y = M(n) * M(v) / (M(n) * M(v) + M(d))
-        emit(['fcd', '0', v, n, d], beta_side(M(n) / 2, M(d) / 2, y, False), 'error mid')
+        emit(['fcd', '0', v, n, d], beta_side(M(n) / 2, M(d) / 2, y, False))
 
 
 def invt_settle_lines():
