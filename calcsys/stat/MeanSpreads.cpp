@@ -65,6 +65,17 @@ Cell ProportionsDiffer(const Cell& x1, const Cell& n1, const Cell& x2, const Cel
     return wide_real::ToCellOrZero(wide_real::Div(wide_real::Div(d, N1), N2));
 }
 
+Cell ProportionRest(const Cell& x, const Cell& n) { return Neg(ProportionLess(x, n, One())); }
+
+Cell PooledProportionRest(const Cell& x1, const Cell& n1, const Cell& x2, const Cell& n2)
+{
+    if (!Readable(x1) || !Readable(n1) || !Readable(x2) || !Readable(n2))
+        return Difference(One(), Div(Add(x1, x2), Add(n1, n2)));
+    const WideReal X1 = wide_real::Of(x1), N1 = wide_real::Of(n1), X2 = wide_real::Of(x2), N2 = wide_real::Of(n2);
+    const WideReal rest = exact_sum::Value({{1, {N1}}, {1, {N2}}, {-1, {X1}}, {-1, {X2}}});
+    return wide_real::ToCellOrZero(wide_real::Div(rest, exact_sum::Value({{1, {N1}}, {1, {N2}}})));
+}
+
 Combined Combine(const Cell& a, const Cell& b)
 {
     const bool bBig = Lt(a, b);

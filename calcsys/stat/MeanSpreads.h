@@ -30,6 +30,14 @@ oneside_bcd ProportionLess(const oneside_bcd& x, const oneside_bcd& n, const one
 oneside_bcd ProportionsDiffer(const oneside_bcd& x1, const oneside_bcd& n1, const oneside_bcd& x2,
                               const oneside_bcd& n2);
 
+// 1 - x/n of a count x of n trials, from (n - x)/n: 1 less the rounded quotient cancels, and a
+// clean subtraction takes a rest below 1E-13 (x = 999999999999991 of 999999999999999) for 0.
+oneside_bcd ProportionRest(const oneside_bcd& x, const oneside_bcd& n);
+
+// 1 - (x1 + x2)/(n1 + n2) of two pooled counts, from their exact sums (see ProportionRest).
+oneside_bcd PooledProportionRest(const oneside_bcd& x1, const oneside_bcd& n1, const oneside_bcd& x2,
+                                 const oneside_bcd& n2);
+
 // big·√(1 + (small/big)²) of two non-negative spreads a and b, through its
 // parts, so that a large spread does not overflow the squares.
 struct Combined {

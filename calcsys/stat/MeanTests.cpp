@@ -262,7 +262,7 @@ int OnePropZTest(OnePropZTestRecord* r)
     const Cell root0 = Sqrt(r->p0);
     if (Ge(Abs(w), Mul(root0, b))) return kErrMath;
     const Cell v = Div(w, root0);
-    const Cell root1 = Sqrt(Sub(one, r->p0));
+    const Cell root1 = Sqrt(Difference(one, r->p0)); // a p0 typed 9E-15 below 1 keeps its rest
     if (Ge(Abs(v), Mul(root1, b))) return kErrMath;
     const Cell z = Div(v, root1);
     StoreTestResult(&r->outZ, z);
@@ -294,7 +294,9 @@ int TwoPropZTest(TwoPropZTestRecord* r)
     if (rc != 0) return rc;
     const Cell one = One();
     const Cell z =
-        Div(mean_spreads::ProportionsDiffer(r->x1, r->n1, r->x2, r->n2), Sqrt(Mul(Mul(p, Sub(one, p)), Add(Div(one, r->n1), Div(one, r->n2)))));
+        Div(mean_spreads::ProportionsDiffer(r->x1, r->n1, r->x2, r->n2),
+            Sqrt(Mul(Mul(p, mean_spreads::PooledProportionRest(r->x1, r->n1, r->x2, r->n2)),
+                     Add(Div(one, r->n1), Div(one, r->n2)))));
     StoreTestResult(&r->outZ, z);
     return mean_tests::PNormal(r->tail, z, &r->outP);
 }

@@ -186,7 +186,7 @@ int OnePropZInterval(OnePropZIntervalRecord* r)
     if (rc != 0) return rc;
     const Cell p = Div(r->x, r->n);
     StoreTestResult(&r->outPhat, p);
-    const Cell m = Mul(z, Div(Mul(Sqrt(p), Sqrt(Sub(One(), p))), Sqrt(r->n)));
+    const Cell m = Mul(z, Div(Mul(Sqrt(p), Sqrt(mean_spreads::ProportionRest(r->x, r->n))), Sqrt(r->n)));
     return test_intervals::StoreEnds(p, m, &r->outLeft, &r->outRight);
 }
 
@@ -207,8 +207,8 @@ int TwoPropZInterval(TwoPropZIntervalRecord* r)
     const Cell p2 = Div(r->x2, r->n2);
     StoreTestResult(&r->outPhat1, p1);
     StoreTestResult(&r->outPhat2, p2);
-    const Cell q1 = Mul(p1, Sub(One(), p1));
-    const Cell q2 = Mul(p2, Sub(One(), p2));
+    const Cell q1 = Mul(p1, mean_spreads::ProportionRest(r->x1, r->n1));
+    const Cell q2 = Mul(p2, mean_spreads::ProportionRest(r->x2, r->n2));
     const Cell se = Ge(r->n1, r->n2) ? Div(Sqrt(Add(q1, Div(Mul(r->n1, q2), r->n2))), Sqrt(r->n1))
                                      : Div(Sqrt(Add(q2, Div(Mul(r->n2, q1), r->n1))), Sqrt(r->n2));
     const Cell m = Mul(z, se);
