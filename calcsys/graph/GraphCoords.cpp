@@ -121,6 +121,12 @@ GraphColumnSpan GraphDrawnColumns(int arrangement)
 void GraphStepValue(oneside_bcd* out, const oneside_bcd* edge, int steps, const oneside_bcd* dot,
                     const oneside_bcd* snap)
 {
+    // The start itself is no sum: it stays as typed (a table start or a Tmin of
+    // 100000000000.001 is not 1E11, one of 1E-20 beside a step of 1 is not 0).
+    if (steps == 0) {
+        *out = *edge;
+        return;
+    }
     oneside_bcd n{};
     IntToValue(static_cast<std::int16_t>(steps), &n);
     DecMultiply(&n, dot, &n);

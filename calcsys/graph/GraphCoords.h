@@ -38,7 +38,7 @@ struct GraphColumnSpan {
 GraphColumnSpan GraphDrawnColumns(int arrangement);
 // edge + steps x dot, cleaned of noise after the product and after the sum,
 // then snapped to 0 against snap: the one way every pixel, plot step and
-// table row is counted out from its start.
+// table row is counted out from its start. Step 0 is the edge as it is.
 void GraphStepValue(oneside_bcd* out, const oneside_bcd* edge, int steps, const oneside_bcd* dot,
                     const oneside_bcd* snap);
 // x = r cos(theta), y = r sin(theta) in the angle unit, each step cleaned.

@@ -233,6 +233,11 @@ DynaFrames DynaAllocFrames(const DynaCond* cond, int* count, int* error)
 
 void DynaLetterValue(const DynaCond* cond, int k, oneside_bcd* value)
 {
+    // The first frame's value is the start typed, every digit of it.
+    if (k == 0) {
+        *value = cond->start;
+        return;
+    }
     oneside_bcd step{};
     IntToValue(static_cast<std::int16_t>(k), &step);
     DecMultiply(&step, &cond->pitch, &step);

@@ -4,12 +4,15 @@
 // the graphs of the table functions, the table trace and a program's table.
 #include "GraphTestSupport.h"
 
+#include "tests/support/DecimalCellValue.h"
+
 #include "calcsys/graph/FunctionTable.h"
 #include "calcsys/graph/FunctionTableScreen.h"
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphTrace.h"
+#include "calcsys/graph/apps/GraphTableApp.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -22,10 +25,14 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/ScreenResults.h"
+#include "tests/support/NoiseDigitTexts.h"
 #include "tests/support/ShellRig.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace function_table_screen_test {
 
@@ -179,6 +186,53 @@ TEST_F(FunctionTableScreenTest, GenerationRefusesWhatTheTableCannotHold)
         }
         ListDelete(0, 1);
         SetupSet(kSetupTableList, 0);
+    }
+}
+
+// The range typed on the table setting screen with the digits the run line
+// takes for rounding noise (digits 12-15 of 0001 to 0009 and 9991 to 9999,
+// near both ends of what the range takes and below 0): the X column starts at
+// the start typed, every digit of it, and goes on by the step typed, each row
+// start + i step to 10 digits; past 1E98 the range gives Range ERROR.
+TEST_F(FunctionTableScreenTest, TheRowsKeepTheDigitsOfTheRangeTyped)
+{
+    using noise_digit_texts::KeysOf;
+    const struct {
+        const char *start, *end, *step;
+        std::vector<const char*> rows; // empty: Range ERROR
+    } cases[] = {
+        {"100000000000.001", "100000000000.004", "0.001",
+         {"100000000000.001", "100000000000.002", "100000000000.003", "100000000000.004"}},
+        {"9.99999999999991E97", "9.99999999999994E97", "1E83",
+         {"9.99999999999991E97", "9.99999999999992E97", "9.99999999999993E97", "9.99999999999994E97"}},
+        {"-1.00000000000009E-85", "-1.00000000000006E-85", "1E-99",
+         {"-1.00000000000009E-85", "-1.00000000000008E-85", "-1.00000000000007E-85", "-1.00000000000006E-85"}},
+        {"0.999999999999991", "0.999999999999994", "1E-15",
+         {"0.999999999999991", "0.999999999999992", "0.999999999999993", "0.999999999999994"}},
+        {"1.00000000000009E-99", "3", "1", {"1.00000000000009E-99", "1", "2", "3"}},
+        {"9.99999999999999E99", "9.99999999999999E99", "1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        ErrorBoxResetRecord();
+        StoreFunction(1, kFuncTypeY, "X");
+        SetRange("1", "5", "1");
+        const std::string keys = KeysOf(c.start) + " EXE " + KeysOf(c.end) + " EXE " + KeysOf(c.step) + " EXE EXE";
+        EXPECT_EQ(rig.RunScreen([] { return TableRangeScreen(); }, KeyScript().Keys(keys)).value, 0);
+        EXPECT_EQ(ErrorBoxCount(), 0);
+        if (c.rows.empty()) {
+            EXPECT_EQ(Generate(), kErrRange);
+            continue;
+        }
+        ASSERT_EQ(Generate(), 0);
+        ASSERT_EQ(Rows(), static_cast<int>(c.rows.size()));
+        EXPECT_EQ(Cell(kGraphTableMatrix, 1, 1), N(c.start)) << "the first row is the start typed";
+        for (std::size_t i = 1; i < c.rows.size(); ++i) {
+            complex_bcd v{};
+            ASSERT_EQ(MatGetElement(kGraphTableMatrix, static_cast<int>(i) + 1, 1, &v), 0);
+            const long double want = std::strtold(c.rows[i], nullptr);
+            EXPECT_LE(std::fabs(DecimalCellValue(v.re) - want), 5e-11L * std::fabs(want)) << "row " << i + 1;
+        }
     }
 }
 
