@@ -1,12 +1,16 @@
 #include "calcsys/numbers/linalg/LinearSystem.h"
 
+#include "calcsys/numbers/CellDigits.h"
 #include "calcsys/numbers/EvaluatorValues.h"
+#include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
 #include "calcsys/numbers/linalg/SolveBuffers.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/numbers/BreakCheck.h"
 
 #include <vector>
@@ -50,7 +54,43 @@ int SolveSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* result,
     return 1;
 }
 
-// The 2 x 2 real system: the closed-form inverse times b, cleaned.
+// A plain decimal element: no error, no exact fraction, every digit a digit.
+bool PlainDecimal(const complex_bcd& v)
+{
+    return ValueErrorCode(&v.re) == 0 && IsFraction(&v.re) == 0 && DecimalDigitsOf(v.re).sound;
+}
+
+// Cramer's rule on exact products for a 2 x 2 system of plain decimals, written over the solution
+// the inverse gave: x = (b1 a22 - a12 b2) / det, y = (a11 b2 - b1 a21) / det, each sum exact and
+// divided once. The inverse times b adds rounded products, and its clean sums make a difference
+// below 1E-13 of their parts 0 (x + y = 1000000000000.01 and x - y = 1E12 gave y = 0, not 0.005);
+// the noise clean after it carried x = 9.99999999999995E99 out of the numbers. False, nothing
+// written, where an element is no plain decimal or the inverse's solution is an exact fraction:
+// that solution stands.
+bool ExactTwoByTwo(const complex_bcd* a, const complex_bcd* b, const CellGrid& out)
+{
+    const CellGrid A = GridOf(a), B = GridOf(b);
+    const complex_bcd cells[6] = {A.Get(0), A.Get(1), A.Get(2), A.Get(3), B.Get(0), B.Get(1)};
+    WideReal e[6];
+    for (int k = 0; k < 6; ++k) {
+        if (!PlainDecimal(cells[k])) return false;
+        e[k] = wide_real::Of(cells[k].re);
+    }
+    for (int k = 0; k < out.elements; ++k) {
+        const complex_bcd v = out.Get(k);
+        if (IsFraction(&v.re) != 0) return false;
+    }
+    const WideReal det = exact_sum::Value({{1, {e[0], e[3]}}, {-1, {e[1], e[2]}}});
+    if (wide_real::IsError(det) || wide_real::IsZero(det)) return false;
+    const WideReal x = exact_sum::Value({{1, {e[4], e[3]}}, {-1, {e[1], e[5]}}});
+    const WideReal y = exact_sum::Value({{1, {e[0], e[5]}}, {-1, {e[4], e[2]}}});
+    out.Put(0, VReal(wide_real::ToCellOrZero(wide_real::Div(x, det))));
+    out.Put(1, VReal(wide_real::ToCellOrZero(wide_real::Div(y, det))));
+    return true;
+}
+
+// The 2 x 2 real system: the closed-form inverse times b, cleaned; of plain decimals, the exact
+// solution rounded once (ExactTwoByTwo).
 int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
 {
     complex_bcd inverse{};
@@ -60,7 +100,8 @@ int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* resul
     FreeCells(RefCellHandle(&inverse.re));
     if (ValueErrorCode(&product) != 0) return FailValue(ValueErrorCode(&product), result);
     const CellGrid g = GridOf(&product);
-    for (int k = 0; k < g.elements; ++k) g.Put(k, VClean(g.Get(k)));
+    if (!ExactTwoByTwo(a, b, g))
+        for (int k = 0; k < g.elements; ++k) g.Put(k, VClean(g.Get(k)));
     *result = product;
     return 1;
 }
@@ -145,7 +186,110 @@ int SolveComplexSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* 
     return linear_system::SolveSystem(a, b, result, work, constants, y, x);
 }
 
+namespace linear_system {
+namespace {
+
+// Whether the grid's elements are all plain decimals (PlainDecimal).
+bool AllPlainDecimals(const CellGrid& g)
+{
+    if (g.wide) return false;
+    for (int k = 0; k < g.elements; ++k)
+        if (!PlainDecimal(g.Get(k))) return false;
+    return true;
+}
+
+// b - A x of each row, from exact products, rounded once, into residual (a copy of b's shape):
+// false where a row's sum leaves the numbers or there is no room for the copy.
+bool ExactResidual(const complex_bcd& A, const complex_bcd& B, const complex_bcd& x, complex_bcd* residual)
+{
+    const CellGrid a = GridOf(&A), b = GridOf(&B), xs = GridOf(&x);
+    if (!ScaledCopy(&B, 0, residual)) return false;
+    const CellGrid r = GridOf(residual);
+    for (int i = 0; i < a.side; ++i) {
+        std::vector<WideReal> terms{wide_real::Of(b.Get(i).re)}, factors{wide_real::Int(1)};
+        for (int j = 0; j < a.side; ++j) {
+            terms.push_back(wide_real::Of(a.At(i, j).re));
+            factors.push_back(wide_real::Neg(wide_real::Of(xs.Get(j).re)));
+        }
+        bool inexact = false;
+        const oneside_bcd cell = wide_real::ToCellOrZero(exact_sum::SumOfProducts(terms, factors, &inexact));
+        if (ValueErrorCode(&cell) != 0) {
+            FreeCells(r.handle);
+            return false;
+        }
+        r.Put(i, VReal(cell));
+    }
+    return true;
+}
+
+bool IsZeroElement(const complex_bcd& v)
+{
+    oneside_bcd zero{};
+    RealZero(&zero);
+    return RealIsEqual(&v.re, &zero) == 1;
+}
+
+// Whether the step d changes x within its first ten digits (|d| above 1E-10 |x|): a solution that
+// has its ten digits is kept as the elimination gave it.
+bool MovesTenDigits(const oneside_bcd& x, const oneside_bcd& d)
+{
+    oneside_bcd limit{}, size{}, step{};
+    const oneside_bcd share = []{ oneside_bcd c{}; RealZero(&c); return *TextToValue("1E-10", &c); }();
+    RealAbs(&x, &size);
+    RealAbs(&d, &step);
+    RealMultiply(&size, &share, &limit);
+    return RealIsGreater(&step, &limit) == 1;
+}
+
+} // namespace
+
+// The system solved once: its rows or the whole of it moved to about 1 first where its sizes ask.
+int SolveOnce(const complex_bcd* a, const complex_bcd* b, complex_bcd* result);
+
+} // namespace linear_system
+
+// One step of refinement on a real system of plain decimals: the elimination's clean sums make a
+// difference below 1E-13 of its parts 0 (x + y = 1000000000000.01 beside x - y = 1E12 solved
+// y = 0, not 0.005); the residual b - A x from exact products, solved again, brings it back. The
+// first solution stands where the step cannot be taken (a fraction, a complex element, no room,
+// an error in the step) or moves none of its first ten digits.
 int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+{
+    using namespace linear_system;
+    const int ok = SolveOnce(a, b, result);
+    if (ok != 1 || !AllPlainDecimals(GridOf(a)) || !AllPlainDecimals(GridOf(b)) || !AllPlainDecimals(GridOf(result)))
+        return ok;
+    complex_bcd residual{};
+    if (!ExactResidual(*a, *b, *result, &residual)) return ok;
+    const CellGrid r = GridOf(&residual);
+    bool zero = true;
+    for (int k = 0; k < r.elements && zero; ++k) zero = IsZeroElement(r.Get(k));
+    complex_bcd step{};
+    const int solved = zero ? 0 : SolveOnce(a, &residual, &step);
+    FreeCells(r.handle);
+    if (solved != 1 && ValueErrorCode(&step) == kErrBreak) {
+        FreeCells(RefCellHandle(&result->re));
+        return FailValue(kErrBreak, result); // Break stops the step as it stops the solve
+    }
+    if (solved != 1) return ok;
+    const CellGrid x = GridOf(result), d = GridOf(&step);
+    bool sound = AllPlainDecimals(d), moved = false;
+    std::vector<complex_bcd> refined;
+    for (int k = 0; k < x.elements && sound; ++k) {
+        oneside_bcd sum{};
+        const complex_bcd xk = x.Get(k), dk = d.Get(k);
+        RealAdd(&xk.re, &dk.re, &sum);
+        sound = ValueErrorCode(&sum) == 0;
+        moved = moved || MovesTenDigits(xk.re, dk.re);
+        refined.push_back(VReal(sum));
+    }
+    FreeCells(d.handle);
+    if (sound && moved)
+        for (int k = 0; k < x.elements; ++k) x.Put(k, refined[static_cast<std::size_t>(k)]);
+    return ok;
+}
+
+int linear_system::SolveOnce(const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
 {
     const complex_bcd A = *a, B = *b;
     if (ValueErrorCode(&A) != 0) {

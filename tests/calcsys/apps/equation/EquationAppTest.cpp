@@ -9,6 +9,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "tests/calcsys/eval/apps/MatrixTestSupport.h"
+#include "tests/support/DecimalCellValue.h"
 #include "tests/support/MainMemoryFill.h"
 #include "tests/calcsys/numbers/RealCells.h"
 #include "tests/support/NoiseDigitTexts.h"
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -171,6 +175,61 @@ TEST_F(EquationAppTest, CoefficientsKeepTheDigitsTyped)
         complex_bcd v = {};
         ASSERT_EQ(MatGetElement(kMatSimCoef, i / 4 + 1, i % 4 + 1, &v), 0);
         EXPECT_EQ(Show(v.re), Show(Texts()[static_cast<std::size_t>(i)].c_str())) << "typed " << Texts()[static_cast<std::size_t>(i)];
+    }
+}
+
+// Coefficients typed with the digits the run line takes for rounding noise,
+// solved: the roots and unknowns follow from the digits typed (from exact
+// fractions, the quadratic's through mpmath at 50 digits): 10 digits each.
+TEST_F(EquationAppTest, SolutionsFollowTheDigitsTyped)
+{
+    using namespace noise_digit_texts;
+    const struct {
+        const char* what;
+        int unknowns, degree; // one of the two is 0
+        std::vector<std::string> typed;
+        int result;
+        std::vector<const char*> want;
+    } cases[] = {
+        // x + y = 1E12 + 0.01, x - y = 1E12.
+        {"sum 1000000000000.01", 2, 0, {"1", "1", "1000000000000.01", "1", "-1", "1E12"}, kMatSimResult,
+         {"1000000000000.005", "0.005"}},
+        // x + y = 9.99999999999999E99, x - y = 9.99999999999991E99.
+        {"sum 9.99999999999999E99", 2, 0, {"1", "1", "9.99999999999999E99", "1", "-1", "9.99999999999991E99"},
+         kMatSimResult, {"9.99999999999995E99", "4E85"}},
+        // x + y = -1.00000000000009E-85, x - y = -1E-85.
+        {"sum -1.00000000000009E-85", 2, 0, {"1", "1", "-1.00000000000009E-85", "1", "-1", "-1E-85"}, kMatSimResult,
+         {"-1.000000000000045E-85", "-4.5E-99"}},
+        // The same with z = 1 beside them.
+        {"three unknowns, sum 1000000000000.01", 3, 0,
+         {"1", "1", "0", "1000000000000.01", "1", "-1", "0", "1E12", "0", "0", "1", "1"}, kMatSimResult,
+         {"1000000000000.005", "0.005", "1"}},
+        // 7x^2 - 14x + 6.99999999999999: 1 -/+ sqrt(1E-14 / 7).
+        {"quadratic 6.99999999999999", 0, 2, {"7", "-14", "6.99999999999999"}, kMatPolyResult,
+         {"0.9999999622035527", "1.000000037796447"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        std::string keys;
+        for (const std::string& text : c.typed) keys += KeysOf(text) + " EXE ";
+        keys += "F1";
+        if (c.unknowns != 0)
+            Simultaneous(c.unknowns, keys);
+        else
+            Polynomial(c.degree, keys);
+        EXPECT_EQ(ErrorBoxCount(), 0) << c.what;
+        std::vector<long double> got;
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            complex_bcd v = {};
+            ASSERT_EQ(MatGetElement(c.result, static_cast<int>(i) + 1, 1, &v), 0) << c.what;
+            got.push_back(DecimalCellValue(v.re));
+        }
+        if (c.degree != 0)
+            std::sort(got.begin(), got.end());
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            const long double w = std::strtold(c.want[i], nullptr);
+            EXPECT_LE(std::fabs(got[i] - w), 5e-11L * std::fabs(w)) << c.what << " " << i << ": " << got[i];
+        }
     }
 }
 
