@@ -338,7 +338,9 @@ void Trigonometric(const W& a, const W& b, const W& c, const Own& f, const W& q,
                    WideRoot* slots)
 {
     const oneside_bcd theta = Theta(s, q);
-    W big = Mul(Int(2), Sqrt(Sub(Mul(a, a), Mul(Int(3), b))));
+    // a^2 - 3b summed exactly: the clean difference makes one below 1E-13 of its terms 0, and three
+    // roots 1E-7 apart (x^3 - 3x^2 + 2.99999999999999x - 0.99999999999999) one triple root.
+    W big = Mul(Int(2), Sqrt(exact_sum::Value({{1, {a, a}}, {-3, {b}}})));
     if (Sign(q) < 0) big = Neg(big);
     oneside_bcd twoPi{};
     RealTwoPi(&twoPi);

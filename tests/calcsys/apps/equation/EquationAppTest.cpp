@@ -207,6 +207,9 @@ TEST_F(EquationAppTest, SolutionsFollowTheDigitsTyped)
         // 7x^2 - 14x + 6.99999999999999: 1 -/+ sqrt(1E-14 / 7).
         {"quadratic 6.99999999999999", 0, 2, {"7", "-14", "6.99999999999999"}, kMatPolyResult,
          {"0.9999999622035527", "1.000000037796447"}},
+        // x^3 - 3x^2 + 2.99999999999999x - 0.99999999999999 = (x - 1)((x - 1)^2 - 1E-14).
+        {"cubic 2.99999999999999", 0, 3, {"1", "-3", "2.99999999999999", "-0.99999999999999"}, kMatPolyResult,
+         {"0.9999999", "1", "1.0000001"}},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -218,6 +221,7 @@ TEST_F(EquationAppTest, SolutionsFollowTheDigitsTyped)
         else
             Polynomial(c.degree, keys);
         EXPECT_EQ(ErrorBoxCount(), 0) << c.what;
+        ASSERT_EQ(Size(c.result), std::to_string(c.want.size()) + "x1") << c.what;
         std::vector<long double> got;
         for (std::size_t i = 0; i < c.want.size(); ++i) {
             complex_bcd v = {};
