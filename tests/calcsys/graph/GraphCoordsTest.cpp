@@ -5,6 +5,11 @@
 #include "calcsys/eval/LetterOperands.h"
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphEval.h"
+#include "calcsys/graph/apps/DynaGraph.h"
+#include "tests/support/NoiseDigitTexts.h"
+
+#include <string>
+#include <vector>
 
 namespace graph_coords_test {
 
@@ -42,6 +47,39 @@ TEST_F(GraphCoordinates, ColumnsOfWindowValues)
         int column = -9999;
         EXPECT_EQ(WindowToPixelX(&x, &column, &w, c.arrangement), c.status) << c.what;
         EXPECT_EQ(column, c.column) << c.what;
+    }
+}
+
+// The first of the steps counted out from a start typed (a table's start, a
+// Tmin, a dynamic graph's start) is that start, every digit of it: no noise
+// clean makes 100000000000.001 1E11 and no snap makes 1E-20 beside a step of
+// 1 zero. The next step is the sum, cleaned as before.
+TEST_F(GraphCoordinates, TheFirstStepIsTheStartTyped)
+{
+    const struct {
+        const char *start, *step, *next;
+    } cases[] = {
+        {"100000000000.001", "0.001", "100000000000"},    {"1E-20", "1", "1"},
+        {"-9.99999999999991E97", "1E83", "-9.9999999999999E97"}, {"0.999999999999991", "1E-15", "1"},
+        {"1.00000000000009E-99", "1E-99", "2E-99"},
+    };
+    std::vector<std::string> texts;
+    for (const auto& c : cases) texts.push_back(c.start);
+    for (const std::string& t : noise_digit_texts::Texts()) texts.push_back(t);
+    for (const std::string& text : texts) {
+        const oneside_bcd start = Num(text.c_str()), step = Num("1");
+        oneside_bcd out{};
+        GraphStepValue(&out, &start, 0, &step, &step);
+        EXPECT_EQ(Show(out), Show(start)) << text;
+        const DynaCond cond{start, start, step, 3, 1, 0, 0};
+        DynaLetterValue(&cond, 0, &out);
+        EXPECT_EQ(Show(out), Show(start)) << "dynamic graph " << text;
+    }
+    for (const auto& c : cases) {
+        const oneside_bcd start = Num(c.start), step = Num(c.step);
+        oneside_bcd out{};
+        GraphStepValue(&out, &start, 1, &step, &step);
+        EXPECT_EQ(Show(out), Show(c.next)) << c.start;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -20,6 +22,8 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "tests/calcsys/numbers/RealCells.h"
+#include "tests/support/DecimalCellValue.h"
+#include "tests/support/NoiseDigitTexts.h"
 #include "tests/support/ShellRig.h"
 
 namespace small_family_screens_test {
@@ -151,6 +155,33 @@ TEST_F(SmallFamilyScreensTest, ResultsAndWhereTheyAreKept)
         if (c.field >= 0) {
             EXPECT_EQ(Field(c.field), Show(c.ans));
         }
+    }
+}
+
+// Cost and Sell typed with the digits the run line takes for rounding noise,
+// near both ends of the numbers and below 0: the margin is that of the digits
+// typed, (1 - Cost/Sell) x 100 from exact fractions, to 10 digits.
+TEST_F(SmallFamilyScreensTest, TheMarginFollowsTheDigitsTyped)
+{
+    const struct {
+        const char *cost, *sell, *margin;
+    } cases[] = {
+        {"1000000000000.01", "1E12", "-1E-12"},
+        {"9.99999999999991E99", "9.99999999999999E99", "8.000000000000008E-13"},
+        {"1.00000000000009E-85", "1E-85", "-9E-12"},
+        {"-0.999999999999991", "-1", "9E-13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost);
+        McsDeleteDirItems("@FINANCE");
+        ErrorBoxResetRecord();
+        Main(KeyScript().Keys("F6 F1 " + noise_digit_texts::KeysOf(c.cost) + " EXE " + noise_digit_texts::KeysOf(c.sell) +
+                              " EXE F3"));
+        EXPECT_EQ(ErrorBoxCount(), 0);
+        complex_bcd v{};
+        AlphaGet(0xC0, &v);
+        const long double want = std::strtold(c.margin, nullptr);
+        EXPECT_LE(std::fabs(DecimalCellValue(v.re) - want), 5e-11L * std::fabs(want)) << Show(v.re);
     }
 }
 
