@@ -89,9 +89,9 @@ bool ExactTwoByTwo(const complex_bcd* a, const complex_bcd* b, const CellGrid& o
     return true;
 }
 
-// The 2 x 2 real system: the closed-form inverse times b, cleaned; of plain decimals, the exact
-// solution rounded once (ExactTwoByTwo).
-int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+// The 2 x 2 real system: the closed-form inverse times b, cleaned; with exact set, of plain
+// decimals, the exact solution rounded once (ExactTwoByTwo).
+int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, bool exact)
 {
     complex_bcd inverse{};
     if (!Inverse2x2(a, &inverse, 0)) return FailValue(ValueErrorCode(&inverse), result);
@@ -100,7 +100,7 @@ int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* resul
     FreeCells(RefCellHandle(&inverse.re));
     if (ValueErrorCode(&product) != 0) return FailValue(ValueErrorCode(&product), result);
     const CellGrid g = GridOf(&product);
-    if (!ExactTwoByTwo(a, b, g))
+    if (!exact || !ExactTwoByTwo(a, b, g))
         for (int k = 0; k < g.elements; ++k) g.Put(k, VClean(g.Get(k)));
     *result = product;
     return 1;
@@ -113,9 +113,9 @@ int SolveInFrame(const complex_bcd* a, const complex_bcd* b, complex_bcd* out, S
                           : SolveRealSystem(a, b, out, &cells->work, &cells->record, &cells->y, &cells->x);
 }
 
-int SolveAsGiven(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result)
+int SolveAsGiven(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result, bool exact)
 {
-    if (n == 2 && ValueIsComplex(&A) != 1) return SolveTwoByTwo(&A, &B, result);
+    if (n == 2 && ValueIsComplex(&A) != 1) return SolveTwoByTwo(&A, &B, result, exact);
     return RunSolveWorker(&A, &B, 1, SolveInFrame, result);
 }
 
@@ -125,7 +125,7 @@ int SolveAsGiven(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd*
 // products lost. 1 with the solution, 0 with the error in the result; -1 (result untouched) where
 // the rows are left as they are or there is no room for the copies: the system then goes on as
 // before.
-int SolveRowScaled(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result)
+int SolveRowScaled(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result, bool exact)
 {
     const std::vector<int> rows = RowShifts(&A);
     int t = 0;
@@ -136,7 +136,7 @@ int SolveRowScaled(int n, const complex_bcd& A, const complex_bcd& B, complex_bc
         FreeCells(RefCellHandle(&scaledA.re));
         return -1;
     }
-    const int ok = SolveAsGiven(n, scaledA, scaledB, result);
+    const int ok = SolveAsGiven(n, scaledA, scaledB, result, exact);
     FreeArrays({RefCellHandle(&scaledA.re), RefCellHandle(&scaledB.re)});
     return ok ? ScaleElements(result, -t) : 0;
 }
@@ -243,20 +243,26 @@ bool MovesTenDigits(const oneside_bcd& x, const oneside_bcd& d)
 
 } // namespace
 
-// The system solved once: its rows or the whole of it moved to about 1 first where its sizes ask.
-int SolveOnce(const complex_bcd* a, const complex_bcd* b, complex_bcd* result);
+// The system solved once: its rows or the whole of it moved to about 1 first where its sizes ask;
+// exact as SolveTwoByTwo takes it.
+int SolveOnce(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, bool exact);
 
 } // namespace linear_system
+
+int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+{
+    return linear_system::SolveOnce(a, b, result, false);
+}
 
 // One step of refinement on a real system of plain decimals: the elimination's clean sums make a
 // difference below 1E-13 of its parts 0 (x + y = 1000000000000.01 beside x - y = 1E12 solved
 // y = 0, not 0.005); the residual b - A x from exact products, solved again, brings it back. The
 // first solution stands where the step cannot be taken (a fraction, a complex element, no room,
 // an error in the step) or moves none of its first ten digits.
-int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+int SolveTypedLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
 {
     using namespace linear_system;
-    const int ok = SolveOnce(a, b, result);
+    const int ok = SolveOnce(a, b, result, true);
     if (ok != 1 || !AllPlainDecimals(GridOf(a)) || !AllPlainDecimals(GridOf(b)) || !AllPlainDecimals(GridOf(result)))
         return ok;
     complex_bcd residual{};
@@ -265,7 +271,7 @@ int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, com
     bool zero = true;
     for (int k = 0; k < r.elements && zero; ++k) zero = IsZeroElement(r.Get(k));
     complex_bcd step{};
-    const int solved = zero ? 0 : SolveOnce(a, &residual, &step);
+    const int solved = zero ? 0 : SolveOnce(a, &residual, &step, true);
     FreeCells(r.handle);
     if (solved != 1 && ValueErrorCode(&step) == kErrBreak) {
         FreeCells(RefCellHandle(&result->re));
@@ -289,7 +295,7 @@ int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, com
     return ok;
 }
 
-int linear_system::SolveOnce(const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+int linear_system::SolveOnce(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, bool exact)
 {
     const complex_bcd A = *a, B = *b;
     if (ValueErrorCode(&A) != 0) {
@@ -298,7 +304,7 @@ int linear_system::SolveOnce(const complex_bcd* a, const complex_bcd* b, complex
     }
     const int n = RefCellCount(&A.re);
     if (n != RefCellColumns(&A.re)) return FailValue(kErrDimension, result);
-    if (const int rowScaled = linear_system::SolveRowScaled(n, A, B, result); rowScaled >= 0) return rowScaled;
+    if (const int rowScaled = linear_system::SolveRowScaled(n, A, B, result, exact); rowScaled >= 0) return rowScaled;
     // A and b near an end of the numbers are each moved to about 1 first (exactly: by powers of
     // ten), and the solution moved back: (10^s A) x' = 10^t b gives x = 10^(s - t) x'. Without
     // room for the copies the system goes as it is.
@@ -307,10 +313,10 @@ int linear_system::SolveOnce(const complex_bcd* a, const complex_bcd* b, complex
     const bool scaled = (s != 0 || t != 0) && ScaledCopy(&A, s, &scaledA);
     if (scaled && !ScaledCopy(&B, t, &scaledB)) {
         FreeCells(RefCellHandle(&scaledA.re));
-        return linear_system::SolveAsGiven(n, A, B, result);
+        return linear_system::SolveAsGiven(n, A, B, result, exact);
     }
-    if (!scaled) return linear_system::SolveAsGiven(n, A, B, result);
-    const int ok = linear_system::SolveAsGiven(n, scaledA, scaledB, result);
+    if (!scaled) return linear_system::SolveAsGiven(n, A, B, result, exact);
+    const int ok = linear_system::SolveAsGiven(n, scaledA, scaledB, result, exact);
     FreeArrays({RefCellHandle(&scaledA.re), RefCellHandle(&scaledB.re)});
     return ok ? ScaleElements(result, s - t) : 0;
 }

@@ -15,6 +15,10 @@ int NormalizeComplexConstants(int n, complex_bcd* a, complex_bcd* b);
 // handle-heap array owned by the result, or 0 with an error value. A and b
 // are not changed. n is taken from A's cell.
 int SolveLinearSystem(int n, const complex_bcd* a, const complex_bcd* b, complex_bcd* result);
+// SolveLinearSystem for coefficients a user typed (the simultaneous equations): a real 2 x 2
+// system of decimals from exact products rounded once, uncleaned, and a larger real one with a
+// step on its exact residual where the elimination's clean sums lost its first ten digits.
+int SolveTypedLinearSystem(int n, const complex_bcd* a, const complex_bcd* b, complex_bcd* result);
 
 // The general method's workers over the caller's buffers (cells as
 // MatrixInverse's workers take them; constants the list of b's real cells,
