@@ -242,8 +242,10 @@ int RecurInitWorking(int type)
         default: {
             const oneside_bcd& first = type == 3 ? a0 : a1;
             const oneside_bcd& second = type == 3 ? a1 : a2;
+            // The sum of the two terms typed keeps what they differ by: the clean sum made
+            // 1000000000000.01 + (-1E12) 0, not 0.01.
             oneside_bcd sum{};
-            StatRealAdd(&first, &second, &sum);
+            RealAdd(&first, &second, &sum);
             failed |= SetWork(kTermCode[i], first);
             failed |= SetWork(kNextCode[i], second);
             failed |= SetWork(kSumCode[i], sum);

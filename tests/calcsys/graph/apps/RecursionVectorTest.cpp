@@ -129,6 +129,42 @@ TEST_F(RecursionVectors, TablesMatchTheModel)
     }
 }
 
+// The first terms typed with the digits the run line takes for rounding
+// noise: their rows show them as typed, and the sum of the first two is theirs
+// (1000000000000.01 + (-1E12) is 0.01, not 0), with the second term typed
+// near both ends of the numbers and below 0.
+TEST_F(RecursionVectors, TheFirstSumsAreThoseOfTheTermsTyped)
+{
+    const struct {
+        const char *a0, *a1, *sum;
+    } cases[] = {
+        {"1000000000000.01", "-1E12", "0.01"},
+        {"-9.99999999999999E99", "9.99999999999991E99", "-8E85"},
+        {"1.00000000000009E-85", "-1E-85", "9E-99"},
+        {"0.999999999999991", "-1", "-9E-15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a0);
+        TearDown();
+        SetUp();
+        SetupSet(SETUP_RECUR_TYPE, 3);
+        SetupSet(kSetupSigmaDisplay, 0);
+        SetRange(1, Num("0"));
+        SetRange(2, Num("1"));
+        SetRange(3, Num(c.a0));
+        SetRange(6, Num(c.a1));
+        SetFormula(1, "fib");
+        ASSERT_EQ(RecurFuncSelect(1, 1), 0);
+        ASSERT_EQ(GenerateRecursionTable(), 0);
+        const std::vector<std::string> table = Table();
+        ASSERT_EQ(table.size(), 2u + 2u * 3u) << "two rows of n, the term and its sum";
+        EXPECT_EQ(table[3], Hex(Num(c.a0)));
+        EXPECT_EQ(table[4], Hex(Num(c.a0)));
+        EXPECT_EQ(table[6], Hex(Num(c.a1)));
+        EXPECT_EQ(table[7], Hex(Num(c.sum)));
+    }
+}
+
 TEST_F(RecursionVectors, ReferencesMatchTheModel)
 {
     const auto lines = VectorLines("refs");
