@@ -51,6 +51,36 @@ TEST_F(Gen4Link, CalculatorSendsAMatrixAListFileAndAProgram)
     EXPECT_EQ(ItemsOf(program)[0].records, ReferenceProgram().records);
 }
 
+// An item the calculator sends twice in one transfer replaces the first copy only when the user
+// answers Yes to the question naming it; No keeps the first copy. Either way the transfer goes on.
+// (A calculator for each answer.)
+using Gen4LinkEach = Gen4Test;
+TEST_F(Gen4LinkEach, AnItemSentTwiceReplacesTheFirstOnlyWhenTheUserSaysSo)
+{
+    const older::Item first = Program(B("TWICE"), B("1"));
+    const older::Item second = Program(B("TWICE"), B("22"));
+    for (const int answer : {int(OverwriteYes), int(OverwriteNo)}) {
+        SCOPED_TRACE(answer == OverwriteYes ? "Yes" : "No");
+        OlderSerialCalculator link;
+        link.Describe(MODEL_GEN4, 38400);
+        link.calc.Call().SendItem(first).SendItem(second).SendItem(ReferenceMatrix()).SendEnd(older::EndRecord4());
+        link.ui.ExpectOverwrite(answer);
+        OwnedList received(ReceiveGen4(link.device));
+        link.ExpectCalculatorDone();
+        ASSERT_NE(received.get(), nullptr);
+        ASSERT_EQ(link.ui.Prompts().size(), 1u);
+        const std::string question = link.ui.Prompts()[0].text.str();
+        EXPECT_EQ(question.rfind("TWICE\n", 0), 0u) << question;
+        ASSERT_EQ(Shape(received.get()), "CKes4ProgramFile CKes4Matrix");
+        const older::Item& kept = answer == OverwriteYes ? second : first;
+        const std::vector<older::Item> programs = ItemsOf(ObjectAt(received.get(), 0));
+        ASSERT_EQ(programs.size(), 1u);
+        EXPECT_EQ(programs[0].header, kept.header);
+        EXPECT_EQ(programs[0].records, kept.records);
+        link.ui.VerifyAndClear();
+    }
+}
+
 TEST_F(Gen4Link, ListSentBackIsTheSameRecordsAndTheEndRecord)
 {
     const std::vector<older::Item> items{ReferenceMatrix(), ReferenceList(), ReferenceProgram()};

@@ -785,6 +785,39 @@ INSTANTIATE_TEST_SUITE_P(Rows, Gen5AnswerRow, ::testing::ValuesIn(kGen5Rows), Ge
 // older one and read back. The rule every case holds: a failure that names its reason and writes
 // nothing over the file, or a success whose reload holds every item as received, and every item
 // sent that a class takes.
+// An item the calculator sends twice in one transfer replaces the first copy only when the user
+// answers Yes to the question naming it; No keeps the first copy. Either way the transfer goes on.
+TEST_F(Gen5Link, AnItemSentTwiceReplacesTheFirstOnlyWhenTheUserSaysSo)
+{
+    const older::Item first = gen5data::Program(B("TWICE"), B("1"));
+    const older::Item second = gen5data::Program(B("TWICE"), B("22"));
+    for (const int answer : {int(OverwriteYes), int(OverwriteNo)}) {
+        SCOPED_TRACE(answer == OverwriteYes ? "Yes" : "No");
+        SendModel(CalculatorModelHeader(B("038400"), 'N'))
+            .ExpectStatus(older::kOk)
+            .SendItem(first)
+            .SendItem(second)
+            .SendItem(kMatrix)
+            .SendEnd(EndRecord());
+        ui.ExpectOverwrite(answer);
+        const std::size_t asked = ui.Prompts().size();
+        OwnedList received(Receive());
+        ExpectCalculatorDone();
+        device.pDevice.reset();
+        ASSERT_NE(received.get(), nullptr);
+        ASSERT_EQ(ui.Prompts().size(), asked + 1);
+        const std::string question = ui.Prompts()[asked].text.str();
+        EXPECT_EQ(question.rfind("TWICE\n", 0), 0u) << question;
+        const std::vector<older::Item> got = FlatItems(received.get());
+        ASSERT_EQ(got.size(), 2u);
+        const older::Item& kept = answer == OverwriteYes ? second : first;
+        EXPECT_EQ(HexBytes(got[0].header), HexBytes(kept.header));
+        EXPECT_EQ(got[0].records, kept.records);
+        EXPECT_EQ(HexBytes(got[1].header), HexBytes(kMatrix.header));
+        ui.VerifyAndClear();
+    }
+}
+
 TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
 {
     const older::Item odd = gen5data::Program(B("1L/..\\x"), B("1"));
@@ -807,8 +840,6 @@ TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
         {"a program", {kProgram}, nullptr, 0, nullptr},
         {"the longest name", {gen5data::Program(B("ABCDEFGH"), B("12"))}, nullptr, 0, nullptr},
         {"odd name bytes", {odd, gen5data::Program(B("A\nB"), B("2"))}, nullptr, 0, nullptr},
-        {"two of one name", {gen5data::Program(B("TWICE"), B("1")), gen5data::Program(B("TWICE"), B("22"))}, nullptr,
-         0, nullptr},
         {"an empty list and a matrix", {List(B("LIST 2"), {}), kMatrix}, nullptr, 0, nullptr},
         {"an empty program", {gen5data::Program(B("EMPTY"), B(""))}, nullptr, 0, nullptr},
         // No "File Name:" line could hold these: refused before their data.
