@@ -920,4 +920,70 @@ TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
     }
 }
 
+// Items whose counts or sizes do not fit their records, as a calculator might send them: each is
+// taken, since a record file of the reception gives every item back as received; a text catalog
+// cannot give them back, and its save is refused with one message naming the item and the format
+// that keeps it, the old file as it was.
+TEST_F(Gen5Link, ItemsWhoseCountsPassTheirRecordsAreRefusedOrSaveInAFormatThatGivesThemBack)
+{
+    older::Item longList = List(B("LIST 3"), {Cell("1")});
+    longList.records[0][8] = 3; // three elements counted, one cell held
+    const older::Item bigMatrix = gen5data::Matrix(B("MAT B"), 2, 2, {Cell("1")});
+    const older::Item shortVariable{ItemHeader(0, B("B"), 5), {Bytes{0x10, 0x01, 0x20, 0, 0}}};
+    const older::Item emptyVariable{ItemHeader(0, B("C"), 1), {Bytes{0}}};
+    struct Case {
+        const char* what;
+        older::Item item;
+        const char* named; // as the refusal names the item
+    };
+    const Case cases[] = {
+        {"a list counting more elements than it holds", longList, "\"List 3\""},
+        {"a matrix of more cells than it holds", bigMatrix, "\"MAT B\""},
+        {"a variable shorter than one cell", shortVariable, "\"B\""},
+        {"a variable of one byte", emptyVariable, "\"C\""},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t shown = ui.MessageTexts().size();
+        SendModel(CalculatorModelHeader(B("038400"), 'N'))
+            .ExpectStatus(older::kOk)
+            .SendItem(kProgram)
+            .SendItem(c.item)
+            .SendEnd(EndRecord());
+        OwnedList received(Receive());
+        ExpectCalculatorDone();
+        device.pDevice.reset();
+        ASSERT_NE(received.get(), nullptr) << Joined(ui.MessageTexts());
+        EXPECT_EQ(ui.MessageTexts().size(), shown);
+        const std::vector<older::Item> got = FlatItems(received.get());
+        ASSERT_EQ(got.size(), 2u);
+        const CString recordPath = folder.File("kept.kes");
+        ASSERT_EQ(SaveGen5RecordFile(recordPath, received.get()), 1) << Joined(ui.MessageTexts());
+        OwnedList fromRecords(LoadGen5RecordFile(recordPath));
+        ASSERT_NE(fromRecords.get(), nullptr) << Joined(ui.MessageTexts());
+        const std::vector<older::Item> back = FlatItems(fromRecords.get());
+        ASSERT_EQ(back.size(), got.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(HexBytes(back[i].header), HexBytes(got[i].header)) << i;
+            EXPECT_EQ(back[i].records, got[i].records) << i;
+        }
+        const CString textPath = folder.File("kept.cat");
+        {
+            OwnedList old(Gen5ListOf({kList}));
+            ASSERT_EQ(SaveKesmoTextFile(textPath, old.get()), 1);
+        }
+        const Bytes before = ReadBytes(textPath.str());
+        const std::size_t beforeText = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        EXPECT_EQ(SaveKesmoTextFile(textPath, received.get()), 0);
+        ASSERT_EQ(ui.MessageTexts().size(), beforeText + 1);
+        const std::string refusal = ReasonLine(ui.MessageTexts().back().str());
+        EXPECT_NE(refusal.find(c.named), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("a record file (.kes) keeps it"), std::string::npos) << refusal;
+        EXPECT_EQ(ReadBytes(textPath.str()), before);
+        ui.VerifyAndClear();
+    }
+}
+
 }  // namespace gen5_link_test
