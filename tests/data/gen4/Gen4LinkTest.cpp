@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/link/LinkCom.h"
+#include "data/CatalogFiles.h"
 #include "data/RecordDataFrame.h"
 #include "data/gen4/Kes4Collection.h"
 #include "data/gen4/Kes4Value.h"
@@ -12,6 +13,8 @@
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/OlderSerialCalculator.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
 
 namespace gen4_link_test {
 
@@ -78,6 +81,62 @@ TEST_F(Gen4LinkEach, AnItemSentTwiceReplacesTheFirstOnlyWhenTheUserSaysSo)
         EXPECT_EQ(programs[0].header, kept.header);
         EXPECT_EQ(programs[0].records, kept.records);
         link.ui.VerifyAndClear();
+    }
+}
+
+// Matrices whose cells hold bytes no number is written with (a digit nibble above 9, a sign byte
+// of other bits), as a calculator might send them: each is taken, since a record file of the
+// reception gives every item back as received; a text catalog cannot, and its save is refused with
+// one message naming the matrix, the old file as it was.
+TEST_F(Gen4LinkEach, CellsOfOddBytesAreGivenBackByARecordFileAndByTextOrItsSaveIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::size_t at;     // the byte of the second cell's value changed
+        unsigned char byte; // and what it holds
+    };
+    const Case cases[] = {
+        {"a digit nibble 0xA", 1, 0xA0},
+        {"a last digit nibble 0xF", 7, 0x0F},
+        {"a sign byte 0x1A", 8, 0x1A},
+        {"a first digit above 9", 0, 0x0B},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes odd = Real10("2002");
+        odd[c.at] = c.byte;
+        const older::Item matrix{ValueHeader("MT", 1, 2, B("A")),
+                                 {ValueRecord(1, 1, Real10("1")), ValueRecord(1, 2, odd)}};
+        OlderSerialCalculator link;
+        link.Describe(MODEL_GEN4, 38400);
+        link.calc.Call().SendItem(ReferenceProgram()).SendItem(matrix).SendEnd(older::EndRecord4());
+        OwnedList received(ReceiveGen4(link.device));
+        link.ExpectCalculatorDone();
+        ASSERT_NE(received.get(), nullptr) << Joined(link.ui.MessageTexts());
+        const std::vector<older::Item> got = FlatItems(received.get());
+        ASSERT_EQ(got.size(), 2u);
+        const CString recordPath = folder.File("kept.kes");
+        ASSERT_EQ(SaveKesmoBinaryFile(recordPath, received.get()), 1) << Joined(link.ui.MessageTexts());
+        OwnedList fromRecords(LoadKesmoBinaryFile(recordPath));
+        ASSERT_NE(fromRecords.get(), nullptr);
+        EXPECT_EQ(FlatItems(fromRecords.get()).size(), got.size());
+        for (std::size_t i = 0; i < got.size() && i < FlatItems(fromRecords.get()).size(); ++i) {
+            EXPECT_EQ(FlatItems(fromRecords.get())[i].header, got[i].header) << i;
+            EXPECT_EQ(FlatItems(fromRecords.get())[i].records, got[i].records) << i;
+        }
+        const CString textPath = folder.File("kept.cat");
+        {
+            OwnedList old(Gen4ListOf({ReferenceList()}));
+            ASSERT_EQ(SaveKesmoTextFile(textPath, old.get()), 1);
+        }
+        const Bytes before = ReadBytes(textPath.str());
+        MessageCapture quiet;
+        EXPECT_EQ(SaveKesmoTextFile(textPath, received.get()), 0);
+        ASSERT_EQ(quiet.Texts().size(), 1u);
+        const std::string refusal = ReasonLine(quiet.Texts().back().str());
+        EXPECT_EQ(refusal.rfind("Matrix \"A\" ", 0), 0u) << refusal;
+        EXPECT_EQ(ReadBytes(textPath.str()), before);
     }
 }
 
