@@ -140,6 +140,44 @@ TEST_F(Gen4LinkEach, CellsOfOddBytesAreGivenBackByARecordFileAndByTextOrItsSaveI
     }
 }
 
+// An empty program, a list of one element and a matrix of one cell, as a calculator sends them,
+// are taken, and both a record file and a text catalog of the reception give every item back.
+TEST_F(Gen4LinkEach, SmallestItemsAreReceivedAndGivenBackByEveryCatalogForm)
+{
+    const std::vector<older::Item> items{
+        Program(B("EMPTY"), B("")),
+        {ValueHeader("LT", 1, 1, B("1"), B("File 2"), 1, Bytes{0x00, 0x01}), {ValueRecord(1, 1, Real10("7"))}},
+        {ValueHeader("MT", 1, 1, B("B")), {ValueRecord(1, 1, Real10("5", -1, true))}},
+    };
+    OlderSerialCalculator link;
+    link.Describe(MODEL_GEN4, 38400);
+    link.calc.Call();
+    for (const older::Item& item : items)
+        link.calc.SendItem(item);
+    link.calc.SendEnd(older::EndRecord4());
+    OwnedList received(ReceiveGen4(link.device));
+    link.ExpectCalculatorDone();
+    ASSERT_NE(received.get(), nullptr) << Joined(link.ui.MessageTexts());
+    const std::vector<older::Item> got = FlatItems(received.get());
+    ASSERT_EQ(got.size(), items.size());
+    ScratchFolder folder;
+    for (const bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text" : "records");
+        const CString path = folder.File(text ? "kept.cat" : "kept.kes");
+        ASSERT_EQ(text ? SaveKesmoTextFile(path, received.get()) : SaveKesmoBinaryFile(path, received.get()), 1)
+            << Joined(link.ui.MessageTexts());
+        OwnedList back(text ? LoadKesmoTextFile(path) : LoadKesmoBinaryFile(path));
+        ASSERT_NE(back.get(), nullptr);
+        const std::vector<older::Item> read = FlatItems(back.get());
+        ASSERT_EQ(read.size(), got.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(read[i].header, got[i].header) << i;
+            EXPECT_EQ(read[i].records, got[i].records) << i;
+        }
+    }
+    EXPECT_TRUE(link.ui.MessageTexts().empty()) << Joined(link.ui.MessageTexts());
+}
+
 TEST_F(Gen4Link, ListSentBackIsTheSameRecordsAndTheEndRecord)
 {
     const std::vector<older::Item> items{ReferenceMatrix(), ReferenceList(), ReferenceProgram()};
