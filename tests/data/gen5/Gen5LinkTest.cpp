@@ -791,6 +791,7 @@ TEST_F(Gen5Link, AnItemSentTwiceReplacesTheFirstOnlyWhenTheUserSaysSo)
 {
     const older::Item first = gen5data::Program(B("TWICE"), B("1"));
     const older::Item second = gen5data::Program(B("TWICE"), B("22"));
+    ScratchFolder folder;
     for (const int answer : {int(OverwriteYes), int(OverwriteNo)}) {
         SCOPED_TRACE(answer == OverwriteYes ? "Yes" : "No");
         SendModel(CalculatorModelHeader(B("038400"), 'N'))
@@ -814,6 +815,19 @@ TEST_F(Gen5Link, AnItemSentTwiceReplacesTheFirstOnlyWhenTheUserSaysSo)
         EXPECT_EQ(HexBytes(got[0].header), HexBytes(kept.header));
         EXPECT_EQ(got[0].records, kept.records);
         EXPECT_EQ(HexBytes(got[1].header), HexBytes(kMatrix.header));
+        // What was kept saves and reads back as a record file and as a text catalog.
+        for (const bool text : {false, true}) {
+            const CString path = folder.File(text ? "twice.cat" : "twice.kes");
+            ASSERT_EQ(text ? SaveKesmoTextFile(path, received.get()) : SaveGen5RecordFile(path, received.get()), 1);
+            OwnedList back(text ? LoadKesmoTextFile(path) : LoadGen5RecordFile(path));
+            ASSERT_NE(back.get(), nullptr);
+            const std::vector<older::Item> read = FlatItems(back.get());
+            ASSERT_EQ(read.size(), got.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(HexBytes(read[i].header), HexBytes(got[i].header)) << i;
+                EXPECT_EQ(read[i].records, got[i].records) << i;
+            }
+        }
         ui.VerifyAndClear();
     }
 }
