@@ -117,6 +117,13 @@ int FileErrorMessage(int id, const char* name, const char* reason)
     return UserInterface().MessageBox(text, MB_OK, unsigned(id));
 }
 
+int ErrorMessageText(const CString& text, unsigned helpId)
+{
+    ++messagesShown;
+    ++errorsShown;
+    return UserInterface().MessageBox(text, MB_OK, helpId);
+}
+
 int ConfirmMessage(unsigned type, int id, ...)
 {
     va_list args;
@@ -232,14 +239,34 @@ CString NotTakenText()
     return text;
 }
 
-int DispPcLinkError()
+CString FailedHeading(const char* action, const char* name)
+{
+    CString heading("Failed to ");
+    heading += action ? action : "";
+    if (name && *name) {
+        heading += " ";
+        heading += name;
+    }
+    return heading;
+}
+
+int DispPcLinkError(const CString& failed)
 {
     switch (GetPcLinkError()) {
-    case PCLINK_APPLICATION_ERROR:
-        // A step on the way has shown why the operation failed: the general box would say it twice.
-        if (errorsShown == errorsShownAtInit)
+    case PCLINK_APPLICATION_ERROR: {
+        // A step on the way has shown why the operation failed: a further box would say it twice.
+        if (errorsShown != errorsShownAtInit)
+            return 1;
+        if (failed.IsEmpty()) {
             ErrorMessageWithDetail(IDS_APPLICATION_ERROR, FailureCause().GetString());
+            return 1;
+        }
+        CString text = failed;
+        if (!FailureCause().IsEmpty())
+            text += "\n" + FailureCause();
+        ErrorMessageText(text, unsigned(IDS_APPLICATION_ERROR));
         return 1;
+    }
     case PCLINK_MEMORY_FULL:
         ErrorMessageWithDetail(IDS_MEMORY_FULL, NotTakenText().GetString());
         return 1;

@@ -26,6 +26,9 @@ CString MessageWithDetail(int id, const char* detail);
 // Shows string `id` formatted with the file name `name` (its "%s"), and `reason`, what is wrong with
 // the file, as its second line when it is not empty.
 int FileErrorMessage(int id, const char* name, const char* reason);
+// Shows `text`, an error the caller has put in words (its heading, then why), as the functions
+// above show theirs; `helpId` is the help topic of the box.
+int ErrorMessageText(const CString& text, unsigned helpId = 0);
 // How many message boxes these functions have shown since the library loaded: an operation that
 // fails tells by it whether a step on the way has said why already.
 std::uint32_t MessagesShown();
@@ -43,10 +46,16 @@ std::uint32_t GetPcLinkError();
 // Sets the word to "application error", which notes the error boxes shown so far (SetPcLinkError
 // too, when it sets that code).
 void InitPcLinkError();
-// Shows what the word says: "Application ERROR." (with the cause noted, NotePcLinkFailureCause) only when no error box (ErrorMessage,
-// ErrorMessageWithDetail, FileErrorMessage) has been shown since the word was set to it, since such a box
-// has said why; Memory Full (with the items not taken, NoteNotTaken), Memory Low; nothing for "reported" or "unset". 1, or 0 for other codes.
-int DispPcLinkError();
+// Shows what the word says. For "application error", a box headed by `failed`, what the user's
+// operation could not do and on which file (FailedHeading), with the cause noted (NotePcLinkFailureCause)
+// on its second line; only when no error box (ErrorMessage, ErrorMessageWithDetail, FileErrorMessage)
+// has been shown since the word was set to it, since such a box has said why. An empty `failed` heads
+// the box with "Application ERROR.", which names no operation: every operation of the user's gives
+// its own. Memory Full (with the items not taken, NoteNotTaken), Memory Low; nothing for "reported"
+// or "unset". 1, or 0 for other codes.
+int DispPcLinkError(const CString& failed);
+// The heading of a failed operation: "Failed to <action> <name>", as "Failed to paste into /data/B.g1s".
+CString FailedHeading(const char* action, const char* name);
 // Back to "unset" (library start-up; tests).
 void ResetPcLinkError();
 // The whole link error state: the word, the error boxes counted since it was set to "application

@@ -3,7 +3,8 @@
 #include "platform/CString.h"
 
 inline constexpr const char* kCsvLoadFailed = "You failed to load.";
-inline constexpr const char* kCsvSaveFailed = "You failed to save.";
+// A failed save is headed by this and the file's path, as every save of the program is; why below.
+inline constexpr const char* kCsvSaveFailedBefore = "Failed to save ";
 inline constexpr const char* kCsvMemoryError = "Memory Error";
 inline constexpr const char* kCsvNameInvalid = "File name is invalid.";
 

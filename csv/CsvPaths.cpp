@@ -241,7 +241,7 @@ int WriteCsvOutputFile(const CString& folder, const CString& name, const std::st
             why = WhyFileCannotBeReplaced(path);
         if (why.empty())
             why = "The file could not be written whole.";
-        ShowCsvMessage(CString(kCsvSaveFailed) + "\n'" + fileName + "': " + why.c_str());
+        ShowCsvMessage(CString(kCsvSaveFailedBefore) + path + "\n" + why.c_str());
         return CsvOutputCancel;
     }
     return CsvOutputCreated;

@@ -82,7 +82,7 @@ int SaveCatalogFile(const char* path, CObList* list, const CatalogFormat& format
     case FileReplaceResult::done:
         return 1;
     case FileReplaceResult::cannotOpen:
-        ShowCatalogFileOpenFailed(CString(path ? path : ""), WhyFileCannotBeReplaced(path).c_str());
+        ShowCatalogFileSaveFailed(CString(path ? path : ""), WhyFileCannotBeReplaced(path).c_str());
         return 0;
     case FileReplaceResult::notWritten:
         if (!cause.empty())

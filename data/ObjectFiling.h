@@ -10,3 +10,10 @@ class CKesmoObject;
 // list object could be made or the list refused it; the object (or the container that took it
 // over) is then deleted, so nothing is left to the caller either way. Shows no message.
 int FileReadObject(CObList* list, CKesmoObject* object);
+
+// For a receive, once the object's data has come: whether it is a second copy of an item the list
+// holds already (the calculator sent that item earlier in this transfer) and the user, asked with
+// the question naming the item, declines to let it replace the first. A copy declined is the
+// caller's to drop; one that is not declined replaces the first when it is filed. Asks nothing for
+// an item the list does not hold. Leaves the link error state as it was.
+bool SecondCopyDeclined(CObList* list, CKesmoObject* object);

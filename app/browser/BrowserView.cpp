@@ -529,14 +529,17 @@ bool CBrowserView::AskNewFolderName(CObList* image, CString& name)
     }
 }
 
-void CBrowserView::ShowFolderNotCreated(const CString& name)
+void CBrowserView::ShowFolderNotCreated(const CString& name, const CString& image)
 {
     const PcLinkErrorState state = SavePcLinkError();
     if (state.set && state.code == PCLINK_REPORTED)
         return;
     const CString why = state.set && state.code == PCLINK_MEMORY_FULL ? CString("The storage memory has no room for it.")
                                                                       : state.cause;
-    FileErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString(), why.GetString());
+    CString text = FailedHeading(("make the folder " + name + " in").GetString(), image.GetString());
+    if (!why.IsEmpty())
+        text += "\n" + why;
+    ErrorMessageText(text);
 }
 
 bool CBrowserView::ContextMenuNow(std::vector<MenuEntry>& entries)
@@ -704,7 +707,7 @@ void CBrowserView::OnCopy()
                                     : AddKesObjList(clip, group.list, 0) != nullptr;
     QApplication::restoreOverrideCursor();
     if (!filled)
-        DispPcLinkError();
+        DispPcLinkError(FailedHeading("copy from", ImageNameInMessages(group.lastNode->entry).GetString()));
 }
 
 void CBrowserView::StartDrag()
@@ -726,7 +729,7 @@ void CBrowserView::StartDrag()
     const bool filled = group.items ? AddKesObjList(drop, group.items) != nullptr
                                     : AddKesObjList(drop, group.list, 0) != nullptr;
     if (!filled) {
-        DispPcLinkError();
+        DispPcLinkError(FailedHeading("drag from", ImageNameInMessages(group.lastNode->entry).GetString()));
         return;
     }
     auto payload = std::make_unique<BrowserDragPayload>();

@@ -66,9 +66,10 @@ public:
     // The name of a new storage folder in `image`, asked (from "FOLDER") until the folder-name rule
     // takes it, each refusal with its message: false on Cancel, else the upper-cased name.
     bool AskNewFolderName(CObList* image, CString& name);
-    // After a new folder was not made: says so naming the folder, with why below it (the image
-    // file that could not be opened or used, no room); nothing when a message has said why already.
-    static void ShowFolderNotCreated(const CString& name);
+    // After a new folder was not made in `image` (as messages name it, ImageNameInMessages): says
+    // so naming the folder and the image, with why below it (the image file that could not be
+    // opened or used, no room); nothing when a message has said why already.
+    static void ShowFolderNotCreated(const CString& name, const CString& image);
     // The context menu's entries for the current selection; false when none shows.
     bool ContextMenuNow(std::vector<MenuEntry>& entries);
     // The context menu shown last (null when none is open).

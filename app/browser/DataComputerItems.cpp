@@ -81,7 +81,7 @@ int SaveListToFile(const CString& path, CObList* list)
     else
         return 0;
     if (!saved)
-        DispPcLinkError();
+        DispPcLinkError(FailedHeading("save", path.GetString()));
     return saved;
 }
 
@@ -102,11 +102,17 @@ std::vector<CString> AskStorageImportFiles(const CString& folder)
     return paths;
 }
 
-// The message of a storage import that did not take every file: `lines` holds one line per file not
-// taken, each led by a line break.
-std::string NotImportedText(const std::string& lines)
+// How a message names the image of the group (ImageNameInMessages).
+CString ImageNameOf(const SelectionGroup& group)
 {
-    return "These files were not imported:" + lines;
+    return ImageNameInMessages(group.lastNode ? group.lastNode->entry : nullptr);
+}
+
+// The message of a storage import into `image` that did not take every file: `lines` holds one
+// line per file not taken, each led by a line break.
+std::string NotImportedText(const CString& image, const std::string& lines)
+{
+    return std::string(FailedHeading("import into", image.GetString()).GetString()) + lines;
 }
 } // namespace
 
@@ -292,6 +298,7 @@ void CDataComputerView::OnPaste()
         return;
     }
     CObList* list = groups.front().list;
+    const CString failed = FailedHeading("paste into", ImageNameOf(groups.front()).GetString());
     CBrowserDoc* document = GetBrowserDoc();
     if (CanAcceptKesObjList(list, clip) == 1 && document && document->GetGeneration() == GetObListGeneration(clip)) {
         if (AskAddKesObjListEx(list, clip, kind, 0)) {
@@ -301,7 +308,7 @@ void CDataComputerView::OnPaste()
         if (GetPcLinkError() == PCLINK_MEMORY_FULL)
             FullRebuildKeepingState();
     }
-    DispPcLinkError();
+    DispPcLinkError(failed);
 }
 
 void CDataComputerView::DropItemWindowsOf(CObList* list)
@@ -330,6 +337,8 @@ void CDataComputerView::OnDelete()
         return;
     InitPcLinkError();
     const int kind = app->GetMemoryKind();
+    // Named now: deleting whole images forgets their nodes.
+    const CString failed = FailedHeading("delete from", ImageNameOf(groups.front()).GetString());
     bool counted = false;
     for (const SelectionGroup& group : groups) {
         if (group.items) {
@@ -345,7 +354,7 @@ void CDataComputerView::OnDelete()
     }
     groups.Free();
     if (!counted) {
-        DispPcLinkError();
+        DispPcLinkError(failed);
         return;
     }
     FullRebuildKeepingState();
@@ -360,6 +369,7 @@ void CDataComputerView::OnNewItem()
         return;
     }
     CObList* list = groups.front().list;
+    const CString image = ImageNameOf(groups.front());
     CString name;
     for (;;) {
         CNewItemDlg dialog(this);
@@ -390,7 +400,7 @@ void CDataComputerView::OnNewItem()
     DestroyKesObjList(fresh);
     ImageRebuildKeepingState(list);
     if (!added)
-        DispPcLinkError();
+        DispPcLinkError(FailedHeading(("add the item " + name + " to").GetString(), image.GetString()));
 }
 
 void CDataComputerView::OnNewFolder()
@@ -399,6 +409,7 @@ void CDataComputerView::OnNewFolder()
     if (!WholeImageOf(*this, groups, IDS_SELECTION_INVALID))
         return;
     CObList* list = groups.front().list;
+    const CString image = ImageNameOf(groups.front());
     groups.Free();
     CString name;
     if (!AskNewFolderName(list, name))
@@ -406,7 +417,7 @@ void CDataComputerView::OnNewFolder()
     if (MakeKesmoFlashFolder(list, name, nullptr) == 1)
         ShowImageChanged(list);
     else
-        ShowFolderNotCreated(name);
+        ShowFolderNotCreated(name, image);
 }
 
 void CDataComputerView::OnOptimize()
@@ -415,6 +426,7 @@ void CDataComputerView::OnOptimize()
     const std::vector<ImageEntry*> images = SelectedImages(NODE_STORAGE_IMAGE);
     // 1 before any answer, then the last answer (0 Yes, 2 Yes to all, No or Cancel), -1 after a failure.
     int state = 1;
+    CString failed;
     for (ImageEntry* image : images) {
         if (state != OverwriteYesToAll) {
             // No or Cancel ends the walk and, being the last answer, shows no completion message.
@@ -425,13 +437,14 @@ void CDataComputerView::OnOptimize()
         BrowserWaitCursor wait;
         if (ExecKesmoFlashGarbageCollection(image->data, nullptr) != 1) {
             state = -1;
+            failed = FailedHeading("optimise", ImageNameInMessages(image).GetString());
             break;
         }
     }
     if (state == OverwriteYes || state == OverwriteYesToAll)
         UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK | MB_ICONINFORMATION, 0);
     else if (state == -1)
-        DispPcLinkError();
+        DispPcLinkError(failed);
 }
 
 void CDataComputerView::OnImport()
@@ -472,7 +485,7 @@ void CDataComputerView::ImportMainMemory(CObList* list)
         InitPcLinkError();
         loaded = type == FILE_TYPE_MCS ? LoadKesmoMcsFile(path, list) : LoadKesmoFlsFile(path, list);
         if (!loaded)
-            DispPcLinkError();
+            DispPcLinkError(FailedHeading("open", path.GetString()));
         return loaded != nullptr;
     });
     if (!loaded)
@@ -497,6 +510,8 @@ void CDataComputerView::ImportStorage(const SelectionGroup& group)
     InitPcLinkError();
     CObList* list = group.list;
     CKesmoObject* folder = group.items && group.lastNode->kind == NODE_FOLDER ? group.lastNode->object : nullptr;
+    // Named now: each file taken rebuilds the tree.
+    const CString image = ImageNameOf(group);
     const std::vector<CString> paths = AskStorageImportFiles(app->GetDataFolder());
     if (paths.empty())
         return;
@@ -528,7 +543,7 @@ void CDataComputerView::ImportStorage(const SelectionGroup& group)
             ExpandItem(image);
     }
     if (!notTaken.empty())
-        UserInterface().MessageBox(CString(NotImportedText(notTaken).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+        UserInterface().MessageBox(CString(NotImportedText(image, notTaken).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void CDataComputerView::OnExport()
@@ -576,13 +591,14 @@ void CDataComputerView::ExportStorage(const SelectionGroup& group)
         return;
     BrowserWaitCursor wait;
     InitPcLinkError();
+    const CString failed = FailedHeading("export into", folder.GetString());
     CObList* clones = group.items ? ClonesOfGroup(group, new CObList) : nullptr;
     if (group.items && !clones) {
-        DispPcLinkError();
+        DispPcLinkError(failed);
         return;
     }
     if (!SaveKesmoMcsIntoFls(folder, clones ? clones : group.list))
-        DispPcLinkError();
+        DispPcLinkError(failed);
     DestroyKesObjList(clones);
 }
 
@@ -612,6 +628,7 @@ void CDataComputerView::OnLoadFromCsv()
     SelectionGroups groups;
     if (MakeGroups(groups) && groups.size() == 1 && groups.front().list) {
         CObList* target = groups.front().list;
+        const CString failed = FailedHeading("load the CSV data into", ImageNameOf(groups.front()).GetString());
         InitPcLinkError();
         if (AskAddKesObjListEx(target, list, MEMORY_MAIN, 0)) {
             ShowImageChanged(target);
@@ -619,7 +636,7 @@ void CDataComputerView::OnLoadFromCsv()
                 TellFileWritten(image->GetMcsFileName());
         } else {
             FullRebuildKeepingState();
-            DispPcLinkError();
+            DispPcLinkError(failed);
         }
         DestroyKesObjList(list);
         return;
@@ -627,7 +644,7 @@ void CDataComputerView::OnLoadFromCsv()
     const CString path = NoTitleImagePath(app->GetDataFolder(), [](const CString& each) { return IsRegularFile(each); });
     if (!SaveKesmoMcsFile(path, list)) {
         DestroyKesObjList(list);
-        DispPcLinkError();
+        DispPcLinkError(FailedHeading("save", path.GetString()));
         return;
     }
     // From now on the list mirrors its new file, as an opened image does.

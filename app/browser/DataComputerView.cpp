@@ -75,7 +75,7 @@ CObList* LoadImageFile(const char* path)
                              InitPcLinkError();
                              list = kind == MEMORY_MAIN ? LoadKesmoMcsFile(path, nullptr) : LoadKesmoFlsFile(path, nullptr);
                              if (!list)
-                                 DispPcLinkError();
+                                 DispPcLinkError(FailedHeading("open", path));
                              return list != nullptr;
                          });
     return list;
@@ -296,6 +296,8 @@ void CDataComputerView::OnRemoveImage()
     }
     const int kind = app->GetMemoryKind();
     CBrowserDoc* document = GetBrowserDoc();
+    // Named now: removing an image forgets its nodes.
+    const CString failed = FailedHeading("remove", ImageNameInMessages(groups.front().lastNode->entry).GetString());
     bool removed = false;
     bool kept = false;
     for (const SelectionGroup& group : groups) {
@@ -313,7 +315,7 @@ void CDataComputerView::OnRemoveImage()
     groups.Free();
     FullRebuildKeepingState();
     if (!removed && !kept)
-        DispPcLinkError();
+        DispPcLinkError(failed);
 }
 
 void CDataComputerView::OnViewMessage(const ViewMessage& message)
@@ -342,15 +344,16 @@ bool CDataComputerView::DropOnto(QStandardItem* target)
         return false;
     }
     CObList* list = node->entry->data;
+    const CString failed = FailedHeading("drop into", ImageNameInMessages(node->entry).GetString());
     CBrowserDoc* document = GetBrowserDoc();
     if (CanAcceptKesObjList(list, drop) != 1 || !document ||
         document->GetGeneration() != GetObListGeneration(drop)) {
-        DispPcLinkError();
+        DispPcLinkError(failed);
         return false;
     }
     if (!AskAddKesObjListEx(list, drop, kind, 0)) {
         FullRebuildKeepingState();
-        DispPcLinkError();
+        DispPcLinkError(failed);
         return false;
     }
     ResetKesObjList(drop);

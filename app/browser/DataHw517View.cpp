@@ -311,7 +311,7 @@ bool CDataHw517View::DropOnto(QStandardItem* target)
     CObList* list = node->entry->data;
     InitPcLinkError();
     if (CanAcceptKesObjList(list, drop) != 1) {
-        DispPcLinkError();
+        DispPcLinkError(FailedHeading("send to", ImageNameInMessages(node->entry).GetString()));
         return false;
     }
     const std::uint32_t shown = MessagesShown();
@@ -330,6 +330,7 @@ void CDataHw517View::OnNewFolder()
     if (!WholeImageOf(*this, groups, IDS_SELECTION_INVALID) || !CheckLink())
         return;
     CObList* list = groups.front().list;
+    const CString image = ImageNameInMessages(groups.front().lastNode->entry);
     groups.Free();
     CString name;
     if (!AskNewFolderName(list, name))
@@ -337,7 +338,7 @@ void CDataHw517View::OnNewFolder()
     InitPcLinkError();
     if (MakeKesmoFlashFolder(list, name, m_device.get()) != 1) {
         // The link has said why it failed; a failure this side says it here.
-        ShowFolderNotCreated(name);
+        ShowFolderNotCreated(name, image);
         ShowDisconnectedIfSessionEnded();
         return;
     }
@@ -351,6 +352,7 @@ void CDataHw517View::OnOptimize()
         return;
     const bool single = GetSelectedCount() < 2;
     int state = 1;
+    CString failed;
     for (ImageEntry* image : SelectedImages(NODE_CALCULATOR)) {
         if (state != OverwriteYesToAll) {
             // 0 Yes, 2 Yes to all; No and Cancel skip this image.
@@ -361,13 +363,14 @@ void CDataHw517View::OnOptimize()
         BrowserWaitCursor wait;
         if (ExecKesmoFlashGarbageCollection(image->data, m_device.get()) == 0) {
             state = -1;
+            failed = FailedHeading("optimise", ImageNameInMessages(image).GetString());
             break;
         }
     }
     if (state == OverwriteYes || state == OverwriteYesToAll)
         UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK | MB_ICONINFORMATION, 0);
     else if (state == -1) {
-        DispPcLinkError();
+        DispPcLinkError(failed);
         ShowDisconnectedIfSessionEnded();
     }
 }

@@ -7,6 +7,15 @@
 #include "app/browser/BrowserRules.h"
 #include "data/KesObjList.h"
 
+CString ImageNameInMessages(const ImageEntry* entry)
+{
+    if (entry && !entry->path.IsEmpty())
+        return entry->path;
+    if (entry && !entry->title.IsEmpty())
+        return entry->title;
+    return "the image";
+}
+
 CImageRegistry::~CImageRegistry() = default;
 
 CImageRegistry::EntryList* CImageRegistry::ListOf(int kind)

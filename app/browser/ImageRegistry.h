@@ -18,6 +18,10 @@ struct ImageEntry {
     CString path;             // the image file's full path; empty for the calculator's images
 };
 
+// How a message names the image: its file's full path, else its title (the calculator's images),
+// else "the image".
+CString ImageNameInMessages(const ImageEntry* entry);
+
 class CImageRegistry {
 public:
     using EntryList = std::vector<std::unique_ptr<ImageEntry>>;

@@ -61,6 +61,8 @@ void ReceiveCalculatorMemory(CBrowserView& pcView, std::uintptr_t parameter)
     if (!image)
         return;
     CObList* target = image->list;
+    const CString failed =
+        FailedHeading("transfer the calculator's memory into", ImageNameInMessages(image->lastNode->entry).GetString());
     groups.Free();
     CBrowserDoc* document = pcView.GetBrowserDoc();
     InitPcLinkError();
@@ -73,5 +75,5 @@ void ReceiveCalculatorMemory(CBrowserView& pcView, std::uintptr_t parameter)
             pcView.FullRebuildKeepingState();
     }
     if (!added)
-        DispPcLinkError();
+        DispPcLinkError(failed);
 }

@@ -26,7 +26,7 @@ int CImageFile::SaveThrough(const char* path, const std::function<bool(CFile&)>&
     case FileReplaceResult::done:
         return 1;
     case FileReplaceResult::cannotOpen:
-        FileErrorMessage(IDS_FAILED_OPEN, path ? path : "", WhyFileCannotBeReplaced(path).c_str());
+        FileErrorMessage(IDS_FAILED_SAVE, path ? path : "", WhyFileCannotBeReplaced(path).c_str());
         return 0;
     case FileReplaceResult::notWritten:
         break;

@@ -51,9 +51,10 @@ public:
 protected:
     // Writes a file through `write`, which returns false to refuse the image (and may raise
     // CFileException), as ReplaceFileThrough does (platform/FileReplace.h): a refused or failed save
-    // leaves an existing file as it was. Shows "Failed to open %s " when the file cannot be
-    // written or created and "Failed to save %s " when the image is refused or writing fails, with
-    // the writer's reason (m_refusal) as its second line when it gave one; 1 on success, 0 on failure.
+    // leaves an existing file as it was. Shows "Failed to save %s " when the file cannot be written
+    // or created, with what stands in its way as its second line, and when the image is refused or
+    // writing fails, with the writer's reason (m_refusal) as its second line when it gave one; 1 on
+    // success, 0 on failure.
     int SaveThrough(const char* path, const std::function<bool(CFile&)>& write);
     // The same for a format the program reads too: before the file takes the old one's place,
     // `readBack` reads it with the format's reader and gives why it does not give back what was

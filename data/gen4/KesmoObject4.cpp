@@ -60,14 +60,17 @@ CKesmoObject4* AsObject4(CObject* object)
 }
 
 // What comes after an object's data while reading a list: the object is filed into the list (when
-// the list cannot take it, `refused` tells the sender or the user), and when its class has further
-// headers the next header is read.
+// the list cannot take it, `refused` tells the sender or the user), or dropped when it is a second
+// copy the user declines (SecondCopyDeclined), and when its class has further headers the next
+// header is read.
 enum class NextHeader { Read, Done, Failed };
 template <class Medium, class Refused>
 NextHeader FileAndReadNext(Medium* medium, CObList* list, CKesmoObject* object, int hasEnd, BYTE* header,
                            int& length, Refused refused)
 {
-    if (!FileReadObject(list, object)) {
+    if (SecondCopyDeclined(list, object)) {
+        delete object;
+    } else if (!FileReadObject(list, object)) {
         refused();
         return NextHeader::Failed;
     }

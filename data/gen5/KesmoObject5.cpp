@@ -308,7 +308,10 @@ CObList* CKesmoObject5::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
         object->SetBarRange(link);
         if (!object->ReadDataLoop(link))
             return fail(object);
-        if (!FileReadObject(list, object)) {
+        // A second copy of an item already received replaces the first only when the user says so.
+        if (SecondCopyDeclined(list, object)) {
+            delete object;
+        } else if (!FileReadObject(list, object)) {
             link->WriteStatus(kStatusMemoryFull);
             return fail(nullptr);
         }

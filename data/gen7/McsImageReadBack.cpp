@@ -94,6 +94,29 @@ std::string DataDifference(const SavedItem& item, const std::uint8_t* back, std:
     return std::string();
 }
 
+// What the loader's complaint about the file written at `writtenPath` says is wrong with it, on one
+// line: the lines below its heading, which names that file (a name beside the user's file, where
+// the save writes before the file takes the old one's place: the message of the save names the
+// user's file itself); the whole complaint where it has no such lines.
+std::string LoaderReason(std::string complaint, const std::string& writtenPath)
+{
+    const std::size_t lineEnd = complaint.find('\n');
+    if (!writtenPath.empty()) {
+        if (lineEnd != std::string::npos && complaint.substr(0, lineEnd).find(writtenPath) != std::string::npos)
+            complaint.erase(0, lineEnd + 1);
+        for (std::size_t at = complaint.find(writtenPath); at != std::string::npos;
+             at = complaint.find(writtenPath, at))
+            complaint.replace(at, writtenPath.size(), "the file");
+    }
+    std::replace(complaint.begin(), complaint.end(), '\n', ' ');
+    complaint.erase(std::remove(complaint.begin(), complaint.end(), '\r'), complaint.end());
+    const std::size_t last = complaint.find_last_not_of(' ');
+    complaint.erase(last == std::string::npos ? 0 : last + 1);
+    if (!complaint.empty() && complaint.back() == '.')
+        complaint.pop_back();
+    return complaint.empty() ? std::string("it does not open") : complaint;
+}
+
 } // namespace
 
 std::string McsImageReadBackDifference(CObList* list, const char* writtenPath)
@@ -108,10 +131,9 @@ std::string McsImageReadBackDifference(CObList* list, const char* writtenPath)
         complaints = quiet.Texts();
     }
     if (!loaded) {
-        std::string complaint = complaints.empty() ? std::string("it does not open") : complaints.back().GetString();
-        std::replace(complaint.begin(), complaint.end(), '\n', ' ');
-        complaint.erase(std::remove(complaint.begin(), complaint.end(), '\r'), complaint.end());
-        return "the file as written does not load again (" + complaint + "); nothing of it would come back";
+        const std::string complaint = complaints.empty() ? std::string() : complaints.back().GetString();
+        return "the file as written does not load again (" + LoaderReason(complaint, writtenPath ? writtenPath : "") +
+               "); nothing of it would come back";
     }
     DestroyKesObjList(loaded);
     // The loader has put the file's items into main memory: each saved item is looked up there.

@@ -274,8 +274,9 @@ TEST(BrowserItems, StorageImportNamesEveryFileNotTaken)
     pc->OnCommand(ID_BROWSER_IMPORT);
     ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
     EXPECT_EQ(w.ui.MessageTexts().back().str(),
-              "These files were not imported:\n'BIG.TXT': it does not fit into the storage image's free space"
-              "\n'GONE.TXT': the file could not be read");
+              "Failed to import into " + image.str() +
+                  "\n'BIG.TXT': it does not fit into the storage image's free space"
+                  "\n'GONE.TXT': the file could not be read");
     EXPECT_EQ(w.ui.Prompts().back().style & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
     EXPECT_TRUE(Holds(image, "ONE.txt", MEMORY_STORAGE));
     EXPECT_TRUE(Holds(image, "TWO.txt", MEMORY_STORAGE));
@@ -288,7 +289,8 @@ TEST(BrowserItems, StorageImportNamesEveryFileNotTaken)
     w.ui.ExpectMessage();
     pc->OnCommand(ID_BROWSER_IMPORT);
     ASSERT_EQ(w.ui.MessageTexts().size(), shown + 2);
-    EXPECT_EQ(w.ui.MessageTexts().back().str(), "These files were not imported:\n'GONE.TXT': the file could not be read");
+    EXPECT_EQ(w.ui.MessageTexts().back().str(),
+              "Failed to import into " + image.str() + "\n'GONE.TXT': the file could not be read");
 }
 
 // A storage image imported into main memory: its files cannot go there, and the user is told that

@@ -1,7 +1,7 @@
 // Every save a user can start (catalogs in each model's form, CSV, conversion, pictures, main-memory
 // export, a program edited in its window), with the file it writes failing each way: the one box that follows
-// the operation's own questions names the file and the cause on its second line, it is never the
-// bare "Application ERROR.", and the file on disk stays as it was. The ways a file fails: it is
+// the operation's own questions is headed by what failed, "Failed to save" and the file's path, has the
+// cause on its second line (naming no file but the one saved to), and the file on disk stays as it was. The ways a file fails: it is
 // read-only, a folder stands in its place, its folder is gone, or the bytes written come out short
 // (as on a full disk), which the read-back of the written file notices.
 #include <gtest/gtest.h>
@@ -299,15 +299,19 @@ const char* CauseWord(Failure failure)
     return "";
 }
 
-// The one box shown names the file and the cause, and the file is as it was.
+// The one box shown is headed by the failed save of the file, gives the cause below, and the file
+// is as it was.
 void ExpectNamedAndKept(const Row& row, const std::vector<std::string>& shown, const CString& folder,
                         const CString& target, const std::string& old)
 {
     SetReadBackFaultForTesting({});
     ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
     ::testing::Test::RecordProperty("shown", shown[0]);
-    EXPECT_NE(shown[0], "Application ERROR.");
-    EXPECT_NE(shown[0].find(TargetName(row.save)), std::string::npos) << shown[0];
+    const std::string heading = shown[0].substr(0, shown[0].find('\n'));
+    EXPECT_EQ(heading.substr(0, heading.find_last_not_of(' ') + 1), "Failed to save " + std::string(target.GetString()))
+        << shown[0];
+    // The file written beside the target before it is read back is no file of the user's.
+    EXPECT_EQ(shown[0].find("/.kes-"), std::string::npos) << shown[0];
     const std::string reason = ReasonLine(shown[0]);
     EXPECT_FALSE(reason.empty()) << shown[0];
     EXPECT_NE(reason.find(CauseWord(row.failure)), std::string::npos) << shown[0];

@@ -1,7 +1,7 @@
 // The storage-image operations of the PC browser on image B, with B's file failing each way after
 // the browser listed it: read-only, a folder in its place, gone, or damaged. The one box that
-// follows the operation's own questions names B's file and a cause on its second line, never the
-// bare "Application ERROR.", and the file stays as it was.
+// follows the operation's own questions is headed by what failed, the operation and B's file
+// ("Failed to paste into .../B.g1s"), gives a cause on its second line, and the file stays as it was.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -36,6 +36,21 @@ struct Row {
     Operation operation;
     Failure failure;
 };
+
+// What the heading says failed, before B's path.
+std::string HeadingBefore(Operation operation)
+{
+    switch (operation) {
+    case Operation::NewFolder: return "Failed to make the folder NEWDIR in ";
+    case Operation::Import: return "Failed to import into ";
+    case Operation::Paste: return "Failed to paste into ";
+    case Operation::Drop: return "Failed to drop into ";
+    case Operation::Delete: return "Failed to delete from ";
+    case Operation::Optimize: return "Failed to optimise ";
+    case Operation::TransferAll: return "Failed to transfer the calculator's memory into ";
+    }
+    return "";
+}
 
 std::string FileBytes(const CString& path)
 {
@@ -185,8 +200,7 @@ TEST_P(StorageFailureTable, NamesTheImageAndTheCauseAndKeepsItsFile)
     const std::vector<std::string> shown = RunOnB(w, row.operation);
     ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
     RecordProperty("shown", shown[0]);
-    EXPECT_NE(shown[0], "Application ERROR.");
-    EXPECT_NE(shown[0].find("B.g1s"), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].substr(0, shown[0].find('\n')), HeadingBefore(row.operation) + b.GetString()) << shown[0];
     EXPECT_FALSE(ReasonLine(shown[0]).empty()) << shown[0];
     switch (row.failure) {
     case Failure::ReadOnly:

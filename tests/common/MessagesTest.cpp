@@ -16,6 +16,9 @@
 namespace messages_test {
 
 namespace {
+// What the operation of these tests could not do.
+const CString kFailed = FailedHeading("paste into", "a.g1s");
+
 // The name of the user's private folder inside the temporary folder.
 CString PrivateName()
 {
@@ -28,7 +31,7 @@ CString PrivateName()
 TEST(LinkErrorWord, UnsetAfterLoadShowsNothing)
 {
     EXPECT_EQ(GetPcLinkError(), 0xFFFFFFFFu);
-    EXPECT_EQ(DispPcLinkError(), 1);
+    EXPECT_EQ(DispPcLinkError(kFailed), 1);
     EXPECT_TRUE(TestUi().Prompts().empty());
 }
 
@@ -40,7 +43,7 @@ TEST(LinkErrorWord, CodesAndWhatTheyShow)
         int result;
     };
     const Case cases[] = {
-        {1, "Application ERROR.", 1},
+        {1, "Failed to paste into a.g1s", 1},
         {2, "Memory Full Error", 1},
         {3, "Memory is running low. Please close windows and save documents to avoid losing data.", 1},
         {0xFFFFFFFE, nullptr, 1},
@@ -55,7 +58,7 @@ TEST(LinkErrorWord, CodesAndWhatTheyShow)
         std::size_t before = TestUi().Prompts().size();
         if (c.shown)
             TestUi().ExpectMessage(IDOK);
-        EXPECT_EQ(DispPcLinkError(), c.result);
+        EXPECT_EQ(DispPcLinkError(kFailed), c.result);
         if (c.shown) {
             ASSERT_EQ(TestUi().Prompts().size(), before + 1);
             const auto& prompt = TestUi().Prompts().back();
@@ -74,8 +77,8 @@ TEST(LinkErrorWord, MemoryFullShowsOncePerCall)
     SetPcLinkError(2);
     TestUi().ExpectMessage();
     TestUi().ExpectMessage();
-    EXPECT_EQ(DispPcLinkError(), 1);
-    EXPECT_EQ(DispPcLinkError(), 1);
+    EXPECT_EQ(DispPcLinkError(kFailed), 1);
+    EXPECT_EQ(DispPcLinkError(kFailed), 1);
     EXPECT_EQ(TestUi().MessageTexts().size(), 2u);
     EXPECT_EQ(GetPcLinkError(), 2u);
 }
@@ -99,7 +102,7 @@ TEST(LinkErrorWord, MemoryFullNamesTheItemsNotTakenOfThisOperation)
         SetPcLinkError(PCLINK_MEMORY_FULL);
         const std::size_t before = TestUi().Prompts().size();
         TestUi().ExpectMessage(IDOK);
-        EXPECT_EQ(DispPcLinkError(), 1);
+        EXPECT_EQ(DispPcLinkError(kFailed), 1);
         ASSERT_EQ(TestUi().Prompts().size(), before + 1);
         EXPECT_EQ(TestUi().Prompts().back().text, CString(c.shown));
     }
@@ -116,16 +119,29 @@ TEST(LinkErrorWord, ACauseNotedBySilentStepIsNamedInTheOneBox)
     NotePcLinkFailureCause("a later cause");
     std::size_t before = TestUi().Prompts().size();
     TestUi().ExpectMessage(IDOK);
-    EXPECT_EQ(DispPcLinkError(), 1);
+    EXPECT_EQ(DispPcLinkError(kFailed), 1);
     ASSERT_EQ(TestUi().Prompts().size(), before + 1);
     EXPECT_EQ(TestUi().Prompts().back().text,
-              CString("Application ERROR.\nThe storage image file a.g1s could not be opened: Is a directory."));
+              CString("Failed to paste into a.g1s\nThe storage image file a.g1s could not be opened: Is a directory."));
     InitPcLinkError();
     before = TestUi().Prompts().size();
     TestUi().ExpectMessage(IDOK);
-    EXPECT_EQ(DispPcLinkError(), 1);
+    EXPECT_EQ(DispPcLinkError(kFailed), 1);
     ASSERT_EQ(TestUi().Prompts().size(), before + 1);
-    EXPECT_EQ(TestUi().Prompts().back().text, CString("Application ERROR."));
+    EXPECT_EQ(TestUi().Prompts().back().text, CString(kFailed));
+}
+
+TEST(LinkErrorWord, TheBoxIsHeadedByWhatFailedWithTheCauseBelow)
+{
+    EXPECT_EQ(FailedHeading("optimise", "/data/B.g1s"), CString("Failed to optimise /data/B.g1s"));
+    EXPECT_EQ(FailedHeading("save", ""), CString("Failed to save"));
+    // A heading that names nothing falls back on the general word, with the cause still below it.
+    InitPcLinkError();
+    NotePcLinkFailureCause("why");
+    TestUi().ExpectMessage(IDOK);
+    EXPECT_EQ(DispPcLinkError(CString()), 1);
+    EXPECT_EQ(TestUi().Prompts().back().text, CString("Application ERROR.\nwhy"));
+    TestUi().VerifyAndClear();
 }
 
 TEST(LinkErrorWord, ASavedStateComesBackWhole)
@@ -137,7 +153,7 @@ TEST(LinkErrorWord, ASavedStateComesBackWhole)
         std::function<void()> failure;
         const char* shown;  // null: nothing more
     } cases[] = {
-        {"a cause noted", [] { NotePcLinkFailureCause("why"); }, "Application ERROR.\nwhy"},
+        {"a cause noted", [] { NotePcLinkFailureCause("why"); }, "Failed to paste into a.g1s\nwhy"},
         {"a box shown",
          [] {
              TestUi().ExpectMessage(IDOK);
@@ -161,7 +177,7 @@ TEST(LinkErrorWord, ASavedStateComesBackWhole)
         const std::size_t before = TestUi().Prompts().size();
         if (c.shown)
             TestUi().ExpectMessage(IDOK);
-        EXPECT_EQ(DispPcLinkError(), 1);
+        EXPECT_EQ(DispPcLinkError(kFailed), 1);
         ASSERT_EQ(TestUi().Prompts().size(), before + (c.shown ? 1u : 0u));
         if (c.shown) {
             EXPECT_EQ(TestUi().Prompts().back().text, CString(c.shown));
@@ -177,7 +193,7 @@ TEST(LinkErrorWord, ApplicationErrorOnlyWhenNoErrorSaidWhy)
     struct Case {
         const char* what;
         std::function<void()> shown;  // the box a step shows before the operation fails, if any
-        bool general;                 // whether "Application ERROR." follows
+        bool general;                 // whether the operation's own box follows
     } cases[] = {
         {"nothing shown", nullptr, true},
         {"an error", [] { ErrorMessage(IDS_FAILED_OPEN, "a.cat"); }, false},
@@ -201,10 +217,10 @@ TEST(LinkErrorWord, ApplicationErrorOnlyWhenNoErrorSaidWhy)
             const std::size_t afterStep = TestUi().Prompts().size();
             if (c.general)
                 TestUi().ExpectMessage(IDOK);
-            EXPECT_EQ(DispPcLinkError(), 1);
+            EXPECT_EQ(DispPcLinkError(kFailed), 1);
             if (c.general) {
                 ASSERT_EQ(TestUi().Prompts().size(), afterStep + 1);
-                EXPECT_EQ(TestUi().Prompts().back().text, CString("Application ERROR."));
+                EXPECT_EQ(TestUi().Prompts().back().text, CString(kFailed));
             } else {
                 EXPECT_EQ(TestUi().Prompts().size(), afterStep);
             }
@@ -212,9 +228,9 @@ TEST(LinkErrorWord, ApplicationErrorOnlyWhenNoErrorSaidWhy)
             const std::size_t shown = TestUi().Prompts().size();
             InitPcLinkError();
             TestUi().ExpectMessage(IDOK);
-            EXPECT_EQ(DispPcLinkError(), 1);
+            EXPECT_EQ(DispPcLinkError(kFailed), 1);
             ASSERT_EQ(TestUi().Prompts().size(), shown + 1);
-            EXPECT_EQ(TestUi().Prompts().back().text, CString("Application ERROR."));
+            EXPECT_EQ(TestUi().Prompts().back().text, CString(kFailed));
             EXPECT_EQ(afterStep, before + (c.shown ? 1u : 0u));
         }
     }

@@ -193,14 +193,16 @@ TEST_F(CsvWriterTest, AFailedWriteIsReportedAndKeepsWhatWasThere)
 {
     ui.ExpectMessage();
     EXPECT_EQ(WriteCsvOutputFile(scratch.File("missing"), "A.CSV", "1\r"), CsvOutputCancel);
-    EXPECT_EQ(std::string(ui.MessageTexts().back()), "You failed to save.\n'A.CSV': Its folder does not exist.");
+    EXPECT_EQ(std::string(ui.MessageTexts().back()),
+              "Failed to save " + std::string(scratch.File("missing/A.CSV").GetString()) + "\nIts folder does not exist.");
 
     // A folder in the file's place stays a folder.
     ASSERT_EQ(::mkdir(scratch.File("D.CSV"), 0700), 0);
     ui.ExpectFileExists(FileExistsSave);
     ui.ExpectMessage();
     EXPECT_EQ(WriteCsvOutputFile(Folder(), "D.CSV", "1\r"), CsvOutputCancel);
-    EXPECT_EQ(std::string(ui.MessageTexts().back()), "You failed to save.\n'D.CSV': A folder has this name.");
+    EXPECT_EQ(std::string(ui.MessageTexts().back()),
+              "Failed to save " + std::string(scratch.File("D.CSV").GetString()) + "\nA folder has this name.");
     struct stat st;
     ASSERT_EQ(::stat(scratch.File("D.CSV"), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -560,7 +562,7 @@ TEST_F(CsvWriterTest, AMatrixTheReaderDoesNotGiveBackIsRefusedAndTheOldFileKept)
             EXPECT_EQ(Read("MATA.CSV"), "old");
             ASSERT_EQ(shown.size(), shownBefore + 1);
             const std::string text = shown.back().GetString();
-            EXPECT_NE(text.find("You failed to save."), std::string::npos) << text;
+            EXPECT_EQ(text.rfind("Failed to save " + std::string(scratch.File("MATA.CSV").GetString()) + "\n", 0), 0u) << text;
             EXPECT_NE(text.find("Matrix/MAT A does not read again"), std::string::npos) << text;
             EXPECT_NE(text.find("Memory Error"), std::string::npos) << text;
         } else {

@@ -200,7 +200,7 @@ TEST_F(CatalogFiles, SavesWriteWholeFilesOrLeaveTheOldOne)
     ASSERT_EQ(::mkdir(target, 0700), 0);
     TestUi().ExpectMessage();
     EXPECT_EQ(SaveKesmoBinaryFile(target, gen4.get()), 0);
-    EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to open " + target.str() + " \nA folder has this name.");
+    EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to save " + target.str() + " \nA folder has this name.");
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"folder"});
 }
 

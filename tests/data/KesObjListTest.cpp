@@ -511,7 +511,7 @@ TEST(KesObjListAsk, OneObjectAddedToAMainMemoryFileIsWrittenOrRefused)
         const std::size_t before = TestUi().MessageTexts().size();
         TestUi().ExpectMessage();
         EXPECT_EQ(AskAddKesObjListEx(target, refused.get(), 1, move), nullptr);
-        DispPcLinkError();
+        DispPcLinkError(FailedHeading("paste into", path.GetString()));
         ASSERT_EQ(TestUi().MessageTexts().size(), before + 1) << ::testing::PrintToString(TestUi().MessageTexts());
         EXPECT_EQ(std::string(TestUi().MessageTexts().back()).rfind("Failed to save " + std::string(path.GetString()), 0), 0u);
         TestUi().VerifyAndClear();

@@ -255,7 +255,7 @@ TEST(DibFile, SaveIntoAMissingFolderFailsToOpen)
 {
     ScratchFolder folder;
     CDibFile image(MakeTestDib(Screen()));
-    ExpectSaveFails(image, folder.File("no/such/x.bmp"), "Failed to open ", "Its folder does not exist.");
+    ExpectSaveFails(image, folder.File("no/such/x.bmp"), "Failed to save ", "Its folder does not exist.");
 }
 
 TEST(DibFile, DibThatDoesNotFitItsBlockIsDropped)
@@ -610,9 +610,9 @@ TEST(ImageFile, SavesBehaveLikeWritingTheFileItself)
         EXPECT_GT(FileBytes(target).size(), 100u);
         EXPECT_EQ(writer->GetName(), folder.File("link"));
         // A file the user may not write, and a folder, cannot be opened: the message says which.
-        ExpectSaveFails(*writer, readOnly, "Failed to open ", "The file is read-only.");
+        ExpectSaveFails(*writer, readOnly, "Failed to save ", "The file is read-only.");
         EXPECT_EQ(ReadWholeFile(readOnly.GetString()), "keep");
-        ExpectSaveFails(*writer, folder.File("folder.bmp"), "Failed to open ", "A folder has this name.");
+        ExpectSaveFails(*writer, folder.File("folder.bmp"), "Failed to save ", "A folder has this name.");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/link/LinkCom.h"
+#include "data/CatalogFiles.h"
 #include "data/RecordDataFrame.h"
 #include "data/gen4/Kes4Collection.h"
 #include "data/gen4/Kes4Value.h"
@@ -12,6 +13,8 @@
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/OlderSerialCalculator.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
 
 namespace gen4_link_test {
 
@@ -49,6 +52,130 @@ TEST_F(Gen4Link, CalculatorSendsAMatrixAListFileAndAProgram)
     CKesmoObject* program = ObjectAt(list.get(), 2);
     EXPECT_EQ(program->GetItemName(0).str(), "PROG1");
     EXPECT_EQ(ItemsOf(program)[0].records, ReferenceProgram().records);
+}
+
+// An item the calculator sends twice in one transfer replaces the first copy only when the user
+// answers Yes to the question naming it; No keeps the first copy. Either way the transfer goes on.
+// (A calculator for each answer.)
+using Gen4LinkEach = Gen4Test;
+TEST_F(Gen4LinkEach, AnItemSentTwiceReplacesTheFirstOnlyWhenTheUserSaysSo)
+{
+    const older::Item first = Program(B("TWICE"), B("1"));
+    const older::Item second = Program(B("TWICE"), B("22"));
+    for (const int answer : {int(OverwriteYes), int(OverwriteNo)}) {
+        SCOPED_TRACE(answer == OverwriteYes ? "Yes" : "No");
+        OlderSerialCalculator link;
+        link.Describe(MODEL_GEN4, 38400);
+        link.calc.Call().SendItem(first).SendItem(second).SendItem(ReferenceMatrix()).SendEnd(older::EndRecord4());
+        link.ui.ExpectOverwrite(answer);
+        OwnedList received(ReceiveGen4(link.device));
+        link.ExpectCalculatorDone();
+        ASSERT_NE(received.get(), nullptr);
+        ASSERT_EQ(link.ui.Prompts().size(), 1u);
+        const std::string question = link.ui.Prompts()[0].text.str();
+        EXPECT_EQ(question.rfind("TWICE\n", 0), 0u) << question;
+        ASSERT_EQ(Shape(received.get()), "CKes4ProgramFile CKes4Matrix");
+        const older::Item& kept = answer == OverwriteYes ? second : first;
+        const std::vector<older::Item> programs = ItemsOf(ObjectAt(received.get(), 0));
+        ASSERT_EQ(programs.size(), 1u);
+        EXPECT_EQ(programs[0].header, kept.header);
+        EXPECT_EQ(programs[0].records, kept.records);
+        link.ui.VerifyAndClear();
+    }
+}
+
+// Matrices whose cells hold bytes no number is written with (a digit nibble above 9, a sign byte
+// of other bits), as a calculator might send them: each is taken, since a record file of the
+// reception gives every item back as received; a text catalog cannot, and its save is refused with
+// one message naming the matrix, the old file as it was.
+TEST_F(Gen4LinkEach, CellsOfOddBytesAreGivenBackByARecordFileAndByTextOrItsSaveIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::size_t at;     // the byte of the second cell's value changed
+        unsigned char byte; // and what it holds
+    };
+    const Case cases[] = {
+        {"a digit nibble 0xA", 1, 0xA0},
+        {"a last digit nibble 0xF", 7, 0x0F},
+        {"a sign byte 0x1A", 8, 0x1A},
+        {"a first digit above 9", 0, 0x0B},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes odd = Real10("2002");
+        odd[c.at] = c.byte;
+        const older::Item matrix{ValueHeader("MT", 1, 2, B("A")),
+                                 {ValueRecord(1, 1, Real10("1")), ValueRecord(1, 2, odd)}};
+        OlderSerialCalculator link;
+        link.Describe(MODEL_GEN4, 38400);
+        link.calc.Call().SendItem(ReferenceProgram()).SendItem(matrix).SendEnd(older::EndRecord4());
+        OwnedList received(ReceiveGen4(link.device));
+        link.ExpectCalculatorDone();
+        ASSERT_NE(received.get(), nullptr) << Joined(link.ui.MessageTexts());
+        const std::vector<older::Item> got = FlatItems(received.get());
+        ASSERT_EQ(got.size(), 2u);
+        const CString recordPath = folder.File("kept.kes");
+        ASSERT_EQ(SaveKesmoBinaryFile(recordPath, received.get()), 1) << Joined(link.ui.MessageTexts());
+        OwnedList fromRecords(LoadKesmoBinaryFile(recordPath));
+        ASSERT_NE(fromRecords.get(), nullptr);
+        EXPECT_EQ(FlatItems(fromRecords.get()).size(), got.size());
+        for (std::size_t i = 0; i < got.size() && i < FlatItems(fromRecords.get()).size(); ++i) {
+            EXPECT_EQ(FlatItems(fromRecords.get())[i].header, got[i].header) << i;
+            EXPECT_EQ(FlatItems(fromRecords.get())[i].records, got[i].records) << i;
+        }
+        const CString textPath = folder.File("kept.cat");
+        {
+            OwnedList old(Gen4ListOf({ReferenceList()}));
+            ASSERT_EQ(SaveKesmoTextFile(textPath, old.get()), 1);
+        }
+        const Bytes before = ReadBytes(textPath.str());
+        MessageCapture quiet;
+        EXPECT_EQ(SaveKesmoTextFile(textPath, received.get()), 0);
+        ASSERT_EQ(quiet.Texts().size(), 1u);
+        const std::string refusal = ReasonLine(quiet.Texts().back().str());
+        EXPECT_EQ(refusal.rfind("Matrix \"A\" ", 0), 0u) << refusal;
+        EXPECT_EQ(ReadBytes(textPath.str()), before);
+    }
+}
+
+// An empty program, a list of one element and a matrix of one cell, as a calculator sends them,
+// are taken, and both a record file and a text catalog of the reception give every item back.
+TEST_F(Gen4LinkEach, SmallestItemsAreReceivedAndGivenBackByEveryCatalogForm)
+{
+    const std::vector<older::Item> items{
+        Program(B("EMPTY"), B("")),
+        {ValueHeader("LT", 1, 1, B("1"), B("File 2"), 1, Bytes{0x00, 0x01}), {ValueRecord(1, 1, Real10("7"))}},
+        {ValueHeader("MT", 1, 1, B("B")), {ValueRecord(1, 1, Real10("5", -1, true))}},
+    };
+    OlderSerialCalculator link;
+    link.Describe(MODEL_GEN4, 38400);
+    link.calc.Call();
+    for (const older::Item& item : items)
+        link.calc.SendItem(item);
+    link.calc.SendEnd(older::EndRecord4());
+    OwnedList received(ReceiveGen4(link.device));
+    link.ExpectCalculatorDone();
+    ASSERT_NE(received.get(), nullptr) << Joined(link.ui.MessageTexts());
+    const std::vector<older::Item> got = FlatItems(received.get());
+    ASSERT_EQ(got.size(), items.size());
+    ScratchFolder folder;
+    for (const bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text" : "records");
+        const CString path = folder.File(text ? "kept.cat" : "kept.kes");
+        ASSERT_EQ(text ? SaveKesmoTextFile(path, received.get()) : SaveKesmoBinaryFile(path, received.get()), 1)
+            << Joined(link.ui.MessageTexts());
+        OwnedList back(text ? LoadKesmoTextFile(path) : LoadKesmoBinaryFile(path));
+        ASSERT_NE(back.get(), nullptr);
+        const std::vector<older::Item> read = FlatItems(back.get());
+        ASSERT_EQ(read.size(), got.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(read[i].header, got[i].header) << i;
+            EXPECT_EQ(read[i].records, got[i].records) << i;
+        }
+    }
+    EXPECT_TRUE(link.ui.MessageTexts().empty()) << Joined(link.ui.MessageTexts());
 }
 
 TEST_F(Gen4Link, ListSentBackIsTheSameRecordsAndTheEndRecord)

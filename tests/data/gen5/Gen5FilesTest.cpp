@@ -376,3 +376,63 @@ TEST_F(Gen5Files, AFieldOfBlanksBesideUnspelledCharactersIsNoValue)
 }
 
 } // namespace gen5_files_test
+
+namespace gen5_files_test {
+
+// A file name line whose characters beside blanks spell no code, or a function memory's four name
+// characters of blanks only: the name line has no other value to fall back on, so such a file is
+// either refused when it is opened, with one message, or it loads and its text save gives back the
+// very header it loaded (the blanks of a function memory's name are its name: they are written and
+// read again as they are).
+TEST_F(Gen5Files, AFileNameOfBlanksLoadsAndSavesBackOrIsRefusedWhenOpened)
+{
+    const std::string program = "%Header Record\r\nFormat:MCS1\r\nType Number:1\r\nFile Name:P\r\nOption Name:\r\n"
+                                "Communication SW:0\r\nCapacity:14\r\nData Type:PG\r\n%Data Record\r\n"
+                                "Password:\r\nBaseN:1\r\n1\\->A\r\n%End\r\n";
+    const std::string memory = "%Header Record\r\nFormat:MCS1\r\nType Number:4\r\nFile Name:FMEM3\r\nOption Name:\r\n"
+                               "Communication SW:0\r\nCapacity:2\r\nData Type:FM\r\n%Data Record\r\nX\r\n%End\r\n";
+    struct Case {
+        const std::string* plain;
+        const char* line;
+        const char* instead;
+        bool loads;
+    };
+    const Case cases[] = {
+        {&program, "File Name:P\r\n", "File Name: \xEA\r\n", false},
+        {&program, "File Name:P\r\n", "File Name:\xEA \r\n", false},
+        {&program, "File Name:P\r\n", "File Name:        X\r\n", false},
+        {&memory, "File Name:FMEM3\r\n", "File Name:\xEA   3\r\n", false},
+        {&memory, "File Name:FMEM3\r\n", "File Name: \xEA  3\r\n", false},
+        {&memory, "File Name:FMEM3\r\n", "File Name: 3\r\n", false},
+        {&memory, "File Name:FMEM3\r\n", "File Name:FM\xEA" "3\r\n", false},
+        {&memory, "File Name:FMEM3\r\n", "File Name:    3\r\n", true},
+        {&memory, "File Name:FMEM3\r\n", "File Name:F   3\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(HexBytes(B(c.instead)));
+        std::string text = *c.plain;
+        text.replace(text.find(c.line), std::strlen(c.line), c.instead);
+        if (!c.loads)
+            TestUi().ExpectMessage();
+        OwnedList list(LoadGen5Text(folder, text));
+        TestUi().VerifyAndClear();
+        if (!c.loads) {
+            EXPECT_EQ(list.get(), nullptr);
+            continue;
+        }
+        ASSERT_NE(list.get(), nullptr);
+        const CString path = folder.File("again.cat");
+        ASSERT_EQ(SaveKesmoTextFile(path, list.get()), 1);
+        OwnedList back(LoadKesmoTextFile(path));
+        ASSERT_NE(back.get(), nullptr);
+        const std::vector<older::Item> loaded = FlatItems(list.get());
+        const std::vector<older::Item> read = FlatItems(back.get());
+        ASSERT_EQ(read.size(), loaded.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(HexBytes(read[i].header), HexBytes(loaded[i].header));
+            EXPECT_EQ(read[i].records, loaded[i].records);
+        }
+    }
+}
+
+} // namespace gen5_files_test

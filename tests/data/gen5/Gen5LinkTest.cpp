@@ -785,6 +785,53 @@ INSTANTIATE_TEST_SUITE_P(Rows, Gen5AnswerRow, ::testing::ValuesIn(kGen5Rows), Ge
 // older one and read back. The rule every case holds: a failure that names its reason and writes
 // nothing over the file, or a success whose reload holds every item as received, and every item
 // sent that a class takes.
+// An item the calculator sends twice in one transfer replaces the first copy only when the user
+// answers Yes to the question naming it; No keeps the first copy. Either way the transfer goes on.
+TEST_F(Gen5Link, AnItemSentTwiceReplacesTheFirstOnlyWhenTheUserSaysSo)
+{
+    const older::Item first = gen5data::Program(B("TWICE"), B("1"));
+    const older::Item second = gen5data::Program(B("TWICE"), B("22"));
+    ScratchFolder folder;
+    for (const int answer : {int(OverwriteYes), int(OverwriteNo)}) {
+        SCOPED_TRACE(answer == OverwriteYes ? "Yes" : "No");
+        SendModel(CalculatorModelHeader(B("038400"), 'N'))
+            .ExpectStatus(older::kOk)
+            .SendItem(first)
+            .SendItem(second)
+            .SendItem(kMatrix)
+            .SendEnd(EndRecord());
+        ui.ExpectOverwrite(answer);
+        const std::size_t asked = ui.Prompts().size();
+        OwnedList received(Receive());
+        ExpectCalculatorDone();
+        device.pDevice.reset();
+        ASSERT_NE(received.get(), nullptr);
+        ASSERT_EQ(ui.Prompts().size(), asked + 1);
+        const std::string question = ui.Prompts()[asked].text.str();
+        EXPECT_EQ(question.rfind("TWICE\n", 0), 0u) << question;
+        const std::vector<older::Item> got = FlatItems(received.get());
+        ASSERT_EQ(got.size(), 2u);
+        const older::Item& kept = answer == OverwriteYes ? second : first;
+        EXPECT_EQ(HexBytes(got[0].header), HexBytes(kept.header));
+        EXPECT_EQ(got[0].records, kept.records);
+        EXPECT_EQ(HexBytes(got[1].header), HexBytes(kMatrix.header));
+        // What was kept saves and reads back as a record file and as a text catalog.
+        for (const bool text : {false, true}) {
+            const CString path = folder.File(text ? "twice.cat" : "twice.kes");
+            ASSERT_EQ(text ? SaveKesmoTextFile(path, received.get()) : SaveGen5RecordFile(path, received.get()), 1);
+            OwnedList back(text ? LoadKesmoTextFile(path) : LoadGen5RecordFile(path));
+            ASSERT_NE(back.get(), nullptr);
+            const std::vector<older::Item> read = FlatItems(back.get());
+            ASSERT_EQ(read.size(), got.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(HexBytes(read[i].header), HexBytes(got[i].header)) << i;
+                EXPECT_EQ(read[i].records, got[i].records) << i;
+            }
+        }
+        ui.VerifyAndClear();
+    }
+}
+
 TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
 {
     const older::Item odd = gen5data::Program(B("1L/..\\x"), B("1"));
@@ -807,8 +854,6 @@ TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
         {"a program", {kProgram}, nullptr, 0, nullptr},
         {"the longest name", {gen5data::Program(B("ABCDEFGH"), B("12"))}, nullptr, 0, nullptr},
         {"odd name bytes", {odd, gen5data::Program(B("A\nB"), B("2"))}, nullptr, 0, nullptr},
-        {"two of one name", {gen5data::Program(B("TWICE"), B("1")), gen5data::Program(B("TWICE"), B("22"))}, nullptr,
-         0, nullptr},
         {"an empty list and a matrix", {List(B("LIST 2"), {}), kMatrix}, nullptr, 0, nullptr},
         {"an empty program", {gen5data::Program(B("EMPTY"), B(""))}, nullptr, 0, nullptr},
         // No "File Name:" line could hold these: refused before their data.
@@ -885,6 +930,72 @@ TEST_F(Gen5Link, EveryReceivedScenarioFailsWithItsReasonOrReloadsAsReceived)
             EXPECT_EQ(HexBytes(text[i].header), HexBytes(got[i].header)) << i;
             EXPECT_EQ(text[i].records, got[i].records) << i;
         }
+        ui.VerifyAndClear();
+    }
+}
+
+// Items whose counts or sizes do not fit their records, as a calculator might send them: each is
+// taken, since a record file of the reception gives every item back as received; a text catalog
+// cannot give them back, and its save is refused with one message naming the item and the format
+// that keeps it, the old file as it was.
+TEST_F(Gen5Link, ItemsWhoseCountsPassTheirRecordsAreRefusedOrSaveInAFormatThatGivesThemBack)
+{
+    older::Item longList = List(B("LIST 3"), {Cell("1")});
+    longList.records[0][8] = 3; // three elements counted, one cell held
+    const older::Item bigMatrix = gen5data::Matrix(B("MAT B"), 2, 2, {Cell("1")});
+    const older::Item shortVariable{ItemHeader(0, B("B"), 5), {Bytes{0x10, 0x01, 0x20, 0, 0}}};
+    const older::Item emptyVariable{ItemHeader(0, B("C"), 1), {Bytes{0}}};
+    struct Case {
+        const char* what;
+        older::Item item;
+        const char* named; // as the refusal names the item
+    };
+    const Case cases[] = {
+        {"a list counting more elements than it holds", longList, "\"List 3\""},
+        {"a matrix of more cells than it holds", bigMatrix, "\"MAT B\""},
+        {"a variable shorter than one cell", shortVariable, "\"B\""},
+        {"a variable of one byte", emptyVariable, "\"C\""},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t shown = ui.MessageTexts().size();
+        SendModel(CalculatorModelHeader(B("038400"), 'N'))
+            .ExpectStatus(older::kOk)
+            .SendItem(kProgram)
+            .SendItem(c.item)
+            .SendEnd(EndRecord());
+        OwnedList received(Receive());
+        ExpectCalculatorDone();
+        device.pDevice.reset();
+        ASSERT_NE(received.get(), nullptr) << Joined(ui.MessageTexts());
+        EXPECT_EQ(ui.MessageTexts().size(), shown);
+        const std::vector<older::Item> got = FlatItems(received.get());
+        ASSERT_EQ(got.size(), 2u);
+        const CString recordPath = folder.File("kept.kes");
+        ASSERT_EQ(SaveGen5RecordFile(recordPath, received.get()), 1) << Joined(ui.MessageTexts());
+        OwnedList fromRecords(LoadGen5RecordFile(recordPath));
+        ASSERT_NE(fromRecords.get(), nullptr) << Joined(ui.MessageTexts());
+        const std::vector<older::Item> back = FlatItems(fromRecords.get());
+        ASSERT_EQ(back.size(), got.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(HexBytes(back[i].header), HexBytes(got[i].header)) << i;
+            EXPECT_EQ(back[i].records, got[i].records) << i;
+        }
+        const CString textPath = folder.File("kept.cat");
+        {
+            OwnedList old(Gen5ListOf({kList}));
+            ASSERT_EQ(SaveKesmoTextFile(textPath, old.get()), 1);
+        }
+        const Bytes before = ReadBytes(textPath.str());
+        const std::size_t beforeText = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        EXPECT_EQ(SaveKesmoTextFile(textPath, received.get()), 0);
+        ASSERT_EQ(ui.MessageTexts().size(), beforeText + 1);
+        const std::string refusal = ReasonLine(ui.MessageTexts().back().str());
+        EXPECT_NE(refusal.find(c.named), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("a record file (.kes) keeps it"), std::string::npos) << refusal;
+        EXPECT_EQ(ReadBytes(textPath.str()), before);
         ui.VerifyAndClear();
     }
 }

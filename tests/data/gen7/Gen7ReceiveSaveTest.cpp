@@ -155,6 +155,17 @@ std::vector<Case> Cases()
         {"LetterNamedByNoLettersCode", {Letter("a", 24)}, CKesmoObject7::kLetterNameUnholdableText, nullptr},
         {"LetterBlockUnderAFileName", {Letter("ALPHAMEM", 696, 1, "$GLOBAL")},
          CKesmoObject7::kLetterNameUnholdableText, nullptr},
+        // A list in folder main is kept under a list's own name only (here list 1 of list file 2,
+        // which the listing shows once): one named otherwise is refused at the save for its name,
+        // the old file kept.
+        {"ListOfAListsName", {{gen7::DataCommon("00", 0x05, 40, {"main", "2LIST1", "LIST", "", "", ""}), Bytes(40, 0)}},
+         nullptr, nullptr},
+        {"ListNamedOtherThanAList",
+         {{gen7::DataCommon("00", 0x05, 40, {"main", "2LIST1", "LIST", "", "", ""}), Bytes(40, 0)},
+          {gen7::DataCommon("00", 0x05, 40, {"main", "ABC", "LIST", "", "", ""}), Bytes(40, 0)}},
+         nullptr,
+         "the item \"main/ABC\": main memory keeps an item of its kind only under its kind's own names (a list as "
+         "1LIST1 to 6LIST26, say), so a main-memory file cannot hold it under this one"},
     };
 }
 
