@@ -78,26 +78,28 @@ int SolveAsGiven(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd*
     return RunSolveWorker(&A, &B, 1, SolveInFrame, result);
 }
 
-// Rows of very different sizes each moved to about 1 (exactly: row r of A and of b by 10^s_r, D)
-// and the moved b as a whole by 10^t to about 1: (D A) x' = 10^t D b gives x = 10^-t x'. One
-// shift for the whole matrix would leave its small rows at the bottom of the numbers, their
-// products lost. 1 with the solution, 0 with the error in the result; -1 (result untouched) where
-// the rows are left as they are or there is no room for the copies: the system then goes on as
-// before.
+// Rows of very different sizes each moved to about 1 (exactly: row r of A and of b by 10^s_r, D),
+// the columns of the moved A then each to about 1 (column c by 10^u_c, E), and the moved b as a
+// whole by 10^t to about 1: (D A E) x' = 10^t D b gives x = 10^-t E x'. One shift for the whole
+// matrix would leave its small rows at the bottom of the numbers, their products lost; columns of
+// very different size lose their products the same way. 1 with the solution, 0 with the error in
+// the result; -1 (result untouched) where the rows are left as they are or there is no room for
+// the copies: the system then goes on as before.
 int SolveRowScaled(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result)
 {
     const std::vector<int> rows = RowShifts(&A);
     int t = 0;
     if (rows.empty() || !NormalizingShift(&B, rows, &t)) return -1;
+    const std::vector<int> columns = ColumnShifts(&A, rows);
     complex_bcd scaledA{}, scaledB{};
-    if (!RowScaledCopy(&A, rows, 0, &scaledA)) return -1;
+    if (!RowScaledCopy(&A, rows, 0, &scaledA, columns)) return -1;
     if (!RowScaledCopy(&B, rows, t, &scaledB)) {
         FreeCells(RefCellHandle(&scaledA.re));
         return -1;
     }
     const int ok = SolveAsGiven(n, scaledA, scaledB, result);
     FreeArrays({RefCellHandle(&scaledA.re), RefCellHandle(&scaledB.re)});
-    return ok ? ScaleElements(result, -t) : 0;
+    return ok ? ScaleColumns(result, {-t}, columns) : 0;
 }
 
 } // namespace

@@ -442,6 +442,27 @@ std::vector<int> RowShifts(const complex_bcd* matrix)
     return shifts;
 }
 
+std::vector<int> ColumnShifts(const complex_bcd* matrix, const std::vector<int>& rowShifts)
+{
+    const CellGrid g = GridOf(matrix);
+    std::vector<int> shifts(static_cast<std::size_t>(g.side), 0);
+    for (int c = 0; c < g.side; ++c) {
+        int high = 0, low = 0;
+        bool any = false;
+        for (int r = 0; r < g.elements / g.side; ++r) {
+            const complex_bcd v = g.At(r, c);
+            if (matrix_inverse::IsExactZero(v)) continue;
+            const complex_bcd size = VAbs(v);
+            const int e = RealExponent(&size.re) + rowShifts[static_cast<std::size_t>(r)];
+            high = any ? std::max(high, e) : e;
+            low = any ? std::min(low, e) : e;
+            any = true;
+        }
+        if (any) shifts[static_cast<std::size_t>(c)] = std::max(-high, -99 - low);
+    }
+    return shifts;
+}
+
 bool NormalizingShift(const complex_bcd* array, const std::vector<int>& rowShifts, int* shift)
 {
     const CellGrid g = GridOf(array);
@@ -464,7 +485,8 @@ bool NormalizingShift(const complex_bcd* array, const std::vector<int>& rowShift
     return true;
 }
 
-bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, int shift, complex_bcd* copy)
+bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, int shift, complex_bcd* copy,
+                   const std::vector<int>& columnShifts)
 {
     const CellGrid from = GridOf(array);
     const McsHandle h = matrix_inverse::CopyCells(from);
@@ -473,8 +495,9 @@ bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, 
     to.handle = h;
     for (int k = 0; k < to.elements; ++k) {
         const complex_bcd v = to.Get(k);
+        const int column = columnShifts.empty() ? 0 : columnShifts[static_cast<std::size_t>(k % to.side)];
         const complex_bcd moved =
-            matrix_inverse::TimesPowerOfTen(v, shift + rowShifts[static_cast<std::size_t>(k / to.side)]);
+            matrix_inverse::TimesPowerOfTen(v, shift + rowShifts[static_cast<std::size_t>(k / to.side)] + column);
         if (ValueErrorCode(&moved.re) != 0 || (matrix_inverse::IsExactZero(moved) && !matrix_inverse::IsExactZero(v))) {
             FreeCells(h);
             return false;
@@ -485,11 +508,13 @@ bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, 
     return true;
 }
 
-int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts)
+int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts, const std::vector<int>& rowShifts)
 {
     const CellGrid g = GridOf(result);
     for (int k = 0; k < g.elements; ++k) {
-        const complex_bcd v = matrix_inverse::TimesPowerOfTen(g.Get(k), shifts[static_cast<std::size_t>(k % g.side)]);
+        const int row = rowShifts.empty() ? 0 : rowShifts[static_cast<std::size_t>(k / g.side)];
+        const complex_bcd v =
+            matrix_inverse::TimesPowerOfTen(g.Get(k), shifts[static_cast<std::size_t>(k % g.side)] + row);
         if (ValueErrorCode(&v) != 0) {
             FreeCells(g.handle);
             return FailValue(ValueErrorCode(&v), result);
@@ -518,13 +543,15 @@ int GridDeterminant(const CellGrid& a, complex_bcd* det)
 int RowScaledDeterminant(const complex_bcd* matrix, const CellGrid& a, const std::vector<int>& shifts,
                          complex_bcd* det)
 {
+    const std::vector<int> columns = ColumnShifts(matrix, shifts);
     complex_bcd scaled{};
-    if (!RowScaledCopy(matrix, shifts, 0, &scaled)) return GridDeterminant(a, det);
+    if (!RowScaledCopy(matrix, shifts, 0, &scaled, columns)) return GridDeterminant(a, det);
     const int ok = GridDeterminant(GridOf(&scaled), det);
     FreeCells(RefCellHandle(&scaled.re));
     if (!ok) return 0;
     int total = 0;
     for (int s : shifts) total -= s;
+    for (int s : columns) total -= s;
     *det = TimesPowerOfTen(VClean(*det), total);
     return ValueErrorCode(&det->re) == 0 ? 1 : 0;
 }
@@ -612,12 +639,15 @@ int MatrixInverse(const complex_bcd* matrix, complex_bcd* result)
     // and the inverse's columns moved back, (D A)^-1 D = A^-1; a single shift for the whole matrix
     // would leave its small rows at the bottom of the numbers. Without room for the copy the matrix
     // goes on as below.
+    // Columns of very different sizes are then moved alike (E): (D A E)^-1 = E^-1 A^-1 D^-1, the
+    // inverse's rows moved back by E.
     const std::vector<int> rows = RowShifts(&input);
+    const std::vector<int> columns = rows.empty() ? std::vector<int>{} : ColumnShifts(&input, rows);
     complex_bcd scaled{};
-    if (!rows.empty() && RowScaledCopy(&input, rows, 0, &scaled)) {
+    if (!rows.empty() && RowScaledCopy(&input, rows, 0, &scaled, columns)) {
         const int ok = matrix_inverse::InverseAsGiven(scaled, GridOf(&scaled), result);
         FreeCells(RefCellHandle(&scaled.re));
-        return ok ? ScaleColumns(result, rows) : 0;
+        return ok ? ScaleColumns(result, rows, columns) : 0;
     }
     const int shift = EliminationShift(&input);
     if (shift == 0 || !ScaledCopy(&input, shift, &scaled)) return matrix_inverse::InverseAsGiven(input, a, result);

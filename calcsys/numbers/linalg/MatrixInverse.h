@@ -40,10 +40,18 @@ bool NormalizingShift(const complex_bcd* array, const std::vector<int>& rowShift
 // A heap copy of the matrix or column with row r times 10^(shift + rowShifts[r]) (exact), as a
 // reference of the same kind; false, nothing made, without room or where an element would leave
 // the numbers (above them, or a nonzero one to 0).
-bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, int shift, complex_bcd* copy);
-// Column c of the result's heap array times 10^shifts[c]: 1, or 0 with the error value of an
-// element beyond the numbers in the result (the array freed). Below 1E-99 an element is 0.
-int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts);
+// Column c is moved by 10^columnShifts[c] as well where they are given.
+bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, int shift, complex_bcd* copy,
+                   const std::vector<int>& columnShifts = {});
+// Powers of ten, one a column, that move the columns of the matrix, its row r moved by
+// 10^rowShifts[r] first, each to a largest element of 1 .. 9.99 (none going below 1E-99): columns
+// of very different sizes then meet at one size too, where the products of a small column with a
+// large one would leave the numbers. 0 for a column of zeros.
+std::vector<int> ColumnShifts(const complex_bcd* matrix, const std::vector<int>& rowShifts);
+// Column c of the result's heap array times 10^shifts[c], and row r times 10^rowShifts[r] where
+// they are given: 1, or 0 with the error value of an element beyond the numbers in the result (the
+// array freed). Below 1E-99 an element is 0.
+int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts, const std::vector<int>& rowShifts = {});
 // The closed form of a 2 x 2 inverse; complexFlag 1 reads the imaginary cells.
 int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag);
 
