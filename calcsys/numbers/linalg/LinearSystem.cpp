@@ -5,10 +5,12 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
 #include "calcsys/numbers/linalg/SolveBuffers.h"
 #include "calcsys/numbers/BreakCheck.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace linear_system {
@@ -50,9 +52,46 @@ int SolveSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* result,
     return 1;
 }
 
-// The 2 x 2 real system: the closed-form inverse times b, cleaned.
+// The 2 x 2 system of decimal reals by Cramer's rule: each numerator and the determinant summed
+// exactly and rounded once, so that neither a cancelling sum nor a product beyond either end of
+// the numbers costs digits (the inverse times b cancelled to 0 where x was 1162.1). Ma ERROR for
+// a determinant of exactly 0. False (result untouched) for other cells.
+bool SolveTwoByTwoExactly(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, int* ok)
+{
+    const CellGrid A = GridOf(a), B = GridOf(b);
+    if (!PlainRealCells(A) || !PlainRealCells(B)) return false;
+    const auto w = [&A](int k) { return wide_real::Of(*A.Cell(k)); };
+    const WideReal b0 = wide_real::Of(*B.Cell(0)), b1 = wide_real::Of(*B.Cell(1));
+    const WideReal det = ExactClosedDeterminant(A, nullptr);
+    if (wide_real::IsError(det) || wide_real::IsZero(det)) {
+        *ok = FailValue(kErrMath, result);
+        return true;
+    }
+    const complex_bcd x[2] = {
+        ExactQuotient(exact_sum::RoundedValue({{1, {b0, w(3)}}, {-1, {w(1), b1}}}), det),
+        ExactQuotient(exact_sum::RoundedValue({{1, {w(0), b1}}, {-1, {b0, w(2)}}}), det)};
+    for (const complex_bcd& v : x)
+        if (ValueErrorCode(&v) != 0) {
+            *ok = FailValue(ValueErrorCode(&v), result);
+            return true;
+        }
+    const McsHandle h = NewCells(2);
+    if (h == kNullHandle) {
+        *ok = FailValue(kErrMemory, result);
+        return true;
+    }
+    const CellGrid out{h, 1, 2, false};
+    for (int k = 0; k < 2; ++k) out.Put(k, VClean(x[k]));
+    MakeMatrixRef(result, h, 2, 1, 1);
+    *ok = 1;
+    return true;
+}
+
+// The 2 x 2 real system: exactly where its cells allow, else the closed-form inverse times b,
+// cleaned.
 int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
 {
+    if (int ok = 0; SolveTwoByTwoExactly(a, b, result, &ok)) return ok;
     complex_bcd inverse{};
     if (!Inverse2x2(a, &inverse, 0)) return FailValue(ValueErrorCode(&inverse), result);
     complex_bcd product{};
@@ -147,7 +186,10 @@ int SolveComplexSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* 
     return linear_system::SolveSystem(a, b, result, work, constants, y, x);
 }
 
-int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+namespace linear_system {
+namespace {
+
+int SolveUnrefined(const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
 {
     const complex_bcd A = *a, B = *b;
     if (ValueErrorCode(&A) != 0) {
@@ -171,4 +213,132 @@ int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, com
     const int ok = linear_system::SolveAsGiven(n, scaledA, scaledB, result);
     FreeArrays({RefCellHandle(&scaledA.re), RefCellHandle(&scaledB.re)});
     return ok ? ScaleElements(result, s - t) : 0;
+}
+
+// At most this many corrections refine a solution; a solution they leave moving is no solution.
+constexpr int kRefinements = 8;
+// A correction below 10^-kSettledDigits of its element leaves the element's 10 digits settled.
+constexpr int kSettledDigits = 12;
+
+// b - A x for row i, summed exactly and rounded once.
+WideReal Residual(const CellGrid& A, const CellGrid& B, const CellGrid& X, int i)
+{
+    std::vector<WideReal> terms, factors;
+    for (int j = 0; j < A.side; ++j) {
+        terms.push_back(wide_real::Of(*A.Cell(i * A.side + j)));
+        factors.push_back(wide_real::Neg(wide_real::Of(*X.Cell(j))));
+    }
+    terms.push_back(wide_real::Of(*B.Cell(i)));
+    factors.push_back(wide_real::Int(1));
+    bool inexact = false;
+    return exact_sum::SumOfProducts(terms, factors, &inexact);
+}
+
+// Whether the correction d leaves the element x + d settled: below 10^-kSettledDigits of it, or
+// both below the numbers.
+bool Settled(const WideReal& d, const WideReal& sum)
+{
+    if (wide_real::IsZero(d)) return true;
+    if (wide_real::Exponent(d) < -99 && (wide_real::IsZero(sum) || wide_real::Exponent(sum) < -99)) return true;
+    return !wide_real::IsZero(sum) && wide_real::Exponent(d) < wide_real::Exponent(sum) - kSettledDigits;
+}
+
+// The matrix with its rows moved by their powers of ten (RowShifts; none where the matrix needs
+// none), in *moved; false without room.
+bool RowsMoved(const complex_bcd& A, std::vector<int>* rows, complex_bcd* moved)
+{
+    *rows = RowShifts(&A);
+    if (rows->empty()) {
+        rows->assign(static_cast<std::size_t>(GridOf(&A).side), 0);
+        *moved = A;
+        return true;
+    }
+    return RowScaledCopy(&A, *rows, 0, moved);
+}
+
+// One correction of x: the residual's rows moved as the matrix's rows are (D A d = D r), then as
+// a whole by a power of ten to about 1, so that a small row's residual is not lost beside a large
+// row's; A d = r solved as the first solution was. 1 where every element of x is settled (x is
+// then left as it is: its 10 digits stand), 0 where x += d moved one, -1 where the correction
+// failed or x left the numbers.
+int Correct(const complex_bcd& A, const complex_bcd& B, complex_bcd* x)
+{
+    const CellGrid a = GridOf(&A), b = GridOf(&B), xs = GridOf(x);
+    const int n = a.side;
+    std::vector<int> rows;
+    complex_bcd movedA{};
+    if (!RowsMoved(A, &rows, &movedA)) return -1;
+    const bool copied = RefCellHandle(&movedA.re) != RefCellHandle(&A.re);
+    std::vector<WideReal> r;
+    int high = 0;
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        r.push_back(wide_real::Scale(Residual(a, b, xs, i), rows[static_cast<std::size_t>(i)]));
+        if (wide_real::IsError(r.back())) break;
+        if (wide_real::IsZero(r.back())) continue;
+        high = any ? std::max(high, wide_real::Exponent(r.back())) : wide_real::Exponent(r.back());
+        any = true;
+    }
+    const McsHandle h = any && !wide_real::IsError(r.back()) ? NewCells(n) : kNullHandle;
+    if (h == kNullHandle) {
+        if (copied) FreeCells(RefCellHandle(&movedA.re));
+        return any ? -1 : 1;
+    }
+    const CellGrid moved{h, 1, n, false};
+    for (int i = 0; i < n; ++i) moved.Put(i, VReal(wide_real::ToCellOrZero(wide_real::Scale(r[i], -high))));
+    complex_bcd R{}, D{};
+    MakeMatrixRef(&R, h, n, 1, 1);
+    const int solved = SolveUnrefined(&movedA, &R, &D);
+    FreeCells(h);
+    if (copied) FreeCells(RefCellHandle(&movedA.re));
+    if (!solved) return -1;
+    const CellGrid d = GridOf(&D);
+    std::vector<WideReal> steps, sums;
+    bool settled = true;
+    for (int i = 0; i < n; ++i) {
+        steps.push_back(wide_real::Scale(wide_real::Of(*d.Cell(i)), high));
+        sums.push_back(wide_real::PlainAdd(wide_real::Of(*xs.Cell(i)), steps.back()));
+        settled = settled && Settled(steps.back(), sums.back());
+    }
+    FreeCells(d.handle);
+    if (settled) return 1;
+    // An element whose correction leaves it settled keeps its cell: its 10 digits stand.
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const oneside_bcd cell = wide_real::ToCellOrZero(sums[k]);
+        if (ValueErrorCode(&cell) != 0) return -1;
+        if (!Settled(steps[k], sums[k])) *xs.Cell(i) = cell;
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace linear_system
+
+int RefineSolution(const complex_bcd* a, const complex_bcd* b, complex_bcd* x)
+{
+    for (int step = 0; step < linear_system::kRefinements; ++step) {
+        const int rc = linear_system::Correct(*a, *b, x);
+        if (rc == 1) return 1;
+        if (rc < 0) break;
+    }
+    return 0;
+}
+
+int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+{
+    // A 2 x 2 system of decimal reals is solved exactly on its cells as they are: a power of ten
+    // that moves b to about 1 may move an element of the solution below the numbers.
+    if (ValueErrorCode(a) == 0 && RefCellCount(&a->re) == 2 && RefCellColumns(&a->re) == 2)
+        if (int ok = 0; linear_system::SolveTwoByTwoExactly(a, b, result, &ok)) return ok;
+    if (!linear_system::SolveUnrefined(a, b, result)) return 0;
+    // A system of decimal reals is refined on its exact residual b - A x: the decomposition's
+    // rounding, or rows and columns of very different sizes, cost the solution digits that the
+    // corrections bring back; where they do not settle, Ma ERROR stands for a value not reached.
+    if (ValueErrorCode(a) != 0 || ValueIsComplex(a) == 1 || ValueIsComplex(b) == 1) return 1;
+    // A solution of exact fractions came from exact steps: it stands as it is.
+    if (!PlainRealCells(GridOf(a)) || !PlainRealCells(GridOf(b)) || !PlainRealCells(GridOf(result))) return 1;
+    if (RefineSolution(a, b, result)) return 1;
+    FreeCells(RefCellHandle(&result->re));
+    return FailValue(kErrMath, result);
 }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,7 +54,21 @@ std::vector<int> ColumnShifts(const complex_bcd* matrix, const std::vector<int>&
 // they are given: 1, or 0 with the error value of an element beyond the numbers in the result (the
 // array freed). Below 1E-99 an element is 0.
 int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts, const std::vector<int>& rowShifts = {});
-// The closed form of a 2 x 2 inverse; complexFlag 1 reads the imaginary cells.
+// Whether every element of the grid is a decimal real (no imaginary part, exact fraction or
+// error): the exact sums read them.
+bool PlainRealCells(const CellGrid& a);
+// The determinant of a 2 x 2 or 3 x 3 grid of decimal reals, its closed form's products summed
+// exactly and rounded once to 15 digits (inexact tells whether digits were rounded away).
+WideReal ExactClosedDeterminant(const CellGrid& a, bool* inexact);
+// v as a value cell: Ma ERROR beyond the numbers, and where an inexact value rounds to
+// 9.99999999999999E99 (it may lie past it); 0 below them.
+oneside_bcd RoundedCell(const WideReal& v, bool inexact);
+// n / d (d not 0): on the value cells where both, moved alike by the power of ten that brings d to
+// about 1, are in the numbers (an exact fraction's quotient stays exact), else on the wide reals;
+// 0 below the numbers, Ma ERROR beyond them.
+complex_bcd ExactQuotient(const WideReal& n, const WideReal& d);
+// The closed form of a 2 x 2 inverse; complexFlag 1 reads the imaginary cells. Of decimal reals
+// its determinant is summed exactly.
 int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag);
 
 // Pivot search in column k (from 0) of the working matrix: the row of the
