@@ -89,11 +89,11 @@ bool SolveTwoByTwoExactly(const complex_bcd* a, const complex_bcd* b, complex_bc
 
 // The 2 x 2 real system: exactly where its cells allow, else the closed-form inverse times b,
 // cleaned.
-int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, bool exact)
 {
-    if (int ok = 0; SolveTwoByTwoExactly(a, b, result, &ok)) return ok;
+    if (int ok = 0; exact && SolveTwoByTwoExactly(a, b, result, &ok)) return ok;
     complex_bcd inverse{};
-    if (!Inverse2x2(a, &inverse, 0)) return FailValue(ValueErrorCode(&inverse), result);
+    if (!Inverse2x2(a, &inverse, 0, exact)) return FailValue(ValueErrorCode(&inverse), result);
     complex_bcd product{};
     MatrixProduct(&inverse, b, &product, 1);
     FreeCells(RefCellHandle(&inverse.re));
@@ -111,9 +111,9 @@ int SolveInFrame(const complex_bcd* a, const complex_bcd* b, complex_bcd* out, S
                           : SolveRealSystem(a, b, out, &cells->work, &cells->record, &cells->y, &cells->x);
 }
 
-int SolveAsGiven(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result)
+int SolveAsGiven(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result, bool exact)
 {
-    if (n == 2 && ValueIsComplex(&A) != 1) return SolveTwoByTwo(&A, &B, result);
+    if (n == 2 && ValueIsComplex(&A) != 1) return SolveTwoByTwo(&A, &B, result, exact);
     return RunSolveWorker(&A, &B, 1, SolveInFrame, result);
 }
 
@@ -124,19 +124,19 @@ int SolveAsGiven(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd*
 // very different size lose their products the same way. 1 with the solution, 0 with the error in
 // the result; -1 (result untouched) where the rows are left as they are or there is no room for
 // the copies: the system then goes on as before.
-int SolveRowScaled(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result)
+int SolveRowScaled(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result, bool exact)
 {
     const std::vector<int> rows = RowShifts(&A);
     int t = 0;
     if (rows.empty() || !NormalizingShift(&B, rows, &t)) return -1;
-    const std::vector<int> columns = ColumnShifts(&A, rows);
+    const std::vector<int> columns = exact ? ColumnShifts(&A, rows) : std::vector<int>(static_cast<std::size_t>(n), 0);
     complex_bcd scaledA{}, scaledB{};
     if (!RowScaledCopy(&A, rows, 0, &scaledA, columns)) return -1;
     if (!RowScaledCopy(&B, rows, t, &scaledB)) {
         FreeCells(RefCellHandle(&scaledA.re));
         return -1;
     }
-    const int ok = SolveAsGiven(n, scaledA, scaledB, result);
+    const int ok = SolveAsGiven(n, scaledA, scaledB, result, exact);
     FreeArrays({RefCellHandle(&scaledA.re), RefCellHandle(&scaledB.re)});
     return ok ? ScaleColumns(result, {-t}, columns) : 0;
 }
@@ -189,7 +189,7 @@ int SolveComplexSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* 
 namespace linear_system {
 namespace {
 
-int SolveUnrefined(const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+int SolveUnrefined(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, bool exact = true)
 {
     const complex_bcd A = *a, B = *b;
     if (ValueErrorCode(&A) != 0) {
@@ -198,7 +198,7 @@ int SolveUnrefined(const complex_bcd* a, const complex_bcd* b, complex_bcd* resu
     }
     const int n = RefCellCount(&A.re);
     if (n != RefCellColumns(&A.re)) return FailValue(kErrDimension, result);
-    if (const int rowScaled = linear_system::SolveRowScaled(n, A, B, result); rowScaled >= 0) return rowScaled;
+    if (const int rowScaled = linear_system::SolveRowScaled(n, A, B, result, exact); rowScaled >= 0) return rowScaled;
     // A and b near an end of the numbers are each moved to about 1 first (exactly: by powers of
     // ten), and the solution moved back: (10^s A) x' = 10^t b gives x = 10^(s - t) x'. Without
     // room for the copies the system goes as it is.
@@ -207,10 +207,10 @@ int SolveUnrefined(const complex_bcd* a, const complex_bcd* b, complex_bcd* resu
     const bool scaled = (s != 0 || t != 0) && ScaledCopy(&A, s, &scaledA);
     if (scaled && !ScaledCopy(&B, t, &scaledB)) {
         FreeCells(RefCellHandle(&scaledA.re));
-        return linear_system::SolveAsGiven(n, A, B, result);
+        return linear_system::SolveAsGiven(n, A, B, result, exact);
     }
-    if (!scaled) return linear_system::SolveAsGiven(n, A, B, result);
-    const int ok = linear_system::SolveAsGiven(n, scaledA, scaledB, result);
+    if (!scaled) return linear_system::SolveAsGiven(n, A, B, result, exact);
+    const int ok = linear_system::SolveAsGiven(n, scaledA, scaledB, result, exact);
     FreeArrays({RefCellHandle(&scaledA.re), RefCellHandle(&scaledB.re)});
     return ok ? ScaleElements(result, s - t) : 0;
 }
@@ -341,4 +341,9 @@ int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, com
     if (RefineSolution(a, b, result)) return 1;
     FreeCells(RefCellHandle(&result->re));
     return FailValue(kErrMath, result);
+}
+
+int SolveLinearSystemAsDecomposed(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+{
+    return linear_system::SolveUnrefined(a, b, result, false);
 }

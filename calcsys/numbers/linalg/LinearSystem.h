@@ -16,6 +16,10 @@ int NormalizeComplexConstants(int n, complex_bcd* a, complex_bcd* b);
 // are not changed. n is taken from A's cell.
 int SolveLinearSystem(int n, const complex_bcd* a, const complex_bcd* b, complex_bcd* result);
 
+// The solution as the decomposition gives it, rows of very different sizes moved alike, 2 x 2
+// systems by their closed-form inverse: no exact sums and no refinement. The fits whose every step
+// is that of the decomposition take it.
+int SolveLinearSystemAsDecomposed(int n, const complex_bcd* a, const complex_bcd* b, complex_bcd* result);
 // Refines the n x 1 solution x (a heap array of real cells, changed in place) of A x = b, A and b
 // of decimal reals: corrections x += d where A d = b - A x, the residual summed exactly. 1 where
 // every element settled to beyond its 12th digit, 0 where they did not within a few corrections

@@ -635,14 +635,14 @@ complex_bcd ExactQuotient(const WideReal& n, const WideReal& d)
     return VReal(wide_real::ToCellOrZero(wide_real::Div(n, d)));
 }
 
-int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag)
+int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag, bool exactDeterminant)
 {
     CellGrid a = GridOf(matrix);
     a.wide = a.wide && complexFlag != 0;
     const complex_bcd p = a.Get(0), q = a.Get(1), r = a.Get(2), s = a.Get(3);
     // Of decimal reals the determinant is summed exactly (its products may cancel, or lie beyond
     // either end of the numbers while it does not) and the elements divided by it.
-    const bool exact = PlainRealCells(a);
+    const bool exact = exactDeterminant && PlainRealCells(a);
     bool inexact = false;
     const WideReal wideDet = exact ? ExactClosedDeterminant(a, &inexact) : WideReal{};
     const complex_bcd det = exact ? VReal(RoundedCell(wideDet, inexact)) : VClean(VSub(VMul(p, s), VMul(q, r)));

@@ -69,7 +69,8 @@ oneside_bcd RoundedCell(const WideReal& v, bool inexact);
 complex_bcd ExactQuotient(const WideReal& n, const WideReal& d);
 // The closed form of a 2 x 2 inverse; complexFlag 1 reads the imaginary cells. Of decimal reals
 // its determinant is summed exactly.
-int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag);
+// exactDeterminant false takes the determinant from its two rounded products (as the fits do).
+int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag, bool exactDeterminant = true);
 
 // Pivot search in column k (from 0) of the working matrix: the row of the
 // largest modulus at or below k (the lowest among equals) is exchanged into
