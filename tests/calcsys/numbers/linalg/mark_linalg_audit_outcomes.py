@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Records each line's outcome in linalg_audit_vectors.txt: '@ shown' on every line that shows its
+"""Records each line's outcome in linalg_audit_vectors.txt (and in the statistics folder's
+fit_audit_vectors.txt, from FitAuditVectorTest's list): '@ shown' on every line that shows its
 value right to 10 digits today, '@ error' where an error stands, '@ wrong' where it shows a wrong
 value: a fault still open, which the replay lets stay wrong (or mend) while every other line keeps
 its outcome.
