@@ -220,8 +220,34 @@ constexpr int kRefinements = 8;
 // A correction below 10^-kSettledDigits of its element leaves the element's 10 digits settled.
 constexpr int kSettledDigits = 12;
 
-// b - A x for row i, summed exactly and rounded once.
-WideReal Residual(const CellGrid& A, const CellGrid& B, const CellGrid& X, int i)
+// A residual more than 10^-kSmallResidualDigits of its row's largest term says the solution is
+// not yet the system's, whatever the correction: a correction solved where the decomposition lost
+// an element's products can itself be 0.
+constexpr int kSmallResidualDigits = 10;
+
+// Whether the residual r of a row of terms x factors (the last b x 1) lies below
+// 10^-kSmallResidualDigits of its largest term, or within what elements of x below 1E-99 (0 as
+// cells) leave in it.
+bool ResidualSmall(const WideReal& r, const std::vector<WideReal>& terms, const std::vector<WideReal>& factors)
+{
+    if (wide_real::IsZero(r)) return true;
+    bool any = false;
+    int largest = 0, unseen = -1000;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        if (wide_real::IsZero(terms[k])) continue;
+        unseen = std::max(unseen, wide_real::Exponent(terms[k]) - 97);
+        if (wide_real::IsZero(factors[k])) continue;
+        const int e = wide_real::Exponent(terms[k]) + wide_real::Exponent(factors[k]);
+        largest = any ? std::max(largest, e) : e;
+        any = true;
+    }
+    const int e = wide_real::Exponent(r);
+    return e < unseen || (any && e < largest - kSmallResidualDigits);
+}
+
+// b - A x for row i, summed exactly and rounded once; *small tells whether it lies below
+// 10^-kSmallResidualDigits of the row's largest term.
+WideReal Residual(const CellGrid& A, const CellGrid& B, const CellGrid& X, int i, bool* small)
 {
     std::vector<WideReal> terms, factors;
     for (int j = 0; j < A.side; ++j) {
@@ -231,7 +257,9 @@ WideReal Residual(const CellGrid& A, const CellGrid& B, const CellGrid& X, int i
     terms.push_back(wide_real::Of(*B.Cell(i)));
     factors.push_back(wide_real::Int(1));
     bool inexact = false;
-    return exact_sum::SumOfProducts(terms, factors, &inexact);
+    const WideReal r = exact_sum::SumOfProducts(terms, factors, &inexact);
+    *small = ResidualSmall(r, terms, factors);
+    return r;
 }
 
 // Whether the correction d leaves the element x + d settled: below 10^-kSettledDigits of it, or
@@ -271,9 +299,11 @@ int Correct(const complex_bcd& A, const complex_bcd& B, complex_bcd* x)
     const bool copied = RefCellHandle(&movedA.re) != RefCellHandle(&A.re);
     std::vector<WideReal> r;
     int high = 0;
-    bool any = false;
+    bool any = false, small = true;
     for (int i = 0; i < n; ++i) {
-        r.push_back(wide_real::Scale(Residual(a, b, xs, i), rows[static_cast<std::size_t>(i)]));
+        bool rowSmall = true;
+        r.push_back(wide_real::Scale(Residual(a, b, xs, i, &rowSmall), rows[static_cast<std::size_t>(i)]));
+        small = small && rowSmall;
         if (wide_real::IsError(r.back())) break;
         if (wide_real::IsZero(r.back())) continue;
         high = any ? std::max(high, wide_real::Exponent(r.back())) : wide_real::Exponent(r.back());
@@ -301,7 +331,7 @@ int Correct(const complex_bcd& A, const complex_bcd& B, complex_bcd* x)
         settled = settled && Settled(steps.back(), sums.back());
     }
     FreeCells(d.handle);
-    if (settled) return 1;
+    if (settled && small) return 1;
     // An element whose correction leaves it settled keeps its cell: its 10 digits stand.
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -309,7 +339,7 @@ int Correct(const complex_bcd& A, const complex_bcd& B, complex_bcd* x)
         if (ValueErrorCode(&cell) != 0) return -1;
         if (!Settled(steps[k], sums[k])) *xs.Cell(i) = cell;
     }
-    return 0;
+    return settled ? -1 : 0;
 }
 
 } // namespace

@@ -706,6 +706,10 @@ namespace {
 // 10^-kSettledDigits of its element leaves the element's 10 digits settled.
 constexpr int kRefinements = 8;
 constexpr int kSettledDigits = 12;
+// A residual more than 10^-kSmallResidualDigits of its row's largest term says its solution is not
+// yet the matrix's: a correction through an approximate inverse that is 0 where it must not be can
+// itself be 0, and no correction may settle the column then.
+constexpr int kSmallResidualDigits = 10;
 // An element the decomposition gave within 10^-kKeptDigits of its refined value keeps its cell.
 constexpr int kKeptDigits = 11;
 // An element within this many powers of ten below its column's largest, with its correction, is
@@ -730,6 +734,24 @@ bool Kept(const WideReal& moved, const WideReal& refined)
            (!wide_real::IsZero(refined) && wide_real::Exponent(moved) < wide_real::Exponent(refined) - kKeptDigits);
 }
 
+bool ResidualSmall(const WideReal& r, const std::vector<WideReal>& terms, const std::vector<WideReal>& factors)
+{
+    if (wide_real::IsZero(r)) return true;
+    bool any = false;
+    int largest = 0, unseen = -1000;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        if (wide_real::IsZero(terms[k])) continue;
+        unseen = std::max(unseen, wide_real::Exponent(terms[k]) - 97);
+        if (wide_real::IsZero(factors[k])) continue;
+        const int e = wide_real::Exponent(terms[k]) + wide_real::Exponent(factors[k]);
+        largest = any ? std::max(largest, e) : e;
+        any = true;
+    }
+    // Elements of the column below 1E-99 (0 as cells) leave their products in the residual.
+    const int e = wide_real::Exponent(r);
+    return e < unseen || (any && e < largest - kSmallResidualDigits);
+}
+
 // A column of the inverse carried as high + low parts (about 30 digits): the rounding of its
 // elements to 15 digits would otherwise stay in the residual as noise larger than a small element.
 struct Column {
@@ -752,6 +774,7 @@ int CorrectColumn(const CellGrid& a, const CellGrid& x, int j, Column* c)
     factors.insert(factors.end(), c->low.begin(), c->low.end());
     factors.push_back(wide_real::Int(1));
     std::vector<WideReal> r;
+    bool small = true; // every residual far below its row's terms
     for (int i = 0; i < n; ++i) {
         std::vector<WideReal> row;
         for (int k = 0; k < n; ++k) row.push_back(wide_real::Neg(wide_real::Of(*a.Cell(i * n + k))));
@@ -760,6 +783,7 @@ int CorrectColumn(const CellGrid& a, const CellGrid& x, int j, Column* c)
         bool inexact = false;
         r.push_back(exact_sum::SumOfProducts(row, factors, &inexact));
         if (wide_real::IsError(r.back())) return -1;
+        small = small && ResidualSmall(r.back(), row, factors);
     }
     int largest = -1000;
     for (const WideReal& h : c->high)
@@ -776,12 +800,12 @@ int CorrectColumn(const CellGrid& a, const CellGrid& x, int j, Column* c)
         const WideReal low = exact_sum::RoundedValue({{1, {c->high[k]}}, {1, {c->low[k]}}, {1, {d}}, {-1, {high}}});
         const bool noise = (wide_real::IsZero(high) || wide_real::Exponent(high) < largest - kNoiseDigits) &&
                            (wide_real::IsZero(d) || wide_real::Exponent(d) < largest - kNoiseDigits);
-        c->settled[k] = Settled(d, high);
+        c->settled[k] = small && Settled(d, high);
         settled = settled && (noise || c->settled[k]);
         c->high[k] = high;
         c->low[k] = low;
     }
-    return settled ? 1 : 0;
+    return settled && small ? 1 : 0;
 }
 
 // The column settled: each element its high part as a cell (where the decomposition's cell was

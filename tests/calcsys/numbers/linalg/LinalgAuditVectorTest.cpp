@@ -198,7 +198,8 @@ TEST_F(LinalgAuditVectors, EveryResultIsRightToTenDigitsOrAnErrorAndNoShownLineT
                 open);
     EXPECT_EQ(wrong, 0);
     EXPECT_GE(lines, 1300);
-    EXPECT_LE(open, 41);
+    EXPECT_LE(open, 27);
 }
 
 } // namespace linalg_audit_vector_test
+
