@@ -9,11 +9,15 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkingReal.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/numbers/BreakCheck.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace matrix_workers {
 namespace {
@@ -83,6 +87,67 @@ bool WorkingProductElement(const ArrayOperand& a, const ArrayOperand& b, int i, 
     return true;
 }
 
+// A running sum keeps at least 10 digits where it ends within this many powers of ten of its
+// largest product: each of the rounded products is off by a unit of its 15th digit at most.
+constexpr int kKeptCancellation = 4;
+
+// Whether the running sum of element (i, j) of a real product may have lost digits: a product
+// below 1E-99 or above 9.99999999999999E99 (dropped, or an error, where the sum may lie in the
+// numbers) or a sum that cancels to below 1E-4 of its largest product. The products' powers of
+// ten are told from their factors' (one too few at most). False where a factor is an exact
+// fraction or an error (the running sum stands).
+bool SumMayHaveLostDigits(const ArrayOperand& a, const ArrayOperand& b, int i, int j, const complex_bcd& sum)
+{
+    const int inner = a.columns;
+    const std::uint8_t* cellsA = ArrayCells(a.handle);
+    const std::uint8_t* cellsB = ArrayCells(b.handle);
+    bool any = false, outside = false;
+    int largest = 0;
+    for (int t = 0; t < inner; ++t) {
+        complex_bcd x{}, y{};
+        LoadOperandElement(a, cellsA, i * inner + t, false, &x);
+        LoadOperandElement(b, cellsB, t * b.columns + j, false, &y);
+        if (ValueErrorCode(&x) != 0 || ValueErrorCode(&y) != 0 || IsFraction(&x.re) || IsFraction(&y.re)) return false;
+        oneside_bcd zero{};
+        RealZero(&zero);
+        if (RealIsEqual(&x.re, &zero) == 1 || RealIsEqual(&y.re, &zero) == 1) continue;
+        const int e = RealExponent(&x.re) + RealExponent(&y.re);
+        outside = outside || e < -100 || e > 98;
+        largest = any ? std::max(largest, e) : e;
+        any = true;
+    }
+    if (!any) return false;
+    if (outside || ValueErrorCode(&sum) != 0) return true;
+    oneside_bcd zero{};
+    RealZero(&zero);
+    return RealIsEqual(&sum.re, &zero) == 1 || RealExponent(&sum.re) < largest - kKeptCancellation;
+}
+
+// Element (i, j) of a real product from its products summed exactly and rounded once: Ma ERROR
+// where it lies beyond the numbers (or may, rounding to 9.99999999999999E99 from above), 0 below.
+complex_bcd ExactProductElement(const ArrayOperand& a, const ArrayOperand& b, int i, int j)
+{
+    const int inner = a.columns;
+    const std::uint8_t* cellsA = ArrayCells(a.handle);
+    const std::uint8_t* cellsB = ArrayCells(b.handle);
+    std::vector<WideReal> xs, ys;
+    for (int t = 0; t < inner; ++t) {
+        complex_bcd x{}, y{};
+        LoadOperandElement(a, cellsA, i * inner + t, false, &x);
+        LoadOperandElement(b, cellsB, t * b.columns + j, false, &y);
+        xs.push_back(wide_real::Of(x.re));
+        ys.push_back(wide_real::Of(y.re));
+    }
+    bool inexact = false;
+    complex_bcd r{};
+    r.re = wide_real::ToCellOrZero(exact_sum::SumOfProducts(xs, ys, &inexact));
+    oneside_bcd largest{}, size{};
+    TextToValue("9.99999999999999E99", &largest);
+    RealAbs(&r.re, &size);
+    if (inexact && ValueErrorCode(&r.re) == 0 && RealIsEqual(&size, &largest) == 1) MakeErrorValue(kErrMath, &r.re);
+    return r;
+}
+
 ArrayOperand ArrayView(McsHandle handle, int rows, int columns, bool wide)
 {
     ArrayOperand op{};
@@ -149,6 +214,10 @@ complex_bcd* MatrixProduct(const complex_bcd* a, const complex_bcd* b, complex_b
             } else {
                 e = matrix_workers::ProductElement(A, B, i, j, m, wide);
             }
+            // A sum of rounded products that cancelled, or lost a product past either end of the
+            // numbers, is taken again exactly: its value, not the rounding of its terms.
+            if (!wide && ValueErrorCode(&e) != kErrBreak && matrix_workers::SumMayHaveLostDigits(A, B, i, j, e))
+                e = matrix_workers::ExactProductElement(A, B, i, j);
             if (ValueErrorCode(&e) != 0) return matrix_workers::FailFreeing({h, owned}, ValueErrorCode(&e), r);
             anyComplex = anyComplex || ValueIsComplex(&e) == 1;
             const int k = i * B.columns + j;

@@ -364,7 +364,7 @@ int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_b
     MakeMatrixRef(&M, work.h[2], size, size, 1);
     MakeMatrixRef(&v, work.h[3], size, 1, 1);
     if (NormalizeComplexConstants(size, &M, &v) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&M)), result);
-    if (SolveLinearSystem(size, &M, &v, &solution) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&solution)), result);
+    if (SolveLinearSystemAsDecomposed(size, &M, &v, &solution) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&solution)), result);
     oneside_bcd s[5]{};
     const oneside_bcd* cells = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&solution.re)));
     bool bad = false;
@@ -450,7 +450,7 @@ int SolveFitSystem(int n, const oneside_bcd* m, const oneside_bcd* v, oneside_bc
     int code = 0;
     if (NormalizeComplexConstants(n, &M, &V) == 0) {
         code = static_cast<int>(ValueErrorCode(&M));
-    } else if (SolveLinearSystem(n, &M, &V, &solution) == 0) {
+    } else if (SolveLinearSystemAsDecomposed(n, &M, &V, &solution) == 0) {
         code = static_cast<int>(ValueErrorCode(&solution));
     } else {
         const oneside_bcd* cells = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&solution.re)));

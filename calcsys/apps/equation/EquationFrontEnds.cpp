@@ -170,7 +170,7 @@ int SolveSimultaneous(int n)
         return kErrBreak;
     }
     complex_bcd x{};
-    const int ok = SolveTypedLinearSystem(n, &a, &b, &x);
+    const int ok = SolveLinearSystem(n, &a, &b, &x);
     FreeArrays({ha, hb});
     if (!ok) return static_cast<int>(ValueErrorCode(&x));
     const int rc = WriteSolution(n, x);

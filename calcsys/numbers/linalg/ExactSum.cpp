@@ -141,6 +141,11 @@ WideReal Value(std::initializer_list<Term> terms)
     return Rounded(Summed(terms), exact_integer::Rounding::kCut, nullptr);
 }
 
+WideReal RoundedValue(std::initializer_list<Term> terms, bool* inexact)
+{
+    return Rounded(Summed(terms), exact_integer::Rounding::kHalfAway, inexact);
+}
+
 WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideReal>& fs, bool* inexact)
 {
     *inexact = false;

@@ -28,6 +28,9 @@ int Sign(std::initializer_list<Term> terms);
 // The exact sum to its first 15 digits (cut, not rounded), with an exponent of its own; Ma ERROR
 // past the capacity.
 WideReal Value(std::initializer_list<Term> terms);
+// The exact sum to 15 digits, rounded half away from zero (inexact tells whether digits were
+// rounded away, where given), with an exponent of its own; Ma ERROR past the capacity.
+WideReal RoundedValue(std::initializer_list<Term> terms, bool* inexact = nullptr);
 // The exact sum of xs[k] x fs[k] (of the xs alone where fs is empty), rounded to 15 digits (half
 // away from zero), with an exponent of its own; inexact tells whether digits were rounded away.
 // No error values among them; Ma ERROR for a cell whose digit nibbles are no digits, and past the

@@ -1,8 +1,6 @@
 #include "calcsys/numbers/linalg/LinearSystem.h"
 
-#include "calcsys/numbers/CellDigits.h"
 #include "calcsys/numbers/EvaluatorValues.h"
-#include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
@@ -10,9 +8,9 @@
 #include "calcsys/numbers/linalg/ExactSum.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
 #include "calcsys/numbers/linalg/SolveBuffers.h"
-#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/numbers/BreakCheck.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace linear_system {
@@ -54,54 +52,56 @@ int SolveSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* result,
     return 1;
 }
 
-// A plain decimal element: no error, no exact fraction, every digit a digit.
-bool PlainDecimal(const complex_bcd& v)
-{
-    return ValueErrorCode(&v.re) == 0 && IsFraction(&v.re) == 0 && DecimalDigitsOf(v.re).sound;
-}
-
-// Cramer's rule on exact products for a 2 x 2 system of plain decimals, written over the solution
-// the inverse gave: x = (b1 a22 - a12 b2) / det, y = (a11 b2 - b1 a21) / det, each sum exact and
-// divided once. The inverse times b adds rounded products, and its clean sums make a difference
-// below 1E-13 of their parts 0 (x + y = 1000000000000.01 and x - y = 1E12 gave y = 0, not 0.005);
-// the noise clean after it carried x = 9.99999999999995E99 out of the numbers. False, nothing
-// written, where an element is no plain decimal or the inverse's solution is an exact fraction:
-// that solution stands.
-bool ExactTwoByTwo(const complex_bcd* a, const complex_bcd* b, const CellGrid& out)
+// The 2 x 2 system of decimal reals by Cramer's rule: each numerator and the determinant summed
+// exactly and rounded once, so that neither a cancelling sum nor a product beyond either end of
+// the numbers costs digits (the inverse times b cancelled to 0 where x was 1162.1). Each quotient
+// is rounded once and not cleaned after: it carries no rounding noise, and the clean would carry
+// x = 9.99999999999995E99 out of the numbers. Ma ERROR for a determinant of exactly 0. False
+// (result untouched) for other cells.
+bool SolveTwoByTwoExactly(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, int* ok)
 {
     const CellGrid A = GridOf(a), B = GridOf(b);
-    const complex_bcd cells[6] = {A.Get(0), A.Get(1), A.Get(2), A.Get(3), B.Get(0), B.Get(1)};
-    WideReal e[6];
-    for (int k = 0; k < 6; ++k) {
-        if (!PlainDecimal(cells[k])) return false;
-        e[k] = wide_real::Of(cells[k].re);
+    if (!PlainRealCells(A) || !PlainRealCells(B)) return false;
+    const auto w = [&A](int k) { return wide_real::Of(*A.Cell(k)); };
+    const WideReal b0 = wide_real::Of(*B.Cell(0)), b1 = wide_real::Of(*B.Cell(1));
+    const WideReal det = ExactClosedDeterminant(A, nullptr);
+    if (wide_real::IsError(det) || wide_real::IsZero(det)) {
+        *ok = FailValue(kErrMath, result);
+        return true;
     }
-    for (int k = 0; k < out.elements; ++k) {
-        const complex_bcd v = out.Get(k);
-        if (IsFraction(&v.re) != 0) return false;
+    const complex_bcd x[2] = {
+        ExactQuotient(exact_sum::RoundedValue({{1, {b0, w(3)}}, {-1, {w(1), b1}}}), det),
+        ExactQuotient(exact_sum::RoundedValue({{1, {w(0), b1}}, {-1, {b0, w(2)}}}), det)};
+    for (const complex_bcd& v : x)
+        if (ValueErrorCode(&v) != 0) {
+            *ok = FailValue(ValueErrorCode(&v), result);
+            return true;
+        }
+    const McsHandle h = NewCells(2);
+    if (h == kNullHandle) {
+        *ok = FailValue(kErrMemory, result);
+        return true;
     }
-    const WideReal det = exact_sum::Value({{1, {e[0], e[3]}}, {-1, {e[1], e[2]}}});
-    if (wide_real::IsError(det) || wide_real::IsZero(det)) return false;
-    const WideReal x = exact_sum::Value({{1, {e[4], e[3]}}, {-1, {e[1], e[5]}}});
-    const WideReal y = exact_sum::Value({{1, {e[0], e[5]}}, {-1, {e[4], e[2]}}});
-    out.Put(0, VReal(wide_real::ToCellOrZero(wide_real::Div(x, det))));
-    out.Put(1, VReal(wide_real::ToCellOrZero(wide_real::Div(y, det))));
+    const CellGrid out{h, 1, 2, false};
+    for (int k = 0; k < 2; ++k) out.Put(k, x[k]);
+    MakeMatrixRef(result, h, 2, 1, 1);
+    *ok = 1;
     return true;
 }
 
-// The 2 x 2 real system: the closed-form inverse times b, cleaned; with exact set, of plain
-// decimals, the exact solution rounded once (ExactTwoByTwo).
+// The 2 x 2 real system: exactly where its cells allow, else the closed-form inverse times b,
+// cleaned.
 int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, bool exact)
 {
+    if (int ok = 0; exact && SolveTwoByTwoExactly(a, b, result, &ok)) return ok;
     complex_bcd inverse{};
-    if (!Inverse2x2(a, &inverse, 0)) return FailValue(ValueErrorCode(&inverse), result);
+    if (!Inverse2x2(a, &inverse, 0, exact)) return FailValue(ValueErrorCode(&inverse), result);
     complex_bcd product{};
     MatrixProduct(&inverse, b, &product, 1);
     FreeCells(RefCellHandle(&inverse.re));
     if (ValueErrorCode(&product) != 0) return FailValue(ValueErrorCode(&product), result);
     const CellGrid g = GridOf(&product);
-    if (!exact || !ExactTwoByTwo(a, b, g))
-        for (int k = 0; k < g.elements; ++k) g.Put(k, VClean(g.Get(k)));
+    for (int k = 0; k < g.elements; ++k) g.Put(k, VClean(g.Get(k)));
     *result = product;
     return 1;
 }
@@ -119,26 +119,28 @@ int SolveAsGiven(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd*
     return RunSolveWorker(&A, &B, 1, SolveInFrame, result);
 }
 
-// Rows of very different sizes each moved to about 1 (exactly: row r of A and of b by 10^s_r, D)
-// and the moved b as a whole by 10^t to about 1: (D A) x' = 10^t D b gives x = 10^-t x'. One
-// shift for the whole matrix would leave its small rows at the bottom of the numbers, their
-// products lost. 1 with the solution, 0 with the error in the result; -1 (result untouched) where
-// the rows are left as they are or there is no room for the copies: the system then goes on as
-// before.
+// Rows of very different sizes each moved to about 1 (exactly: row r of A and of b by 10^s_r, D),
+// the columns of the moved A then each to about 1 (column c by 10^u_c, E), and the moved b as a
+// whole by 10^t to about 1: (D A E) x' = 10^t D b gives x = 10^-t E x'. One shift for the whole
+// matrix would leave its small rows at the bottom of the numbers, their products lost; columns of
+// very different size lose their products the same way. 1 with the solution, 0 with the error in
+// the result; -1 (result untouched) where the rows are left as they are or there is no room for
+// the copies: the system then goes on as before.
 int SolveRowScaled(int n, const complex_bcd& A, const complex_bcd& B, complex_bcd* result, bool exact)
 {
     const std::vector<int> rows = RowShifts(&A);
     int t = 0;
     if (rows.empty() || !NormalizingShift(&B, rows, &t)) return -1;
+    const std::vector<int> columns = exact ? ColumnShifts(&A, rows) : std::vector<int>(static_cast<std::size_t>(n), 0);
     complex_bcd scaledA{}, scaledB{};
-    if (!RowScaledCopy(&A, rows, 0, &scaledA)) return -1;
+    if (!RowScaledCopy(&A, rows, 0, &scaledA, columns)) return -1;
     if (!RowScaledCopy(&B, rows, t, &scaledB)) {
         FreeCells(RefCellHandle(&scaledA.re));
         return -1;
     }
     const int ok = SolveAsGiven(n, scaledA, scaledB, result, exact);
     FreeArrays({RefCellHandle(&scaledA.re), RefCellHandle(&scaledB.re)});
-    return ok ? ScaleElements(result, -t) : 0;
+    return ok ? ScaleColumns(result, {-t}, columns) : 0;
 }
 
 } // namespace
@@ -189,113 +191,7 @@ int SolveComplexSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* 
 namespace linear_system {
 namespace {
 
-// Whether the grid's elements are all plain decimals (PlainDecimal).
-bool AllPlainDecimals(const CellGrid& g)
-{
-    if (g.wide) return false;
-    for (int k = 0; k < g.elements; ++k)
-        if (!PlainDecimal(g.Get(k))) return false;
-    return true;
-}
-
-// b - A x of each row, from exact products, rounded once, into residual (a copy of b's shape):
-// false where a row's sum leaves the numbers or there is no room for the copy.
-bool ExactResidual(const complex_bcd& A, const complex_bcd& B, const complex_bcd& x, complex_bcd* residual)
-{
-    const CellGrid a = GridOf(&A), b = GridOf(&B), xs = GridOf(&x);
-    if (!ScaledCopy(&B, 0, residual)) return false;
-    const CellGrid r = GridOf(residual);
-    for (int i = 0; i < a.side; ++i) {
-        std::vector<WideReal> terms{wide_real::Of(b.Get(i).re)}, factors{wide_real::Int(1)};
-        for (int j = 0; j < a.side; ++j) {
-            terms.push_back(wide_real::Of(a.At(i, j).re));
-            factors.push_back(wide_real::Neg(wide_real::Of(xs.Get(j).re)));
-        }
-        bool inexact = false;
-        const oneside_bcd cell = wide_real::ToCellOrZero(exact_sum::SumOfProducts(terms, factors, &inexact));
-        if (ValueErrorCode(&cell) != 0) {
-            FreeCells(r.handle);
-            return false;
-        }
-        r.Put(i, VReal(cell));
-    }
-    return true;
-}
-
-bool IsZeroElement(const complex_bcd& v)
-{
-    oneside_bcd zero{};
-    RealZero(&zero);
-    return RealIsEqual(&v.re, &zero) == 1;
-}
-
-// Whether the step d changes x within its first ten digits (|d| above 1E-10 |x|): a solution that
-// has its ten digits is kept as the elimination gave it.
-bool MovesTenDigits(const oneside_bcd& x, const oneside_bcd& d)
-{
-    oneside_bcd limit{}, size{}, step{};
-    const oneside_bcd share = []{ oneside_bcd c{}; RealZero(&c); return *TextToValue("1E-10", &c); }();
-    RealAbs(&x, &size);
-    RealAbs(&d, &step);
-    RealMultiply(&size, &share, &limit);
-    return RealIsGreater(&step, &limit) == 1;
-}
-
-} // namespace
-
-// The system solved once: its rows or the whole of it moved to about 1 first where its sizes ask;
-// exact as SolveTwoByTwo takes it.
-int SolveOnce(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, bool exact);
-
-} // namespace linear_system
-
-int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
-{
-    return linear_system::SolveOnce(a, b, result, false);
-}
-
-// One step of refinement on a real system of plain decimals: the elimination's clean sums make a
-// difference below 1E-13 of its parts 0 (x + y = 1000000000000.01 beside x - y = 1E12 solved
-// y = 0, not 0.005); the residual b - A x from exact products, solved again, brings it back. The
-// first solution stands where the step cannot be taken (a fraction, a complex element, no room,
-// an error in the step) or moves none of its first ten digits.
-int SolveTypedLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
-{
-    using namespace linear_system;
-    const int ok = SolveOnce(a, b, result, true);
-    if (ok != 1 || !AllPlainDecimals(GridOf(a)) || !AllPlainDecimals(GridOf(b)) || !AllPlainDecimals(GridOf(result)))
-        return ok;
-    complex_bcd residual{};
-    if (!ExactResidual(*a, *b, *result, &residual)) return ok;
-    const CellGrid r = GridOf(&residual);
-    bool zero = true;
-    for (int k = 0; k < r.elements && zero; ++k) zero = IsZeroElement(r.Get(k));
-    complex_bcd step{};
-    const int solved = zero ? 0 : SolveOnce(a, &residual, &step, true);
-    FreeCells(r.handle);
-    if (solved != 1 && ValueErrorCode(&step) == kErrBreak) {
-        FreeCells(RefCellHandle(&result->re));
-        return FailValue(kErrBreak, result); // Break stops the step as it stops the solve
-    }
-    if (solved != 1) return ok;
-    const CellGrid x = GridOf(result), d = GridOf(&step);
-    bool sound = AllPlainDecimals(d), moved = false;
-    std::vector<complex_bcd> refined;
-    for (int k = 0; k < x.elements && sound; ++k) {
-        oneside_bcd sum{};
-        const complex_bcd xk = x.Get(k), dk = d.Get(k);
-        RealAdd(&xk.re, &dk.re, &sum);
-        sound = ValueErrorCode(&sum) == 0;
-        moved = moved || MovesTenDigits(xk.re, dk.re);
-        refined.push_back(VReal(sum));
-    }
-    FreeCells(d.handle);
-    if (sound && moved)
-        for (int k = 0; k < x.elements; ++k) x.Put(k, refined[static_cast<std::size_t>(k)]);
-    return ok;
-}
-
-int linear_system::SolveOnce(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, bool exact)
+int SolveUnrefined(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, bool exact = true)
 {
     const complex_bcd A = *a, B = *b;
     if (ValueErrorCode(&A) != 0) {
@@ -319,4 +215,167 @@ int linear_system::SolveOnce(const complex_bcd* a, const complex_bcd* b, complex
     const int ok = linear_system::SolveAsGiven(n, scaledA, scaledB, result, exact);
     FreeArrays({RefCellHandle(&scaledA.re), RefCellHandle(&scaledB.re)});
     return ok ? ScaleElements(result, s - t) : 0;
+}
+
+// At most this many corrections refine a solution; a solution they leave moving is no solution.
+constexpr int kRefinements = 8;
+// A correction below 10^-kSettledDigits of its element leaves the element's 10 digits settled.
+constexpr int kSettledDigits = 12;
+
+// A residual more than 10^-kSmallResidualDigits of its row's largest term says the solution is
+// not yet the system's, whatever the correction: a correction solved where the decomposition lost
+// an element's products can itself be 0.
+constexpr int kSmallResidualDigits = 10;
+
+// Whether the residual r of a row of terms x factors (the last b x 1) lies below
+// 10^-kSmallResidualDigits of its largest term, or within what elements of x below 1E-99 (0 as
+// cells) leave in it.
+bool ResidualSmall(const WideReal& r, const std::vector<WideReal>& terms, const std::vector<WideReal>& factors)
+{
+    if (wide_real::IsZero(r)) return true;
+    bool any = false;
+    int largest = 0, unseen = -1000;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        if (wide_real::IsZero(terms[k])) continue;
+        unseen = std::max(unseen, wide_real::Exponent(terms[k]) - 97);
+        if (wide_real::IsZero(factors[k])) continue;
+        const int e = wide_real::Exponent(terms[k]) + wide_real::Exponent(factors[k]);
+        largest = any ? std::max(largest, e) : e;
+        any = true;
+    }
+    const int e = wide_real::Exponent(r);
+    return e < unseen || (any && e < largest - kSmallResidualDigits);
+}
+
+// b - A x for row i, summed exactly and rounded once; *small tells whether it lies below
+// 10^-kSmallResidualDigits of the row's largest term.
+WideReal Residual(const CellGrid& A, const CellGrid& B, const CellGrid& X, int i, bool* small)
+{
+    std::vector<WideReal> terms, factors;
+    for (int j = 0; j < A.side; ++j) {
+        terms.push_back(wide_real::Of(*A.Cell(i * A.side + j)));
+        factors.push_back(wide_real::Neg(wide_real::Of(*X.Cell(j))));
+    }
+    terms.push_back(wide_real::Of(*B.Cell(i)));
+    factors.push_back(wide_real::Int(1));
+    bool inexact = false;
+    const WideReal r = exact_sum::SumOfProducts(terms, factors, &inexact);
+    *small = ResidualSmall(r, terms, factors);
+    return r;
+}
+
+// Whether the correction d leaves the element x + d settled: below 10^-kSettledDigits of it, or
+// both below the numbers.
+bool Settled(const WideReal& d, const WideReal& sum)
+{
+    if (wide_real::IsZero(d)) return true;
+    if (wide_real::Exponent(d) < -99 && (wide_real::IsZero(sum) || wide_real::Exponent(sum) < -99)) return true;
+    return !wide_real::IsZero(sum) && wide_real::Exponent(d) < wide_real::Exponent(sum) - kSettledDigits;
+}
+
+// The matrix with its rows moved by their powers of ten (RowShifts; none where the matrix needs
+// none), in *moved; false without room.
+bool RowsMoved(const complex_bcd& A, std::vector<int>* rows, complex_bcd* moved)
+{
+    *rows = RowShifts(&A);
+    if (rows->empty()) {
+        rows->assign(static_cast<std::size_t>(GridOf(&A).side), 0);
+        *moved = A;
+        return true;
+    }
+    return RowScaledCopy(&A, *rows, 0, moved);
+}
+
+// One correction of x: the residual's rows moved as the matrix's rows are (D A d = D r), then as
+// a whole by a power of ten to about 1, so that a small row's residual is not lost beside a large
+// row's; A d = r solved as the first solution was. 1 where every element of x is settled (x is
+// then left as it is: its 10 digits stand), 0 where x += d moved one, -1 where the correction
+// failed or x left the numbers.
+int Correct(const complex_bcd& A, const complex_bcd& B, complex_bcd* x)
+{
+    const CellGrid a = GridOf(&A), b = GridOf(&B), xs = GridOf(x);
+    const int n = a.side;
+    std::vector<int> rows;
+    complex_bcd movedA{};
+    if (!RowsMoved(A, &rows, &movedA)) return -1;
+    const bool copied = RefCellHandle(&movedA.re) != RefCellHandle(&A.re);
+    std::vector<WideReal> r;
+    int high = 0;
+    bool any = false, small = true;
+    for (int i = 0; i < n; ++i) {
+        bool rowSmall = true;
+        r.push_back(wide_real::Scale(Residual(a, b, xs, i, &rowSmall), rows[static_cast<std::size_t>(i)]));
+        small = small && rowSmall;
+        if (wide_real::IsError(r.back())) break;
+        if (wide_real::IsZero(r.back())) continue;
+        high = any ? std::max(high, wide_real::Exponent(r.back())) : wide_real::Exponent(r.back());
+        any = true;
+    }
+    const McsHandle h = any && !wide_real::IsError(r.back()) ? NewCells(n) : kNullHandle;
+    if (h == kNullHandle) {
+        if (copied) FreeCells(RefCellHandle(&movedA.re));
+        return any ? -1 : 1;
+    }
+    const CellGrid moved{h, 1, n, false};
+    for (int i = 0; i < n; ++i) moved.Put(i, VReal(wide_real::ToCellOrZero(wide_real::Scale(r[i], -high))));
+    complex_bcd R{}, D{};
+    MakeMatrixRef(&R, h, n, 1, 1);
+    const int solved = SolveUnrefined(&movedA, &R, &D);
+    FreeCells(h);
+    if (copied) FreeCells(RefCellHandle(&movedA.re));
+    if (!solved) return -1;
+    const CellGrid d = GridOf(&D);
+    std::vector<WideReal> steps, sums;
+    bool settled = true;
+    for (int i = 0; i < n; ++i) {
+        steps.push_back(wide_real::Scale(wide_real::Of(*d.Cell(i)), high));
+        sums.push_back(wide_real::PlainAdd(wide_real::Of(*xs.Cell(i)), steps.back()));
+        settled = settled && Settled(steps.back(), sums.back());
+    }
+    FreeCells(d.handle);
+    if (settled && small) return 1;
+    // An element whose correction leaves it settled keeps its cell: its 10 digits stand.
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const oneside_bcd cell = wide_real::ToCellOrZero(sums[k]);
+        if (ValueErrorCode(&cell) != 0) return -1;
+        if (!Settled(steps[k], sums[k])) *xs.Cell(i) = cell;
+    }
+    return settled ? -1 : 0;
+}
+
+} // namespace
+} // namespace linear_system
+
+int RefineSolution(const complex_bcd* a, const complex_bcd* b, complex_bcd* x)
+{
+    for (int step = 0; step < linear_system::kRefinements; ++step) {
+        const int rc = linear_system::Correct(*a, *b, x);
+        if (rc == 1) return 1;
+        if (rc < 0) break;
+    }
+    return 0;
+}
+
+int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+{
+    // A 2 x 2 system of decimal reals is solved exactly on its cells as they are: a power of ten
+    // that moves b to about 1 may move an element of the solution below the numbers.
+    if (ValueErrorCode(a) == 0 && RefCellCount(&a->re) == 2 && RefCellColumns(&a->re) == 2)
+        if (int ok = 0; linear_system::SolveTwoByTwoExactly(a, b, result, &ok)) return ok;
+    if (!linear_system::SolveUnrefined(a, b, result)) return 0;
+    // A system of decimal reals is refined on its exact residual b - A x: the decomposition's
+    // rounding, or rows and columns of very different sizes, cost the solution digits that the
+    // corrections bring back; where they do not settle, Ma ERROR stands for a value not reached.
+    if (ValueErrorCode(a) != 0 || ValueIsComplex(a) == 1 || ValueIsComplex(b) == 1) return 1;
+    // A solution of exact fractions came from exact steps: it stands as it is.
+    if (!PlainRealCells(GridOf(a)) || !PlainRealCells(GridOf(b)) || !PlainRealCells(GridOf(result))) return 1;
+    if (RefineSolution(a, b, result)) return 1;
+    FreeCells(RefCellHandle(&result->re));
+    return FailValue(kErrMath, result);
+}
+
+int SolveLinearSystemAsDecomposed(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
+{
+    return linear_system::SolveUnrefined(a, b, result, false);
 }

@@ -15,10 +15,16 @@ int NormalizeComplexConstants(int n, complex_bcd* a, complex_bcd* b);
 // handle-heap array owned by the result, or 0 with an error value. A and b
 // are not changed. n is taken from A's cell.
 int SolveLinearSystem(int n, const complex_bcd* a, const complex_bcd* b, complex_bcd* result);
-// SolveLinearSystem for coefficients a user typed (the simultaneous equations): a real 2 x 2
-// system of decimals from exact products rounded once, uncleaned, and a larger real one with a
-// step on its exact residual where the elimination's clean sums lost its first ten digits.
-int SolveTypedLinearSystem(int n, const complex_bcd* a, const complex_bcd* b, complex_bcd* result);
+
+// The solution as the decomposition gives it, rows of very different sizes moved alike, 2 x 2
+// systems by their closed-form inverse: no exact sums and no refinement. The fits whose every step
+// is that of the decomposition take it.
+int SolveLinearSystemAsDecomposed(int n, const complex_bcd* a, const complex_bcd* b, complex_bcd* result);
+// Refines the n x 1 solution x (a heap array of real cells, changed in place) of A x = b, A and b
+// of decimal reals: corrections x += d where A d = b - A x, the residual summed exactly. 1 where
+// every element settled to beyond its 12th digit, 0 where they did not within a few corrections
+// or x left the numbers.
+int RefineSolution(const complex_bcd* a, const complex_bcd* b, complex_bcd* x);
 
 // The general method's workers over the caller's buffers (cells as
 // MatrixInverse's workers take them; constants the list of b's real cells,

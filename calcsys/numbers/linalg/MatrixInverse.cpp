@@ -4,11 +4,14 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
 #include "calcsys/numbers/linalg/SolveBuffers.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/numbers/linalg/WorkingElimination.h"
 #include "calcsys/numbers/BreakCheck.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace matrix_inverse {
 namespace {
@@ -86,6 +89,43 @@ bool AllCellsZero(const CellGrid& a)
     }
     return true;
 }
+
+} // namespace
+} // namespace matrix_inverse
+
+bool PlainRealCells(const CellGrid& a)
+{
+    if (a.wide) return false;
+    for (int k = 0; k < a.elements; ++k)
+        if (ValueErrorCode(a.Cell(k)) != 0 || IsFraction(a.Cell(k))) return false;
+    return true;
+}
+
+oneside_bcd RoundedCell(const WideReal& v, bool inexact)
+{
+    oneside_bcd cell = wide_real::ToCellOrZero(v);
+    oneside_bcd largest{}, size{};
+    TextToValue("9.99999999999999E99", &largest);
+    RealAbs(&cell, &size);
+    if (inexact && ValueErrorCode(&cell) == 0 && RealIsEqual(&size, &largest) == 1) MakeErrorValue(kErrMath, &cell);
+    return cell;
+}
+
+WideReal ExactClosedDeterminant(const CellGrid& a, bool* inexact)
+{
+    const auto w = [&a](int r, int c) { return wide_real::Of(*a.Cell(r * a.side + c)); };
+    if (a.side == 2) return exact_sum::RoundedValue({{1, {w(0, 0), w(1, 1)}}, {-1, {w(0, 1), w(1, 0)}}}, inexact);
+    return exact_sum::RoundedValue({{1, {w(0, 0), w(1, 1), w(2, 2)}},
+                                    {1, {w(0, 1), w(1, 2), w(2, 0)}},
+                                    {1, {w(0, 2), w(1, 0), w(2, 1)}},
+                                    {-1, {w(0, 2), w(1, 1), w(2, 0)}},
+                                    {-1, {w(0, 1), w(1, 0), w(2, 2)}},
+                                    {-1, {w(0, 0), w(1, 2), w(2, 1)}}},
+                                   inexact);
+}
+
+namespace matrix_inverse {
+namespace {
 
 complex_bcd ClosedDeterminant(const CellGrid& a)
 {
@@ -442,6 +482,27 @@ std::vector<int> RowShifts(const complex_bcd* matrix)
     return shifts;
 }
 
+std::vector<int> ColumnShifts(const complex_bcd* matrix, const std::vector<int>& rowShifts)
+{
+    const CellGrid g = GridOf(matrix);
+    std::vector<int> shifts(static_cast<std::size_t>(g.side), 0);
+    for (int c = 0; c < g.side; ++c) {
+        int high = 0, low = 0;
+        bool any = false;
+        for (int r = 0; r < g.elements / g.side; ++r) {
+            const complex_bcd v = g.At(r, c);
+            if (matrix_inverse::IsExactZero(v)) continue;
+            const complex_bcd size = VAbs(v);
+            const int e = RealExponent(&size.re) + rowShifts[static_cast<std::size_t>(r)];
+            high = any ? std::max(high, e) : e;
+            low = any ? std::min(low, e) : e;
+            any = true;
+        }
+        if (any) shifts[static_cast<std::size_t>(c)] = std::max(-high, -99 - low);
+    }
+    return shifts;
+}
+
 bool NormalizingShift(const complex_bcd* array, const std::vector<int>& rowShifts, int* shift)
 {
     const CellGrid g = GridOf(array);
@@ -464,7 +525,8 @@ bool NormalizingShift(const complex_bcd* array, const std::vector<int>& rowShift
     return true;
 }
 
-bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, int shift, complex_bcd* copy)
+bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, int shift, complex_bcd* copy,
+                   const std::vector<int>& columnShifts)
 {
     const CellGrid from = GridOf(array);
     const McsHandle h = matrix_inverse::CopyCells(from);
@@ -473,8 +535,9 @@ bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, 
     to.handle = h;
     for (int k = 0; k < to.elements; ++k) {
         const complex_bcd v = to.Get(k);
+        const int column = columnShifts.empty() ? 0 : columnShifts[static_cast<std::size_t>(k % to.side)];
         const complex_bcd moved =
-            matrix_inverse::TimesPowerOfTen(v, shift + rowShifts[static_cast<std::size_t>(k / to.side)]);
+            matrix_inverse::TimesPowerOfTen(v, shift + rowShifts[static_cast<std::size_t>(k / to.side)] + column);
         if (ValueErrorCode(&moved.re) != 0 || (matrix_inverse::IsExactZero(moved) && !matrix_inverse::IsExactZero(v))) {
             FreeCells(h);
             return false;
@@ -485,11 +548,13 @@ bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, 
     return true;
 }
 
-int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts)
+int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts, const std::vector<int>& rowShifts)
 {
     const CellGrid g = GridOf(result);
     for (int k = 0; k < g.elements; ++k) {
-        const complex_bcd v = matrix_inverse::TimesPowerOfTen(g.Get(k), shifts[static_cast<std::size_t>(k % g.side)]);
+        const int row = rowShifts.empty() ? 0 : rowShifts[static_cast<std::size_t>(k / g.side)];
+        const complex_bcd v =
+            matrix_inverse::TimesPowerOfTen(g.Get(k), shifts[static_cast<std::size_t>(k % g.side)] + row);
         if (ValueErrorCode(&v) != 0) {
             FreeCells(g.handle);
             return FailValue(ValueErrorCode(&v), result);
@@ -518,13 +583,15 @@ int GridDeterminant(const CellGrid& a, complex_bcd* det)
 int RowScaledDeterminant(const complex_bcd* matrix, const CellGrid& a, const std::vector<int>& shifts,
                          complex_bcd* det)
 {
+    const std::vector<int> columns = ColumnShifts(matrix, shifts);
     complex_bcd scaled{};
-    if (!RowScaledCopy(matrix, shifts, 0, &scaled)) return GridDeterminant(a, det);
+    if (!RowScaledCopy(matrix, shifts, 0, &scaled, columns)) return GridDeterminant(a, det);
     const int ok = GridDeterminant(GridOf(&scaled), det);
     FreeCells(RefCellHandle(&scaled.re));
     if (!ok) return 0;
     int total = 0;
     for (int s : shifts) total -= s;
+    for (int s : columns) total -= s;
     *det = TimesPowerOfTen(VClean(*det), total);
     return ValueErrorCode(&det->re) == 0 ? 1 : 0;
 }
@@ -540,6 +607,14 @@ int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result)
         *result = VInt(0);
         return 1;
     }
+    // Up to 3 x 3 of decimal reals the closed form's products are summed exactly and rounded once:
+    // a sum that cancels keeps its digits, and no product is lost below 1E-99 or past the numbers.
+    if ((a.side == 2 || a.side == 3) && PlainRealCells(a)) {
+        bool inexact = false;
+        const WideReal det = ExactClosedDeterminant(a, &inexact);
+        *result = VReal(RoundedCell(det, inexact));
+        return ValueErrorCode(result) == 0 ? 1 : FailValue(ValueErrorCode(result), result);
+    }
     // Rows of very different sizes are moved to one size first: a product of small elements below
     // 1E-99 would be lost before the sum, one of large ones beyond the numbers.
     const std::vector<int> shifts = RowShifts(matrix);
@@ -551,17 +626,37 @@ int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result)
     return ValueErrorCode(result) == 0 ? 1 : 0;
 }
 
-int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag)
+complex_bcd ExactQuotient(const WideReal& n, const WideReal& d)
+{
+    // Both moved alike (the quotient is the same) so that d is about 1.
+    const int shift = -wide_real::Exponent(d);
+    const oneside_bcd nCell = wide_real::ToCell(wide_real::Scale(n, shift)), dCell = wide_real::ToCell(wide_real::Scale(d, shift));
+    if (ValueErrorCode(&nCell) == 0 && ValueErrorCode(&dCell) == 0) return VDiv(VReal(nCell), VReal(dCell));
+    return VReal(wide_real::ToCellOrZero(wide_real::Div(n, d)));
+}
+
+int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag, bool exactDeterminant)
 {
     CellGrid a = GridOf(matrix);
     a.wide = a.wide && complexFlag != 0;
     const complex_bcd p = a.Get(0), q = a.Get(1), r = a.Get(2), s = a.Get(3);
-    const complex_bcd det = VClean(VSub(VMul(p, s), VMul(q, r)));
-    if (ValueErrorCode(&det) != 0) return FailValue(ValueErrorCode(&det), result);
+    // Of decimal reals the determinant is summed exactly (its products may cancel, or lie beyond
+    // either end of the numbers while it does not) and the elements divided by it.
+    const bool exact = exactDeterminant && PlainRealCells(a);
+    bool inexact = false;
+    const WideReal wideDet = exact ? ExactClosedDeterminant(a, &inexact) : WideReal{};
+    const complex_bcd det = exact ? VReal(RoundedCell(wideDet, inexact)) : VClean(VSub(VMul(p, s), VMul(q, r)));
+    // The exact determinant may lie beyond the numbers while the elements do not.
+    const unsigned failure =
+        exact ? (wide_real::IsError(wideDet) || wide_real::IsZero(wideDet) ? kErrMath : 0) : ValueErrorCode(&det);
+    if (failure != 0) return FailValue(failure, result);
     const McsHandle h = NewCells(complexFlag ? 8 : 4);
     if (h == kNullHandle) return FailValue(kErrMemory, result);
     CellGrid out{h, 2, 4, complexFlag != 0};
-    const complex_bcd values[4] = {VDiv(s, det), VNeg(VDiv(q, det)), VNeg(VDiv(r, det)), VDiv(p, det)};
+    const auto over = [&](const complex_bcd& n) {
+        return exact ? ExactQuotient(wide_real::Of(n.re), wideDet) : VDiv(n, det);
+    };
+    const complex_bcd values[4] = {over(s), VNeg(over(q)), VNeg(over(r)), over(p)};
     for (int k = 0; k < 4; ++k) {
         if (ValueErrorCode(&values[k]) != 0) {
             FreeCells(h);
@@ -588,19 +683,190 @@ int InvertComplexMatrix(const complex_bcd* matrix, complex_bcd* result, complex_
 namespace matrix_inverse {
 namespace {
 
+int RefineInverse(const complex_bcd& matrix, complex_bcd* result);
+
+// The inverse of the matrix as it is (moved to about 1 already where it needed moving, so that the
+// inverse's elements are numbers), refined on its exact residual I - A X.
 int InverseAsGiven(const complex_bcd& input, const CellGrid& a, complex_bcd* result)
 {
     if (a.side == 2 && !a.wide) return Inverse2x2(&input, result, 0);
     complex_bcd out{};
     if (!RunSolveWorker(&input, nullptr, a.side, InvertInFrame, &out)) return FailValue(ValueErrorCode(&out), result);
     *result = out;
-    return 1;
+    return RefineInverse(input, result);
 }
 
 } // namespace
 } // namespace matrix_inverse
 
-int MatrixInverse(const complex_bcd* matrix, complex_bcd* result)
+namespace matrix_inverse {
+namespace {
+
+// Corrections refine each column of an inverse at most this many times; one below
+// 10^-kSettledDigits of its element leaves the element's 10 digits settled.
+constexpr int kRefinements = 8;
+constexpr int kSettledDigits = 12;
+// A residual more than 10^-kSmallResidualDigits of its row's largest term says its solution is not
+// yet the matrix's: a correction through an approximate inverse that is 0 where it must not be can
+// itself be 0, and no correction may settle the column then.
+constexpr int kSmallResidualDigits = 10;
+// An element the decomposition gave within 10^-kKeptDigits of its refined value keeps its cell.
+constexpr int kKeptDigits = 11;
+// An element within this many powers of ten below its column's largest, with its correction, is
+// rounding noise of an element of 0: the column's elements are carried to about 30 digits.
+constexpr int kNoiseDigits = 25;
+// Inverses up to this side are refined: each correction costs 3 n^3 exact products.
+constexpr int kLargestRefined = 40;
+
+// Whether the correction d leaves the element settled: below 10^-kSettledDigits of it, or both
+// below the numbers.
+bool Settled(const WideReal& d, const WideReal& sum)
+{
+    if (wide_real::IsZero(d)) return true;
+    if (wide_real::Exponent(d) < -99 && (wide_real::IsZero(sum) || wide_real::Exponent(sum) < -99)) return true;
+    return !wide_real::IsZero(sum) && wide_real::Exponent(d) < wide_real::Exponent(sum) - kSettledDigits;
+}
+
+// Whether an element off by moved from its refined value keeps its cell: its 10 digits stand.
+bool Kept(const WideReal& moved, const WideReal& refined)
+{
+    return wide_real::IsZero(moved) ||
+           (!wide_real::IsZero(refined) && wide_real::Exponent(moved) < wide_real::Exponent(refined) - kKeptDigits);
+}
+
+bool ResidualSmall(const WideReal& r, const std::vector<WideReal>& terms, const std::vector<WideReal>& factors)
+{
+    if (wide_real::IsZero(r)) return true;
+    bool any = false;
+    int largest = 0, unseen = -1000;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        if (wide_real::IsZero(terms[k])) continue;
+        unseen = std::max(unseen, wide_real::Exponent(terms[k]) - 97);
+        if (wide_real::IsZero(factors[k])) continue;
+        const int e = wide_real::Exponent(terms[k]) + wide_real::Exponent(factors[k]);
+        largest = any ? std::max(largest, e) : e;
+        any = true;
+    }
+    // Elements of the column below 1E-99 (0 as cells) leave their products in the residual.
+    const int e = wide_real::Exponent(r);
+    return e < unseen || (any && e < largest - kSmallResidualDigits);
+}
+
+// A column of the inverse carried as high + low parts (about 30 digits): the rounding of its
+// elements to 15 digits would otherwise stay in the residual as noise larger than a small element.
+struct Column {
+    std::vector<WideReal> high, low;
+    std::vector<bool> settled; // each element's last correction below its 12th digit
+};
+
+WideReal Sum3(const WideReal& a, const WideReal& b, const WideReal& c)
+{
+    return exact_sum::RoundedValue({{1, {a}}, {1, {b}}, {1, {c}}});
+}
+
+// One correction of the column j: r = e_j - A (high + low) and d = X r, each summed exactly and
+// rounded once, then high + low + d carried on. 1 where every element settled, 0 where one moved,
+// -1 where a sum passed the exact integers.
+int CorrectColumn(const CellGrid& a, const CellGrid& x, int j, Column* c)
+{
+    const int n = a.side;
+    std::vector<WideReal> factors = c->high;
+    factors.insert(factors.end(), c->low.begin(), c->low.end());
+    factors.push_back(wide_real::Int(1));
+    std::vector<WideReal> r;
+    bool small = true; // every residual far below its row's terms
+    for (int i = 0; i < n; ++i) {
+        std::vector<WideReal> row;
+        for (int k = 0; k < n; ++k) row.push_back(wide_real::Neg(wide_real::Of(*a.Cell(i * n + k))));
+        row.insert(row.end(), row.begin(), row.end());
+        row.push_back(wide_real::Int(i == j ? 1 : 0));
+        bool inexact = false;
+        r.push_back(exact_sum::SumOfProducts(row, factors, &inexact));
+        if (wide_real::IsError(r.back())) return -1;
+        small = small && ResidualSmall(r.back(), row, factors);
+    }
+    int largest = -1000;
+    for (const WideReal& h : c->high)
+        if (!wide_real::IsZero(h)) largest = std::max(largest, wide_real::Exponent(h));
+    bool settled = true;
+    for (int i = 0; i < n; ++i) {
+        std::vector<WideReal> row;
+        for (int k = 0; k < n; ++k) row.push_back(wide_real::Of(*x.Cell(i * n + k)));
+        bool inexact = false;
+        const WideReal d = exact_sum::SumOfProducts(row, r, &inexact);
+        const auto k = static_cast<std::size_t>(i);
+        const WideReal high = Sum3(c->high[k], c->low[k], d);
+        if (wide_real::IsError(d) || wide_real::IsError(high)) return -1;
+        const WideReal low = exact_sum::RoundedValue({{1, {c->high[k]}}, {1, {c->low[k]}}, {1, {d}}, {-1, {high}}});
+        const bool noise = (wide_real::IsZero(high) || wide_real::Exponent(high) < largest - kNoiseDigits) &&
+                           (wide_real::IsZero(d) || wide_real::Exponent(d) < largest - kNoiseDigits);
+        c->settled[k] = small && Settled(d, high);
+        settled = settled && (noise || c->settled[k]);
+        c->high[k] = high;
+        c->low[k] = low;
+    }
+    return settled && small ? 1 : 0;
+}
+
+// The column settled: each element its high part as a cell (where the decomposition's cell was
+// not right to its 12th digit already), 0 for noise of an element of 0 and below the numbers. False where an element left the numbers.
+bool StoreColumn(const CellGrid& x, int j, const Column& c)
+{
+    const int n = x.side;
+    int largest = -1000;
+    for (const WideReal& h : c.high)
+        if (!wide_real::IsZero(h)) largest = std::max(largest, wide_real::Exponent(h));
+    for (int i = 0; i < n; ++i) {
+        const WideReal& h = c.high[static_cast<std::size_t>(i)];
+        const bool noise = !c.settled[static_cast<std::size_t>(i)] &&
+                           (wide_real::IsZero(h) || wide_real::Exponent(h) < largest - kNoiseDigits);
+        const oneside_bcd cell = noise ? wide_real::ToCellOrZero(wide_real::Int(0)) : wide_real::ToCellOrZero(h);
+        if (ValueErrorCode(&cell) != 0) return false;
+        // An element the decomposition gave right to its 11th digit keeps its cell.
+        const WideReal moved = wide_real::PlainSub(h, wide_real::Of(*x.Cell(i * n + j)));
+        if (noise || !Kept(moved, h)) *x.Cell(i * n + j) = cell;
+    }
+    return true;
+}
+
+// Refines the inverse in result of the matrix, both of decimal reals, column by column: 1 where
+// every column settled, else 0 with Ma ERROR in the result (its array freed): the decomposition's
+// rounding left an element no correction reaches. An inverse of exact fractions, or larger than
+// kLargestRefined, stands as it is. A column settled at once is left as the decomposition gave it.
+int RefineInverse(const complex_bcd& matrix, complex_bcd* result)
+{
+    const CellGrid a = GridOf(&matrix), x = GridOf(result);
+    if (a.side > kLargestRefined || !PlainRealCells(a) || !PlainRealCells(x)) return 1;
+    const int n = a.side;
+    for (int j = 0; j < n; ++j) {
+        Column c;
+        for (int i = 0; i < n; ++i) {
+            c.high.push_back(wide_real::Of(*x.Cell(i * n + j)));
+            c.low.push_back(wide_real::Int(0));
+            c.settled.push_back(false);
+        }
+        int rc = CorrectColumn(a, x, j, &c);
+        if (rc == 1) continue;
+        for (int step = 1; step < kRefinements && rc == 0; ++step) rc = CorrectColumn(a, x, j, &c);
+        if (rc != 1 || !StoreColumn(x, j, c)) {
+            FreeCells(x.handle);
+            return FailValue(kErrMath, result);
+        }
+    }
+    return 1;
+}
+
+int InverseUnrefined(const complex_bcd* matrix, complex_bcd* result);
+
+} // namespace
+} // namespace matrix_inverse
+
+int MatrixInverse(const complex_bcd* matrix, complex_bcd* result) { return matrix_inverse::InverseUnrefined(matrix, result); }
+
+namespace matrix_inverse {
+namespace {
+
+int InverseUnrefined(const complex_bcd* matrix, complex_bcd* result)
 {
     const complex_bcd input = *matrix;
     CellGrid a;
@@ -612,12 +878,15 @@ int MatrixInverse(const complex_bcd* matrix, complex_bcd* result)
     // and the inverse's columns moved back, (D A)^-1 D = A^-1; a single shift for the whole matrix
     // would leave its small rows at the bottom of the numbers. Without room for the copy the matrix
     // goes on as below.
+    // Columns of very different sizes are then moved alike (E): (D A E)^-1 = E^-1 A^-1 D^-1, the
+    // inverse's rows moved back by E.
     const std::vector<int> rows = RowShifts(&input);
+    const std::vector<int> columns = rows.empty() ? std::vector<int>{} : ColumnShifts(&input, rows);
     complex_bcd scaled{};
-    if (!rows.empty() && RowScaledCopy(&input, rows, 0, &scaled)) {
+    if (!rows.empty() && RowScaledCopy(&input, rows, 0, &scaled, columns)) {
         const int ok = matrix_inverse::InverseAsGiven(scaled, GridOf(&scaled), result);
         FreeCells(RefCellHandle(&scaled.re));
-        return ok ? ScaleColumns(result, rows) : 0;
+        return ok ? ScaleColumns(result, rows, columns) : 0;
     }
     const int shift = EliminationShift(&input);
     if (shift == 0 || !ScaledCopy(&input, shift, &scaled)) return matrix_inverse::InverseAsGiven(input, a, result);
@@ -625,3 +894,6 @@ int MatrixInverse(const complex_bcd* matrix, complex_bcd* result)
     FreeCells(RefCellHandle(&scaled.re));
     return ok ? ScaleElements(result, shift) : 0;
 }
+
+} // namespace
+} // namespace matrix_inverse

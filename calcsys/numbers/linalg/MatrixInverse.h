@@ -7,6 +7,8 @@
 #pragma once
 
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 
 #include <cstdint>
 #include <vector>
@@ -40,12 +42,35 @@ bool NormalizingShift(const complex_bcd* array, const std::vector<int>& rowShift
 // A heap copy of the matrix or column with row r times 10^(shift + rowShifts[r]) (exact), as a
 // reference of the same kind; false, nothing made, without room or where an element would leave
 // the numbers (above them, or a nonzero one to 0).
-bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, int shift, complex_bcd* copy);
-// Column c of the result's heap array times 10^shifts[c]: 1, or 0 with the error value of an
-// element beyond the numbers in the result (the array freed). Below 1E-99 an element is 0.
-int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts);
-// The closed form of a 2 x 2 inverse; complexFlag 1 reads the imaginary cells.
-int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag);
+// Column c is moved by 10^columnShifts[c] as well where they are given.
+bool RowScaledCopy(const complex_bcd* array, const std::vector<int>& rowShifts, int shift, complex_bcd* copy,
+                   const std::vector<int>& columnShifts = {});
+// Powers of ten, one a column, that move the columns of the matrix, its row r moved by
+// 10^rowShifts[r] first, each to a largest element of 1 .. 9.99 (none going below 1E-99): columns
+// of very different sizes then meet at one size too, where the products of a small column with a
+// large one would leave the numbers. 0 for a column of zeros.
+std::vector<int> ColumnShifts(const complex_bcd* matrix, const std::vector<int>& rowShifts);
+// Column c of the result's heap array times 10^shifts[c], and row r times 10^rowShifts[r] where
+// they are given: 1, or 0 with the error value of an element beyond the numbers in the result (the
+// array freed). Below 1E-99 an element is 0.
+int ScaleColumns(complex_bcd* result, const std::vector<int>& shifts, const std::vector<int>& rowShifts = {});
+// Whether every element of the grid is a decimal real (no imaginary part, exact fraction or
+// error): the exact sums read them.
+bool PlainRealCells(const CellGrid& a);
+// The determinant of a 2 x 2 or 3 x 3 grid of decimal reals, its closed form's products summed
+// exactly and rounded once to 15 digits (inexact tells whether digits were rounded away).
+WideReal ExactClosedDeterminant(const CellGrid& a, bool* inexact);
+// v as a value cell: Ma ERROR beyond the numbers, and where an inexact value rounds to
+// 9.99999999999999E99 (it may lie past it); 0 below them.
+oneside_bcd RoundedCell(const WideReal& v, bool inexact);
+// n / d (d not 0): on the value cells where both, moved alike by the power of ten that brings d to
+// about 1, are in the numbers (an exact fraction's quotient stays exact), else on the wide reals;
+// 0 below the numbers, Ma ERROR beyond them.
+complex_bcd ExactQuotient(const WideReal& n, const WideReal& d);
+// The closed form of a 2 x 2 inverse; complexFlag 1 reads the imaginary cells. Of decimal reals
+// its determinant is summed exactly.
+// exactDeterminant false takes the determinant from its two rounded products (as the fits do).
+int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag, bool exactDeterminant = true);
 
 // Pivot search in column k (from 0) of the working matrix: the row of the
 // largest modulus at or below k (the lowest among equals) is exchanged into
