@@ -1214,6 +1214,46 @@ Cell FLnDensity(const Cell& v, const Cell& n, const Cell& d)
     return Ln(r.c5);
 }
 
+namespace {
+
+// NarrowFMass's rule for n above d where its own terms fail: there the
+// (n/2 - 1)·ln v and c2·ln(v + ρ) of ln f, each of order n, cancel to a
+// difference of order d, and their curvatures, each of order n, leave the
+// interval too wide for the rule where f itself is no narrower than for d
+// degrees of freedom. ln f = const - (d/2 + 1)·ln v - c2·ln(1 + ρ/v) exactly,
+// and over an offset u from the lower bound l, with s = l + ρ and
+// w = ρu/((l + u)·s):
+//   ln f(l + u) - ln f(l) = u·g - (d/2 + 1)·L(u/l) - c2ρ·u²/(s·l·(l + u)) - c2·L(-w),
+// L(a) = ln(1 + a) - a, c2ρ = (d/2)·(1 + ρ): no term of order n is formed.
+// Each term changes by at most about 1 over |h| <= r = min(l/2, 1/(2|g|),
+// l/√(d + 2), l·√(s/(2c2ρ)), l·s/(ρ·√(2c2))).
+Cell NarrowFMassLargeN(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d, const Cell& g)
+{
+    const Cell half = Half(), two = Two(), one = One();
+    const Cell rho = Div(d, n), s = Add(rho, lower), hd = Mul(d, half);
+    const Cell c1 = Add(hd, one), c2 = Add(Mul(n, half), hd), c2rho = Mul(hd, Add(one, rho));
+    if (IsError(c2) || IsError(s) || IsError(g)) return ErrorCell(kErrMath);
+    Cell r = Mul(lower, half);
+    auto narrower = [&r](const Cell& bound) {
+        if (!IsError(bound) && Lt(bound, r)) r = bound;
+    };
+    if (!IsZero(g)) narrower(Div(one, Mul(two, Abs(g))));
+    narrower(Div(lower, Sqrt(Add(d, two))));
+    narrower(Mul(lower, Sqrt(Div(s, Mul(two, c2rho)))));
+    narrower(Div(Mul(lower, s), Mul(rho, Sqrt(Mul(two, c2)))));
+    if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
+    const Cell lnAtLower = FLnDensity(lower, n, d);
+    if (IsError(lnAtLower)) return lnAtLower;
+    auto change = [&](const Cell& u) {
+        const Cell lu = Add(lower, u), w = Div(Div(Mul(rho, u), lu), s);
+        const Cell curve = Div(Div(Div(Mul(c2rho, Mul(u, u)), s), lower), lu);
+        return Sub(Sub(Sub(Mul(u, g), Mul(c1, LnOnePlusLessA(Div(u, lower)))), curve), Mul(c2, LnOnePlusLessA(Neg(w))));
+    };
+    return GaussOffsetMass(lower, upper, lnAtLower, change);
+}
+
+} // namespace
+
 // The F mass of [lower, upper], 0 < lower < upper, by the 5-point
 // Gauss-Legendre rule where the interval is narrow for it, else an error
 // value. ln f(v) = const + c1·ln v - c2·ln(v + ρ), c1 = n/2 - 1,
@@ -1240,7 +1280,7 @@ Cell NarrowFMass(const Cell& lower, const Cell& upper, const Cell& n, const Cell
     if (!IsZero(g)) narrower(Div(One(), Mul(two, Abs(g))));
     if (!IsZero(c1)) narrower(Div(lower, Sqrt(Mul(two, Abs(c1)))));
     narrower(Div(s, Sqrt(Mul(two, c2))));
-    if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
+    if (!WithinEighth(lower, upper, r)) return Gt(n, d) ? NarrowFMassLargeN(lower, upper, n, d, g) : ErrorCell(kErrMath);
     const Cell lnAtLower = FLnDensity(lower, n, d);
     if (IsError(lnAtLower)) return lnAtLower;
     auto change = [&](const Cell& u) {

@@ -551,11 +551,36 @@ def invt_settle_lines():
         emit(['invt', level, df], t_level_quantile(level, df), 'error settle' if M(df) < M('1E-3') else 'shown')
 
 
+def f_narrow_one_df_huge_lines():
+    """Narrow F intervals (upper = lower·(1 + 1E-14 … 1E-6)) with one df from
+    1E20 to the range's top and the other from 1 to 1E3, about the spread of
+    the small df's side: the integral of the density, written from its
+    definition at 60 digits past the large df's size, across the interval."""
+    draw = random.Random('f narrow one df huge')
+    lines = [('1.27173770796527', '1.27173770796529', '8.5259714000182E63', '401')]
+    for _ in range(24):
+        big = typed(mp.nint(M(10) ** M(draw.uniform(20, 99.99))))
+        small = typed(mp.nint(M(10) ** M(draw.uniform(0, 3))))
+        # F near 1/χ²_small/small (n the large df) or χ²_small/small (d the large one).
+        spread = mp.sqrt(2 / M(small))
+        centre = 1 + M(draw.uniform(-3, 3)) * spread
+        if centre <= 0: centre = spread / 4
+        if draw.random() < 0.5: n, d, v = big, small, 1 / centre
+        else: n, d, v = small, big, centre
+        lo = typed(v)
+        hi = typed(M(lo) * (1 + M(10) ** M(draw.uniform(-14, -6))))
+        lines.append((lo, hi, n, d))
+    for lo, hi, n, d in lines:
+        with mp.workdps(60 + int(mp.log10(max(M(n), M(d))))):
+            emit(['fcd', lo, hi, n, d], mp.quad(lambda v: f_pd(v, n, d), [M(lo), M(hi)]))
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
 LATER_SECTIONS = [binom_huge_lines, invt_small_df_lines, binom_near_mean_lines, f_pd_both_large_lines,
-                  f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines]
+                  f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines,
+                  f_narrow_one_df_huge_lines]
 
 
 def main():
