@@ -186,7 +186,6 @@ int PoissonPdOne(DiscreteDistRecord* r)
     if (Eq(x, zero)) return Probability(&r->c2, Exp(Neg(lambda)));
     // Cut-offs that keep e^L above the number range's floor.
     if (Le(Ln(lambda), one) && Ge(x, Int(90))) return Result(&r->c2, zero);
-    if (Gt(x, NumberCell("4E97"))) return kErrMath;
     // Beyond 100 the terms of L below are large and cancel: the saddle-point
     // form keeps the digits.
     static const Cell kHundred = Int(100);

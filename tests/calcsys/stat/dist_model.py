@@ -1606,8 +1606,6 @@ def poisson_pd(c):
     if le(LN(lam), ONE) and ge(x, num(90)):
         c[2] = ZERO
         return 0
-    if gt(x, cell('4E97')):
-        return MA
     if gt(x, num(100)) or gt(lam, num(100)):
         d = poisson_saddle(x, lam)
         if is_err(d):

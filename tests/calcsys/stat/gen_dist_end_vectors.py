@@ -575,12 +575,26 @@ def f_narrow_one_df_huge_lines():
             emit(['fcd', lo, hi, n, d], mp.quad(lambda v: f_pd(v, n, d), [M(lo), M(hi)]))
 
 
+def poisson_pd_top_lines():
+    """The Poisson P.D. with x from 4E97 to the range's top, within a few
+    spreads √λ of λ: ln-gamma at 260 digits."""
+    draw = random.Random('poisson pd top')
+    lines = [(TOP, TOP)]
+    for _ in range(12):
+        lam = typed(M(10) ** M(draw.uniform(97.6, 99.99999)))
+        if M(lam) > M(TOP): lam = TOP
+        k = typed(min(M(TOP), mp.nint(M(lam) + M(draw.uniform(-6, 6)) * mp.sqrt(M(lam)))))
+        lines.append((k, lam))
+    for k, lam in lines:
+        emit(['poispd', k, lam], pois_pd(k, lam))
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
 LATER_SECTIONS = [binom_huge_lines, invt_small_df_lines, binom_near_mean_lines, f_pd_both_large_lines,
                   f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines,
-                  f_narrow_one_df_huge_lines]
+                  f_narrow_one_df_huge_lines, poisson_pd_top_lines]
 
 
 def main():
