@@ -589,12 +589,75 @@ def poisson_pd_top_lines():
         emit(['poispd', k, lam], pois_pd(k, lam))
 
 
+def normal_tiny_width_lines():
+    """Normal C.D. intervals whose half width (upper - lower)/(2√2·sigma)
+    lies below the number range: bounds from 1E-99 up whose difference is
+    below 1E-99, or a width tiny against sigma; erfc at 260 digits."""
+    draw = random.Random('normal tiny width')
+    lines = [('1E-99', '1.00001591549435E-99', '1.55196322946337E-85', '1E-99'),
+             ('-2.57351606699991E-86', '-2.57351606699769E-86', '4.84293458560574E88', '2.56097602994625E66'),
+             ('1E-99', '9.45315735292134E-53', '4.3310555655957E60', '4.04567455396677E-59')]
+    for _ in range(12):
+        lo = typed(M(10) ** M(draw.uniform(-99, -86)))
+        hi = typed(M(lo) * (1 + M(10) ** M(draw.uniform(-14, -1))))
+        sigma = typed(M(hi) - M(lo)) if draw.random() < 0.5 else typed(M(10) ** M(draw.uniform(-99, -80)))
+        sigma = typed(M(sigma) * M(10) ** M(draw.uniform(0, 12)))
+        mu = typed(M(lo) + M(draw.uniform(-4, 4)) * M(sigma))
+        lines.append((lo, hi, sigma, mu))
+    for lo, hi, sigma, mu in lines:
+        emit(['normcd', lo, hi, sigma, mu], normal_between(lo, hi, sigma, mu))
+    emit(['normcd', '1.00001591549435E-99', '1E-99', '1.55196322946337E-85', '1E-99'],
+         -normal_between('1E-99', '1.00001591549435E-99', '1.55196322946337E-85', '1E-99'))
+
+
+def binom_far_tail_lines():
+    """The binomial C.D. with n from 5E6 to 1E97, both shapes n - x and x + 1
+    from 1E4, x far from n·p: 0 or 1, each certified by Chernoff's bound
+    P(X <= x) <= e^(-n·KL(x/n || p)) below the mean (P(X > x) likewise
+    above it) at 260 digits, kept where the bound is below 1E-120."""
+    draw = random.Random('binomial far tail')
+    cases = [('8.51522751181744E26', '7.80682697686307E39', '5.78188265498078E-13')]
+    while len(cases) < 16:
+        n = M(10) ** M(draw.uniform(6.7, 97))
+        p = M(10) ** M(draw.uniform(-90, -0.01))
+        mean = n * p
+        x = mp.nint(mean * M(10) ** M(draw.uniform(-3, 3)))
+        n, p, x = typed(mp.nint(n)), typed(p), typed(x)
+        if M(x) + 1 < 1E4 or M(n) - M(x) < 1E4 or M(x) >= M(n): continue
+        cases.append((x, n, p))
+    kl = lambda t, p: t * mp.log(t / p) + (1 - t) * mp.log((1 - t) / (1 - p))
+    for x, n, p in cases:
+        x, n, p = M(x), M(n), M(p)
+        if x < n * p: bound, value = mp.exp(-n * kl(x / n, p)), 0
+        else: bound, value = mp.exp(-n * kl((x + 1) / n, p)) if x + 1 > n * p else M(1), 1
+        if bound < M('1E-120'): emit(['binomcd', typed(x), typed(n), typed(p)], M(value))
+
+
+def normal_tiny_difference_lines():
+    """The normal P.D. and C.D. with x (or the bounds) and mu below 1E-85
+    whose difference lies below the number range, and a sigma that makes it
+    a few standard deviations: erfc and the density at 260 digits."""
+    draw = random.Random('normal tiny difference')
+    lines = [('1.5E-99', '1E-99', '1E-99')]
+    while len(lines) < 12:
+        gap = M(10) ** M(draw.uniform(-99.7, -99))
+        mu = typed(M(10) ** M(draw.uniform(-99, float(mp.log10(gap)) + 13)))
+        x = typed(M(mu) + gap * draw.choice([-1, 1]))
+        sigma = typed(max(M('1E-99'), abs(M(x) - M(mu)) * M(10) ** M(draw.uniform(-0.5, 0.5))))
+        if M(x) > 0 and 0 < abs(M(x) - M(mu)) < M('1E-99'): lines.append((x, sigma, mu))
+    for x, sigma, mu in lines:
+        emit(['normpd', x, sigma, mu], normal_pd(x, sigma, mu))
+        hi = typed(M(x) + M(sigma) * M(draw.uniform(0.01, 3)))
+        emit(['normcd', x, hi, sigma, mu], normal_between(x, hi, sigma, mu))
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
 LATER_SECTIONS = [binom_huge_lines, invt_small_df_lines, binom_near_mean_lines, f_pd_both_large_lines,
                   f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines,
-                  f_narrow_one_df_huge_lines, poisson_pd_top_lines]
+                  f_narrow_one_df_huge_lines, poisson_pd_top_lines, normal_tiny_width_lines, binom_far_tail_lines,
+                  normal_tiny_difference_lines]
 
 
 def main():
