@@ -1289,6 +1289,48 @@ Cell NarrowFMass(const Cell& lower, const Cell& upper, const Cell& n, const Cell
     return GaussOffsetMass(lower, upper, lnAtLower, change);
 }
 
+namespace {
+
+// True when the F mass beyond v, away from the mode of W = ln F (which lies
+// at v = 1), is below the number range by far (below e^-240). W's density
+// g(w) = v·f(v) is log-concave with slope s(w) = (n/2)·(1 - v)/(1 + r),
+// r = nv/d, so ln g lies below each tangent: for w' between w and 0,
+// P(beyond w) <= g(w')·e^(s(w')·(w - w'))/|s(w')|. w' is taken at w·2^-j,
+// j = 0, 1, ..., the first place where the density is in the range.
+bool FarTailNegligible(const Cell& v, const Cell& n, const Cell& d)
+{
+    static const Cell kFloor = Int(-240);
+    const Cell one = One(), half = Half(), w = Ln(v);
+    if (IsError(w) || IsZero(w)) return false;
+    Cell wj = w;
+    for (int j = 0; j < 80; ++j, wj = Mul(wj, half)) {
+        const Cell vj = Exp(wj), lnF = FLnDensity(vj, n, d);
+        if (IsError(lnF) || IsError(vj)) continue;
+        const Cell r = Div(Mul(n, vj), d);
+        const Cell slope = IsError(r) ? Mul(Neg(Mul(d, half)), Sub(one, Div(one, vj)))
+                                      : Div(Mul(Mul(n, half), real_cell::Of(RealSubtract, one, vj)), Add(one, r));
+        if (IsError(slope) || IsZero(slope)) return false;
+        const Cell bound = Sub(Add(Add(lnF, wj), Mul(slope, Sub(w, wj))), Ln(Abs(slope)));
+        return !IsError(bound) && Lt(bound, kFloor);
+    }
+    return false;
+}
+
+// P(lower < F < upper), 0 <= lower < upper, where the tails' own forms give
+// no value but the mass lies beyond a bound on a tail below the number range
+// (FarTailNegligible): 0 for an interval on that tail's side of 1, and 1 from
+// 0 past a bound whose upper tail is so small; an error value otherwise.
+Cell FMassBeyondFarTail(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d)
+{
+    const Cell one = One();
+    if (!Lt(lower, one) && FarTailNegligible(lower, n, d)) return Zero();
+    if (!Gt(upper, one) && FarTailNegligible(upper, n, d)) return Zero();
+    if (IsZero(lower) && Gt(upper, one) && FarTailNegligible(upper, n, d)) return one;
+    return ErrorCell(kErrMath);
+}
+
+} // namespace
+
 } // namespace t_distributions
 
 oneside_bcd* StudentTTail(const oneside_bcd* t, const oneside_bcd* df, oneside_bcd* out)
@@ -1643,7 +1685,8 @@ int FDistCd(std::int32_t, TDistRecord* r)
         if (!IsError(narrow) && !Gt(narrow, One())) return Store(&r->c6, negative ? Neg(narrow) : narrow);
     }
     if (large) {
-        const Cell p = bothLarge ? FCdBothLarge(lower, upper, n, d) : FCdOneDfLarge(lower, upper, n, d);
+        Cell p = bothLarge ? FCdBothLarge(lower, upper, n, d) : FCdOneDfLarge(lower, upper, n, d);
+        if (IsError(p) && ErrorOf(p) == kErrMath) p = FMassBeyondFarTail(lower, upper, n, d);
         if (IsError(p)) return ErrorOf(p);
         if (const int rc = CheckProbability(&p)) return rc;
         return Store(&r->c6, negative ? Neg(p) : p);

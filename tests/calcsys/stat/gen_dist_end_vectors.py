@@ -651,13 +651,64 @@ def normal_tiny_difference_lines():
         emit(['normcd', x, hi, sigma, mu], normal_between(x, hi, sigma, mu))
 
 
+def f_tail_chernoff(v, n, d, upper):
+    """ln of Chernoff's bound on P(F > v) (upper) or P(F < v): with
+    F = (X/n)/(Y/d), X ~ chi-square(n), Y ~ chi-square(d), P(X/n - v·Y/d > 0)
+    <= E e^(θ(X/n - vY/d)) = (1 - 2θ/n)^(-n/2)·(1 + 2θv/d)^(-d/2), and the
+    lower side likewise, minimised over θ by ternary search (the logarithm is
+    convex in θ)."""
+    v, n, d = M(v), M(n), M(d)
+    if upper:
+        top = n / 2
+        f = lambda t: -n / 2 * mp.log1p(-2 * t / n) - d / 2 * mp.log1p(2 * t * v / d)
+    else:
+        top = d / (2 * v)
+        f = lambda t: -d / 2 * mp.log1p(-2 * t * v / d) - n / 2 * mp.log1p(2 * t / n)
+    lo, hi = mp.mpf(0), top
+    for _ in range(400):
+        a, b = lo + (hi - lo) / 3, hi - (hi - lo) / 3
+        if f(a) < f(b): hi = b
+        else: lo = a
+    return f((lo + hi) / 2)
+
+
+def f_far_tail_lines():
+    """F C.D. with one df from 2E6 to the range's top and the other from 1 to
+    2E4, over an interval beyond a bound whose tail lies below 1E-120 by
+    Chernoff's bound (f_tail_chernoff): 0 for an interval on that tail's
+    side, 1 from 0 past a far upper bound."""
+    draw = random.Random('f far tail')
+    cases = [('0', '1.35614198592244E-91', '9019', '2.81667870358386E64'),
+             ('4.14709811748582E94', '4.1471590524754E94', '165', '1.37357921529438E54'),
+             ('2.3925964453534E60', TOP, '4008', '8.1426202989353E79')]
+    while len(cases) < 24:
+        big = typed(mp.nint(M(10) ** M(draw.uniform(6.31, 99.99))))
+        small = typed(mp.nint(M(10) ** M(draw.uniform(0, 4.3))))
+        n, d = (big, small) if draw.random() < 0.5 else (small, big)
+        kind = draw.choice(['below', 'above', 'from0'])
+        if kind == 'below':
+            hi = typed(M(10) ** M(draw.uniform(-99, -0.05)))
+            lo = '0' if draw.random() < 0.5 else typed(max(M('1E-99'), M(hi) * M(draw.uniform(0, 1))))
+        else:
+            lo = typed(M(10) ** M(draw.uniform(0.05, 99)))
+            hi = typed(min(M(TOP), M(lo) * (1 + M(10) ** M(draw.uniform(-3, 3)))))
+            if kind == 'from0': lo, hi = '0', lo
+        cases.append((lo, hi, n, d))
+    for lo, hi, n, d in cases:
+        with mp.workdps(60 + int(mp.log10(max(M(n), M(d))))):
+            if M(hi) <= 1: bound, value = f_tail_chernoff(hi, n, d, False), 0
+            elif M(lo) >= 1: bound, value = f_tail_chernoff(lo, n, d, True), 0
+            else: bound, value = f_tail_chernoff(hi, n, d, True), 1
+            if bound < mp.log(M('1E-120')): emit(['fcd', lo, hi, n, d], M(value))
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
 LATER_SECTIONS = [binom_huge_lines, invt_small_df_lines, binom_near_mean_lines, f_pd_both_large_lines,
                   f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines,
                   f_narrow_one_df_huge_lines, poisson_pd_top_lines, normal_tiny_width_lines, binom_far_tail_lines,
-                  normal_tiny_difference_lines]
+                  normal_tiny_difference_lines, f_far_tail_lines]
 
 
 def main():
