@@ -6,6 +6,8 @@
 #include "calcsys/stat/TDistributions.h"
 
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/SpecialFunctionTable.h"
@@ -1147,7 +1149,13 @@ Cell FDensityBothLarge(const Cell& x, const Cell& n, const Cell& d)
         p = Div(xn, s), q = Div(d, s);
     }
     const Cell k = Mul(Sub(n, two), half), rest = Mul(d, half);
-    const Cell trials = Sub(Add(Mul(n, half), rest), one);
+    // (n + d)/2 - 1 rounded once: n/2 and d/2 each round up at the range's
+    // top (9.99999999999999E99/2 to 5E99), and their sum would leave it.
+    bool inexact = false;
+    const WideReal exactTrials = exact_sum::SumOfProducts(
+        {wide_real::Of(n), wide_real::Of(d), wide_real::Int(1)}, {wide_real::Of(half), wide_real::Of(half), wide_real::Int(-1)},
+        &inexact);
+    const Cell trials = wide_real::IsError(exactTrials) ? ErrorCell(kErrMath) : wide_real::ToCell(exactTrials);
     const Cell factor = Mul(Mul(n, q), half);
     if (IsZero(factor) || IsZero(p)) return Zero();
     const Cell diff = Sub(Mul(factor, real_cell::Of(RealSubtract, one, x)), q);

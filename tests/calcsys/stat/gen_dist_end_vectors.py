@@ -702,13 +702,29 @@ def f_far_tail_lines():
             if bound < mp.log(M('1E-120')): emit(['fcd', lo, hi, n, d], M(value))
 
 
+def f_pd_top_lines():
+    """The F P.D. with both df from 9.9E99 to the range's top, where
+    (n + d)/2 leaves the range, x within a few widths of 1: from its
+    definition at 260 digits."""
+    draw = random.Random('f pd top')
+    lines = [('1', TOP, TOP)]
+    for _ in range(14):
+        n = TOP if draw.random() < 0.3 else typed(mp.nint(M(10) ** M(draw.uniform(99.9957, 99.99999))))
+        d = TOP if draw.random() < 0.3 else typed(mp.nint(M(10) ** M(draw.uniform(99.9957, 99.99999))))
+        width = mp.sqrt(2 / M(n) + 2 / M(d))
+        lines.append((typed(1 + M(draw.uniform(-4, 4)) * width * M(10) ** 35), n, d))
+    for x, n, d in lines:
+        emit(['fpd', x, n, d], f_pd(x, n, d))
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
 LATER_SECTIONS = [binom_huge_lines, invt_small_df_lines, binom_near_mean_lines, f_pd_both_large_lines,
                   f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines,
                   f_narrow_one_df_huge_lines, poisson_pd_top_lines, normal_tiny_width_lines, binom_far_tail_lines,
-                  normal_tiny_difference_lines, f_far_tail_lines]
+                  normal_tiny_difference_lines, f_far_tail_lines,
+                  f_pd_top_lines]
 
 
 def main():
