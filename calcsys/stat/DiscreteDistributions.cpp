@@ -63,7 +63,6 @@ int BinomialPdOne(DiscreteDistRecord* r)
     if (const int rc = CheckProbability(&p)) return rc;
     if (!Whole(x)) return kErrMath;
     if (const int rc = CheckPositiveInteger(&n)) return rc;
-    if (Gt(n, NumberCell("1E97"))) return kErrMath;
     const Cell zero = Zero(), one = One();
     if (Eq(p, zero)) return Result(&r->c3, Eq(x, zero) ? one : zero);
     if (Eq(p, one)) return Result(&r->c3, Eq(x, n) ? one : zero);

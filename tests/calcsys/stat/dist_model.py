@@ -1523,8 +1523,6 @@ def binomial_pd(c):
     rc = check_positive_integer(n)
     if rc:
         return rc
-    if gt(n, cell('1E97')):
-        return MA
     if eq(p, ZERO):
         c[3] = ONE if eq(x, ZERO) else ZERO
         return 0

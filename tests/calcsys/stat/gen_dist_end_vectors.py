@@ -717,6 +717,19 @@ def f_pd_top_lines():
         emit(['fpd', x, n, d], f_pd(x, n, d))
 
 
+def binom_pd_top_lines():
+    """The binomial P.D. with n from 1E97 to the range's top, x within a few
+    spreads of n·p (p with few digits, so that n·p and x are exact): ln-gamma
+    at 260 digits."""
+    draw = random.Random('binomial pd top')
+    for _ in range(14):
+        n = TOP if draw.random() < 0.3 else typed(mp.nint(M(10) ** M(draw.uniform(97, 99.99999))))
+        p = typed(M(draw.choice(['0.5', '0.25', '0.125', '0.2', '0.75', '1E-40', '3E-60', '0.999999'])))
+        sd = mp.sqrt(M(n) * M(p) * (1 - M(p)))
+        x = typed(mp.nint(M(n) * M(p) + M(draw.uniform(-4, 4)) * sd))
+        emit(['binompd', x, n, p], binom_pd(x, n, p))
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
@@ -724,7 +737,7 @@ LATER_SECTIONS = [binom_huge_lines, invt_small_df_lines, binom_near_mean_lines, 
                   f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines,
                   f_narrow_one_df_huge_lines, poisson_pd_top_lines, normal_tiny_width_lines, binom_far_tail_lines,
                   normal_tiny_difference_lines, f_far_tail_lines,
-                  f_pd_top_lines]
+                  f_pd_top_lines, binom_pd_top_lines]
 
 
 def main():
