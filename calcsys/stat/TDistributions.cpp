@@ -999,6 +999,8 @@ bool OneDfBetween(const Cell& n, const Cell& d)
     return !Lt(large, TwoMillion()) && Gt(small, kSmallReach) && Lt(small, kUniformReach);
 }
 
+bool FarTailBelow(const Cell& v, const Cell& n, const Cell& d, const Cell& floor);
+
 // P(F < v) (d the large df) or P(F > v) (n the large one) by SmallShapeBeta;
 // a bound of 0 gives 0 or 1, a ratio beyond the range 1 or 0 as its limit.
 // With the small df above 1E3 the series' front, y^p·(1 - y)^q/(p·B(p, q))
@@ -1010,10 +1012,15 @@ Cell FOneTail(const Cell& v, const Cell& n, const Cell& d)
     const bool dLarge = Gt(d, n);
     if (!Gt(v, zero)) return dLarge ? zero : one;
     const Cell r = dLarge ? Div(Mul(n, v), d) : Div(d, Mul(n, v));
-    if (IsError(r)) return one;
+    // n·v beyond the range: P(F < v) is 1, P(F > v) is 0.
+    if (IsError(r)) return dLarge ? one : zero;
     const Cell qr = dLarge ? Mul(Mul(n, v), half) : Div(d, Mul(Two(), v));
     if (OneDfBetween(n, d)) {
         const Cell lnDensity = FLnDensity(v, n, d);
+        // The density below the number range: where the tail beyond v, away
+        // from 1, is shown below e^-240, the series' tail is 0 (that tail) or
+        // 1 (its complement).
+        if (IsError(lnDensity) && FarTailBelow(v, n, d, Int(-240))) return (dLarge ? Lt(v, one) : Gt(v, one)) ? zero : one;
         if (IsError(lnDensity)) return lnDensity;
         const Cell lnFront = Sub(Add(lnDensity, Ln(v)), Ln(Mul(dLarge ? n : d, half)));
         return dLarge ? SmallShapeBeta(Mul(n, half), Mul(d, half), r, qr, &lnFront)
@@ -1300,14 +1307,13 @@ Cell NarrowFMass(const Cell& lower, const Cell& upper, const Cell& n, const Cell
 namespace {
 
 // True when the F mass beyond v, away from the mode of W = ln F (which lies
-// at v = 1), is below the number range by far (below e^-240). W's density
+// at v = 1), is below e^floor. W's density
 // g(w) = v·f(v) is log-concave with slope s(w) = (n/2)·(1 - v)/(1 + r),
 // r = nv/d, so ln g lies below each tangent: for w' between w and 0,
 // P(beyond w) <= g(w')·e^(s(w')·(w - w'))/|s(w')|. w' is taken at w·2^-j,
 // j = 0, 1, ..., the first place where the density is in the range.
-bool FarTailNegligible(const Cell& v, const Cell& n, const Cell& d)
+bool FarTailBelow(const Cell& v, const Cell& n, const Cell& d, const Cell& floor)
 {
-    static const Cell kFloor = Int(-240);
     const Cell one = One(), half = Half(), w = Ln(v);
     if (IsError(w) || IsZero(w)) return false;
     Cell wj = w;
@@ -1319,21 +1325,25 @@ bool FarTailNegligible(const Cell& v, const Cell& n, const Cell& d)
                                       : Div(Mul(Mul(n, half), real_cell::Of(RealSubtract, one, vj)), Add(one, r));
         if (IsError(slope) || IsZero(slope)) return false;
         const Cell bound = Sub(Add(Add(lnF, wj), Mul(slope, Sub(w, wj))), Ln(Abs(slope)));
-        return !IsError(bound) && Lt(bound, kFloor);
+        return !IsError(bound) && Lt(bound, floor);
     }
     return false;
 }
 
 // P(lower < F < upper), 0 <= lower < upper, where the tails' own forms give
-// no value but the mass lies beyond a bound on a tail below the number range
-// (FarTailNegligible): 0 for an interval on that tail's side of 1, and 1 from
-// 0 past a bound whose upper tail is so small; an error value otherwise.
+// no value but the mass lies beyond a bound whose tail is below the number
+// range by far (e^-240, FarTailBelow): 0 for an interval on that tail's side
+// of 1; and 1 where each outer tail (below lower, above upper) is 0 or below
+// e^-28 (their sum then below 1E-12 of 1).
 Cell FMassBeyondFarTail(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d)
 {
+    static const Cell kFar = Int(-240), kOuter = Int(-28);
     const Cell one = One();
-    if (!Lt(lower, one) && FarTailNegligible(lower, n, d)) return Zero();
-    if (!Gt(upper, one) && FarTailNegligible(upper, n, d)) return Zero();
-    if (IsZero(lower) && Gt(upper, one) && FarTailNegligible(upper, n, d)) return one;
+    if (!Lt(lower, one) && FarTailBelow(lower, n, d, kFar)) return Zero();
+    if (!Gt(upper, one) && FarTailBelow(upper, n, d, kFar)) return Zero();
+    const bool lowerOuter = IsZero(lower) || (Lt(lower, one) && FarTailBelow(lower, n, d, kOuter));
+    const bool upperOuter = Gt(upper, one) && FarTailBelow(upper, n, d, kOuter);
+    if (lowerOuter && upperOuter) return one;
     return ErrorCell(kErrMath);
 }
 
@@ -1694,7 +1704,10 @@ int FDistCd(std::int32_t, TDistRecord* r)
     }
     if (large) {
         Cell p = bothLarge ? FCdBothLarge(lower, upper, n, d) : FCdOneDfLarge(lower, upper, n, d);
-        if (IsError(p) && ErrorOf(p) == kErrMath) p = FMassBeyondFarTail(lower, upper, n, d);
+        // Tails near 1 whose rounding leaves their difference past 1 are
+        // taken as no value too.
+        if ((IsError(p) && ErrorOf(p) == kErrMath) || (!IsError(p) && CheckProbability(&p) != 0))
+            p = FMassBeyondFarTail(lower, upper, n, d);
         if (IsError(p)) return ErrorOf(p);
         if (const int rc = CheckProbability(&p)) return rc;
         return Store(&r->c6, negative ? Neg(p) : p);

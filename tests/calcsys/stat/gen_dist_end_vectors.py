@@ -730,6 +730,36 @@ def binom_pd_top_lines():
         emit(['binompd', x, n, p], binom_pd(x, n, p))
 
 
+def f_outer_tails_lines():
+    """F C.D. with one df from 2E6 to the range's top and the other from 1.6E4
+    to 2E4 (n·v/2 past 1E4 from v = 1.25 down to 1), over an interval from 0
+    or a bound below 1 to a bound above 1 whose outer tails are below 1E-16
+    by Chernoff's bound (f_tail_chernoff) where they are not far below the
+    range: 1 to 16 digits."""
+    draw = random.Random('f outer tails')
+    # P(F > v) up to a bound where n·v leaves the range, by beta_side.
+    for lo, n, d in [('1.14041622960691', '4316113', '17015'), ('1.1', '4316113', '17015')]:
+        y = M(n) * M(lo) / (M(n) * M(lo) + M(d))
+        emit(['fcd', lo, '9E99', n, d], beta_side(M(n) / 2, M(d) / 2, y, True))
+    with mp.workdps(80):
+        assert f_tail_chernoff('0.853946620685948', '4316113', '17015', False) < mp.log(M('1E-16'))
+    emit(['fcd', '0.853946620685948', '9E99', '4316113', '17015'], M(1))
+    found = 0
+    while found < 12:
+        big = typed(mp.nint(M(10) ** M(draw.uniform(6.31, 99.99))))
+        small = typed(mp.nint(M(draw.uniform(16000, 19999))))
+        sd = mp.sqrt(2 / M(small))
+        hi = typed(1 + M(draw.uniform(8.5, 14)) * sd)
+        lo = '0' if draw.random() < 0.5 else typed(1 - M(draw.uniform(8.5, 14)) * sd)
+        n, d = (big, small) if draw.random() < 0.5 else (small, big)
+        with mp.workdps(60 + int(mp.log10(M(big)))):
+            upper = f_tail_chernoff(hi, n, d, True)
+            lower = f_tail_chernoff(lo, n, d, False) if lo != '0' else -mp.inf
+            if max(upper, lower) < mp.log(M('1E-16')):
+                emit(['fcd', lo, hi, n, d], M(1))
+                found += 1
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
@@ -737,7 +767,7 @@ LATER_SECTIONS = [binom_huge_lines, invt_small_df_lines, binom_near_mean_lines, 
                   f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines,
                   f_narrow_one_df_huge_lines, poisson_pd_top_lines, normal_tiny_width_lines, binom_far_tail_lines,
                   normal_tiny_difference_lines, f_far_tail_lines,
-                  f_pd_top_lines, binom_pd_top_lines]
+                  f_pd_top_lines, binom_pd_top_lines, f_outer_tails_lines]
 
 
 def main():
