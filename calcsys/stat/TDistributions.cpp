@@ -1011,9 +1011,13 @@ Cell FOneTail(const Cell& v, const Cell& n, const Cell& d)
     const Cell half = Half(), zero = Zero(), one = One();
     const bool dLarge = Gt(d, n);
     if (!Gt(v, zero)) return dLarge ? zero : one;
-    const Cell r = dLarge ? Div(Mul(n, v), d) : Div(d, Mul(n, v));
-    // n·v beyond the range: P(F < v) is 1, P(F > v) is 0.
-    if (IsError(r)) return dLarge ? one : zero;
+    // r from the ratio of the df, as n·v may leave the range where r does
+    // not. An r beyond the range (v far on the side away from the series'
+    // tail) leaves that tail at 1; one below it is 0 to every digit (q·r, the
+    // series' own, stays in the range).
+    Cell r = dLarge ? Mul(Div(n, d), v) : Div(Div(d, n), v);
+    if (IsError(r) && (dLarge ? Gt(v, one) : Lt(v, one))) return one;
+    if (IsError(r)) r = zero;
     const Cell qr = dLarge ? Mul(Mul(n, v), half) : Div(d, Mul(Two(), v));
     if (OneDfBetween(n, d)) {
         const Cell lnDensity = FLnDensity(v, n, d);
@@ -1345,6 +1349,26 @@ Cell FMassBeyondFarTail(const Cell& lower, const Cell& upper, const Cell& n, con
     const bool upperOuter = Gt(upper, one) && FarTailBelow(upper, n, d, kOuter);
     if (lowerOuter && upperOuter) return one;
     return ErrorCell(kErrMath);
+}
+
+// F with a df of 1 as the square of t: P(l < F(1, d) < u) =
+// 2·P(√l < T_d < √u), and F(n, 1) = 1/F(1, n), for an interval wider than
+// 1E-3 of its place (the roots' rounding, 5E-16 of each, then costs the mass
+// less than 1E-12 of itself); else an error value.
+Cell FByT(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d)
+{
+    static const Cell kWide = NumberCell("1.001");
+    const Cell one = One();
+    const bool nOne = Eq(n, one);
+    if ((!nOne && !Eq(d, one)) || (Gt(lower, Zero()) && Lt(upper, Mul(lower, kWide)))) return ErrorCell(kErrMath);
+    Cell bound{};
+    RealBound(&bound);
+    TDistRecord t{};
+    t.c1 = nOne ? Sqrt(lower) : Div(one, Sqrt(upper));
+    t.c2 = nOne ? Sqrt(upper) : IsZero(lower) ? bound : Div(one, Sqrt(lower));
+    t.c4 = nOne ? d : n;
+    if (IsError(t.c1) || IsError(t.c2) || ::StudentTCd(0, &t) != 0) return ErrorCell(kErrMath);
+    return Mul(Two(), t.c6);
 }
 
 } // namespace
@@ -1708,6 +1732,7 @@ int FDistCd(std::int32_t, TDistRecord* r)
         // taken as no value too.
         if ((IsError(p) && ErrorOf(p) == kErrMath) || (!IsError(p) && CheckProbability(&p) != 0))
             p = FMassBeyondFarTail(lower, upper, n, d);
+        if (IsError(p) && ErrorOf(p) == kErrMath) p = FByT(lower, upper, n, d);
         if (IsError(p)) return ErrorOf(p);
         if (const int rc = CheckProbability(&p)) return rc;
         return Store(&r->c6, negative ? Neg(p) : p);
