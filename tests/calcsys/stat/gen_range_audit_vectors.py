@@ -356,10 +356,32 @@ def draws(section, i):
         with mp.workdps(300):
             x = typed(mp.nint(mp.mpf(lu('1', typed(max(2, 40 / mp.mpf(p))))))) if focused else whole('1', TOP_T)
         return [x, p]
+    if section in ('fpd1', 'fcd1'):
+        # F with a df of 1 (the smallest accepted), the other over its range.
+        other = whole('1', TOP_T)
+        n, d = ('1', other) if R.random() < 0.5 else (other, '1')
+        with mp.workdps(300):
+            sd = typed(mp.sqrt(2 / mp.mpf(n) + 2 / mp.mpf(d)))
+        pick = (lambda: near('1', sd)) if focused else magnitude
+        if section == 'fpd1': return [pick(), n, d]
+        return list(pair(pick)) + [n, d]
+    if section == 'tcdnarrow':
+        # A t interval narrow against its place: upper = lower·(1 + 1E-14…1E-2).
+        nu = t_df()
+        with mp.workdps(300):
+            a = near('0', typed(max(1, mp.sqrt(mp.mpf(nu))))) if focused else signed()
+            if mp.mpf(a) == 0: a = '1'
+            b = narrow_after(a)
+        return (a, b, nu) if mp.mpf(a) <= mp.mpf(b) else (b, a, nu)
     raise KeyError(section)
 
 
+# The later sections' screens.
+OP = {'fpd1': 'fpd', 'fcd1': 'fcd', 'tcdnarrow': 'tcd'}
+
+
 def reference(section, f):
+    section = OP.get(section, section)
     nums = [mp.mpf(v) for v in f if v not in ('Left', 'Center', 'Right')]
     if section == 'normpd': return norm_pd(*nums)
     if section == 'normcd': return norm_cd(*nums)
@@ -381,9 +403,9 @@ def reference(section, f):
 
 # The sections whose references come from mpmath's own incomplete beta are
 # taken at two precisions, which must agree.
-TWICE = ('tcd', 'invt')
+TWICE = ('tcd', 'invt', 'tcdnarrow')
 SECTIONS = ['normpd', 'normcd', 'invnorm', 'tpd', 'tcd', 'invt', 'chipd', 'chicd', 'fpd', 'fcd',
-            'binompd', 'binomcd', 'poispd', 'poiscd', 'geopd', 'geocd']
+            'binompd', 'binomcd', 'poispd', 'poiscd', 'geopd', 'geocd', 'fpd1', 'fcd1', 'tcdnarrow']
 
 
 def line(section, f):
@@ -399,7 +421,7 @@ def line(section, f):
             w = reference(section, f)
         if abs(w - v) > abs(w) * mp.mpf(10) ** -30 + mp.mpf(10) ** -130: return None
     if abs(v) > mp.mpf(TOP_T): return None
-    return section + ' ' + ' '.join(f) + ' -> ' + text(v)
+    return OP.get(section, section) + ' ' + ' '.join(f) + ' -> ' + text(v)
 
 
 def main():
