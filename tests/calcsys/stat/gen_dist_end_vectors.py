@@ -210,7 +210,7 @@ def binom_pd(k, n, p):
 
 def binom_cd_small(k, n, p):
     """An exact sum of the terms: the distribution below x from x down."""
-    return mp.fsum(binom_pd(j, n, p) for j in range(int(k) + 1))
+    return mp.fsum(binom_pd(j, n, p) for j in range(int(M(k)) + 1))
 
 
 # ---------------------------------------------------------------- lines
@@ -760,6 +760,32 @@ def f_outer_tails_lines():
                 found += 1
 
 
+def binom_small_x_far_lines():
+    """The binomial C.D. from n = 1E15 with x below 1E4 far below the mean
+    n·p, or with fewer than 1E4 trials above x far above it: the exact sum of
+    the densities of the short side at 260 digits (binom_cd_small)."""
+    draw = random.Random('binomial small x far')
+    lines = [('1', '1E20', '1E-15'), ('2', '1E50', '1E-20'), ('1', '1E97', '1E-20')]
+    while len(lines) < 14:
+        n = typed(mp.nint(M(10) ** M(draw.uniform(15, 97))))
+        x = typed(mp.nint(M(10) ** M(draw.uniform(0, 3.9))))
+        p = typed(M(x) / M(n) * M(10) ** M(draw.uniform(2.5, 8)))
+        if M(p) >= 1: continue
+        lines.append((x, n, p))
+    for x, n, p in lines:
+        emit(['binomcd', x, n, p], binom_cd_small(x, n, p))
+    # Fewer than 1E4 trials above x, far above the mean: 1 minus the sum of
+    # the densities above x (the same sum for n - X, of 1 - p).
+    for _ in range(6):
+        n = typed(mp.nint(M(10) ** M(draw.uniform(15, 97))))
+        y = typed(mp.nint(M(10) ** M(draw.uniform(0, 3.9))))
+        q = typed(M(y) / M(n) * M(10) ** M(draw.uniform(2.5, 8)))
+        p = typed(1 - M(q))
+        if M(p) <= 0 or M(p) >= 1 or M(typed(1 - M(p))) != M(q): continue
+        x = typed(M(n) - M(y))
+        emit(['binomcd', x, n, p], 1 - binom_cd_small(typed(M(y) - 1), n, q))
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
@@ -767,7 +793,8 @@ LATER_SECTIONS = [binom_huge_lines, invt_small_df_lines, binom_near_mean_lines, 
                   f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines,
                   f_narrow_one_df_huge_lines, poisson_pd_top_lines, normal_tiny_width_lines, binom_far_tail_lines,
                   normal_tiny_difference_lines, f_far_tail_lines,
-                  f_pd_top_lines, binom_pd_top_lines, f_outer_tails_lines]
+                  f_pd_top_lines, binom_pd_top_lines, f_outer_tails_lines,
+                  binom_small_x_far_lines]
 
 
 def main():
