@@ -2,6 +2,8 @@
 // element of an x list with the results in the answer list.
 #include "calcsys/stat/DiscreteDistributions.h"
 
+#include "calcsys/numbers/linalg/ExactSum.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/SpecialFunctionTable.h"
@@ -63,7 +65,6 @@ int BinomialPdOne(DiscreteDistRecord* r)
     if (const int rc = CheckProbability(&p)) return rc;
     if (!Whole(x)) return kErrMath;
     if (const int rc = CheckPositiveInteger(&n)) return rc;
-    if (Gt(n, NumberCell("1E97"))) return kErrMath;
     const Cell zero = Zero(), one = One();
     if (Eq(p, zero)) return Result(&r->c3, Eq(x, zero) ? one : zero);
     if (Eq(p, one)) return Result(&r->c3, Eq(x, n) ? one : zero);
@@ -137,6 +138,34 @@ Cell LowerSum(const Cell& n, const Cell& p, const Cell& q, const Cell& x)
     return IsError(total) ? ErrorCell(kErrMath) : total;
 }
 
+// Deviance of the count k from its mean m, d = k - m given exact.
+Cell DevianceOf(const Cell& k, const Cell& m, const Cell& d)
+{
+    Cell out{};
+    return *SaddleDevianceOfDifference(&k, &m, &d, &out);
+}
+
+// P(X <= x) of the binomial where Chernoff's bound leaves no doubt: 0 for x
+// below the mean n·p with P(X <= x) <= e^(-D) below e^-300, 1 for x above it
+// with P(X > x) = P(X >= x + 1) <= e^(-D) likewise; D = n·KL(k/n || p) is at
+// least either of its two deviances, D(k, n·p) and D(n - k, n - n·p), each
+// formed from the exact difference k - n·p. An error value otherwise.
+Cell ChernoffCertain(const Cell& n, const Cell& p, const Cell& x)
+{
+    static const Cell kFloor = Int(300);
+    bool inexact = false;
+    const WideReal exact = exact_sum::SumOfProducts({wide_real::Of(x), wide_real::Of(n)},
+                                                    {wide_real::Int(1), wide_real::Of(Neg(p))}, &inexact);
+    if (wide_real::IsError(exact)) return ErrorCell(kErrMath);
+    const Cell one = One(), d = wide_real::ToCell(exact), np = Mul(n, p), nq = real_cell::Of(RealSubtract, n, np);
+    const bool below = Lt(d, Zero());
+    const Cell k = below ? x : Add(x, one), dk = below ? d : Add(d, one);
+    if (!below && !Gt(dk, Zero())) return ErrorCell(kErrMath);
+    const Cell d1 = DevianceOf(k, np, dk), d2 = DevianceOf(real_cell::Of(RealSubtract, n, k), nq, Neg(dk));
+    const bool certain = (!IsError(d1) && Gt(d1, kFloor)) || (!IsError(d2) && Gt(d2, kFloor));
+    return certain ? (below ? Zero() : one) : ErrorCell(kErrMath);
+}
+
 int BinomialCdOne(DiscreteDistRecord* r)
 {
     const Cell n = r->c0, p = r->c1, x = r->c2;
@@ -172,6 +201,10 @@ int BinomialCdOne(DiscreteDistRecord* r)
         const Cell sum = LowerSum(n, p, q, x);
         if (!IsError(sum)) return Probability(&r->c3, AtMostOne(sum, SumRounding(x)));
     }
+    if (IsError(w) && ErrorOf(w) == kErrMath) {
+        const Cell certain = ChernoffCertain(n, p, x);
+        if (!IsError(certain)) return Result(&r->c3, certain);
+    }
     if (IsError(w)) return ErrorOf(w);
     return Probability(&r->c3, w);
 }
@@ -186,7 +219,6 @@ int PoissonPdOne(DiscreteDistRecord* r)
     if (Eq(x, zero)) return Probability(&r->c2, Exp(Neg(lambda)));
     // Cut-offs that keep e^L above the number range's floor.
     if (Le(Ln(lambda), one) && Ge(x, Int(90))) return Result(&r->c2, zero);
-    if (Gt(x, NumberCell("4E97"))) return kErrMath;
     // Beyond 100 the terms of L below are large and cancel: the saddle-point
     // form keeps the digits.
     static const Cell kHundred = Int(100);

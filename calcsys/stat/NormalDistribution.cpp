@@ -29,6 +29,21 @@ bool BeyondCutOff(const Cell& x, const Cell& sigma, const Cell& mu)
     return Gt(Abs(Sub(Div(x, sigma), Div(mu, sigma))), Mul(sixteen, Sqrt2()));
 }
 
+// (v - mu)/sigma where v - mu itself lies below the number range (v and mu
+// distinct and both below 1E-85): the two scaled by 1E99, exact in decimal,
+// keep their difference, which sigma·1E99 then divides (a sigma too large
+// for that leaves the quotient below the range: 0). An error value where
+// the difference is in the range, or v and mu are equal.
+Cell TinyDifferenceOver(const Cell& v, const Cell& mu, const Cell& sigma)
+{
+    static const Cell kScale = NumberCell("1E99"), kTiny = NumberCell("1E-85");
+    const Cell d = real_cell::Of(RealSubtract, v, mu);
+    if ((!IsZero(d) && !IsError(d)) || Eq(v, mu) || !Lt(Abs(v), kTiny) || !Lt(Abs(mu), kTiny))
+        return ErrorCell(kErrMath);
+    const Cell scaled = real_cell::Of(RealSubtract, Mul(v, kScale), Mul(mu, kScale)), s = Mul(sigma, kScale);
+    return IsError(s) ? Zero() : Div(scaled, s);
+}
+
 // (v - mu)/sigma. A quotient that leaves the number range (a bound of ±1E99
 // with a small sigma) lies far beyond the cut-off of ±16√2: the bound
 // ±9.99E99 of its sign stands for it.
@@ -37,6 +52,8 @@ Cell Standardised(const Cell& v, const Cell& sigma, const Cell& mu)
     // Within 1E-3·|mu| of mu, v - mu first: v/sigma - mu/sigma would round
     // each quotient before their difference cancels.
     static const Cell kNear = NumberCell("1E-3");
+    const Cell tiny = TinyDifferenceOver(v, mu, sigma);
+    if (!IsError(tiny)) return tiny;
     const Cell d = real_cell::Of(RealSubtract, v, mu);
     const bool near = !IsError(d) && Lt(Abs(d), Mul(kNear, Abs(mu)));
     const Cell z = near              ? Div(d, sigma)
@@ -53,6 +70,8 @@ Cell Standardised(const Cell& v, const Cell& sigma, const Cell& mu)
 // number range; sigma·√2 leaves it from sigma 7.07E99 on (then /sigma/√2).
 Cell Deviation(const Cell& x, const Cell& mu, const Cell& sigma)
 {
+    const Cell tiny = TinyDifferenceOver(x, mu, sigma);
+    if (!IsError(tiny)) return Div(tiny, Sqrt2());
     const Cell scale = Mul(sigma, Sqrt2());
     const Cell d = real_cell::Of(RealSubtract, x, mu);
     if (!IsError(d)) return IsError(scale) ? Div(Div(d, sigma), Sqrt2()) : Div(d, scale);
@@ -117,6 +136,24 @@ Cell NarrowErfDifference(const Cell& m, const Cell& h)
     }
     const Cell front = Mul(Mul(SpecialConstantCell(kTwoOverSqrtPi), h), sum);
     return Exp(Sub(Ln(front), Mul(m, m)));
+}
+
+// ln of the half width (upper - lower)/(2√2·sigma) of an interval, for a
+// half width below the number range. A width itself below the range comes
+// from the bounds scaled by 1E99 (exact in decimal): distinct 15-digit bounds
+// that close lie below 1E-85, so the scaled ones and their difference stay
+// in the range and exact.
+Cell LnHalfWidth(const Cell& lower, const Cell& upper, const Cell& sigma)
+{
+    static const Cell kScale = NumberCell("1E99");
+    Cell width = real_cell::Of(RealSubtract, upper, lower);
+    Cell lnScale = Zero();
+    if (IsError(width) || IsZero(width)) {
+        width = real_cell::Of(RealSubtract, Mul(upper, kScale), Mul(lower, kScale));
+        lnScale = Ln(kScale);
+    }
+    if (IsError(width) || !Gt(width, Zero())) return ErrorCell(kErrMath);
+    return Sub(Sub(Sub(Ln(width), lnScale), Ln(Mul(Two(), Sqrt2()))), Ln(sigma));
 }
 
 // One end of the inverse: mu ± offset, or the clamp with the sign of the
@@ -192,11 +229,20 @@ int NormalCd(std::int32_t, NormalDistRecord* r)
     const bool ascending = !Gt(r->c1, r->c2);
     const Cell width = real_cell::Of(RealSubtract, ascending ? r->c2 : r->c1, ascending ? r->c1 : r->c2);
     // width/(2√2)/sigma: 2√2·sigma leaves the range from sigma 3.5E99 on.
-    const Cell h = Div(Div(width, Mul(Two(), Sqrt2())), sigma);
+    // A width below the number range (bounds below 1E-85) from the scaled
+    // bounds, in logs (LnHalfWidth).
+    const Cell lnH = LnHalfWidth(ascending ? r->c1 : r->c2, ascending ? r->c2 : r->c1, sigma);
+    const Cell direct = Div(Div(width, Mul(Two(), Sqrt2())), sigma);
+    const Cell h = (IsZero(direct) || IsError(width)) && !IsError(lnH) ? Exp(lnH) : direct;
     const Cell m = Mul(Add(a, b), Half());
     static const Cell kThin = NumberCell("1E-3");
     const bool narrow = !IsError(h) && Le(h, kThin) && Le(Mul(h, Add(One(), Abs(m))), kNarrow);
-    const Cell p = narrow ? Mul(Mul(Two(), factor), NarrowErfDifference(m, h)) : Mul(factor, ErfDifference(a, b));
+    // A half width below the number range: the narrow series' first term,
+    // (2/√π)·h·e^(-m²), in logs; its next terms are h² of it.
+    const bool belowRange = IsZero(h) && !IsError(lnH);
+    const Cell p = belowRange ? Mul(Mul(Two(), factor), Exp(Sub(Add(Ln(SpecialConstantCell(kTwoOverSqrtPi)), lnH), Mul(m, m))))
+                   : narrow   ? Mul(Mul(Two(), factor), NarrowErfDifference(m, h))
+                              : Mul(factor, ErfDifference(a, b));
     const Cell magnitude = Abs(p);
     if (const int rc = CheckProbability(&magnitude)) return rc;
     r->c7 = Clean(p);

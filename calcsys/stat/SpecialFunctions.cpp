@@ -1049,7 +1049,20 @@ oneside_bcd* BinomialCumulativeUniform(const oneside_bcd* k, const oneside_bcd* 
     const WideReal d = exact_sum::SumOfProducts(
         {wide_real::Of(*k), wide_real::Int(1), wide_real::Of(*n), wide_real::Of(*p)},
         {wide_real::Int(1), wide_real::Int(1), wide_real::Of(Neg(*p)), wide_real::Int(-1)}, &inexact);
-    *out = wide_real::IsError(d) ? ErrorCell(kErrMath) : UniformBeta(a, b, wide_real::ToCell(d));
+    if (wide_real::IsError(d)) {
+        *out = ErrorCell(kErrMath);
+        return out;
+    }
+    // Beyond the expansion's reach, |d| above half the smaller shape, the
+    // tail on d's side is below e^-700 (Chernoff's bound, both shapes from
+    // 1E4): P(X <= k) is 0 below the mean and 1 above it.
+    const Cell dc = wide_real::ToCell(d);
+    const Cell& smaller = Lt(a, b) ? a : b;
+    if (Gt(Abs(dc), Mul(smaller, Half()))) {
+        *out = Gt(dc, Zero()) ? one : Zero();
+        return out;
+    }
+    *out = UniformBeta(a, b, dc);
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include "calcsys/stat/TDistributions.h"
 
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/SpecialFunctionTable.h"
@@ -997,6 +999,8 @@ bool OneDfBetween(const Cell& n, const Cell& d)
     return !Lt(large, TwoMillion()) && Gt(small, kSmallReach) && Lt(small, kUniformReach);
 }
 
+bool FarTailBelow(const Cell& v, const Cell& n, const Cell& d, const Cell& floor);
+
 // P(F < v) (d the large df) or P(F > v) (n the large one) by SmallShapeBeta;
 // a bound of 0 gives 0 or 1, a ratio beyond the range 1 or 0 as its limit.
 // With the small df above 1E3 the series' front, y^p·(1 - y)^q/(p·B(p, q))
@@ -1007,11 +1011,20 @@ Cell FOneTail(const Cell& v, const Cell& n, const Cell& d)
     const Cell half = Half(), zero = Zero(), one = One();
     const bool dLarge = Gt(d, n);
     if (!Gt(v, zero)) return dLarge ? zero : one;
-    const Cell r = dLarge ? Div(Mul(n, v), d) : Div(d, Mul(n, v));
-    if (IsError(r)) return one;
+    // r from the ratio of the df, as n·v may leave the range where r does
+    // not. An r beyond the range (v far on the side away from the series'
+    // tail) leaves that tail at 1; one below it is 0 to every digit (q·r, the
+    // series' own, stays in the range).
+    Cell r = dLarge ? Mul(Div(n, d), v) : Div(Div(d, n), v);
+    if (IsError(r) && (dLarge ? Gt(v, one) : Lt(v, one))) return one;
+    if (IsError(r)) r = zero;
     const Cell qr = dLarge ? Mul(Mul(n, v), half) : Div(d, Mul(Two(), v));
     if (OneDfBetween(n, d)) {
         const Cell lnDensity = FLnDensity(v, n, d);
+        // The density below the number range: where the tail beyond v, away
+        // from 1, is shown below e^-240, the series' tail is 0 (that tail) or
+        // 1 (its complement).
+        if (IsError(lnDensity) && FarTailBelow(v, n, d, Int(-240))) return (dLarge ? Lt(v, one) : Gt(v, one)) ? zero : one;
         if (IsError(lnDensity)) return lnDensity;
         const Cell lnFront = Sub(Add(lnDensity, Ln(v)), Ln(Mul(dLarge ? n : d, half)));
         return dLarge ? SmallShapeBeta(Mul(n, half), Mul(d, half), r, qr, &lnFront)
@@ -1147,7 +1160,13 @@ Cell FDensityBothLarge(const Cell& x, const Cell& n, const Cell& d)
         p = Div(xn, s), q = Div(d, s);
     }
     const Cell k = Mul(Sub(n, two), half), rest = Mul(d, half);
-    const Cell trials = Sub(Add(Mul(n, half), rest), one);
+    // (n + d)/2 - 1 rounded once: n/2 and d/2 each round up at the range's
+    // top (9.99999999999999E99/2 to 5E99), and their sum would leave it.
+    bool inexact = false;
+    const WideReal exactTrials = exact_sum::SumOfProducts(
+        {wide_real::Of(n), wide_real::Of(d), wide_real::Int(1)}, {wide_real::Of(half), wide_real::Of(half), wide_real::Int(-1)},
+        &inexact);
+    const Cell trials = wide_real::IsError(exactTrials) ? ErrorCell(kErrMath) : wide_real::ToCell(exactTrials);
     const Cell factor = Mul(Mul(n, q), half);
     if (IsZero(factor) || IsZero(p)) return Zero();
     const Cell diff = Sub(Mul(factor, real_cell::Of(RealSubtract, one, x)), q);
@@ -1214,6 +1233,46 @@ Cell FLnDensity(const Cell& v, const Cell& n, const Cell& d)
     return Ln(r.c5);
 }
 
+namespace {
+
+// NarrowFMass's rule for n above d where its own terms fail: there the
+// (n/2 - 1)·ln v and c2·ln(v + ρ) of ln f, each of order n, cancel to a
+// difference of order d, and their curvatures, each of order n, leave the
+// interval too wide for the rule where f itself is no narrower than for d
+// degrees of freedom. ln f = const - (d/2 + 1)·ln v - c2·ln(1 + ρ/v) exactly,
+// and over an offset u from the lower bound l, with s = l + ρ and
+// w = ρu/((l + u)·s):
+//   ln f(l + u) - ln f(l) = u·g - (d/2 + 1)·L(u/l) - c2ρ·u²/(s·l·(l + u)) - c2·L(-w),
+// L(a) = ln(1 + a) - a, c2ρ = (d/2)·(1 + ρ): no term of order n is formed.
+// Each term changes by at most about 1 over |h| <= r = min(l/2, 1/(2|g|),
+// l/√(d + 2), l·√(s/(2c2ρ)), l·s/(ρ·√(2c2))).
+Cell NarrowFMassLargeN(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d, const Cell& g)
+{
+    const Cell half = Half(), two = Two(), one = One();
+    const Cell rho = Div(d, n), s = Add(rho, lower), hd = Mul(d, half);
+    const Cell c1 = Add(hd, one), c2 = Add(Mul(n, half), hd), c2rho = Mul(hd, Add(one, rho));
+    if (IsError(c2) || IsError(s) || IsError(g)) return ErrorCell(kErrMath);
+    Cell r = Mul(lower, half);
+    auto narrower = [&r](const Cell& bound) {
+        if (!IsError(bound) && Lt(bound, r)) r = bound;
+    };
+    if (!IsZero(g)) narrower(Div(one, Mul(two, Abs(g))));
+    narrower(Div(lower, Sqrt(Add(d, two))));
+    narrower(Mul(lower, Sqrt(Div(s, Mul(two, c2rho)))));
+    narrower(Div(Mul(lower, s), Mul(rho, Sqrt(Mul(two, c2)))));
+    if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
+    const Cell lnAtLower = FLnDensity(lower, n, d);
+    if (IsError(lnAtLower)) return lnAtLower;
+    auto change = [&](const Cell& u) {
+        const Cell lu = Add(lower, u), w = Div(Div(Mul(rho, u), lu), s);
+        const Cell curve = Div(Div(Div(Mul(c2rho, Mul(u, u)), s), lower), lu);
+        return Sub(Sub(Sub(Mul(u, g), Mul(c1, LnOnePlusLessA(Div(u, lower)))), curve), Mul(c2, LnOnePlusLessA(Neg(w))));
+    };
+    return GaussOffsetMass(lower, upper, lnAtLower, change);
+}
+
+} // namespace
+
 // The F mass of [lower, upper], 0 < lower < upper, by the 5-point
 // Gauss-Legendre rule where the interval is narrow for it, else an error
 // value. ln f(v) = const + c1·ln v - c2·ln(v + ρ), c1 = n/2 - 1,
@@ -1240,7 +1299,7 @@ Cell NarrowFMass(const Cell& lower, const Cell& upper, const Cell& n, const Cell
     if (!IsZero(g)) narrower(Div(One(), Mul(two, Abs(g))));
     if (!IsZero(c1)) narrower(Div(lower, Sqrt(Mul(two, Abs(c1)))));
     narrower(Div(s, Sqrt(Mul(two, c2))));
-    if (!WithinEighth(lower, upper, r)) return ErrorCell(kErrMath);
+    if (!WithinEighth(lower, upper, r)) return Gt(n, d) ? NarrowFMassLargeN(lower, upper, n, d, g) : ErrorCell(kErrMath);
     const Cell lnAtLower = FLnDensity(lower, n, d);
     if (IsError(lnAtLower)) return lnAtLower;
     auto change = [&](const Cell& u) {
@@ -1248,6 +1307,71 @@ Cell NarrowFMass(const Cell& lower, const Cell& upper, const Cell& n, const Cell
     };
     return GaussOffsetMass(lower, upper, lnAtLower, change);
 }
+
+namespace {
+
+// True when the F mass beyond v, away from the mode of W = ln F (which lies
+// at v = 1), is below e^floor. W's density
+// g(w) = v·f(v) is log-concave with slope s(w) = (n/2)·(1 - v)/(1 + r),
+// r = nv/d, so ln g lies below each tangent: for w' between w and 0,
+// P(beyond w) <= g(w')·e^(s(w')·(w - w'))/|s(w')|. w' is taken at w·2^-j,
+// j = 0, 1, ..., the first place where the density is in the range.
+bool FarTailBelow(const Cell& v, const Cell& n, const Cell& d, const Cell& floor)
+{
+    const Cell one = One(), half = Half(), w = Ln(v);
+    if (IsError(w) || IsZero(w)) return false;
+    Cell wj = w;
+    for (int j = 0; j < 80; ++j, wj = Mul(wj, half)) {
+        const Cell vj = Exp(wj), lnF = FLnDensity(vj, n, d);
+        if (IsError(lnF) || IsError(vj)) continue;
+        const Cell r = Div(Mul(n, vj), d);
+        const Cell slope = IsError(r) ? Mul(Neg(Mul(d, half)), Sub(one, Div(one, vj)))
+                                      : Div(Mul(Mul(n, half), real_cell::Of(RealSubtract, one, vj)), Add(one, r));
+        if (IsError(slope) || IsZero(slope)) return false;
+        const Cell bound = Sub(Add(Add(lnF, wj), Mul(slope, Sub(w, wj))), Ln(Abs(slope)));
+        return !IsError(bound) && Lt(bound, floor);
+    }
+    return false;
+}
+
+// P(lower < F < upper), 0 <= lower < upper, where the tails' own forms give
+// no value but the mass lies beyond a bound whose tail is below the number
+// range by far (e^-240, FarTailBelow): 0 for an interval on that tail's side
+// of 1; and 1 where each outer tail (below lower, above upper) is 0 or below
+// e^-28 (their sum then below 1E-12 of 1).
+Cell FMassBeyondFarTail(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d)
+{
+    static const Cell kFar = Int(-240), kOuter = Int(-28);
+    const Cell one = One();
+    if (!Lt(lower, one) && FarTailBelow(lower, n, d, kFar)) return Zero();
+    if (!Gt(upper, one) && FarTailBelow(upper, n, d, kFar)) return Zero();
+    const bool lowerOuter = IsZero(lower) || (Lt(lower, one) && FarTailBelow(lower, n, d, kOuter));
+    const bool upperOuter = Gt(upper, one) && FarTailBelow(upper, n, d, kOuter);
+    if (lowerOuter && upperOuter) return one;
+    return ErrorCell(kErrMath);
+}
+
+// F with a df of 1 as the square of t: P(l < F(1, d) < u) =
+// 2·P(√l < T_d < √u), and F(n, 1) = 1/F(1, n), for an interval wider than
+// 1E-3 of its place (the roots' rounding, 5E-16 of each, then costs the mass
+// less than 1E-12 of itself); else an error value.
+Cell FByT(const Cell& lower, const Cell& upper, const Cell& n, const Cell& d)
+{
+    static const Cell kWide = NumberCell("1.001");
+    const Cell one = One();
+    const bool nOne = Eq(n, one);
+    if ((!nOne && !Eq(d, one)) || (Gt(lower, Zero()) && Lt(upper, Mul(lower, kWide)))) return ErrorCell(kErrMath);
+    Cell bound{};
+    RealBound(&bound);
+    TDistRecord t{};
+    t.c1 = nOne ? Sqrt(lower) : Div(one, Sqrt(upper));
+    t.c2 = nOne ? Sqrt(upper) : IsZero(lower) ? bound : Div(one, Sqrt(lower));
+    t.c4 = nOne ? d : n;
+    if (IsError(t.c1) || IsError(t.c2) || ::StudentTCd(0, &t) != 0) return ErrorCell(kErrMath);
+    return Mul(Two(), t.c6);
+}
+
+} // namespace
 
 } // namespace t_distributions
 
@@ -1603,7 +1727,12 @@ int FDistCd(std::int32_t, TDistRecord* r)
         if (!IsError(narrow) && !Gt(narrow, One())) return Store(&r->c6, negative ? Neg(narrow) : narrow);
     }
     if (large) {
-        const Cell p = bothLarge ? FCdBothLarge(lower, upper, n, d) : FCdOneDfLarge(lower, upper, n, d);
+        Cell p = bothLarge ? FCdBothLarge(lower, upper, n, d) : FCdOneDfLarge(lower, upper, n, d);
+        // Tails near 1 whose rounding leaves their difference past 1 are
+        // taken as no value too.
+        if ((IsError(p) && ErrorOf(p) == kErrMath) || (!IsError(p) && CheckProbability(&p) != 0))
+            p = FMassBeyondFarTail(lower, upper, n, d);
+        if (IsError(p) && ErrorOf(p) == kErrMath) p = FByT(lower, upper, n, d);
         if (IsError(p)) return ErrorOf(p);
         if (const int rc = CheckProbability(&p)) return rc;
         return Store(&r->c6, negative ? Neg(p) : p);

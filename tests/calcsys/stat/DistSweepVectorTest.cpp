@@ -178,9 +178,6 @@ const char* ErrorClass(const Tokens& t)
     if (op == "fcd" && std::max(Value(t[3]), Value(t[4])) >= 2e6L)
         return "F C.D. with a df from 2E6 whose bounds' tails lie close together (a narrow interval) or whose other "
                "df is too large for the small shape's series and too small for the uniform expansion";
-    if (op == "fpd" && Value(t[2]) + Value(t[3]) >= 1.999999999999998e100L)
-        return "F density with both df so near the range's top that the trials (n + d)/2 - 1 of its binomial form "
-               "leave the range";
     return nullptr;
 }
 
@@ -356,6 +353,54 @@ TEST(DistSweepVectors, TAndNarrowChiSquareSweepKeepsEachRecordedOutcome)
 TEST(DistSweepVectors, WideDrawKeepsEachRecordedOutcome)
 {
     EXPECT_EQ(RecordedOutcomesBroken("wide_draw_vectors.txt", std::getenv("KES_SWEEP_ERRORS") != nullptr), 0);
+}
+
+// The short name of ErrorClass's class of a line ("" for none), as
+// range_audit_vectors.txt records it.
+std::string ErrorClassName(const Tokens& t)
+{
+    const char* named = ErrorClass(t);
+    if (!named) return "";
+    const std::string& op = t[0];
+    return op == "binomcd" ? "binomial-cd-small-shape" : "f-cd-large-df";
+}
+
+// range_audit_vectors.txt (gen_range_audit_vectors.py): every distribution
+// screen's function over every input's whole range up to its exact ends, each
+// line with the outcome the replay found when it was written, held with no
+// slack either way: a line marked 'shown' shows its value to 10 digits; a line
+// marked 'error NAME' shows Ma ERROR, and NAME is its line's class (a value
+// reached there is to be recorded, so that the file stays the record of what
+// the screens give). With KES_SWEEP_MARKS set each line is listed with
+// today's outcome, the file's new text.
+TEST(DistSweepVectors, RangeAuditKeepsEachRecordedOutcomeExactly)
+{
+    const bool list = std::getenv("KES_SWEEP_MARKS") != nullptr;
+    int wrong = 0, lines = 0;
+    for (const Tokens& t : Lines("range_audit_vectors.txt")) {
+        ++lines;
+        const std::size_t arrow = Arrow(t);
+        ASSERT_TRUE(arrow != 0 && t.size() > arrow + 1) << Joined(t);
+        const Tokens bare(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(arrow + 2));
+        const std::string mark = t.size() > arrow + 2 ? t[arrow + 2] : "";
+        const std::string named = t.size() > arrow + 3 ? t[arrow + 3] : "";
+        const Outcome o = dist_sweep_vector_test::Run(bare);
+        std::string problem, today;
+        if (o.rc != 0) {
+            today = ErrorClassName(bare).empty() ? "wrong" : "error " + ErrorClassName(bare);
+            if (mark != "error") problem = "gives error " + std::to_string(o.rc);
+            else if (named != ErrorClassName(bare)) problem = "gives an error outside its recorded class " + named;
+        } else {
+            bool error = false;
+            problem = Check(bare, &error);
+            today = problem.empty() ? "shown" : "wrong";
+            if (problem.empty() && mark != "shown") problem = "shows its value where '" + mark + "' is recorded";
+        }
+        if (list) std::printf("mark: %s %s\n", Joined(bare).c_str(), today.c_str());
+        if (!problem.empty() && ++wrong <= 60) ADD_FAILURE() << Joined(t) << ": " << problem;
+    }
+    EXPECT_GT(lines, 400);
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace dist_sweep_vector_test

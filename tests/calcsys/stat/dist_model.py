@@ -1523,8 +1523,6 @@ def binomial_pd(c):
     rc = check_positive_integer(n)
     if rc:
         return rc
-    if gt(n, cell('1E97')):
-        return MA
     if eq(p, ZERO):
         c[3] = ONE if eq(x, ZERO) else ZERO
         return 0
@@ -1606,8 +1604,6 @@ def poisson_pd(c):
     if le(LN(lam), ONE) and ge(x, num(90)):
         c[2] = ZERO
         return 0
-    if gt(x, cell('4E97')):
-        return MA
     if gt(x, num(100)) or gt(lam, num(100)):
         d = poisson_saddle(x, lam)
         if is_err(d):

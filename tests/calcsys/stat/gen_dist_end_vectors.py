@@ -210,7 +210,7 @@ def binom_pd(k, n, p):
 
 def binom_cd_small(k, n, p):
     """An exact sum of the terms: the distribution below x from x down."""
-    return mp.fsum(binom_pd(j, n, p) for j in range(int(k) + 1))
+    return mp.fsum(binom_pd(j, n, p) for j in range(int(M(k)) + 1))
 
 
 # ---------------------------------------------------------------- lines
@@ -551,11 +551,250 @@ def invt_settle_lines():
         emit(['invt', level, df], t_level_quantile(level, df), 'error settle' if M(df) < M('1E-3') else 'shown')
 
 
+def f_narrow_one_df_huge_lines():
+    """Narrow F intervals (upper = lower·(1 + 1E-14 … 1E-6)) with one df from
+    1E20 to the range's top and the other from 1 to 1E3, about the spread of
+    the small df's side: the integral of the density, written from its
+    definition at 60 digits past the large df's size, across the interval."""
+    draw = random.Random('f narrow one df huge')
+    lines = [('1.27173770796527', '1.27173770796529', '8.5259714000182E63', '401')]
+    for _ in range(24):
+        big = typed(mp.nint(M(10) ** M(draw.uniform(20, 99.99))))
+        small = typed(mp.nint(M(10) ** M(draw.uniform(0, 3))))
+        # F near 1/χ²_small/small (n the large df) or χ²_small/small (d the large one).
+        spread = mp.sqrt(2 / M(small))
+        centre = 1 + M(draw.uniform(-3, 3)) * spread
+        if centre <= 0: centre = spread / 4
+        if draw.random() < 0.5: n, d, v = big, small, 1 / centre
+        else: n, d, v = small, big, centre
+        lo = typed(v)
+        hi = typed(M(lo) * (1 + M(10) ** M(draw.uniform(-14, -6))))
+        lines.append((lo, hi, n, d))
+    for lo, hi, n, d in lines:
+        with mp.workdps(60 + int(mp.log10(max(M(n), M(d))))):
+            emit(['fcd', lo, hi, n, d], mp.quad(lambda v: f_pd(v, n, d), [M(lo), M(hi)]))
+
+
+def poisson_pd_top_lines():
+    """The Poisson P.D. with x from 4E97 to the range's top, within a few
+    spreads √λ of λ: ln-gamma at 260 digits."""
+    draw = random.Random('poisson pd top')
+    lines = [(TOP, TOP)]
+    for _ in range(12):
+        lam = typed(M(10) ** M(draw.uniform(97.6, 99.99999)))
+        if M(lam) > M(TOP): lam = TOP
+        k = typed(min(M(TOP), mp.nint(M(lam) + M(draw.uniform(-6, 6)) * mp.sqrt(M(lam)))))
+        lines.append((k, lam))
+    for k, lam in lines:
+        emit(['poispd', k, lam], pois_pd(k, lam))
+
+
+def normal_tiny_width_lines():
+    """Normal C.D. intervals whose half width (upper - lower)/(2√2·sigma)
+    lies below the number range: bounds from 1E-99 up whose difference is
+    below 1E-99, or a width tiny against sigma; erfc at 260 digits."""
+    draw = random.Random('normal tiny width')
+    lines = [('1E-99', '1.00001591549435E-99', '1.55196322946337E-85', '1E-99'),
+             ('-2.57351606699991E-86', '-2.57351606699769E-86', '4.84293458560574E88', '2.56097602994625E66'),
+             ('1E-99', '9.45315735292134E-53', '4.3310555655957E60', '4.04567455396677E-59')]
+    for _ in range(12):
+        lo = typed(M(10) ** M(draw.uniform(-99, -86)))
+        hi = typed(M(lo) * (1 + M(10) ** M(draw.uniform(-14, -1))))
+        sigma = typed(M(hi) - M(lo)) if draw.random() < 0.5 else typed(M(10) ** M(draw.uniform(-99, -80)))
+        sigma = typed(M(sigma) * M(10) ** M(draw.uniform(0, 12)))
+        mu = typed(M(lo) + M(draw.uniform(-4, 4)) * M(sigma))
+        lines.append((lo, hi, sigma, mu))
+    for lo, hi, sigma, mu in lines:
+        emit(['normcd', lo, hi, sigma, mu], normal_between(lo, hi, sigma, mu))
+    emit(['normcd', '1.00001591549435E-99', '1E-99', '1.55196322946337E-85', '1E-99'],
+         -normal_between('1E-99', '1.00001591549435E-99', '1.55196322946337E-85', '1E-99'))
+
+
+def binom_far_tail_lines():
+    """The binomial C.D. with n from 5E6 to 1E97, both shapes n - x and x + 1
+    from 1E4, x far from n·p: 0 or 1, each certified by Chernoff's bound
+    P(X <= x) <= e^(-n·KL(x/n || p)) below the mean (P(X > x) likewise
+    above it) at 260 digits, kept where the bound is below 1E-120."""
+    draw = random.Random('binomial far tail')
+    cases = [('8.51522751181744E26', '7.80682697686307E39', '5.78188265498078E-13')]
+    while len(cases) < 16:
+        n = M(10) ** M(draw.uniform(6.7, 97))
+        p = M(10) ** M(draw.uniform(-90, -0.01))
+        mean = n * p
+        x = mp.nint(mean * M(10) ** M(draw.uniform(-3, 3)))
+        n, p, x = typed(mp.nint(n)), typed(p), typed(x)
+        if M(x) + 1 < 1E4 or M(n) - M(x) < 1E4 or M(x) >= M(n): continue
+        cases.append((x, n, p))
+    kl = lambda t, p: t * mp.log(t / p) + (1 - t) * mp.log((1 - t) / (1 - p))
+    for x, n, p in cases:
+        x, n, p = M(x), M(n), M(p)
+        if x < n * p: bound, value = mp.exp(-n * kl(x / n, p)), 0
+        else: bound, value = mp.exp(-n * kl((x + 1) / n, p)) if x + 1 > n * p else M(1), 1
+        if bound < M('1E-120'): emit(['binomcd', typed(x), typed(n), typed(p)], M(value))
+
+
+def normal_tiny_difference_lines():
+    """The normal P.D. and C.D. with x (or the bounds) and mu below 1E-85
+    whose difference lies below the number range, and a sigma that makes it
+    a few standard deviations: erfc and the density at 260 digits."""
+    draw = random.Random('normal tiny difference')
+    lines = [('1.5E-99', '1E-99', '1E-99')]
+    while len(lines) < 12:
+        gap = M(10) ** M(draw.uniform(-99.7, -99))
+        mu = typed(M(10) ** M(draw.uniform(-99, float(mp.log10(gap)) + 13)))
+        x = typed(M(mu) + gap * draw.choice([-1, 1]))
+        sigma = typed(max(M('1E-99'), abs(M(x) - M(mu)) * M(10) ** M(draw.uniform(-0.5, 0.5))))
+        if M(x) > 0 and 0 < abs(M(x) - M(mu)) < M('1E-99'): lines.append((x, sigma, mu))
+    for x, sigma, mu in lines:
+        emit(['normpd', x, sigma, mu], normal_pd(x, sigma, mu))
+        hi = typed(M(x) + M(sigma) * M(draw.uniform(0.01, 3)))
+        emit(['normcd', x, hi, sigma, mu], normal_between(x, hi, sigma, mu))
+
+
+def f_tail_chernoff(v, n, d, upper):
+    """ln of Chernoff's bound on P(F > v) (upper) or P(F < v): with
+    F = (X/n)/(Y/d), X ~ chi-square(n), Y ~ chi-square(d), P(X/n - v·Y/d > 0)
+    <= E e^(θ(X/n - vY/d)) = (1 - 2θ/n)^(-n/2)·(1 + 2θv/d)^(-d/2), and the
+    lower side likewise, minimised over θ by ternary search (the logarithm is
+    convex in θ)."""
+    v, n, d = M(v), M(n), M(d)
+    if upper:
+        top = n / 2
+        f = lambda t: -n / 2 * mp.log1p(-2 * t / n) - d / 2 * mp.log1p(2 * t * v / d)
+    else:
+        top = d / (2 * v)
+        f = lambda t: -d / 2 * mp.log1p(-2 * t * v / d) - n / 2 * mp.log1p(2 * t / n)
+    lo, hi = mp.mpf(0), top
+    for _ in range(400):
+        a, b = lo + (hi - lo) / 3, hi - (hi - lo) / 3
+        if f(a) < f(b): hi = b
+        else: lo = a
+    return f((lo + hi) / 2)
+
+
+def f_far_tail_lines():
+    """F C.D. with one df from 2E6 to the range's top and the other from 1 to
+    2E4, over an interval beyond a bound whose tail lies below 1E-120 by
+    Chernoff's bound (f_tail_chernoff): 0 for an interval on that tail's
+    side, 1 from 0 past a far upper bound."""
+    draw = random.Random('f far tail')
+    cases = [('0', '1.35614198592244E-91', '9019', '2.81667870358386E64'),
+             ('4.14709811748582E94', '4.1471590524754E94', '165', '1.37357921529438E54'),
+             ('2.3925964453534E60', TOP, '4008', '8.1426202989353E79')]
+    while len(cases) < 24:
+        big = typed(mp.nint(M(10) ** M(draw.uniform(6.31, 99.99))))
+        small = typed(mp.nint(M(10) ** M(draw.uniform(0, 4.3))))
+        n, d = (big, small) if draw.random() < 0.5 else (small, big)
+        kind = draw.choice(['below', 'above', 'from0'])
+        if kind == 'below':
+            hi = typed(M(10) ** M(draw.uniform(-99, -0.05)))
+            lo = '0' if draw.random() < 0.5 else typed(max(M('1E-99'), M(hi) * M(draw.uniform(0, 1))))
+        else:
+            lo = typed(M(10) ** M(draw.uniform(0.05, 99)))
+            hi = typed(min(M(TOP), M(lo) * (1 + M(10) ** M(draw.uniform(-3, 3)))))
+            if kind == 'from0': lo, hi = '0', lo
+        cases.append((lo, hi, n, d))
+    for lo, hi, n, d in cases:
+        with mp.workdps(60 + int(mp.log10(max(M(n), M(d))))):
+            if M(hi) <= 1: bound, value = f_tail_chernoff(hi, n, d, False), 0
+            elif M(lo) >= 1: bound, value = f_tail_chernoff(lo, n, d, True), 0
+            else: bound, value = f_tail_chernoff(hi, n, d, True), 1
+            if bound < mp.log(M('1E-120')): emit(['fcd', lo, hi, n, d], M(value))
+
+
+def f_pd_top_lines():
+    """The F P.D. with both df from 9.9E99 to the range's top, where
+    (n + d)/2 leaves the range, x within a few widths of 1: from its
+    definition at 260 digits."""
+    draw = random.Random('f pd top')
+    lines = [('1', TOP, TOP)]
+    for _ in range(14):
+        n = TOP if draw.random() < 0.3 else typed(mp.nint(M(10) ** M(draw.uniform(99.9957, 99.99999))))
+        d = TOP if draw.random() < 0.3 else typed(mp.nint(M(10) ** M(draw.uniform(99.9957, 99.99999))))
+        width = mp.sqrt(2 / M(n) + 2 / M(d))
+        lines.append((typed(1 + M(draw.uniform(-4, 4)) * width * M(10) ** 35), n, d))
+    for x, n, d in lines:
+        emit(['fpd', x, n, d], f_pd(x, n, d))
+
+
+def binom_pd_top_lines():
+    """The binomial P.D. with n from 1E97 to the range's top, x within a few
+    spreads of n·p (p with few digits, so that n·p and x are exact): ln-gamma
+    at 260 digits."""
+    draw = random.Random('binomial pd top')
+    for _ in range(14):
+        n = TOP if draw.random() < 0.3 else typed(mp.nint(M(10) ** M(draw.uniform(97, 99.99999))))
+        p = typed(M(draw.choice(['0.5', '0.25', '0.125', '0.2', '0.75', '1E-40', '3E-60', '0.999999'])))
+        sd = mp.sqrt(M(n) * M(p) * (1 - M(p)))
+        x = typed(mp.nint(M(n) * M(p) + M(draw.uniform(-4, 4)) * sd))
+        emit(['binompd', x, n, p], binom_pd(x, n, p))
+
+
+def f_outer_tails_lines():
+    """F C.D. with one df from 2E6 to the range's top and the other from 1.6E4
+    to 2E4 (n·v/2 past 1E4 from v = 1.25 down to 1), over an interval from 0
+    or a bound below 1 to a bound above 1 whose outer tails are below 1E-16
+    by Chernoff's bound (f_tail_chernoff) where they are not far below the
+    range: 1 to 16 digits."""
+    draw = random.Random('f outer tails')
+    # P(F > v) up to a bound where n·v leaves the range, by beta_side.
+    for lo, n, d in [('1.14041622960691', '4316113', '17015'), ('1.1', '4316113', '17015')]:
+        y = M(n) * M(lo) / (M(n) * M(lo) + M(d))
+        emit(['fcd', lo, '9E99', n, d], beta_side(M(n) / 2, M(d) / 2, y, True))
+    with mp.workdps(80):
+        assert f_tail_chernoff('0.853946620685948', '4316113', '17015', False) < mp.log(M('1E-16'))
+    emit(['fcd', '0.853946620685948', '9E99', '4316113', '17015'], M(1))
+    found = 0
+    while found < 12:
+        big = typed(mp.nint(M(10) ** M(draw.uniform(6.31, 99.99))))
+        small = typed(mp.nint(M(draw.uniform(16000, 19999))))
+        sd = mp.sqrt(2 / M(small))
+        hi = typed(1 + M(draw.uniform(8.5, 14)) * sd)
+        lo = '0' if draw.random() < 0.5 else typed(1 - M(draw.uniform(8.5, 14)) * sd)
+        n, d = (big, small) if draw.random() < 0.5 else (small, big)
+        with mp.workdps(60 + int(mp.log10(M(big)))):
+            upper = f_tail_chernoff(hi, n, d, True)
+            lower = f_tail_chernoff(lo, n, d, False) if lo != '0' else -mp.inf
+            if max(upper, lower) < mp.log(M('1E-16')):
+                emit(['fcd', lo, hi, n, d], M(1))
+                found += 1
+
+
+def binom_small_x_far_lines():
+    """The binomial C.D. from n = 1E15 with x below 1E4 far below the mean
+    n·p, or with fewer than 1E4 trials above x far above it: the exact sum of
+    the densities of the short side at 260 digits (binom_cd_small)."""
+    draw = random.Random('binomial small x far')
+    lines = [('1', '1E20', '1E-15'), ('2', '1E50', '1E-20'), ('1', '1E97', '1E-20')]
+    while len(lines) < 14:
+        n = typed(mp.nint(M(10) ** M(draw.uniform(15, 97))))
+        x = typed(mp.nint(M(10) ** M(draw.uniform(0, 3.9))))
+        p = typed(M(x) / M(n) * M(10) ** M(draw.uniform(2.5, 8)))
+        if M(p) >= 1: continue
+        lines.append((x, n, p))
+    for x, n, p in lines:
+        emit(['binomcd', x, n, p], binom_cd_small(x, n, p))
+    # Fewer than 1E4 trials above x, far above the mean: 1 minus the sum of
+    # the densities above x (the same sum for n - X, of 1 - p).
+    for _ in range(6):
+        n = typed(mp.nint(M(10) ** M(draw.uniform(15, 97))))
+        y = typed(mp.nint(M(10) ** M(draw.uniform(0, 3.9))))
+        q = typed(M(y) / M(n) * M(10) ** M(draw.uniform(2.5, 8)))
+        p = typed(1 - M(q))
+        if M(p) <= 0 or M(p) >= 1 or M(typed(1 - M(p))) != M(q): continue
+        x = typed(M(n) - M(y))
+        emit(['binomcd', x, n, p], 1 - binom_cd_small(typed(M(y) - 1), n, q))
+
+
 # Sections added later, each drawing from a generator of its own, so that a
 # run of one of them alone (python3 gen_dist_end_vectors.py SECTION >>
 # dist_end_vectors.txt) appends the lines a whole run writes.
 LATER_SECTIONS = [binom_huge_lines, invt_small_df_lines, binom_near_mean_lines, f_pd_both_large_lines,
-                  f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines]
+                  f_pd_mid_df_lines, invt_settle_lines, f_both_large_lines, f_cd_mid_df_lines,
+                  f_narrow_one_df_huge_lines, poisson_pd_top_lines, normal_tiny_width_lines, binom_far_tail_lines,
+                  normal_tiny_difference_lines, f_far_tail_lines,
+                  f_pd_top_lines, binom_pd_top_lines, f_outer_tails_lines,
+                  binom_small_x_far_lines]
 
 
 def main():
