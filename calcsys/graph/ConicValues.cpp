@@ -173,7 +173,15 @@ ConicResult Compute(int command, int type, int index)
     const auto pm = [&](const Cell& a, const Cell& b) { return Joined(index == 1, a, b); };
     // The foci and vertices of the ellipse and hyperbolas take plus first.
     const auto mp = [&](const Cell& a, const Cell& b) { return Joined(index != 1, a, b); };
-    const auto root = [&](const Cell& b, const WideReal& t) { return Div(pm(Neg(b), RootOf(t)), Mul(two, A)); };
+    // A root (-b -+ sqrt(t))/(2A) of A u^2 + b u + c; where -b and the root of t cancel, 2c over the
+    // other root's -b +- sqrt(t), the roots' product being c/A (x^2/1E20 + x + 1 has a root near -1,
+    // not the 0 of -1 + 1).
+    const auto root = [&](const Cell& b, const Cell& c, const WideReal& t) {
+        const Cell s = RootOf(t), sum = pm(Neg(b), s);
+        if (IsError(sum) || !Cancelled(sum, Larger(b, s)))
+            return Div(sum, Mul(two, A));
+        return Div(Mul(two, c), Joined(index != 1, Neg(b), s));
+    };
     const auto discriminant = [&](const Cell& b, const Cell& c) {
         const Cell square = Mul(b, b), product = Mul(Mul(four, A), c);
         WideReal t{};
@@ -316,7 +324,7 @@ ConicResult Compute(int command, int type, int index)
             const WideReal t = discriminant(B, c);
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(sv, zero, n); },
-                [&](int n) { return MakePoint(root(B, t), zero, n); });
+                [&](int n) { return MakePoint(root(B, c, t), zero, n); });
         }
         case 5: {
             const WideReal t = SquaresJoined(-1, R, K);
@@ -367,7 +375,7 @@ ConicResult Compute(int command, int type, int index)
             const WideReal t = discriminant(B, C);
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(zero, sv, n); },
-                [&](int n) { return MakePoint(zero, root(B, t), n); });
+                [&](int n) { return MakePoint(zero, root(B, C, t), n); });
         }
         case 3: return MakePoint(zero, squareAndCoefficient(H, K));
         case 4: return MakePoint(zero, C);
@@ -381,7 +389,7 @@ ConicResult Compute(int command, int type, int index)
             const WideReal t = discriminant(C, D);
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(zero, Div(Neg(C), Mul(two, A)), n); },
-                [&](int n) { return MakePoint(zero, root(C, t), n); });
+                [&](int n) { return MakePoint(zero, root(C, D, t), n); });
         }
         case 7: {
             bool exact = false;

@@ -1,7 +1,8 @@
 // The conic analysis on coefficients kept as typed, with every digit: where a
 // result is the small difference of two coefficients (a vertex H - A) or of
 // their squares (a focal distance from A^2 - B^2, an intercept from R^2 - K^2),
-// or a square passes the range while the result is in it, each result shown
+// or a square passes the range while the result is in it, or a root lies far
+// from the other (-b and the root of b^2 - 4ac cancel), each result shown
 // has its 10 digits (references from gen_conic_typed_vectors.py: the conics'
 // own definitions in mpmath at 60 digits), and results whose coefficients
 // meet exactly keep their single point.
@@ -88,6 +89,9 @@ TEST_F(ConicTypedCoefficients, ResultsKeepTheDigitsOfTheCoefficientsTyped)
         {"parabola focus, H 9E-15 below -1/(4A)", 1, KEY_CTRL_CONIC_FOCUS, 1, {{'A', "1"}, {'H', "-0.250000000000009"}, {'K', "3"}}, ConicResultKind::Point, 0, "-9.0e-15", "3.0"},
         {"parabola x-intercept A K^2 + H", 1, KEY_CTRL_CONIC_X_ICPT, 1, {{'A', "1"}, {'H', "-9.99999999999991E23"}, {'K', "1E12"}}, ConicResultKind::Point, 0, "9000000000.0", "0"},
         {"parabola vertex C - B^2/(4A)", 2, KEY_CTRL_CONIC_VERTEX, 1, {{'A', "1"}, {'B', "2"}, {'C', "1.00000000000001"}}, ConicResultKind::Point, 0, "1.0e-14", "-1.0"},
+        {"parabola x-intercept near -1 beside one near -1E20", 4, KEY_CTRL_CONIC_X_ICPT, 2, {{'A', "1E-20"}, {'B', "1"}, {'C', "1"}}, ConicResultKind::Point, 2, "-1.0", "0"},
+        {"general circle y-intercept near -1E-15", 6, KEY_CTRL_CONIC_Y_ICPT, 2, {{'A', "1"}, {'B', "0"}, {'C', "1E15"}, {'D', "1"}}, ConicResultKind::Point, 2, "0", "-1.0e-15"},
+        {"parabola y-intercept near 1E-98", 2, KEY_CTRL_CONIC_Y_ICPT, 1, {{'A', "1"}, {'B', "-1E49"}, {'C', "1E-49"}}, ConicResultKind::Point, 2, "0", "1.0e-98"},
     };
     for (const TypedConic& c : cases) {
         SetLetters(c);

@@ -34,13 +34,15 @@ def show(v):
 
 
 def quadratic(a, b, c):
-    """The real roots of a t^2 + b t + c, smaller first (None for none)."""
-    t = b * b - 4 * a * c
-    if t < 0:
-        return None
-    r = mp.sqrt(t)
-    roots = sorted([(-b - r) / (2 * a), (-b + r) / (2 * a)])
-    return roots if t > 0 else roots[:1]
+    """The real roots of a t^2 + b t + c, smaller first (None for none), at 400 digits: a root
+    near 1E-98 beside one near 1E49 keeps its digits in the difference."""
+    with mp.workdps(400):
+        t = b * b - 4 * a * c
+        if t < 0:
+            return None
+        r = mp.sqrt(t)
+        roots = sorted([(-b - r) / (2 * a), (-b + r) / (2 * a)])
+        return roots if t > 0 else roots[:1]
 
 
 def point(x, y, count):
@@ -120,6 +122,17 @@ def main():
     # Parabola x = A y^2 + B y + C: vertex x = C - B^2/(4A).
     add("parabola vertex C - B^2/(4A)", 2, "VERTEX", 1, {"A": "1", "B": "2", "C": "1.00000000000001"},
         point(m("1.00000000000001") - m("2") ** 2 / 4, m("-1"), 0))
+
+    # A root beside a far one: -b and the root of the discriminant cancel.
+    roots = quadratic(m("1E-20"), m("1"), m("1"))
+    add("parabola x-intercept near -1 beside one near -1E20", 4, "X_ICPT", 2, {"A": "1E-20", "B": "1", "C": "1"},
+        point(roots[1], z, 2))
+    roots = quadratic(m("1"), m("1E15"), m("1"))
+    add("general circle y-intercept near -1E-15", 6, "Y_ICPT", 2, {"A": "1", "B": "0", "C": "1E15", "D": "1"},
+        point(z, roots[1], 2))
+    roots = quadratic(m("1"), m("-1E49"), m("1E-49"))
+    add("parabola y-intercept near 1E-98", 2, "Y_ICPT", 1, {"A": "1", "B": "-1E49", "C": "1E-49"},
+        point(z, roots[0], 2))
 
     for name, kind, command, index, letters, (rk, count, x, y) in cases:
         typed = ", ".join('{\'%s\', "%s"}' % (k, v) for k, v in sorted(letters.items()))
