@@ -5,11 +5,15 @@
 #include "calcsys/graph/ConicCellMath.h"
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/linalg/ExactSum.h"
+#include "calcsys/numbers/linalg/WideReal.h"
 #include "calcsys/shell/KeyCodes.h"
 
 #include <functional>
+#include <initializer_list>
 
 namespace conic_values {
 
@@ -29,6 +33,69 @@ bool IsError(const Cell& a) { return ValueErrorCode(&a) != 0; }
 bool Less(const Cell& a, const Cell& b) { return RealIsLess(&a, &b) == 1; }
 bool Greater(const Cell& a, const Cell& b) { return RealIsGreater(&a, &b) == 1; }
 bool Equal(const Cell& a, const Cell& b) { return RealIsEqual(&a, &b) == 1; }
+
+// The cleaned steps cancel a sum to 0 where its terms agree to about 13 digits, and a difference of
+// rounded squares keeps few digits of its own: where a result computed so is below 1E-3 of its
+// terms' size, is 0, or left the range in a step (a square past 1E50), it is taken again as the
+// exact sum of the products of the coefficients as typed, rounded once. (An exact fraction among
+// the coefficients keeps the cleaned result: its rounded digits are no value typed.)
+WideReal W(const Cell& c) { return wide_real::Of(c); }
+
+Cell Larger(const Cell& a, const Cell& b) { return Greater(Abs(a), Abs(b)) ? a : b; }
+
+bool Cancelled(const Cell& r, const Cell& size)
+{
+    static const Cell kThousandth = [] {
+        Cell c = real_cell::Small(0);
+        return *TextToValue("1E-3", &c);
+    }();
+    if (IsError(r) || IsError(size) || real_cell::IsZero(r))
+        return true;
+    return Less(Abs(r), Mul(kThousandth, Abs(size)));
+}
+
+// r, or where it cancelled (see Cancelled) the exact sum of the terms it stands for; true when the
+// exact sum was taken.
+bool Settle(const Cell& r, const Cell& size, std::initializer_list<exact_sum::Term> terms, WideReal* out)
+{
+    *out = W(r);
+    if (!Cancelled(r, size))
+        return false;
+    for (const exact_sum::Term& t : terms)
+        for (const WideReal& f : t.factors)
+            if (IsError(f.m) || IsFraction(&f.m) != 0)
+                return false;
+    const WideReal exact = exact_sum::Value(terms);
+    if (wide_real::IsError(exact))
+        return false;
+    *out = exact;
+    return true;
+}
+
+Cell Folded(const WideReal& w) { return wide_real::ToCellOrZero(w); }
+
+// a + b or a - b: the cleaned sum, or where it cancels the plain one, whose difference of two
+// values close together is exact (a vertex H - A of 1000000000000.01 and 1E12 is 0.01, not 0).
+Cell Joined(bool minus, const Cell& a, const Cell& b)
+{
+    const Cell r = minus ? Sub(a, b) : Add(a, b);
+    if (!Cancelled(r, Larger(a, b)))
+        return r;
+    return real_cell::Clean(real_cell::Of(minus ? RealSubtract : RealAdd, a, b));
+}
+
+// a*a - b*b (sign -1) or a*a + b*b (sign 1), exact where the cleaned form cancels or a square
+// leaves the range.
+WideReal SquaresJoined(int sign, const Cell& a, const Cell& b, bool* exact = nullptr)
+{
+    const Cell a2 = Mul(a, a), b2 = Mul(b, b);
+    WideReal t{};
+    const bool settled = Settle(sign < 0 ? Sub(a2, b2) : Add(a2, b2), Larger(a2, b2),
+                                {{1, {W(a), W(a)}}, {sign, {W(b), W(b)}}}, &t);
+    if (exact != nullptr)
+        *exact = settled;
+    return t;
+}
 
 // The coefficients, read at every computation.
 struct Coefficients {
@@ -56,16 +123,32 @@ using PointFn = std::function<ConicResult(int count)>;
 
 // A quadratic's discriminant t: none when t < 0, the single point when t = 0,
 // else the index's point of two.
-ConicResult ByDiscriminant(const Cell& t, const PointFn& single, const PointFn& pair)
+ConicResult ByDiscriminant(const WideReal& t, const PointFn& single, const PointFn& pair)
 {
-    const Cell zero = real_cell::Small(0);
-    if (IsError(t))
+    if (wide_real::IsError(t))
         return Bare(ConicResultKind::MathError);
-    if (Less(t, zero))
+    if (wide_real::Sign(t) < 0)
         return Bare(ConicResultKind::None);
-    if (Equal(t, zero))
+    if (wide_real::Sign(t) == 0)
         return single(0);
     return pair(2);
+}
+
+ConicResult ByDiscriminant(const Cell& t, const PointFn& single, const PointFn& pair)
+{
+    return ByDiscriminant(W(t), single, pair);
+}
+
+// sqrt(t) of a discriminant, as a cell.
+Cell RootOf(const WideReal& t) { return Folded(wide_real::Sqrt(t)); }
+
+// Where the exact discriminant was taken: g·sqrt(t)/|d|, the half-width that g·sqrt(1 -+ (n/d)^2)
+// gives (t = d^2 -+ n^2); else that form as the cleaned steps give it.
+Cell HalfWidth(bool exact, const WideReal& t, const Cell& g, const Cell& d, const Cell& cleaned)
+{
+    if (!exact)
+        return cleaned;
+    return Folded(wide_real::Mul(W(g), wide_real::PlainDiv(wide_real::Sqrt(t), wide_real::Abs(W(d)))));
 }
 
 ConicResult Compute(int command, int type, int index)
@@ -87,19 +170,68 @@ ConicResult Compute(int command, int type, int index)
     ConicAxisOffset(&sv);
     ConicVertexShift(&qv);
     // Index 1 takes the minus sign, index 2 the plus sign.
-    const auto pm = [&](const Cell& a, const Cell& b) { return index == 1 ? Sub(a, b) : Add(a, b); };
+    const auto pm = [&](const Cell& a, const Cell& b) { return Joined(index == 1, a, b); };
     // The foci and vertices of the ellipse and hyperbolas take plus first.
-    const auto mp = [&](const Cell& a, const Cell& b) { return index == 1 ? Add(a, b) : Sub(a, b); };
-    const auto root = [&](const Cell& b, const Cell& t) { return Div(pm(Neg(b), Sqrt(t)), Mul(two, A)); };
-    const auto discriminant = [&](const Cell& b, const Cell& c) { return Sub(Mul(b, b), Mul(Mul(four, A), c)); };
+    const auto mp = [&](const Cell& a, const Cell& b) { return Joined(index != 1, a, b); };
+    // A root (-b -+ sqrt(t))/(2A) of A u^2 + b u + c; where -b and the root of t cancel, 2c over the
+    // other root's -b +- sqrt(t), the roots' product being c/A (x^2/1E20 + x + 1 has a root near -1,
+    // not the 0 of -1 + 1).
+    const auto root = [&](const Cell& b, const Cell& c, const WideReal& t) {
+        const Cell s = RootOf(t), sum = pm(Neg(b), s);
+        if (IsError(sum) || !Cancelled(sum, Larger(b, s)))
+            return Div(sum, Mul(two, A));
+        return Div(Mul(two, c), Joined(index != 1, Neg(b), s));
+    };
+    const auto discriminant = [&](const Cell& b, const Cell& c) {
+        const Cell square = Mul(b, b), product = Mul(Mul(four, A), c);
+        WideReal t{};
+        Settle(Sub(square, product), Larger(square, product), {{1, {W(b), W(b)}}, {-4, {W(A), W(c)}}}, &t);
+        return t;
+    };
+    // x + 1/(4A) (sign 1) or x - 1/(4A) (sign -1) of a coefficient x: (4Ax +- 1)/(4A) where it cancels.
+    const auto quarterFrom = [&](const Cell& x, int sign) {
+        const Cell r = sign > 0 ? Add(x, pv) : Sub(x, pv);
+        WideReal t{};
+        if (!Settle(r, Larger(x, pv), {{4, {W(A), W(x)}}, {sign, {}}}, &t))
+            return r;
+        return Folded(wide_real::PlainDiv(t, wide_real::Mul(wide_real::Int(4), W(A))));
+    };
+    // C - B^2/(4A) + s/(4A) of the parabolas in general form, s of -1, 0 or 1: (4AC - B^2 + s)/(4A)
+    // where a step cancels.
+    const auto vertexFrom = [&](int s) {
+        const Cell inner = Add(C, qv);
+        const Cell r = s == 0 ? inner : s > 0 ? Add(inner, pv) : Sub(inner, pv);
+        const bool cancelled = Cancelled(inner, Larger(C, qv)) || (s != 0 && Cancelled(r, Larger(inner, pv)));
+        if (!cancelled)
+            return r;
+        const WideReal a4 = wide_real::Mul(wide_real::Int(4), W(A));
+        WideReal t{};
+        if (Settle(zero, one, {{4, {W(A), W(C)}}, {-1, {W(B), W(B)}}, {s, {}}}, &t))
+            return Folded(wide_real::PlainDiv(t, a4));
+        if (!IsError(r))
+            return r;
+        // Terms too far apart for the exact sum (B^2 near 1E199 beside s): the steps with an exponent
+        // of their own, where B^2 left the range.
+        WideReal w = wide_real::PlainAdd(W(C), wide_real::PlainDiv(wide_real::Neg(wide_real::Mul(W(B), W(B))), a4));
+        if (s != 0)
+            w = wide_real::PlainAdd(w, wide_real::PlainDiv(wide_real::Int(s), a4));
+        return Folded(w);
+    };
+    // A·y^2 + x of a parabola's intercept.
+    const auto squareAndCoefficient = [&](const Cell& y, const Cell& x) {
+        const Cell product = Mul(A, Mul(y, y));
+        WideReal t{};
+        Settle(Add(product, x), Larger(product, x), {{1, {W(A), W(y), W(y)}}, {1, {W(x)}}}, &t);
+        return Folded(t);
+    };
 
     switch (command) {
     case KEY_CTRL_CONIC_FOCUS:
         switch (type) {
-        case 1: return MakePoint(Add(H, pv), K);
-        case 2: return MakePoint(Add(Add(C, qv), pv), sv);
-        case 3: return MakePoint(H, Add(K, pv));
-        case 4: return MakePoint(sv, Add(Add(C, qv), pv));
+        case 1: return MakePoint(quarterFrom(H, 1), K);
+        case 2: return MakePoint(vertexFrom(1), sv);
+        case 3: return MakePoint(H, quarterFrom(K, 1));
+        case 4: return MakePoint(sv, vertexFrom(1));
         case 7: {
             Cell d{};
             ConicEllipseFocalDistance(&d);
@@ -127,10 +259,10 @@ ConicResult Compute(int command, int type, int index)
         break;
     case KEY_CTRL_CONIC_DIRECTRIX:
         switch (type) {
-        case 1: return MakeLine(ConicResultKind::LineX, Sub(H, pv));
-        case 2: return MakeLine(ConicResultKind::LineX, Sub(Add(C, qv), pv));
-        case 3: return MakeLine(ConicResultKind::LineY, Sub(K, pv));
-        case 4: return MakeLine(ConicResultKind::LineY, Sub(Add(C, qv), pv));
+        case 1: return MakeLine(ConicResultKind::LineX, quarterFrom(H, -1));
+        case 2: return MakeLine(ConicResultKind::LineX, vertexFrom(-1));
+        case 3: return MakeLine(ConicResultKind::LineY, quarterFrom(K, -1));
+        case 4: return MakeLine(ConicResultKind::LineY, vertexFrom(-1));
         default: break;
         }
         break;
@@ -138,14 +270,14 @@ ConicResult Compute(int command, int type, int index)
         switch (type) {
         case 1:
         case 3: return MakePoint(H, K);
-        case 2: return MakePoint(Add(C, qv), sv);
-        case 4: return MakePoint(sv, Add(C, qv));
+        case 2: return MakePoint(vertexFrom(0), sv);
+        case 4: return MakePoint(sv, vertexFrom(0));
         case 7:
             switch (index) {
-            case 1: return MakePoint(Add(H, A), K, 4);
-            case 2: return MakePoint(H, Add(K, B), 4);
-            case 3: return MakePoint(Sub(H, A), K, 4);
-            default: return MakePoint(H, Sub(K, B), 4);
+            case 1: return MakePoint(Joined(false, H, A), K, 4);
+            case 2: return MakePoint(H, Joined(false, K, B), 4);
+            case 3: return MakePoint(Joined(true, H, A), K, 4);
+            default: return MakePoint(H, Joined(true, K, B), 4);
             }
         case 8: return MakePoint(mp(H, A), K, 2);
         case 9: return MakePoint(H, mp(K, A), 2);
@@ -161,7 +293,13 @@ ConicResult Compute(int command, int type, int index)
                 return MakeNumber('E', zero);
             const bool aLarger = Greater(A, B);
             const Cell ratio = aLarger ? Div(B, A) : Div(A, B);
-            const Cell e = Sqrt(Sub(one, Mul(ratio, ratio)));
+            const Cell rest = Sub(one, Mul(ratio, ratio));
+            Cell e = Sqrt(rest);
+            if (Cancelled(rest, one)) { // B within 1E-3 of A: the focal distance over the larger
+                Cell d{};
+                ConicEllipseFocalDistance(&d);
+                e = Folded(wide_real::PlainDiv(W(d), wide_real::Abs(W(aLarger ? A : B))));
+            }
             if (IsError(e) || Equal(e, one))
                 return Bare(ConicResultKind::MathError);
             return MakeNumber('E', e);
@@ -174,7 +312,7 @@ ConicResult Compute(int command, int type, int index)
     }
     case KEY_CTRL_CONIC_X_ICPT:
         switch (type) {
-        case 1: return MakePoint(Add(Mul(A, Mul(K, K)), H), zero);
+        case 1: return MakePoint(squareAndCoefficient(K, H), zero);
         case 2: return MakePoint(C, zero);
         case 3:
             return ByDiscriminant(
@@ -183,33 +321,41 @@ ConicResult Compute(int command, int type, int index)
         case 4:
         case 6: {
             const Cell& c = type == 4 ? C : D;
-            const Cell t = discriminant(B, c);
+            const WideReal t = discriminant(B, c);
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(sv, zero, n); },
-                [&](int n) { return MakePoint(root(B, t), zero, n); });
+                [&](int n) { return MakePoint(root(B, c, t), zero, n); });
         }
         case 5: {
-            const Cell t = Sub(Mul(R, R), Mul(K, K));
+            const WideReal t = SquaresJoined(-1, R, K);
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(H, zero, n); },
-                [&](int n) { return MakePoint(pm(H, Sqrt(t)), zero, n); });
+                [&](int n) { return MakePoint(pm(H, RootOf(t)), zero, n); });
         }
-        case 7:
+        case 7: {
+            bool exact = false;
+            const WideReal t = SquaresJoined(-1, B, K, &exact);
             return ByDiscriminant(
-                Sub(Mul(B, B), Mul(K, K)), [&](int n) { return MakePoint(H, zero, n); },
+                t, [&](int n) { return MakePoint(H, zero, n); },
                 [&](int n) {
-                    return MakePoint(pm(H, Mul(A, Sqrt(Sub(one, Mul(Div(K, B), Div(K, B)))))), zero, n);
+                    const Cell w = HalfWidth(exact, t, A, B, Mul(A, Sqrt(Sub(one, Mul(Div(K, B), Div(K, B))))));
+                    return MakePoint(pm(H, w), zero, n);
                 });
+        }
         case 8: {
             const Cell r = Div(K, B);
             return MakePoint(pm(H, Mul(A, Sqrt(Add(one, Mul(r, r))))), zero, 2);
         }
-        case 9:
+        case 9: {
+            bool exact = false;
+            const WideReal t = SquaresJoined(-1, K, A, &exact);
             return ByDiscriminant(
-                Sub(Mul(K, K), Mul(A, A)), [&](int n) { return MakePoint(H, zero, n); },
+                t, [&](int n) { return MakePoint(H, zero, n); },
                 [&](int n) {
-                    return MakePoint(pm(H, Mul(B, Sqrt(Sub(Mul(Div(K, A), Div(K, A)), one)))), zero, n);
+                    const Cell w = HalfWidth(exact, t, B, A, Mul(B, Sqrt(Sub(Mul(Div(K, A), Div(K, A)), one))));
+                    return MakePoint(pm(H, w), zero, n);
                 });
+        }
         default: break;
         }
         break;
@@ -226,37 +372,45 @@ ConicResult Compute(int command, int type, int index)
             return MakePoint(zero, pm(K, Sqrt(Div(Neg(H), A))), 2);
         }
         case 2: {
-            const Cell t = discriminant(B, C);
+            const WideReal t = discriminant(B, C);
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(zero, sv, n); },
-                [&](int n) { return MakePoint(zero, root(B, t), n); });
+                [&](int n) { return MakePoint(zero, root(B, C, t), n); });
         }
-        case 3: return MakePoint(zero, Add(Mul(A, Mul(H, H)), K));
+        case 3: return MakePoint(zero, squareAndCoefficient(H, K));
         case 4: return MakePoint(zero, C);
         case 5: {
-            const Cell t = Sub(Mul(R, R), Mul(H, H));
+            const WideReal t = SquaresJoined(-1, R, H);
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(zero, K, n); },
-                [&](int n) { return MakePoint(zero, pm(K, Sqrt(t)), n); });
+                [&](int n) { return MakePoint(zero, pm(K, RootOf(t)), n); });
         }
         case 6: {
-            const Cell t = discriminant(C, D);
+            const WideReal t = discriminant(C, D);
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(zero, Div(Neg(C), Mul(two, A)), n); },
-                [&](int n) { return MakePoint(zero, root(C, t), n); });
+                [&](int n) { return MakePoint(zero, root(C, D, t), n); });
         }
-        case 7:
+        case 7: {
+            bool exact = false;
+            const WideReal t = SquaresJoined(-1, A, H, &exact);
             return ByDiscriminant(
-                Sub(Mul(A, A), Mul(H, H)), [&](int n) { return MakePoint(zero, K, n); },
+                t, [&](int n) { return MakePoint(zero, K, n); },
                 [&](int n) {
-                    return MakePoint(zero, pm(K, Mul(B, Sqrt(Sub(one, Mul(Div(H, A), Div(H, A)))))), n);
+                    const Cell w = HalfWidth(exact, t, B, A, Mul(B, Sqrt(Sub(one, Mul(Div(H, A), Div(H, A))))));
+                    return MakePoint(zero, pm(K, w), n);
                 });
-        case 8:
+        }
+        case 8: {
+            bool exact = false;
+            const WideReal t = SquaresJoined(-1, H, A, &exact);
             return ByDiscriminant(
-                Sub(Mul(H, H), Mul(A, A)), [&](int n) { return MakePoint(zero, K, n); },
+                t, [&](int n) { return MakePoint(zero, K, n); },
                 [&](int n) {
-                    return MakePoint(zero, pm(K, Mul(B, Sqrt(Sub(Mul(Div(H, A), Div(H, A)), one)))), n);
+                    const Cell w = HalfWidth(exact, t, B, A, Mul(B, Sqrt(Sub(Mul(Div(H, A), Div(H, A)), one))));
+                    return MakePoint(zero, pm(K, w), n);
                 });
+        }
         case 9: {
             const Cell r = Div(H, B);
             return MakePoint(zero, pm(K, Mul(A, Sqrt(Add(one, Mul(r, r))))), 2);
@@ -272,7 +426,13 @@ ConicResult Compute(int command, int type, int index)
         if (type == 5)
             return MakeNumber('R', R);
         const Cell a4 = Mul(four, Mul(A, A));
-        return MakeNumber('R', Sqrt(Sub(Add(Div(Mul(B, B), a4), Div(Mul(C, C), a4)), Div(D, A))));
+        const Cell squares = Add(Div(Mul(B, B), a4), Div(Mul(C, C), a4)), rest = Div(D, A);
+        WideReal t{};
+        if (!Settle(Sub(squares, rest), Larger(squares, rest),
+                    {{1, {W(B), W(B)}}, {1, {W(C), W(C)}}, {-4, {W(A), W(D)}}}, &t))
+            return MakeNumber('R', Sqrt(Sub(squares, rest)));
+        // (B^2 + C^2 - 4AD)/(4A^2) formed exactly: its root over 2|A|.
+        return MakeNumber('R', Folded(wide_real::PlainDiv(wide_real::Sqrt(t), wide_real::Mul(wide_real::Int(2), wide_real::Abs(W(A))))));
     }
     case KEY_CTRL_CONIC_ASYMPTOTES: return Bare(ConicResultKind::Asymptotes);
     default: break;
@@ -309,18 +469,14 @@ oneside_bcd* ConicVertexShift(oneside_bcd* out)
 oneside_bcd* ConicEllipseFocalDistance(oneside_bcd* out)
 {
     using namespace conic_values;
-    const Cell a = Letter('A');
-    const Cell b = Letter('B');
-    *out = Sqrt(Abs(Sub(Mul(a, a), Mul(b, b))));
+    *out = Folded(wide_real::Sqrt(wide_real::Abs(SquaresJoined(-1, Letter('A'), Letter('B')))));
     return out;
 }
 
 oneside_bcd* ConicHyperbolaFocalDistance(oneside_bcd* out)
 {
     using namespace conic_values;
-    const Cell a = Letter('A');
-    const Cell b = Letter('B');
-    *out = Sqrt(Add(Mul(a, a), Mul(b, b)));
+    *out = Folded(wide_real::Sqrt(SquaresJoined(1, Letter('A'), Letter('B'))));
     return out;
 }
 

@@ -69,6 +69,16 @@ def greater(a, b): return rv.RealIsGreater(a, b) == 1
 def equal(a, b): return rv.RealIsEqual(a, b) == 1
 
 
+def general_vertex(A, B, C, s, cleaned):
+    """C - B^2/(4A) + s/(4A) of a parabola in general form (s of -1, 0 or 1): where the cleaned
+    steps leave the range (B^2 past 1E100), (4AC - B^2 + s)/(4A) of the coefficients' exact values,
+    rounded once to 15 digits."""
+    if not err(cleaned) or any(rv.is_fraction(c) or err(c) for c in (A, B, C)) or equal(A, ZERO):
+        return cleaned
+    a, b, c = (rv.real_value(x) for x in (A, B, C))
+    return rv.real_cell(rv.round_digits((4 * a * c - b * b + s) / (4 * a), 15))
+
+
 class NoSolution(Exception):
     pass
 
@@ -107,9 +117,9 @@ def compute(typ, cmd, index, A, B, C, D, H, K, R):
 
     if cmd == FOCUS:
         if typ == 1: return point(add(H, p()), K)
-        if typ == 2: return point(add(add(C, q()), p()), s())
+        if typ == 2: return point(general_vertex(A, B, C, 1, add(add(C, q()), p())), s())
         if typ == 3: return point(H, add(K, p()))
-        if typ == 4: return point(s(), add(add(C, q()), p()))
+        if typ == 4: return point(s(), general_vertex(A, B, C, 1, add(add(C, q()), p())))
         plus = index == 1  # the foci take + first
         if typ == 7:
             d = ce()
@@ -126,13 +136,13 @@ def compute(typ, cmd, index, A, B, C, D, H, K, R):
         return ('LX', s())
     if cmd == DIRECTRIX:
         if typ == 1: return ('LX', sub(H, p()))
-        if typ == 2: return ('LX', sub(add(C, q()), p()))
+        if typ == 2: return ('LX', general_vertex(A, B, C, -1, sub(add(C, q()), p())))
         if typ == 3: return ('LY', sub(K, p()))
-        if typ == 4: return ('LY', sub(add(C, q()), p()))
+        if typ == 4: return ('LY', general_vertex(A, B, C, -1, sub(add(C, q()), p())))
     if cmd == VERTEX:
         if typ in (1, 3): return point(H, K)
-        if typ == 2: return point(add(C, q()), s())
-        if typ == 4: return point(s(), add(C, q()))
+        if typ == 2: return point(general_vertex(A, B, C, 0, add(C, q())), s())
+        if typ == 4: return point(s(), general_vertex(A, B, C, 0, add(C, q())))
         if typ == 7:
             return [point(add(H, A), K, 4), point(H, add(K, B), 4),
                     point(sub(H, A), K, 4), point(H, sub(K, B), 4)][index - 1]

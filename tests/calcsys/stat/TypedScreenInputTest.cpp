@@ -222,6 +222,46 @@ TEST_F(TypedScreenInput, DistributionsTakeEveryDigitTyped)
     }
 }
 
+// A second draw: negative values and values at both ends of the range, levels
+// and counts whose rest below 1 is under 1E-14, through the tests and
+// intervals of the first two tables.
+TEST_F(TypedScreenInput, ASecondDrawKeepsEveryDigitTyped)
+{
+    const TypedCase cases[] = {
+        {"1-S ZTest at -1E-84", kTestOneSampleZ,
+         {kStep, kStep, "-1.00000000000009E-84", "1.5E-98", "-1E-84", "4", kStep}, {"12", "3.55296422415536E-33"}},
+        {"1-S TTest at 9.99999999999999E99", kTestOneSampleT,
+         {kStep, kStep, "9.99999999999991E99", "9.99999999999999E99", "1.6E86", "16", kStep},
+         {"2", "0.0639450072847202"}},
+        {"2-S ZTest at -1E-60", kTestTwoSampleZ,
+         {kStep, kStep, "1E-74", "1E-74", "-1.00000000000001E-60", "2", "-1E-60", "2", kStep},
+         {"-1", "0.317310507862914"}},
+        {"1-P ZTest, p0 1.00000000000009E-14", kTestOnePropZ, {kStep, "1.00000000000009E-14", "1", "99999999999999", kStep},
+         {"-7.99999999999963E-14", "0.999999999999936", "1.00000000000001E-14"}},
+        {"1-P ZTest, p0 0.999999999999999", kTestOnePropZ,
+         {kStep, "0.999999999999999", "999999999999990", "999999999999999", kStep},
+         {"-8.00000000000001", "1.24419211485427E-15", "0.999999999999991"}},
+        {"2-P ZTest, all and all but 9", kTestTwoPropZ,
+         {kStep, "999999999999999", "999999999999999", "999999999999990", "999999999999999", kStep},
+         {"3.00000000000001", "0.00269979606326013", "1", "0.999999999999991", "0.999999999999995"}},
+        {"ZInterval C-Level 0.999999999999990", kIntervalOneSampleZ,
+         {kStep, "0.999999999999990", "3", "-7.77777777770005", "9", kStep}, {"-15.5170340972044", "-0.0385214581956767"}},
+        {"1-P ZInterval, rest 8E-15", kIntervalOnePropZ, {"0.95", "999999999999991", "999999999999999", kStep},
+         {"0.999999999999986", "0.999999999999998"}},
+        {"2-S TInterval at -9.99999999999999E99", kIntervalTwoSampleT,
+         {kStep, "0.9", "-9.99999999999999E99", "4E85", "2", "-9.99999999999991E99", "4E85", "2", kStep, kStep},
+         {"-1.96799423214149E86", "3.6799423214149E85", "2"}},
+        {"2-S ZInterval near 1E-85", kIntervalTwoSampleZ,
+         {kStep, "0.95", "9E-99", "9E-99", "1.00000000000009E-85", "2", "1E-85", "2", kStep},
+         {"-8.63967586086049E-99", "2.66396758608605E-98"}},
+    };
+    for (const TypedCase& c : cases) {
+        SetUp();
+        Type(c);
+        Check(c, Saved());
+    }
+}
+
 } // namespace
 
 } // namespace typed_screen_input_test

@@ -184,5 +184,22 @@ def main():
     out("Geometric P.D", [m(p * (1 - p))])
 
 
+def second_draw():
+    """A second draw of cases: negatives, both ends of the range, counts whose rest is below 1E-14."""
+    one_sample_z("ZTest -1E-84", "-1.00000000000009E-84", "1.5E-98", "-1E-84", "4")
+    one_sample_t("TTest 9.99E99", "9.99999999999991E99", "9.99999999999999E99", "1.6E86", "16")
+    two_sample_z("2-S ZTest -1E-60", "1E-74", "1E-74", "-1.00000000000001E-60", "2", "-1E-60", "2")
+    one_prop_z("1-P ZTest p0 1E-14", "1.00000000000009E-14", "1", "99999999999999")
+    one_prop_z("1-P ZTest p0 0.999999999999999", "0.999999999999999", "999999999999990", "999999999999999")
+    two_prop_z("2-P ZTest all and all but 9", "999999999999999", "999999999999999", "999999999999990",
+               "999999999999999")
+    z_interval("ZInterval 0.999999999999990", "0.999999999999990", "3", "-7.77777777770005", "9")
+    prop_interval("1-P ZInterval rest 8E-15", "0.95", "999999999999991", "999999999999999")
+    two_t_interval("2-S TInterval -9.99E99", "0.9", "-9.99999999999999E99", "4E85", "2", "-9.99999999999991E99",
+                   "4E85", "2")
+    two_z_interval("2-S ZInterval 1E-85", "0.95", "9E-99", "9E-99", "1.00000000000009E-85", "2", "1E-85", "2")
+
+
 if __name__ == "__main__":
     main()
+    second_draw()

@@ -210,6 +210,12 @@ TEST_F(EquationAppTest, SolutionsFollowTheDigitsTyped)
         // x^3 - 3x^2 + 2.99999999999999x - 0.99999999999999 = (x - 1)((x - 1)^2 - 1E-14).
         {"cubic 2.99999999999999", 0, 3, {"1", "-3", "2.99999999999999", "-0.99999999999999"}, kMatPolyResult,
          {"0.9999999", "1", "1.0000001"}},
+        // A second draw (exact solutions by fractions).
+        {"three unknowns near 9.99999999999999E99", 3, 0,
+         {"9.99999999999999E99", "-9.99999999999991E99", "0", "8E85", "1", "1", "1", "3", "0", "1", "-1", "0"},
+         kMatSimResult, {"1", "1", "1"}},
+        {"two unknowns near -1E-50", 2, 0, {"-1.00000000000009E-50", "1E-50", "-9E-99", "1", "1", "-2"}, kMatSimResult,
+         {"-0.999999999999955", "-1.000000000000045"}},
     };
     for (const auto& c : cases) {
         SetUp();
