@@ -134,11 +134,6 @@ ConicResult ByDiscriminant(const WideReal& t, const PointFn& single, const Point
     return pair(2);
 }
 
-ConicResult ByDiscriminant(const Cell& t, const PointFn& single, const PointFn& pair)
-{
-    return ByDiscriminant(W(t), single, pair);
-}
-
 // sqrt(t) of a discriminant, as a cell.
 Cell RootOf(const WideReal& t) { return Folded(wide_real::Sqrt(t)); }
 
@@ -149,6 +144,35 @@ Cell HalfWidth(bool exact, const WideReal& t, const Cell& g, const Cell& d, cons
     if (!exact)
         return cleaned;
     return Folded(wide_real::Mul(W(g), wide_real::PlainDiv(wide_real::Sqrt(t), wide_real::Abs(W(d)))));
+}
+
+// n/d; where a step leaves the range (2A of 9E99), the quotient with an exponent of its own.
+Cell Quotient(const Cell& n, const Cell& d)
+{
+    const Cell q = Div(n, d);
+    if (!IsError(q) || IsError(n) || IsError(d))
+        return q;
+    return Folded(wide_real::PlainDiv(W(n), W(d)));
+}
+
+// -B/(2A), with an exponent of its own where 2A leaves the range.
+Cell AxisOffset(const Cell& a, const Cell& b)
+{
+    const Cell q = Div(Neg(b), Mul(real_cell::Small(2), a));
+    if (!IsError(q))
+        return q;
+    return Folded(wide_real::PlainDiv(wide_real::Neg(W(b)), wide_real::Mul(wide_real::Int(2), W(a))));
+}
+
+// The cleaned half-width g·sqrt(s + u·(n/d)^2) (s, u of -1 or 1), or where a step of it left the range
+// ((n/d)^2 past 1E100), the same with an exponent of its own.
+Cell WideHalfWidth(const Cell& g, const Cell& n, const Cell& d, int s, int u, const Cell& cleaned)
+{
+    if (!IsError(cleaned))
+        return cleaned;
+    const WideReal r = wide_real::PlainDiv(W(n), W(d));
+    const WideReal inner = wide_real::PlainAdd(wide_real::Int(s), wide_real::Mul(wide_real::Int(u), wide_real::Mul(r, r)));
+    return Folded(wide_real::Mul(W(g), wide_real::Sqrt(inner)));
 }
 
 ConicResult Compute(int command, int type, int index)
@@ -167,20 +191,52 @@ ConicResult Compute(int command, int type, int index)
     const Cell four = real_cell::Small(4);
     Cell pv{}, sv{}, qv{};
     ConicQuarterInverse(&pv);
-    ConicAxisOffset(&sv);
+    sv = AxisOffset(A, B);
     ConicVertexShift(&qv);
     // Index 1 takes the minus sign, index 2 the plus sign.
     const auto pm = [&](const Cell& a, const Cell& b) { return Joined(index == 1, a, b); };
+    const auto wideSquare = [](const Cell& a) { return wide_real::Mul(W(a), W(a)); };
+    // c -+ w (as pm) of a centre c and a half-width w computed from the coefficients, w^2 = n/dv: where
+    // the two cancel, the product of the two roots, c^2 - w^2 = (c^2·dv - n)/dv formed exactly from the
+    // terms given, over the other root c +- w (x = 3 - sqrt(25.00000000000001 - 16) is
+    // -1.66666666666666E-14, not the 0 of 3 - 3.00000000000001).
+    const auto centredBy = [&](bool minus, const Cell& c, const Cell& w, std::initializer_list<exact_sum::Term> terms,
+                               const WideReal& dv) {
+        WideReal product{};
+        if (IsError(w) || real_cell::IsZero(c) || real_cell::IsZero(w) ||
+            !Settle(minus ? Sub(c, w) : Add(c, w), Larger(c, w), terms, &product))
+            return Joined(minus, c, w);
+        if (wide_real::IsZero(product)) // c^2 = w^2 exactly: this root is 0
+            return real_cell::Small(0);
+        WideReal other = W(Joined(!minus, c, w));
+        if (wide_real::IsError(other))
+            other = minus ? wide_real::PlainAdd(W(c), W(w)) : wide_real::PlainSub(W(c), W(w));
+        return Folded(wide_real::PlainDiv(product, wide_real::Mul(dv, other)));
+    };
+    const auto centred = [&](const Cell& c, const Cell& w, std::initializer_list<exact_sum::Term> terms,
+                             const WideReal& dv) { return centredBy(index == 1, c, w, terms, dv); };
+    const WideReal unit = wide_real::Int(1);
     // The foci and vertices of the ellipse and hyperbolas take plus first.
     const auto mp = [&](const Cell& a, const Cell& b) { return Joined(index != 1, a, b); };
     // A root (-b -+ sqrt(t))/(2A) of A u^2 + b u + c; where -b and the root of t cancel, 2c over the
     // other root's -b +- sqrt(t), the roots' product being c/A (x^2/1E20 + x + 1 has a root near -1,
     // not the 0 of -1 + 1).
+    // Where a step leaves the range (2A of 9E99), the same with an exponent of its own.
     const auto root = [&](const Cell& b, const Cell& c, const WideReal& t) {
         const Cell s = RootOf(t), sum = pm(Neg(b), s);
-        if (IsError(sum) || !Cancelled(sum, Larger(b, s)))
-            return Div(sum, Mul(two, A));
-        return Div(Mul(two, c), Joined(index != 1, Neg(b), s));
+        const WideReal ws = wide_real::Sqrt(t), nb = wide_real::Neg(W(b));
+        if (IsError(s) || IsError(sum) || !Cancelled(sum, Larger(b, s))) {
+            const Cell q = Div(sum, Mul(two, A));
+            if (!IsError(q))
+                return q;
+            const WideReal wsum = index == 1 ? wide_real::PlainSub(nb, ws) : wide_real::PlainAdd(nb, ws);
+            return Folded(wide_real::PlainDiv(wsum, wide_real::Mul(wide_real::Int(2), W(A))));
+        }
+        const Cell q = Div(Mul(two, c), Joined(index != 1, Neg(b), s));
+        if (!IsError(q))
+            return q;
+        const WideReal other = index == 1 ? wide_real::PlainAdd(nb, ws) : wide_real::PlainSub(nb, ws);
+        return Folded(wide_real::PlainDiv(wide_real::Mul(wide_real::Int(2), W(c)), other));
     };
     const auto discriminant = [&](const Cell& b, const Cell& c) {
         const Cell square = Mul(b, b), product = Mul(Mul(four, A), c);
@@ -235,15 +291,18 @@ ConicResult Compute(int command, int type, int index)
         case 7: {
             Cell d{};
             ConicEllipseFocalDistance(&d);
-            if (Greater(A, B))
-                return MakePoint(mp(H, d), K, 2);
-            return MakePoint(H, mp(K, d), 2);
+            const Cell f = Greater(A, B)
+                               ? centredBy(index != 1, H, d, {{1, {W(H), W(H)}}, {-1, {W(A), W(A)}}, {1, {W(B), W(B)}}}, unit)
+                               : centredBy(index != 1, K, d, {{1, {W(K), W(K)}}, {-1, {W(B), W(B)}}, {1, {W(A), W(A)}}}, unit);
+            return Greater(A, B) ? MakePoint(f, K, 2) : MakePoint(H, f, 2);
         }
         case 8:
         case 9: {
             Cell d{};
             ConicHyperbolaFocalDistance(&d);
-            return type == 8 ? MakePoint(mp(H, d), K, 2) : MakePoint(H, mp(K, d), 2);
+            const Cell& c = type == 8 ? H : K;
+            const Cell f = centredBy(index != 1, c, d, {{1, {W(c), W(c)}}, {-1, {W(A), W(A)}}, {-1, {W(B), W(B)}}}, unit);
+            return type == 8 ? MakePoint(f, K, 2) : MakePoint(H, f, 2);
         }
         default: break;
         }
@@ -316,8 +375,11 @@ ConicResult Compute(int command, int type, int index)
         case 2: return MakePoint(C, zero);
         case 3:
             return ByDiscriminant(
-                Mul(Neg(K), A), [&](int n) { return MakePoint(H, zero, n); },
-                [&](int n) { return MakePoint(pm(H, Sqrt(Div(Neg(K), A))), zero, n); });
+                wide_real::Mul(W(Neg(K)), W(A)), [&](int n) { return MakePoint(H, zero, n); },
+                [&](int n) {
+                    const Cell w = Sqrt(Quotient(Neg(K), A));
+                    return MakePoint(centred(H, w, {{1, {W(A), W(H), W(H)}}, {1, {W(K)}}}, W(A)), zero, n);
+                });
         case 4:
         case 6: {
             const Cell& c = type == 4 ? C : D;
@@ -330,7 +392,10 @@ ConicResult Compute(int command, int type, int index)
             const WideReal t = SquaresJoined(-1, R, K);
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(H, zero, n); },
-                [&](int n) { return MakePoint(pm(H, RootOf(t)), zero, n); });
+                [&](int n) {
+                    return MakePoint(centred(H, RootOf(t), {{1, {W(H), W(H)}}, {1, {W(K), W(K)}}, {-1, {W(R), W(R)}}}, unit),
+                                     zero, n);
+                });
         }
         case 7: {
             bool exact = false;
@@ -338,13 +403,20 @@ ConicResult Compute(int command, int type, int index)
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(H, zero, n); },
                 [&](int n) {
-                    const Cell w = HalfWidth(exact, t, A, B, Mul(A, Sqrt(Sub(one, Mul(Div(K, B), Div(K, B))))));
-                    return MakePoint(pm(H, w), zero, n);
+                    const Cell w = HalfWidth(exact, t, A, B, WideHalfWidth(A, K, B, 1, -1, Mul(A, Sqrt(Sub(one, Mul(Div(K, B), Div(K, B)))))));
+                    return MakePoint(centred(H, w,
+                                             {{1, {W(H), W(H), W(B), W(B)}}, {-1, {W(A), W(A), W(B), W(B)}}, {1, {W(A), W(A), W(K), W(K)}}},
+                                             wideSquare(B)),
+                                     zero, n);
                 });
         }
         case 8: {
             const Cell r = Div(K, B);
-            return MakePoint(pm(H, Mul(A, Sqrt(Add(one, Mul(r, r))))), zero, 2);
+            const Cell w = WideHalfWidth(A, K, B, 1, 1, Mul(A, Sqrt(Add(one, Mul(r, r)))));
+            return MakePoint(centred(H, w,
+                                     {{1, {W(H), W(H), W(B), W(B)}}, {-1, {W(A), W(A), W(B), W(B)}}, {-1, {W(A), W(A), W(K), W(K)}}},
+                                     wideSquare(B)),
+                             zero, 2);
         }
         case 9: {
             bool exact = false;
@@ -352,8 +424,11 @@ ConicResult Compute(int command, int type, int index)
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(H, zero, n); },
                 [&](int n) {
-                    const Cell w = HalfWidth(exact, t, B, A, Mul(B, Sqrt(Sub(Mul(Div(K, A), Div(K, A)), one))));
-                    return MakePoint(pm(H, w), zero, n);
+                    const Cell w = HalfWidth(exact, t, B, A, WideHalfWidth(B, K, A, -1, 1, Mul(B, Sqrt(Sub(Mul(Div(K, A), Div(K, A)), one)))));
+                    return MakePoint(centred(H, w,
+                                             {{1, {W(H), W(H), W(A), W(A)}}, {-1, {W(B), W(B), W(K), W(K)}}, {1, {W(B), W(B), W(A), W(A)}}},
+                                             wideSquare(A)),
+                                     zero, n);
                 });
         }
         default: break;
@@ -362,14 +437,13 @@ ConicResult Compute(int command, int type, int index)
     case KEY_CTRL_CONIC_Y_ICPT:
         switch (type) {
         case 1: {
-            const Cell t = Mul(H, A);
-            if (IsError(t))
-                return Bare(ConicResultKind::MathError);
-            if (Greater(t, zero))
+            const int t = wide_real::Sign(wide_real::Mul(W(H), W(A)));
+            if (t > 0)
                 return Bare(ConicResultKind::None);
-            if (Equal(t, zero))
+            if (t == 0)
                 return MakePoint(zero, K);
-            return MakePoint(zero, pm(K, Sqrt(Div(Neg(H), A))), 2);
+            const Cell w = Sqrt(Quotient(Neg(H), A));
+            return MakePoint(zero, centred(K, w, {{1, {W(A), W(K), W(K)}}, {1, {W(H)}}}, W(A)), 2);
         }
         case 2: {
             const WideReal t = discriminant(B, C);
@@ -383,12 +457,15 @@ ConicResult Compute(int command, int type, int index)
             const WideReal t = SquaresJoined(-1, R, H);
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(zero, K, n); },
-                [&](int n) { return MakePoint(zero, pm(K, RootOf(t)), n); });
+                [&](int n) {
+                    return MakePoint(zero, centred(K, RootOf(t), {{1, {W(K), W(K)}}, {1, {W(H), W(H)}}, {-1, {W(R), W(R)}}}, unit),
+                                     n);
+                });
         }
         case 6: {
             const WideReal t = discriminant(C, D);
             return ByDiscriminant(
-                t, [&](int n) { return MakePoint(zero, Div(Neg(C), Mul(two, A)), n); },
+                t, [&](int n) { return MakePoint(zero, AxisOffset(A, C), n); },
                 [&](int n) { return MakePoint(zero, root(C, D, t), n); });
         }
         case 7: {
@@ -397,8 +474,12 @@ ConicResult Compute(int command, int type, int index)
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(zero, K, n); },
                 [&](int n) {
-                    const Cell w = HalfWidth(exact, t, B, A, Mul(B, Sqrt(Sub(one, Mul(Div(H, A), Div(H, A))))));
-                    return MakePoint(zero, pm(K, w), n);
+                    const Cell w = HalfWidth(exact, t, B, A, WideHalfWidth(B, H, A, 1, -1, Mul(B, Sqrt(Sub(one, Mul(Div(H, A), Div(H, A)))))));
+                    return MakePoint(zero,
+                                     centred(K, w,
+                                             {{1, {W(K), W(K), W(A), W(A)}}, {-1, {W(B), W(B), W(A), W(A)}}, {1, {W(B), W(B), W(H), W(H)}}},
+                                             wideSquare(A)),
+                                     n);
                 });
         }
         case 8: {
@@ -407,20 +488,29 @@ ConicResult Compute(int command, int type, int index)
             return ByDiscriminant(
                 t, [&](int n) { return MakePoint(zero, K, n); },
                 [&](int n) {
-                    const Cell w = HalfWidth(exact, t, B, A, Mul(B, Sqrt(Sub(Mul(Div(H, A), Div(H, A)), one))));
-                    return MakePoint(zero, pm(K, w), n);
+                    const Cell w = HalfWidth(exact, t, B, A, WideHalfWidth(B, H, A, -1, 1, Mul(B, Sqrt(Sub(Mul(Div(H, A), Div(H, A)), one)))));
+                    return MakePoint(zero,
+                                     centred(K, w,
+                                             {{1, {W(K), W(K), W(A), W(A)}}, {-1, {W(B), W(B), W(H), W(H)}}, {1, {W(B), W(B), W(A), W(A)}}},
+                                             wideSquare(A)),
+                                     n);
                 });
         }
         case 9: {
             const Cell r = Div(H, B);
-            return MakePoint(zero, pm(K, Mul(A, Sqrt(Add(one, Mul(r, r))))), 2);
+            const Cell w = WideHalfWidth(A, H, B, 1, 1, Mul(A, Sqrt(Add(one, Mul(r, r)))));
+            return MakePoint(zero,
+                             centred(K, w,
+                                     {{1, {W(K), W(K), W(B), W(B)}}, {-1, {W(A), W(A), W(B), W(B)}}, {-1, {W(A), W(A), W(H), W(H)}}},
+                                     wideSquare(B)),
+                             2);
         }
         default: break;
         }
         break;
     case KEY_CTRL_CONIC_CENTER:
         if (type == 6)
-            return MakePoint(sv, Div(Neg(C), Mul(two, A)));
+            return MakePoint(sv, AxisOffset(A, C));
         return MakePoint(H, K);
     case KEY_CTRL_CONIC_RADIUS: {
         if (type == 5)
@@ -454,7 +544,7 @@ oneside_bcd* ConicQuarterInverse(oneside_bcd* out)
 oneside_bcd* ConicAxisOffset(oneside_bcd* out)
 {
     using namespace conic_values;
-    *out = Div(Neg(Letter('B')), Mul(real_cell::Small(2), Letter('A')));
+    *out = AxisOffset(Letter('A'), Letter('B'));
     return out;
 }
 

@@ -2,7 +2,9 @@
 // result is the small difference of two coefficients (a vertex H - A) or of
 // their squares (a focal distance from A^2 - B^2, an intercept from R^2 - K^2),
 // or a square passes the range while the result is in it, or a root lies far
-// from the other (-b and the root of b^2 - 4ac cancel), each result shown
+// from the other (-b and the root of b^2 - 4ac cancel), or a centre typed
+// cancels the half-width computed beside it (x = H - sqrt(R^2 - K^2)), or a
+// step leaves the range while the result is in it (2A of 9E99), each result shown
 // has its 10 digits (references from gen_conic_typed_vectors.py: the conics'
 // own definitions in mpmath at 60 digits), and results whose coefficients
 // meet exactly keep their single point.
@@ -92,6 +94,28 @@ TEST_F(ConicTypedCoefficients, ResultsKeepTheDigitsOfTheCoefficientsTyped)
         {"parabola x-intercept near -1 beside one near -1E20", 4, KEY_CTRL_CONIC_X_ICPT, 2, {{'A', "1E-20"}, {'B', "1"}, {'C', "1"}}, ConicResultKind::Point, 2, "-1.0", "0"},
         {"general circle y-intercept near -1E-15", 6, KEY_CTRL_CONIC_Y_ICPT, 2, {{'A', "1"}, {'B', "0"}, {'C', "1E15"}, {'D', "1"}}, ConicResultKind::Point, 2, "0", "-1.0e-15"},
         {"parabola y-intercept near 1E-98", 2, KEY_CTRL_CONIC_Y_ICPT, 1, {{'A', "1"}, {'B', "-1E49"}, {'C', "1E-49"}}, ConicResultKind::Point, 2, "0", "1.0e-98"},
+        {"circle x-intercept, centre minus a root that cancels it", 5, KEY_CTRL_CONIC_X_ICPT, 1, {{'H', "3"}, {'K', "4"}, {'R', "5.00000000000001"}}, ConicResultKind::Point, 2, "-1.66666666666666e-14", "0"},
+        {"circle y-intercept near the top, negative centre", 5, KEY_CTRL_CONIC_Y_ICPT, 2, {{'H', "3.00000000000001E99"}, {'K', "-4E99"}, {'R', "5E99"}}, ConicResultKind::Point, 2, "0", "-7.50000000000002e+84"},
+        {"circle x-intercept near the bottom", 5, KEY_CTRL_CONIC_X_ICPT, 1, {{'H', "3E-80"}, {'K', "4.00000000000001E-80"}, {'R', "5E-80"}}, ConicResultKind::Point, 2, "1.33333333333334e-94", "0"},
+        {"ellipse x-intercept, centre plus a half-width that cancels it", 7, KEY_CTRL_CONIC_X_ICPT, 2, {{'A', "2"}, {'B', "5"}, {'H', "-1.6"}, {'K', "3.00000000000001"}}, ConicResultKind::Point, 2, "-3.00000000000001e-15", "0"},
+        {"ellipse y-intercept near the top", 7, KEY_CTRL_CONIC_Y_ICPT, 1, {{'A', "5E99"}, {'B', "2E99"}, {'H', "4.00000000000001E99"}, {'K', "1.2E99"}}, ConicResultKind::Point, 2, "0", "5.33333333333335e+84"},
+        {"ellipse focus, centre minus the focal distance", 7, KEY_CTRL_CONIC_FOCUS, 2, {{'A', "5"}, {'B', "4.00000000000001"}, {'H', "3"}}, ConicResultKind::Point, 2, "1.33333333333334e-14", "0"},
+        {"ellipse focus, B the larger, near the bottom", 7, KEY_CTRL_CONIC_FOCUS, 1, {{'A', "-4E-80"}, {'B', "5.00000000000001E-80"}, {'K', "-3E-80"}}, ConicResultKind::Point, 2, "0", "1.66666666666666e-94"},
+        {"hyperbola x-intercept, centre plus a half-width that cancels it", 8, KEY_CTRL_CONIC_X_ICPT, 2, {{'A', "3"}, {'B', "4"}, {'H', "-3.75"}, {'K', "3.00000000000001"}}, ConicResultKind::Point, 2, "4.5e-15", "0"},
+        {"hyperbola y-intercept near the bottom", 8, KEY_CTRL_CONIC_Y_ICPT, 1, {{'A', "3E-80"}, {'B', "3E-80"}, {'H', "5E-80"}, {'K', "4.00000000000001E-80"}}, ConicResultKind::Point, 2, "0", "1.0e-94"},
+        {"hyperbola focus, centre plus the focal distance", 8, KEY_CTRL_CONIC_FOCUS, 1, {{'A', "3"}, {'B', "4.00000000000001"}, {'H', "-5"}}, ConicResultKind::Point, 2, "8.0e-15", "0"},
+        {"vertical hyperbola x-intercept", 9, KEY_CTRL_CONIC_X_ICPT, 2, {{'A', "4"}, {'B', "4"}, {'H', "-3"}, {'K', "5.00000000000001"}}, ConicResultKind::Point, 2, "1.66666666666666e-14", "0"},
+        {"vertical hyperbola y-intercept near the top", 9, KEY_CTRL_CONIC_Y_ICPT, 1, {{'A', "4E99"}, {'B', "4"}, {'H', "3.00000000000001"}, {'K', "5E99"}}, ConicResultKind::Point, 2, "0", "-6.00000000000001e+84"},
+        {"vertical hyperbola focus near the bottom", 9, KEY_CTRL_CONIC_FOCUS, 2, {{'A', "3E-80"}, {'B', "4.00000000000001E-80"}, {'K', "5E-80"}}, ConicResultKind::Point, 2, "0", "-8.0e-95"},
+        {"parabola x-intercept, H minus the root of -K/A", 3, KEY_CTRL_CONIC_X_ICPT, 1, {{'A', "1"}, {'H', "3"}, {'K', "-9.00000000000001"}}, ConicResultKind::Point, 2, "-1.66666666666667e-15", "0"},
+        {"parabola x-intercept, negative A near the bottom", 3, KEY_CTRL_CONIC_X_ICPT, 2, {{'A', "-2.00000000000001E-50"}, {'H', "-3"}, {'K', "1.8E-49"}}, ConicResultKind::Point, 2, "-7.49999999999997e-15", "0"},
+        {"parabola y-intercept, K minus the root of -H/A", 1, KEY_CTRL_CONIC_Y_ICPT, 1, {{'A', "4"}, {'H', "-1.00000000000001"}, {'K', "0.5"}}, ConicResultKind::Point, 2, "0", "-2.49999999999999e-15"},
+        {"parabola x-intercepts where A K is below the range", 3, KEY_CTRL_CONIC_X_ICPT, 1, {{'A', "1E-99"}, {'H', "5"}, {'K', "-1E-99"}}, ConicResultKind::Point, 2, "4.0", "0"},
+        {"hyperbola x-intercept where (K/B)^2 passes the range", 8, KEY_CTRL_CONIC_X_ICPT, 1, {{'A', "1E-50"}, {'B', "1E-60"}, {'H', "2"}, {'K', "1E60"}}, ConicResultKind::Point, 2, "-1.0e+70", "0"},
+        {"parabola vertex where 2A passes the range", 2, KEY_CTRL_CONIC_VERTEX, 1, {{'A', "9E99"}, {'B', "9E99"}, {'C', "1"}}, ConicResultKind::Point, 0, "-2.25e+99", "-0.5"},
+        {"parabola focus where 2A passes the range", 2, KEY_CTRL_CONIC_FOCUS, 1, {{'A', "9E99"}, {'B', "9E99"}, {'C', "1"}}, ConicResultKind::Point, 0, "-2.25e+99", "-0.5"},
+        {"parabola axis where 2A passes the range", 2, KEY_CTRL_CONIC_SYMMETRY, 1, {{'A', "9E99"}, {'B', "9E99"}, {'C', "1"}}, ConicResultKind::LineY, 0, "-0.5", "0"},
+        {"parabola y-intercept -1 where 2A passes the range", 2, KEY_CTRL_CONIC_Y_ICPT, 1, {{'A', "9E99"}, {'B', "9E99"}, {'C', "1"}}, ConicResultKind::Point, 2, "0", "-1.0"},
     };
     for (const TypedConic& c : cases) {
         SetLetters(c);

@@ -134,6 +134,75 @@ def main():
     add("parabola y-intercept near 1E-98", 2, "Y_ICPT", 1, {"A": "1", "B": "-1E49", "C": "1E-49"},
         point(z, roots[0], 2))
 
+    # A centre typed beside a half-width computed from the other coefficients that cancels it: the
+    # curve's equation solved at x = 0 or y = 0 (or the focal distance from the centre) at 400 digits.
+    with mp.workdps(400):
+        H, K, R = "3", "4", "5.00000000000001"
+        add("circle x-intercept, centre minus a root that cancels it", 5, "X_ICPT", 1, {"H": H, "K": K, "R": R},
+            point(m(H) - mp.sqrt(m(R) ** 2 - m(K) ** 2), z, 2))
+        H, K, R = "3.00000000000001E99", "-4E99", "5E99"
+        add("circle y-intercept near the top, negative centre", 5, "Y_ICPT", 2, {"H": H, "K": K, "R": R},
+            point(z, m(K) + mp.sqrt(m(R) ** 2 - m(H) ** 2), 2))
+        H, K, R = "3E-80", "4.00000000000001E-80", "5E-80"
+        add("circle x-intercept near the bottom", 5, "X_ICPT", 1, {"H": H, "K": K, "R": R},
+            point(m(H) - mp.sqrt(m(R) ** 2 - m(K) ** 2), z, 2))
+        A, B, H, K = "2", "5", "-1.6", "3.00000000000001"
+        add("ellipse x-intercept, centre plus a half-width that cancels it", 7, "X_ICPT", 2, {"A": A, "B": B, "H": H, "K": K},
+            point(m(H) + m(A) * mp.sqrt(1 - m(K) ** 2 / m(B) ** 2), z, 2))
+        A, B, H, K = "5E99", "2E99", "4.00000000000001E99", "1.2E99"
+        add("ellipse y-intercept near the top", 7, "Y_ICPT", 1, {"A": A, "B": B, "H": H, "K": K},
+            point(z, m(K) - m(B) * mp.sqrt(1 - m(H) ** 2 / m(A) ** 2), 2))
+        A, B, H = "5", "4.00000000000001", "3"
+        add("ellipse focus, centre minus the focal distance", 7, "FOCUS", 2, {"A": A, "B": B, "H": H},
+            point(m(H) - mp.sqrt(m(A) ** 2 - m(B) ** 2), z, 2))
+        A, B, K = "-4E-80", "5.00000000000001E-80", "-3E-80"
+        add("ellipse focus, B the larger, near the bottom", 7, "FOCUS", 1, {"A": A, "B": B, "K": K},
+            point(z, m(K) + mp.sqrt(m(B) ** 2 - m(A) ** 2), 2))
+        A, B, H, K = "3", "4", "-3.75", "3.00000000000001"
+        add("hyperbola x-intercept, centre plus a half-width that cancels it", 8, "X_ICPT", 2, {"A": A, "B": B, "H": H, "K": K},
+            point(m(H) + m(A) * mp.sqrt(1 + m(K) ** 2 / m(B) ** 2), z, 2))
+        A, B, H, K = "3E-80", "3E-80", "5E-80", "4.00000000000001E-80"
+        add("hyperbola y-intercept near the bottom", 8, "Y_ICPT", 1, {"A": A, "B": B, "H": H, "K": K},
+            point(z, m(K) - m(B) * mp.sqrt(m(H) ** 2 / m(A) ** 2 - 1), 2))
+        A, B, H = "3", "4.00000000000001", "-5"
+        add("hyperbola focus, centre plus the focal distance", 8, "FOCUS", 1, {"A": A, "B": B, "H": H},
+            point(m(H) + mp.sqrt(m(A) ** 2 + m(B) ** 2), z, 2))
+        A, B, H, K = "4", "4", "-3", "5.00000000000001"
+        add("vertical hyperbola x-intercept", 9, "X_ICPT", 2, {"A": A, "B": B, "H": H, "K": K},
+            point(m(H) + m(B) * mp.sqrt(m(K) ** 2 / m(A) ** 2 - 1), z, 2))
+        A, B, H, K = "4E99", "4", "3.00000000000001", "5E99"
+        add("vertical hyperbola y-intercept near the top", 9, "Y_ICPT", 1, {"A": A, "B": B, "H": H, "K": K},
+            point(z, m(K) - m(A) * mp.sqrt(1 + m(H) ** 2 / m(B) ** 2), 2))
+        A, B, K = "3E-80", "4.00000000000001E-80", "5E-80"
+        add("vertical hyperbola focus near the bottom", 9, "FOCUS", 2, {"A": A, "B": B, "K": K},
+            point(z, m(K) - mp.sqrt(m(A) ** 2 + m(B) ** 2), 2))
+        A, H, K = "1", "3", "-9.00000000000001"
+        add("parabola x-intercept, H minus the root of -K/A", 3, "X_ICPT", 1, {"A": A, "H": H, "K": K},
+            point(m(H) - mp.sqrt(-m(K) / m(A)), z, 2))
+        A, H, K = "-2.00000000000001E-50", "-3", "1.8E-49"
+        add("parabola x-intercept, negative A near the bottom", 3, "X_ICPT", 2, {"A": A, "H": H, "K": K},
+            point(m(H) + mp.sqrt(-m(K) / m(A)), z, 2))
+        A, H, K = "4", "-1.00000000000001", "0.5"
+        add("parabola y-intercept, K minus the root of -H/A", 1, "Y_ICPT", 1, {"A": A, "H": H, "K": K},
+            point(z, m(K) - mp.sqrt(-m(H) / m(A)), 2))
+        A, H, K = "1E-99", "5", "-1E-99"
+        add("parabola x-intercepts where A K is below the range", 3, "X_ICPT", 1, {"A": A, "H": H, "K": K},
+            point(m(H) - mp.sqrt(-m(K) / m(A)), z, 2))
+        A, B, H, K = "1E-50", "1E-60", "2", "1E60"
+        add("hyperbola x-intercept where (K/B)^2 passes the range", 8, "X_ICPT", 1, {"A": A, "B": B, "H": H, "K": K},
+            point(m(H) - m(A) * mp.sqrt(1 + m(K) ** 2 / m(B) ** 2), z, 2))
+        # x = A y^2 + B y + C with 2A past the range: vertex and focus at y = -B/(2A).
+        A, B, C = "9E99", "9E99", "1"
+        a, b, c = m(A), m(B), m(C)
+        letters = {"A": A, "B": B, "C": C}
+        add("parabola vertex where 2A passes the range", 2, "VERTEX", 1, letters,
+            point(c - b * b / (4 * a), -b / (2 * a), 0))
+        add("parabola focus where 2A passes the range", 2, "FOCUS", 1, letters,
+            point(c - b * b / (4 * a) + 1 / (4 * a), -b / (2 * a), 0))
+        add("parabola axis where 2A passes the range", 2, "SYMMETRY", 1, letters, ("LineY", 0, -b / (2 * a), z))
+        roots = quadratic(a, b, c)
+        add("parabola y-intercept -1 where 2A passes the range", 2, "Y_ICPT", 1, letters, point(z, roots[0], 2))
+
     for name, kind, command, index, letters, (rk, count, x, y) in cases:
         typed = ", ".join('{\'%s\', "%s"}' % (k, v) for k, v in sorted(letters.items()))
         print('        {"%s", %d, KEY_CTRL_CONIC_%s, %d, {%s}, ConicResultKind::%s, %d, "%s", "%s"},'

@@ -79,6 +79,28 @@ def general_vertex(A, B, C, s, cleaned):
     return rv.real_cell(rv.round_digits((4 * a * c - b * b + s) / (4 * a), 15))
 
 
+def wide_or(cleaned, value_of, *cells):
+    """The cleaned result, or where its steps left the range (2A of 9E99) while the result is in
+    it, value_of the coefficients' exact values, rounded once to 15 digits."""
+    if not err(cleaned) or any(rv.is_fraction(c) or err(c) for c in cells):
+        return cleaned
+    v = value_of(*(rv.real_value(c) for c in cells))
+    return cleaned if v is None else rv.real_cell(rv.round_digits(v, 15))
+
+
+def exact_root(a, b, c, minus):
+    """(-b -+ sqrt(b^2 - 4ac))/(2a) at 120 digits, as a fraction (None for none)."""
+    import mpmath as mp
+    with mp.workdps(500):
+        t = b * b - 4 * a * c
+        if a == 0 or t < 0:
+            return None
+        r = mp.sqrt(mp.mpf(t.numerator) / t.denominator)
+        mb = -mp.mpf(b.numerator) / b.denominator
+        v = (mb - r if minus else mb + r) / (2 * mp.mpf(a.numerator) / a.denominator)
+        return F(mp.nstr(v, 100, min_fixed=1, max_fixed=0))
+
+
 class NoSolution(Exception):
     pass
 
@@ -87,7 +109,7 @@ def compute(typ, cmd, index, A, B, C, D, H, K, R):
     """The result as a tuple: ('P', count, x, y), ('LX', v), ('LY', v),
     ('N', letter, v), ('NONE',) or ('E',)."""
     def p(): return div(ONE, mul(FOUR, A))
-    def s(): return div(neg(B), mul(TWO, A))
+    def s(): return wide_or(div(neg(B), mul(TWO, A)), lambda a, b: -b / (2 * a) if a else None, A, B)
     def q(): return div(neg(mul(B, B)), mul(FOUR, A))
     def ce(): return sqrt(absv(sub(mul(A, A), mul(B, B))))
     def ch(): return sqrt(add(mul(A, A), mul(B, B)))
@@ -113,7 +135,12 @@ def compute(typ, cmd, index, A, B, C, D, H, K, R):
 
     def quad_roots(b, c):
         t = sub(mul(b, b), mul(mul(FOUR, A), c))
-        return t, (lambda: div(pm(neg(b), sqrt(t)), mul(TWO, A)))
+        if err(t) and not any(rv.is_fraction(x) or err(x) for x in (A, b, c)):
+            # b^2 past the range: the exact discriminant's sign tells the count of roots.
+            e = rv.real_value(b) ** 2 - 4 * rv.real_value(A) * rv.real_value(c)
+            t = ONE if e > 0 else ZERO if e == 0 else rv.num(-1)
+        return t, (lambda: wide_or(div(pm(neg(b), sqrt(t)), mul(TWO, A)),
+                                   lambda a, bb, cc: exact_root(a, bb, cc, minus), A, b, c))
 
     if cmd == FOCUS:
         if typ == 1: return point(add(H, p()), K)
