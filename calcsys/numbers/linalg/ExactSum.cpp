@@ -175,4 +175,119 @@ WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideRe
     return Rounded(sum, exact_integer::Rounding::kHalfAway, inexact);
 }
 
+namespace {
+
+// The exact determinant of the square part of a matrix of read factors (side columns a row) on
+// the given rows and columns: the sum of its signed products, each the parity of its permutation's
+// inversions.
+Sum MinorSum(const std::vector<Factor>& read, int side, const std::vector<int>& rows, std::vector<int> columns)
+{
+    const std::size_t n = rows.size();
+    const auto at = [&](std::size_t r) -> const Factor& {
+        return read[std::size_t(rows[r] * side + columns[r])];
+    };
+    const auto term = [&](int* power, bool* zero) {
+        bool negative = false;
+        *power = 0;
+        *zero = false;
+        for (std::size_t r = 0; r < n; ++r) {
+            *power += at(r).power;
+            *zero = *zero || at(r).digits == 0;
+            negative = negative != at(r).negative;
+            for (std::size_t q = r + 1; q < n; ++q) negative = negative != (columns[q] < columns[r]);
+        }
+        return negative;
+    };
+    std::sort(columns.begin(), columns.end());
+    Sum sum;
+    int power = 0;
+    bool zero = false;
+    do {
+        term(&power, &zero);
+        sum.Note(power, zero);
+    } while (std::next_permutation(columns.begin(), columns.end()));
+    do {
+        const bool negative = term(&power, &zero);
+        if (zero) continue;
+        Integer r = Integer::Of(1, false);
+        for (std::size_t k = 0; k < n; ++k) exact_integer::Multiply(r, Integer::Of(at(k).digits, false), &r);
+        if (negative) r.Negate();
+        sum.Add(r, power);
+    } while (std::next_permutation(columns.begin(), columns.end()));
+    return sum;
+}
+
+std::vector<int> Upto(int n, int skip)
+{
+    std::vector<int> out;
+    for (int k = 0; k < n; ++k)
+        if (k != skip) out.push_back(k);
+    return out;
+}
+
+// The cells' factors; false where a cell's digit nibbles are no digits.
+bool ReadAll(const std::vector<WideReal>& cells, std::vector<Factor>* read)
+{
+    for (const WideReal& c : cells) {
+        if (!DecimalDigitsOf(c.m).sound) return false;
+        read->push_back(Read(c));
+    }
+    return true;
+}
+
+// n / d to 15 digits, half away from zero; false past the capacity or for d of 0.
+bool Quotient(const Sum& n, const Sum& d, exact_integer::Rounded* out)
+{
+    return exact_integer::RoundRatio(n.Total(), d.Total(), n.Power() - d.Power(), exact_integer::Rounding::kHalfAway,
+                                     out);
+}
+
+} // namespace
+
+WideReal Determinant(const std::vector<WideReal>& cells, int side, bool* inexact)
+{
+    *inexact = false;
+    std::vector<Factor> read;
+    if (!ReadAll(cells, &read)) return MathError();
+    return Rounded(MinorSum(read, side, Upto(side, -1), Upto(side, -1)), exact_integer::Rounding::kHalfAway, inexact);
+}
+
+int Inverse(const std::vector<WideReal>& cells, int side, std::vector<exact_integer::Rounded>* out)
+{
+    std::vector<Factor> read;
+    if (!ReadAll(cells, &read)) return -1;
+    const Sum det = MinorSum(read, side, Upto(side, -1), Upto(side, -1));
+    if (det.Total().overflow) return -1;
+    if (det.Total().IsZero()) return 0;
+    out->assign(std::size_t(side * side), exact_integer::Rounded());
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            // The element (i, j) is the cofactor of (j, i) over the determinant.
+            Sum cofactor = MinorSum(read, side, Upto(side, j), Upto(side, i));
+            exact_integer::Rounded& e = (*out)[std::size_t(i * side + j)];
+            if (!Quotient(cofactor, det, &e)) return -1;
+            if ((i + j) % 2 == 1 && e.digits != 0) e.negative = !e.negative;
+        }
+    return 1;
+}
+
+int Solve(const std::vector<WideReal>& cells, const std::vector<WideReal>& b, int side,
+          std::vector<exact_integer::Rounded>* out)
+{
+    std::vector<Factor> read, right;
+    if (!ReadAll(cells, &read) || !ReadAll(b, &right)) return -1;
+    const Sum det = MinorSum(read, side, Upto(side, -1), Upto(side, -1));
+    if (det.Total().overflow) return -1;
+    if (det.Total().IsZero()) return 0;
+    out->assign(std::size_t(side), exact_integer::Rounded());
+    for (int i = 0; i < side; ++i) {
+        // Cramer: x_i is the determinant with column i replaced by b, over the determinant.
+        std::vector<Factor> replaced = read;
+        for (int r = 0; r < side; ++r) replaced[std::size_t(r * side + i)] = right[std::size_t(r)];
+        const Sum n = MinorSum(replaced, side, Upto(side, -1), Upto(side, -1));
+        if (!Quotient(n, det, &(*out)[std::size_t(i)])) return -1;
+    }
+    return 1;
+}
+
 } // namespace exact_sum

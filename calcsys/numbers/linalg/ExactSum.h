@@ -6,6 +6,7 @@
 // 0 to every digit.
 #pragma once
 
+#include "calcsys/numbers/linalg/ExactInteger.h"
 #include "calcsys/numbers/linalg/WideReal.h"
 
 #include <initializer_list>
@@ -36,5 +37,17 @@ WideReal RoundedValue(std::initializer_list<Term> terms, bool* inexact = nullptr
 // No error values among them; Ma ERROR for a cell whose digit nibbles are no digits, and past the
 // capacity.
 WideReal SumOfProducts(const std::vector<WideReal>& xs, const std::vector<WideReal>& fs, bool* inexact);
+// The exact determinant of the side x side matrix of cells (row by row), the sum of its side!
+// signed products, rounded to 15 digits (half away from zero) with an exponent of its own; inexact
+// tells whether digits were rounded away. For small sides only (720 products at 6 x 6); Ma ERROR
+// for a cell whose digit nibbles are no digits, and past the capacity.
+WideReal Determinant(const std::vector<WideReal>& cells, int side, bool* inexact);
+// The exact inverse of the same (its cofactors over its determinant, row by row), and the exact
+// solution of the system cells x = b (Cramer's quotients), each element rounded once to 15 digits
+// half away from zero: 1, or 0 for a determinant of 0, or -1 for a cell that is no number and past
+// the capacity. The same small sides only (n^2 (n-1)! products for the inverse).
+int Inverse(const std::vector<WideReal>& cells, int side, std::vector<exact_integer::Rounded>* out);
+int Solve(const std::vector<WideReal>& cells, const std::vector<WideReal>& b, int side,
+          std::vector<exact_integer::Rounded>* out);
 
 } // namespace exact_sum

@@ -370,7 +370,9 @@ int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, com
     if (ValueErrorCode(a) != 0 || ValueIsComplex(a) == 1 || ValueIsComplex(b) == 1) return 1;
     // A solution of exact fractions came from exact steps: it stands as it is.
     if (!PlainRealCells(GridOf(a)) || !PlainRealCells(GridOf(b)) || !PlainRealCells(GridOf(result))) return 1;
-    if (RefineSolution(a, b, result)) return 1;
+    // Small systems are held against their exact solution: the refinement cannot tell an element
+    // it made 0 from one truly below the numbers where the rows reach both ends of them.
+    if (RefineSolution(a, b, result)) return CheckedAgainstExact(a, b, 1, result);
     FreeCells(RefCellHandle(&result->re));
     return FailValue(kErrMath, result);
 }

@@ -4,6 +4,7 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/ExactInteger.h"
 #include "calcsys/numbers/linalg/ExactSum.h"
 #include "calcsys/numbers/linalg/SolveBuffers.h"
 #include "calcsys/numbers/linalg/WideReal.h"
@@ -122,6 +123,17 @@ WideReal ExactClosedDeterminant(const CellGrid& a, bool* inexact)
                                     {-1, {w(0, 1), w(1, 0), w(2, 2)}},
                                     {-1, {w(0, 0), w(1, 2), w(2, 1)}}},
                                    inexact);
+}
+
+// The largest side whose determinant is summed exactly from all its side! products (720 at 6).
+constexpr int kExactDeterminantSide = 6;
+
+WideReal ExactExpandedDeterminant(const CellGrid& a, bool* inexact)
+{
+    std::vector<WideReal> cells;
+    cells.reserve(std::size_t(a.elements));
+    for (int k = 0; k < a.elements; ++k) cells.push_back(wide_real::Of(*a.Cell(k)));
+    return exact_sum::Determinant(cells, a.side, inexact);
 }
 
 namespace matrix_inverse {
@@ -607,11 +619,15 @@ int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result)
         *result = VInt(0);
         return 1;
     }
-    // Up to 3 x 3 of decimal reals the closed form's products are summed exactly and rounded once:
-    // a sum that cancels keeps its digits, and no product is lost below 1E-99 or past the numbers.
-    if ((a.side == 2 || a.side == 3) && PlainRealCells(a)) {
+    // Up to 6 x 6 of decimal reals the determinant's products are summed exactly and rounded once:
+    // a sum that cancels keeps its digits (a near-singular matrix's decomposition has only a few
+    // right), and no product is lost below 1E-99 or past the numbers.
+    if (a.side >= 2 && a.side <= kExactDeterminantSide && PlainRealCells(a)) {
+        // From 4 x 4 on the sum is a long computation, as the decomposition it stands for: Break
+        // is checked before it.
+        if (a.side > 3 && BreakPressed() != 0) return FailValue(kErrBreak, result);
         bool inexact = false;
-        const WideReal det = ExactClosedDeterminant(a, &inexact);
+        const WideReal det = a.side <= 3 ? ExactClosedDeterminant(a, &inexact) : ExactExpandedDeterminant(a, &inexact);
         *result = VReal(RoundedCell(det, inexact));
         return ValueErrorCode(result) == 0 ? 1 : FailValue(ValueErrorCode(result), result);
     }
@@ -858,10 +874,50 @@ int RefineInverse(const complex_bcd& matrix, complex_bcd* result)
 
 int InverseUnrefined(const complex_bcd* matrix, complex_bcd* result);
 
+std::vector<WideReal> WideCells(const CellGrid& a)
+{
+    std::vector<WideReal> cells;
+    cells.reserve(std::size_t(a.elements));
+    for (int k = 0; k < a.elements; ++k) cells.push_back(wide_real::Of(*a.Cell(k)));
+    return cells;
+}
+
+int Failed(const CellGrid& x, complex_bcd* result)
+{
+    FreeCells(x.handle);
+    return FailValue(kErrMath, result);
+}
+
 } // namespace
 } // namespace matrix_inverse
 
-int MatrixInverse(const complex_bcd* matrix, complex_bcd* result) { return matrix_inverse::InverseUnrefined(matrix, result); }
+int CheckedAgainstExact(const complex_bcd* matrix, const complex_bcd* b, int ok, complex_bcd* result)
+{
+    using namespace matrix_inverse;
+    CellGrid a;
+    if (!ok || SquareGrid(matrix, &a) != 0 || a.side < 2 || a.side > kExactDeterminantSide || !PlainRealCells(a))
+        return ok;
+    const CellGrid x = GridOf(result);
+    if (!PlainRealCells(x) || (b != nullptr && !PlainRealCells(GridOf(b)))) return ok;
+    std::vector<exact_integer::Rounded> exact;
+    const int rc = b == nullptr ? exact_sum::Inverse(WideCells(a), a.side, &exact)
+                                : exact_sum::Solve(WideCells(a), WideCells(GridOf(b)), a.side, &exact);
+    if (rc == 0) return Failed(x, result);
+    if (rc < 0 || exact.size() != std::size_t(x.elements)) return ok;
+    for (int k = 0; k < x.elements; ++k) {
+        oneside_bcd cell{};
+        if (!exact_integer::ToCell(exact[std::size_t(k)], &cell)) return Failed(x, result);
+        // A cell right to its 12th digit stands as it was shown (its last digits may differ).
+        const WideReal want = wide_real::Of(cell);
+        if (!Kept(wide_real::PlainSub(want, wide_real::Of(*x.Cell(k))), want)) *x.Cell(k) = cell;
+    }
+    return 1;
+}
+
+int MatrixInverse(const complex_bcd* matrix, complex_bcd* result)
+{
+    return CheckedAgainstExact(matrix, nullptr, matrix_inverse::InverseUnrefined(matrix, result), result);
+}
 
 namespace matrix_inverse {
 namespace {

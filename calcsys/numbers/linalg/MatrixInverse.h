@@ -72,6 +72,13 @@ complex_bcd ExactQuotient(const WideReal& n, const WideReal& d);
 // exactDeterminant false takes the determinant from its two rounded products (as the fits do).
 int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag, bool exactDeterminant = true);
 
+// A shown inverse of the matrix (b null) or solution of the system matrix x = b, of a side of 2 to
+// 6 of decimal reals, held against the exact one (cofactors or Cramer's quotients over the exact
+// determinant, rounded once): an element not right to its 12th digit takes the exact value's cell,
+// and where the exact one has an element beyond the numbers or the matrix is singular, Ma ERROR
+// stands (the result's array freed). 1, or 0 with the error in the result. Other results, and a
+// result that is an error already, pass as they are (ok is returned).
+int CheckedAgainstExact(const complex_bcd* matrix, const complex_bcd* b, int ok, complex_bcd* result);
 // Pivot search in column k (from 0) of the working matrix: the row of the
 // largest modulus at or below k (the lowest among equals) is exchanged into
 // row k together with cell k of the row record, and the exchange counted.

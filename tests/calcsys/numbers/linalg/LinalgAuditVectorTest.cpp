@@ -6,8 +6,8 @@
 // is shown; never a wrong value. Each line ends with the outcome recorded for it, "@ shown" or
 // "@ error": a line recorded as shown must go on showing its value, so that no right value turns
 // into an error unseen. A line recorded "@ wrong" is a fault the sweep found and no change has
-// mended yet: near-singular determinants of 4 x 4 and more, and inverses and systems whose entries
-// sit at both ends of the numbers at once. KES_SWEEP_OUTCOMES=1 prints every line's outcome for
+// mended yet: an 8 x 8 inverse whose entries sit at both ends of the numbers at once (up to 6 x 6
+// the inverses, systems and determinants are held against their exact values). KES_SWEEP_OUTCOMES=1 prints every line's outcome for
 // mark_linalg_audit_outcomes.py.
 #include "../ListArrays.h"
 #include "../VectorFile.h"
@@ -164,7 +164,9 @@ class LinalgAuditVectors : public HeapArraysTest {};
 // matrix products: each element shown right to 10 digits, an error only where the line records one.
 // Before the exact sums and refinements 458 of the 1,380 lines showed a wrong value: sums of
 // products that cancelled or fell below 1E-99 shown as 0, columns of different sizes, near-singular
-// systems and inverses shown with a few digits right.
+// systems and inverses shown with a few digits right. Before the exact determinants, inverses and
+// solutions of up to 6 x 6, 26 more were wrong: near-singular determinants of 4 x 4 and 5 x 5 with a
+// few digits right, and inverses and a system at both ends with an element shown as 0.
 TEST_F(LinalgAuditVectors, EveryResultIsRightToTenDigitsOrAnErrorAndNoShownLineTurnsIntoOne)
 {
     std::ifstream file(NumberVectorPath("linalg/linalg_audit_vectors.txt"));
@@ -198,7 +200,7 @@ TEST_F(LinalgAuditVectors, EveryResultIsRightToTenDigitsOrAnErrorAndNoShownLineT
                 open);
     EXPECT_EQ(wrong, 0);
     EXPECT_GE(lines, 1300);
-    EXPECT_LE(open, 27);
+    EXPECT_LE(open, 1);
 }
 
 } // namespace linalg_audit_vector_test
