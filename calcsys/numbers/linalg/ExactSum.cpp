@@ -290,4 +290,26 @@ int Solve(const std::vector<WideReal>& cells, const std::vector<WideReal>& b, in
     return 1;
 }
 
+
+bool ResidualSmall(const WideReal& r, const std::vector<WideReal>& terms, const std::vector<WideReal>& factors)
+{
+    // A residual more than 10^-kSmallResidualDigits of its row's largest product says the
+    // solution is not yet the system's.
+    constexpr int kSmallResidualDigits = 10;
+    if (wide_real::IsZero(r)) return true;
+    bool any = false;
+    int largest = 0, unseen = -1000;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        if (wide_real::IsZero(terms[k])) continue;
+        // A product below 1E-99 (its element 0 as a cell) can leave this much in the residual.
+        unseen = std::max(unseen, wide_real::Exponent(terms[k]) - 97);
+        if (wide_real::IsZero(factors[k])) continue;
+        const int e = wide_real::Exponent(terms[k]) + wide_real::Exponent(factors[k]);
+        largest = any ? std::max(largest, e) : e;
+        any = true;
+    }
+    const int e = wide_real::Exponent(r);
+    return e < unseen || (any && e < largest - kSmallResidualDigits);
+}
+
 } // namespace exact_sum

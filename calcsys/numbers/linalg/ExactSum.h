@@ -50,4 +50,10 @@ int Inverse(const std::vector<WideReal>& cells, int side, std::vector<exact_inte
 int Solve(const std::vector<WideReal>& cells, const std::vector<WideReal>& b, int side,
           std::vector<exact_integer::Rounded>* out);
 
+// Whether the residual r of a row of terms x factors (the last b x 1) says the solution is the
+// system's: r below 10^-10 of the row's largest product, or within what elements below 1E-99 (0 as
+// cells) leave in it. A larger residual says it is not yet, whatever the correction: a correction
+// solved through a decomposition that lost an element's products can itself be 0.
+bool ResidualSmall(const WideReal& r, const std::vector<WideReal>& terms, const std::vector<WideReal>& factors);
+
 } // namespace exact_sum

@@ -222,31 +222,6 @@ constexpr int kRefinements = 8;
 // A correction below 10^-kSettledDigits of its element leaves the element's 10 digits settled.
 constexpr int kSettledDigits = 12;
 
-// A residual more than 10^-kSmallResidualDigits of its row's largest term says the solution is
-// not yet the system's, whatever the correction: a correction solved where the decomposition lost
-// an element's products can itself be 0.
-constexpr int kSmallResidualDigits = 10;
-
-// Whether the residual r of a row of terms x factors (the last b x 1) lies below
-// 10^-kSmallResidualDigits of its largest term, or within what elements of x below 1E-99 (0 as
-// cells) leave in it.
-bool ResidualSmall(const WideReal& r, const std::vector<WideReal>& terms, const std::vector<WideReal>& factors)
-{
-    if (wide_real::IsZero(r)) return true;
-    bool any = false;
-    int largest = 0, unseen = -1000;
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        if (wide_real::IsZero(terms[k])) continue;
-        unseen = std::max(unseen, wide_real::Exponent(terms[k]) - 97);
-        if (wide_real::IsZero(factors[k])) continue;
-        const int e = wide_real::Exponent(terms[k]) + wide_real::Exponent(factors[k]);
-        largest = any ? std::max(largest, e) : e;
-        any = true;
-    }
-    const int e = wide_real::Exponent(r);
-    return e < unseen || (any && e < largest - kSmallResidualDigits);
-}
-
 // b - A x for row i, summed exactly and rounded once; *small tells whether it lies below
 // 10^-kSmallResidualDigits of the row's largest term.
 WideReal Residual(const CellGrid& A, const CellGrid& B, const CellGrid& X, int i, bool* small)
@@ -260,7 +235,7 @@ WideReal Residual(const CellGrid& A, const CellGrid& B, const CellGrid& X, int i
     factors.push_back(wide_real::Int(1));
     bool inexact = false;
     const WideReal r = exact_sum::SumOfProducts(terms, factors, &inexact);
-    *small = ResidualSmall(r, terms, factors);
+    *small = exact_sum::ResidualSmall(r, terms, factors);
     return r;
 }
 

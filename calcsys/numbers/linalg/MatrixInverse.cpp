@@ -722,10 +722,6 @@ namespace {
 // 10^-kSettledDigits of its element leaves the element's 10 digits settled.
 constexpr int kRefinements = 8;
 constexpr int kSettledDigits = 12;
-// A residual more than 10^-kSmallResidualDigits of its row's largest term says its solution is not
-// yet the matrix's: a correction through an approximate inverse that is 0 where it must not be can
-// itself be 0, and no correction may settle the column then.
-constexpr int kSmallResidualDigits = 10;
 // An element the decomposition gave within 10^-kKeptDigits of its refined value keeps its cell.
 constexpr int kKeptDigits = 11;
 // An element within this many powers of ten below its column's largest, with its correction, is
@@ -750,23 +746,6 @@ bool Kept(const WideReal& moved, const WideReal& refined)
            (!wide_real::IsZero(refined) && wide_real::Exponent(moved) < wide_real::Exponent(refined) - kKeptDigits);
 }
 
-bool ResidualSmall(const WideReal& r, const std::vector<WideReal>& terms, const std::vector<WideReal>& factors)
-{
-    if (wide_real::IsZero(r)) return true;
-    bool any = false;
-    int largest = 0, unseen = -1000;
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        if (wide_real::IsZero(terms[k])) continue;
-        unseen = std::max(unseen, wide_real::Exponent(terms[k]) - 97);
-        if (wide_real::IsZero(factors[k])) continue;
-        const int e = wide_real::Exponent(terms[k]) + wide_real::Exponent(factors[k]);
-        largest = any ? std::max(largest, e) : e;
-        any = true;
-    }
-    // Elements of the column below 1E-99 (0 as cells) leave their products in the residual.
-    const int e = wide_real::Exponent(r);
-    return e < unseen || (any && e < largest - kSmallResidualDigits);
-}
 
 // A column of the inverse carried as high + low parts (about 30 digits): the rounding of its
 // elements to 15 digits would otherwise stay in the residual as noise larger than a small element.
@@ -799,7 +778,7 @@ int CorrectColumn(const CellGrid& a, const CellGrid& x, int j, Column* c)
         bool inexact = false;
         r.push_back(exact_sum::SumOfProducts(row, factors, &inexact));
         if (wide_real::IsError(r.back())) return -1;
-        small = small && ResidualSmall(r.back(), row, factors);
+        small = small && exact_sum::ResidualSmall(r.back(), row, factors);
     }
     int largest = -1000;
     for (const WideReal& h : c->high)
