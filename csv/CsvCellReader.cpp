@@ -1,15 +1,18 @@
 #include "csv/CsvCellReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
+#include "common/Messages.h"
 #include "csv/CsvMessages.h"
 #include "platform/CFile.h"
 #include "platform/HostFiles.h"
@@ -440,7 +443,41 @@ int MeasureCsvRows(const std::vector<std::string>& rows, int& rowCount, int& col
 
 namespace {
 
-// The file's rows, or false after "You failed to load.". The file is opened for reading only.
+// Why a file could not be read, from the error its opening or reading left, in words for the
+// second line of the message that names it.
+std::string WhyNotRead(const char* path, int error)
+{
+    switch (error) {
+    case ENOENT: {
+        const std::string text = path ? path : "";
+        const std::size_t slash = text.find_last_of('/');
+        struct stat folder {};
+        if (slash != std::string::npos && slash > 0 && ::stat(text.substr(0, slash).c_str(), &folder) != 0)
+            return "Its folder does not exist.";
+        return "The file does not exist.";
+    }
+    case ENOTDIR:
+        return "A file stands where one of its folders should be.";
+    case EISDIR:
+        return "A folder has this name.";
+    case ENXIO:
+        return "It holds no data to read: it is a device or a pipe.";
+    case EACCES:
+    case EPERM:
+        return "You may not read the file.";
+    default:
+        return std::string(std::strerror(error)) + ".";
+    }
+}
+
+// "Failed to load <path>" and why, as a failed save names its file and cause.
+void ShowLoadFailed(const char* path, int error)
+{
+    ShowCsvMessage(FailedHeading("load", path) + "\n" + WhyNotRead(path, error).c_str());
+}
+
+// The file's rows, or false after a message naming the file and why it could not be read. The
+// file is opened for reading only.
 // The whole file is read: the rows after the limit are counted for `leftOut`.
 bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std::string>& rows,
                  CsvLeftOut& leftOut)
@@ -448,7 +485,7 @@ bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std:
     // A FIFO or device is refused rather than waited on.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenRegularFileForReading(path), &std::fclose);
     if (!file) {
-        ShowCsvMessage(kCsvLoadFailed);
+        ShowLoadFailed(path, errno);
         return false;
     }
     // Rows are cut while reading, so a huge file costs no more memory than the rows kept.
@@ -466,7 +503,7 @@ bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std:
         collector.Feed(block + skip, got - skip);
     }
     if (std::ferror(file.get())) {
-        ShowCsvMessage(kCsvLoadFailed);
+        ShowLoadFailed(path, errno != 0 ? errno : EIO);
         return false;
     }
     rows = collector.Finish();

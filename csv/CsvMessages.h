@@ -2,7 +2,6 @@
 #pragma once
 #include "platform/CString.h"
 
-inline constexpr const char* kCsvLoadFailed = "You failed to load.";
 // A failed save is headed by this and the file's path, as every save of the program is; why below.
 inline constexpr const char* kCsvSaveFailedBefore = "Failed to save ";
 inline constexpr const char* kCsvMemoryError = "Memory Error";

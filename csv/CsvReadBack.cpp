@@ -81,9 +81,13 @@ std::string Complaint(const std::vector<CString>& texts)
 {
     if (texts.empty())
         return "it does not read again";
+    // The reader's last message, without a first line that names the file read (a path beside
+    // the target, which the user never chose).
     CString text = texts.back();
     text.Replace("\r", "");
-    text.Replace("\n", " ");
+    const int lastBreak = text.ReverseFind('\n');
+    if (lastBreak >= 0)
+        text = text.Mid(lastBreak + 1);
     return text.GetString();
 }
 

@@ -691,8 +691,13 @@ void CDataComputerView::OnConvert(int generation)
     converter.SpecifyObList(image);
     const std::uint32_t shown = MessagesShown();
     CObList* converted = converter.GetConvertedList(generation);
-    if (const char* failure = ConversionFailureText(converter.GetConvertInfo()))
-        UserInterface().MessageBox(failure, MB_OK | MB_ICONHAND, 0);
+    if (const int flags = converter.GetConvertInfo())
+        UserInterface().MessageBox(
+            CString(ConversionRefusedText(ConversionFailureText(flags), flags, converter.GetRefusedItem(), generation,
+                                          ModelTypeText(generation),
+                                          "Nothing was written to '" + FileNameOf(path).str() + "'.")
+                        .c_str()),
+            MB_OK | MB_ICONHAND, 0);
     else if (MessagesShown() == shown && SaveKesmoTextFile(path, converted))
         TellFileWritten(path);
     // A conversion that has said what it refused writes no file without that item.

@@ -1,5 +1,6 @@
 #include "app/catalog/CatalogRules.h"
 
+#include <string>
 #include <vector>
 
 #include "app/catalog/CatalogStrings.h"
@@ -75,6 +76,37 @@ std::string ConvertFailureText(int flags, const CString& item)
                ": main memory holds no matrix of complex values; nothing was written.";
     return std::string("Conversion Error occurred.\n") + item.GetString() +
            ": main memory could not take it (no room left, or a name or size it cannot hold); nothing was written.";
+}
+
+namespace {
+// What the target lacks for the item a conversion out of main memory refused, by its flag.
+std::string ConversionRefusalCause(int flags, int target, const std::string& model)
+{
+    if (flags & KESConverter::kImageWriteFailed)
+        return "it could not be read from main memory";
+    if (flags & KESConverter::kImaginaryPart4)
+        return "it holds a complex value, and " + model + " holds no complex values in lists or matrices";
+    if (flags & KESConverter::kListNumberTooHigh)
+        return "its number is too high: " + model + " has lists 1 to " + (target == 4 ? "6" : "20") + " only";
+    if (flags & KESConverter::kListObjectTooLong5)
+        return "it holds more lists than the 20 of " + model;
+    if (flags & (KESConverter::kListTooLong4 | KESConverter::kListTooLong5))
+        return "it is too long: a list of " + model + " holds at most 255 elements" +
+               (target == 4 ? ", a matrix at most 255 rows and columns" : "");
+    if (flags & KESConverter::kFunctionMemory4)
+        return model + " has function memories 1 to 6 only";
+    if (flags & KESConverter::kRecursionThird4)
+        return model + " has no third recursion formula";
+    return model + " cannot hold it";
+}
+} // namespace
+
+std::string ConversionRefusedText(const char* headline, int flags, const CString& item, int target,
+                                  const CString& model, const std::string& outcome)
+{
+    const std::string what = item.IsEmpty() ? std::string("An item") : item.str();
+    return std::string(headline ? headline : "Conversion Error occurred.") + "\n" + what + ": " +
+           ConversionRefusalCause(flags, target, model.str()) + ". " + outcome;
 }
 
 std::string ConvertWriteFailureText(const CString& path)

@@ -58,6 +58,12 @@ int ModelPaneStringId(int generation);
 // item it stopped at: "The complex number is contained." for a matrix with an imaginary part, else
 // "Conversion Error occurred.", with the item and the cause below.
 std::string ConvertFailureText(int flags, const CString& item);
+// The message of a conversion out of main memory into generation `target` (4 or 5, named `model`:
+// "the ... model type") that refused an item (result flags `flags`, the item as the converter's
+// GetRefusedItem names it): `headline`, then the item, what the target lacks for it, and `outcome`
+// (what was not done: "Nothing was written to 'X.CAT'.").
+std::string ConversionRefusedText(const char* headline, int flags, const CString& item, int target,
+                                  const CString& model, const std::string& outcome);
 // The message of a converted image that could not be written to `path`.
 std::string ConvertWriteFailureText(const CString& path);
 

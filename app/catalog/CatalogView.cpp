@@ -59,12 +59,26 @@ CObList* CloneSelection(CPtrArray* records)
 
 // `list` in generation `target` (-1: the other older generation), or null when the conversion
 // yields nothing (the converted list then freed already). The memory browsers' generation-7 items
-// name their target: left to -1 they would be read as generation 5.
-CObList* ConvertToOtherGeneration(CObList* list, int target = -1)
+// name their target: left to -1 they would be read as generation 5. A conversion out of main memory
+// that refused an item yields nothing either: the item and why are shown, naming `refusedOutcome`
+// (what is not done), `refused` is set, and nothing is taken without it.
+CObList* ConvertToOtherGeneration(CObList* list, int target = -1, const char* refusedOutcome = "Nothing was taken.",
+                                  bool* refused = nullptr)
 {
     KESConverter converter;
     converter.SpecifyObList(list);
     CObList* converted = converter.GetConvertedList(target);
+    if (const int flags = converter.GetConvertInfo(); flags != 0 && converter.GetSourceGeneration() == 7) {
+        UserInterface().MessageBox(CString(ConversionRefusedText(nullptr, flags,
+                                                                 converter.GetRefusedItem(), target,
+                                                                 ModelTypeText(target), refusedOutcome)
+                                               .c_str()),
+                                   MB_OK | MB_ICONHAND, 0);
+        DestroyKesObjList(converted);
+        if (refused)
+            *refused = true;
+        return nullptr;
+    }
     if (converted && converted->IsEmpty()) {
         DestroyKesObjList(converted);
         converted = nullptr;
@@ -352,9 +366,11 @@ CCatalogView::Taken CCatalogView::AddFromList(CObList* source)
             return Taken::Nothing;
         if (!document->CloseItemDocs(true))
             return Taken::Nothing;
-        converted = ConvertToOtherGeneration(source, target);
+        bool refused = false;
+        converted = ConvertToOtherGeneration(source, target, "Nothing was added to the catalog.", &refused);
         if (!converted) {
-            TellConversionLost(source, target, targetName);
+            if (!refused)
+                TellConversionLost(source, target, targetName);
             return Taken::Nothing;
         }
         added = converted;

@@ -185,8 +185,35 @@ void ConvertObject(CKesmoObject* object, Output& out)
     const int kind = ConvertKind7(object7);
     out.converting = "The conversion of " + object7->GetGroupName();
     KindConverter convert = out.target == 4 ? Get7to4ConvertFunc(kind) : Get7to5ConvertFunc(kind);
+    const int before = out.flags;
     if (convert)
         convert(object7, out);
+    // A converter that names no item of its own refused the object as a whole.
+    if (out.flags != before)
+        Refuse(out, 0, object7, -1);
+}
+
+void Refuse(Output& out, int flag, CKesmoObject* object, int item)
+{
+    out.flags |= flag;
+    if (!out.refused.IsEmpty() || !object)
+        return;
+    const CString group = object->GetGroupName();
+    const CString name = item >= 0 ? object->GetItemName(item) : CString();
+    if (item < 0 || name.IsEmpty())
+        out.refused = group;
+    else
+        out.refused = (group == name ? CString() : group + " ") + "'" + name + "'";
+}
+
+void RefuseNamed(Output& out, int flag, CKesmoObject7* object, const char* name)
+{
+    int named = -1;
+    for (int item = 0; object && name && item < object->GetItemCount() && named < 0; ++item) {
+        if (BYTE* packet = ItemPacket(object, item); packet && CKes7Mcs::GetMcsFileName(packet) == name)
+            named = item;
+    }
+    Refuse(out, flag, object, named);
 }
 
 std::set<std::string> ListsHeldInFiles(CObList* source)
@@ -238,9 +265,11 @@ CKesmoObject7* SetupOf(CObList* source)
     return nullptr;
 }
 
-CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>* transcript)
+CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>* transcript, CString* refused)
 {
     flags = 0;
+    if (refused)
+        refused->Empty();
     if (!source)
         return nullptr;
     auto* result = new CObList;
@@ -248,6 +277,8 @@ CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>*
     Output out{target, flags, result, transcript, &listsInFiles, SetupOf(source)};
     for (POSITION pos = source->GetHeadPosition(); pos;)
         ConvertObject(static_cast<CKesmoObject*>(source->GetNext(pos)), out);
+    if (refused)
+        *refused = out.refused;
     return result;
 }
 
@@ -380,13 +411,13 @@ bool ReadImageList(CKesmoObject7* object, int item, ImageList& list)
     return list.count > 0;
 }
 
-bool ListNumberAbove(CKesmoObject7* object, const std::vector<int>& items, int limit)
+int ListNumberedAbove(CKesmoObject7* object, const std::vector<int>& items, int limit)
 {
     for (const int item : items) {
         if (atoi(ListNumberText(CKes7Mcs::GetMcsFileName(ItemPacket(object, item))).GetString()) > limit)
-            return true;
+            return item;
     }
-    return false;
+    return -1;
 }
 
 std::vector<ImageViewWindow> ViewWindowsOf(CKesmoObject7* object)
@@ -544,7 +575,8 @@ void KESConverter::CollectLeftOut7(CObList* list, int target, std::vector<CStrin
 CObList* KESConverter::ConvertSourceFrom7(int target)
 {
     m_nResultFlags = 0;
+    m_sRefusedItem.Empty();
     if (!m_pSourceList || m_nSourceGeneration != 7)
         return nullptr;
-    return conv7::ConvertList(m_pSourceList, target, m_nResultFlags);
+    return conv7::ConvertList(m_pSourceList, target, m_nResultFlags, nullptr, &m_sRefusedItem);
 }

@@ -77,7 +77,16 @@ struct Output {
     // What the object being converted is called in a message about a pass that fails to load:
     // "The conversion of <kind>".
     CString converting = CString();
+    // The first item whose refusal raised a flag, as a catalog or browser shows it ("List 'LIST 7'",
+    // or the object's group where no one item is to blame); empty while none has.
+    CString refused = CString();
 };
+
+// Raises `flag` for item `item` of `object` (-1: the object as a whole) and names it in
+// `out.refused` unless an earlier refusal is named there.
+void Refuse(Output& out, int flag, CKesmoObject* object, int item);
+// The same for the item of `object` whose image name is `name` (the object as a whole when none is).
+void RefuseNamed(Output& out, int flag, CKesmoObject7* object, const char* name);
 
 // The first setup object of the source list, or null.
 CKesmoObject7* SetupOf(CObList* source);
@@ -97,8 +106,10 @@ KindConverter Get7to5ConvertFunc(int kind);
 // Classifies the object and runs its direction's converter; objects of other generations and
 // unknown kinds are passed over.
 void ConvertObject(CKesmoObject* object, Output& out);
-// The whole list: a new list of target objects (possibly empty). Flags are cleared first.
-CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>* transcript = nullptr);
+// The whole list: a new list of target objects (possibly empty). Flags are cleared first; the item
+// whose refusal raised the first flag is named in `refused` when it is given (empty when none was).
+CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>* transcript = nullptr,
+                     CString* refused = nullptr);
 
 // An item name of generation 7 in the target generation's codes, at most 8 bytes; a two-byte
 // code that would not fit whole is left out.
@@ -152,8 +163,8 @@ struct ImageList {
 };
 // The list that item `item` names; false when the image holds no elements of it.
 bool ReadImageList(CKesmoObject7* object, int item, ImageList& list);
-// Whether a list among the items has a number above `limit`.
-bool ListNumberAbove(CKesmoObject7* object, const std::vector<int>& items, int limit);
+// The first of the items whose list has a number above `limit`; -1 when none has.
+int ListNumberedAbove(CKesmoObject7* object, const std::vector<int>& items, int limit);
 
 // A view window of the image that an item names.
 struct ImageViewWindow {

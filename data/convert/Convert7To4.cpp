@@ -101,7 +101,7 @@ void Convert7To4Matrix(CKesmoObject7* object, conv7::Output& out)
         // Rows and columns travel as one byte in each element, and the item stays within the
         // largest record of generation 4.
         if (rows > 255 || columns > 255 || rows * columns > conv45::kMaxMatrixElements4) {
-            out.flags |= KESConverter::kListTooLong4;
+            conv7::RefuseNamed(out, KESConverter::kListTooLong4, object, name);
             return;
         }
         BYTE header[gen4::kHeaderLength];
@@ -116,8 +116,10 @@ void Convert7To4Matrix(CKesmoObject7* object, conv7::Output& out)
                 complex_bcd cell{};
                 if (conv7::Image()->GetMatrix(name, row, column, &cell) != 0)
                     return;
-                if (!PassRealElement(pass, out, row, column, cell))
+                if (!PassRealElement(pass, out, row, column, cell)) {
+                    conv7::RefuseNamed(out, 0, object, name);
                     return;
+                }
             }
         }
         pass.Finish();
@@ -129,8 +131,9 @@ void Convert7To4List(CKesmoObject7* object, conv7::Output& out)
     if (!object->UpLordMcs(1))
         return;
     const std::vector<int> items = conv7::ListItemsToConvert(object, out);
-    if (items.size() > 6 || conv7::ListNumberAbove(object, items, 6)) {
-        out.flags |= KESConverter::kListNumberTooHigh;
+    const int numberedAbove = conv7::ListNumberedAbove(object, items, 6);
+    if (items.size() > 6 || numberedAbove >= 0) {
+        conv7::Refuse(out, KESConverter::kListNumberTooHigh, object, numberedAbove);
         return;
     }
     for (const int item : items) {
@@ -138,7 +141,7 @@ void Convert7To4List(CKesmoObject7* object, conv7::Output& out)
         if (!conv7::ReadImageList(object, item, list))
             return;
         if (list.count > 255) {
-            out.flags |= KESConverter::kListTooLong4;
+            conv7::Refuse(out, KESConverter::kListTooLong4, object, item);
             return;
         }
         BYTE header[gen4::kHeaderLength];

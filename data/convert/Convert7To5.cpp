@@ -94,7 +94,7 @@ void Convert7To5Matrix(CKesmoObject7* object, conv7::Output& out)
                 // A generation-5 matrix holds real cells only: an imaginary part is refused as on
                 // the way to generation 4, not dropped.
                 if ((cell.re.b[0] & 0x80) && (cell.re.b[0] & 0xF0) != 0xF0) {
-                    out.flags |= KESConverter::kImaginaryPart4;
+                    conv7::RefuseNamed(out, KESConverter::kImaginaryPart4, object, name);
                     return;
                 }
                 AppendCell(data, cell.re);
@@ -113,8 +113,8 @@ void Convert7To5List(CKesmoObject7* object, conv7::Output& out)
         out.flags |= KESConverter::kListObjectTooLong5;
         return;
     }
-    if (conv7::ListNumberAbove(object, items, 20)) {
-        out.flags |= KESConverter::kListNumberTooHigh;
+    if (const int numberedAbove = conv7::ListNumberedAbove(object, items, 20); numberedAbove >= 0) {
+        conv7::Refuse(out, KESConverter::kListNumberTooHigh, object, numberedAbove);
         return;
     }
     for (const int item : items) {
@@ -122,7 +122,7 @@ void Convert7To5List(CKesmoObject7* object, conv7::Output& out)
         if (!conv7::ReadImageList(object, item, list))
             return;
         if (list.count > 255) {
-            out.flags |= KESConverter::kListTooLong5;
+            conv7::Refuse(out, KESConverter::kListTooLong5, object, item);
             return;
         }
         CString option;

@@ -65,8 +65,9 @@ public:
     CMcsAccHw517* GetConvertedImage();
     // What the last conversion to or from generation 7 lost or refused.
     int GetConvertInfo() const { return m_nResultFlags; }
-    // The first object of the source whose conversion into generation 7 set a flag: its kind and
-    // name as the catalog shows them; empty when none did.
+    // The first item of the source whose conversion into generation 7, or out of it, set a flag: its
+    // kind and name as the catalog or browser shows them (the object's kind alone where no one item
+    // is to blame); empty when none did.
     const CString& GetRefusedItem() const { return m_sRefusedItem; }
 
     // The items of `source` (a list of generation 4, 5 or 7, child objects included) that a

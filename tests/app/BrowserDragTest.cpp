@@ -250,50 +250,77 @@ void MakeConvertibleImage(const CString& path)
 }
 } // namespace
 
+// Items copied in the browser and pasted into a catalog of an older model type, after the catalog
+// asks before it converts. With the function memories, whose number 7 the older generation cannot
+// hold, the refusal names them and why, and nothing is taken without them; without them, the
+// conversion carries the list and the program.
+void PasteFromTheBrowserIntoAnOlderCatalog(bool withFunctionMemories)
+{
+    {
+        CString path;
+        BrowserWindows w([&path](BrowserWindows& b) {
+            path = b.Data("Conv.g1r");
+            MakeConvertibleImage(path);
+            ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {path}));
+        });
+        CDataComputerView* pc = w.Pc();
+        QStandardItem* image = BrowserWindows::Item(pc, {"Conv"});
+        ASSERT_NE(image, nullptr);
+        pc->ExpandItem(image);
+        for (int row = 0; row < image->rowCount(); ++row)
+            pc->ExpandItem(image->child(row));
+        // List 1, PROG1 and the function memories, chosen with Ctrl held, copied from the browser.
+        BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Conv", "List", "List 1"}));
+        BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Conv", "Program", "PROG1"}), Qt::ControlModifier);
+        if (withFunctionMemories)
+            BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Conv", "F-Mem"}), Qt::ControlModifier);
+        ASSERT_EQ(BrowserWindows::Selected(pc), withFunctionMemories ? "F-Mem List 1 PROG1" : "List 1 PROG1");
+        pc->OnCommand(ID_EDIT_COPY);
+        EXPECT_EQ(w.pcLink.GetClipSource(), 4);
+        ASSERT_FALSE(w.pcLink.GetClipList()->IsEmpty());
+        EXPECT_EQ(GetObListGeneration(w.pcLink.GetClipList()), 7);
+
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_MODEL_GEN4));
+        BrowserWindows::Flush();
+        PendingHandOver handOver;
+        handOver.nGeneration = 4;
+        w.pcLink.m_pCatalogTemplate->SetPending(std::move(handOver));
+        auto* catalog = dynamic_cast<CCatalogDoc*>(w.pcLink.m_pCatalogTemplate->OpenDocumentFile(nullptr));
+        ASSERT_NE(catalog, nullptr);
+        BrowserWindows::Flush();
+        w.ui.ExpectMessage(IDOK);
+        if (withFunctionMemories)
+            w.ui.ExpectMessage();
+        CatalogWindows::ViewOf(catalog)->OnEditPaste();
+        w.ui.VerifyAndClear();
+        ASSERT_EQ(w.ui.MessageTexts().size(), withFunctionMemories ? 2u : 1u);
+        EXPECT_EQ(w.ui.MessageTexts()[0].str().rfind("Data to be transferred differs from model type", 0), 0u)
+            << w.ui.MessageTexts()[0].str();
+        if (withFunctionMemories) {
+            const std::string refusal = w.ui.MessageTexts()[1].str();
+            EXPECT_NE(refusal.find("F-Mem"), std::string::npos) << refusal;
+            EXPECT_NE(refusal.find("function memories 1 to 6 only"), std::string::npos) << refusal;
+            EXPECT_NE(refusal.find("Nothing was added to the catalog."), std::string::npos) << refusal;
+            EXPECT_TRUE(catalog->GetObList()->IsEmpty());
+            EXPECT_FALSE(catalog->IsModified());
+        } else {
+            EXPECT_EQ(GetObListGeneration(catalog->GetObList()), 4);
+            EXPECT_EQ(ItemNames(catalog->GetObList()), (std::vector<std::string>{"List:List 1", "Program:PROG1"}));
+        }
+        // The browser's clipboard is left as it was.
+        EXPECT_EQ(GetObListGeneration(w.pcLink.GetClipList()), 7);
+        catalog->SetModifiedFlag(false);
+    }
+}
+
 TEST(BrowserDrag, ABrowserCopyPastesIntoAnOlderCatalogThroughTheConversion)
 {
-    CString path;
-    BrowserWindows w([&path](BrowserWindows& b) {
-        path = b.Data("Conv.g1r");
-        MakeConvertibleImage(path);
-        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {path}));
-    });
-    CDataComputerView* pc = w.Pc();
-    QStandardItem* image = BrowserWindows::Item(pc, {"Conv"});
-    ASSERT_NE(image, nullptr);
-    pc->ExpandItem(image);
-    for (int row = 0; row < image->rowCount(); ++row)
-        pc->ExpandItem(image->child(row));
-    // List 1, PROG1 and the function memories, chosen with Ctrl held, copied from the browser.
-    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Conv", "List", "List 1"}));
-    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Conv", "Program", "PROG1"}), Qt::ControlModifier);
-    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Conv", "F-Mem"}), Qt::ControlModifier);
-    ASSERT_EQ(BrowserWindows::Selected(pc), "F-Mem List 1 PROG1");
-    pc->OnCommand(ID_EDIT_COPY);
-    EXPECT_EQ(w.pcLink.GetClipSource(), 4);
-    ASSERT_FALSE(w.pcLink.GetClipList()->IsEmpty());
-    EXPECT_EQ(GetObListGeneration(w.pcLink.GetClipList()), 7);
+    PasteFromTheBrowserIntoAnOlderCatalog(false);
+}
 
-    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_MODEL_GEN4));
-    BrowserWindows::Flush();
-    PendingHandOver handOver;
-    handOver.nGeneration = 4;
-    w.pcLink.m_pCatalogTemplate->SetPending(std::move(handOver));
-    auto* catalog = dynamic_cast<CCatalogDoc*>(w.pcLink.m_pCatalogTemplate->OpenDocumentFile(nullptr));
-    ASSERT_NE(catalog, nullptr);
-    BrowserWindows::Flush();
-    // The catalog asks before it converts, and takes what the conversion carries: the list and
-    // the program, not the function memory the older generation lacks.
-    w.ui.ExpectMessage(IDOK);
-    CatalogWindows::ViewOf(catalog)->OnEditPaste();
-    ASSERT_EQ(w.ui.MessageTexts().size(), 1u);
-    EXPECT_EQ(w.ui.MessageTexts()[0].str().rfind("Data to be transferred differs from model type", 0), 0u)
-        << w.ui.MessageTexts()[0].str();
-    EXPECT_EQ(GetObListGeneration(catalog->GetObList()), 4);
-    EXPECT_EQ(ItemNames(catalog->GetObList()), (std::vector<std::string>{"List:List 1", "Program:PROG1"}));
-    // The browser's clipboard is left as it was.
-    EXPECT_EQ(GetObListGeneration(w.pcLink.GetClipList()), 7);
-    catalog->SetModifiedFlag(false);
+TEST(BrowserDrag, ABrowserCopyWithItemsTheOlderCatalogCannotHoldIsRefusedNamingThem)
+{
+    PasteFromTheBrowserIntoAnOlderCatalog(true);
 }
 
 TEST(BrowserDrag, ADropIntoAFullImageKeepsTheDropListAndTheTreeState)

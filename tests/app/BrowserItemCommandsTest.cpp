@@ -650,6 +650,50 @@ TEST(BrowserItems, AConversionThatRefusesAnItemWritesNoFile)
     }
 }
 
+// A conversion refused for an item the older model cannot hold (a list numbered above its lists, a
+// list longer than its lists) names the item, what the target lacks and the file not written, and
+// writes nothing: the file there keeps its bytes.
+void ExpectConversionRefusedNamingTheItem(const char* listName, int count, unsigned command, const char* item,
+                                          const char* cause)
+{
+    BrowserWindows w([&](BrowserWindows& b) {
+        CMcsAccHw517* memory = CKesmoObject7::McsImageAccess();
+        memory->Initialize();
+        ASSERT_EQ(memory->CreateList(listName, count), 0);
+        SaveMemoryAsMainImage(b.Data("Default.g1r"));
+    });
+    CDataComputerView* pc = w.Pc();
+    const CString target = w.Data("CONV.CAT");
+    ASSERT_TRUE(WriteWholeFile(target, "old", 3));
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    {
+        CatalogWindows::DialogScript<CNameInputDlg> script({TypeName("CONV")});
+        w.ui.ExpectMessage(IDYES); // replace CONV.CAT
+        w.ui.ExpectMessage(IDOK);  // the setup goes into no catalog
+        w.ui.ExpectMessage();      // the refusal
+        pc->OnCommand(command);
+    }
+    w.ui.VerifyAndClear();
+    const std::string refusal = w.ui.MessageTexts().back().str();
+    EXPECT_NE(refusal.find(std::string("\n") + item + ": "), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(cause), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("Nothing was written to 'CONV.CAT'."), std::string::npos) << refusal;
+    EXPECT_EQ(ReadWholeFile(target), "old");
+    EXPECT_NE(StatusMessage(w), "Written to " + target.str());
+}
+
+TEST(BrowserItems, AConversionRefusedForAListNumberedAboveTheTargetsNamesTheListTheCauseAndTheFile)
+{
+    ExpectConversionRefusedNamingTheItem("1LIST7", 2, ID_BROWSER_CONVERT_GEN4, "File 1 'List 7'",
+                                         "has lists 1 to 6 only");
+}
+
+TEST(BrowserItems, AConversionRefusedForAListLongerThanTheTargetsNamesTheListTheCauseAndTheFile)
+{
+    ExpectConversionRefusedNamingTheItem("1LIST1", 256, ID_BROWSER_CONVERT_GEN5, "File 1 'List 1'",
+                                         "holds at most 255 elements");
+}
+
 TEST(BrowserItems, PasteAddsCopiedItemsToTheSelectedImageWhenTheSourceFits)
 {
     BrowserWindows w([](BrowserWindows& b) {

@@ -276,7 +276,8 @@ TEST_F(CsvFileTest, AFifoOrDeviceIsReportedWithoutWaiting)
         TestUi().ExpectMessage();
         EXPECT_TRUE(ReturnsWithoutFifoPeer(fifo, [&] { result = ReadCsvCells(path, cells, rows, columns, 1, 255); }));
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(std::string(TestUi().MessageTexts().back()), "You failed to load.");
+        EXPECT_EQ(std::string(TestUi().MessageTexts().back()),
+                  std::string("Failed to load ") + path + "\nIt holds no data to read: it is a device or a pipe.");
     }
 }
 
@@ -288,9 +289,25 @@ TEST_F(CsvFileTest, AReadOnlyFileIsReadAndAMissingOneIsReported)
     int rows, columns;
     EXPECT_EQ(ReadCsvCells(path, cells, rows, columns, 1, 255), 1);
 
-    TestUi().ExpectMessage();
-    EXPECT_EQ(ReadCsvCells(scratch.File("missing.csv"), cells, rows, columns, 1, 255), 0);
-    EXPECT_EQ(std::string(TestUi().MessageTexts().back()), "You failed to load.");
+    // A file that cannot be read names itself and why, as a failed save does.
+    struct Case {
+        CString path;
+        const char* cause;
+    };
+    ASSERT_EQ(::mkdir(scratch.File("folder.csv"), 0755), 0);
+    const Case cases[] = {
+        {scratch.File("missing.csv"), "The file does not exist."},
+        {scratch.File("folder.csv"), "A folder has this name."},
+        {scratch.File("none/list.csv"), "Its folder does not exist."},
+        {path + "/list.csv", "A file stands where one of its folders should be."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.GetString());
+        TestUi().ExpectMessage();
+        EXPECT_EQ(ReadCsvCells(c.path, cells, rows, columns, 1, 255), 0);
+        EXPECT_EQ(std::string(TestUi().MessageTexts().back()),
+                  "Failed to load " + c.path.str() + "\n" + c.cause);
+    }
 }
 
 }  // namespace csv_cell_reader_test
