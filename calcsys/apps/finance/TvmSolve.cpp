@@ -15,7 +15,7 @@ namespace {
 
 // Value cells built once per call: the numbers the formulas use.
 struct Constants {
-    oneside_bcd zero{}, one{}, two{}, hundred{}, minusOne{}, cent{}, relLimit{}, four{}, five{}, six{}, roundingUnit{}, sumLimit{};
+    oneside_bcd zero{}, one{}, two{}, hundred{}, minusOne{}, cent{}, relLimit{}, half{}, four{}, five{}, six{}, roundingUnit{}, sumLimit{};
     Constants()
     {
         RealZero(&zero);
@@ -25,6 +25,7 @@ struct Constants {
         LongToValue(-1, &minusOne);
         TextToValue("1E-2", &cent);
         TextToValue("1E-9", &relLimit);
+        TextToValue("0.5", &half);
         LongToValue(4, &four);
         LongToValue(5, &five);
         LongToValue(6, &six);
@@ -326,10 +327,29 @@ oneside_bcd* SolveTvmN(const TvmWork* work, int bgn, oneside_bcd* result)
         const oneside_bcd top = Sub(p, fvTerm);
         const oneside_bcd bottom = Add(p, pvTerm);
         const oneside_bcd ratio = Div(top, bottom);
-        RealLog(&ratio, &numerator);
         const oneside_bcd sumError = Mul(k.four, k.roundingUnit);
-        ratioError = Add(ratioError, Mul(Div(Add(Abs(p), Abs(fvTerm)), Abs(top)), sumError));
-        ratioError = Add(ratioError, Mul(Div(Add(Abs(p), Abs(pvTerm)), Abs(bottom)), sumError));
+        // ratio - 1 = -(FV + PV) i / bottom, with no cancellation of top
+        // against bottom: near 1 the ratio's logarithm is log10(1 + that).
+        const oneside_bcd moneySum = Add(w.fv, w.pv);
+        const oneside_bcd x = Div(Neg(Mul(moneySum, w.i)), bottom);
+        const oneside_bcd size = Abs(x);
+        if (IsZeroForm(moneySum)) {
+            // FV = -PV to every digit: the ratio is 1 and n is 0 exactly.
+            RealZero(result);
+            return result;
+        }
+        if (ValueErrorCode(&x) == 0 && RealIsLess(&size, &k.half) == 1) {
+            RealLogOnePlus(&x, &numerator);
+            // For |x| < 1/2, log10(1 + x) moves by less than 2 |x| times x's
+            // relative error over ln 10, against a size of |x| / (2 ln 10).
+            oneside_bcd xError = Mul(Div(Add(Abs(w.fv), Abs(w.pv)), Abs(moneySum)), sumError);
+            xError = Add(xError, Mul(Div(Add(Abs(p), Abs(pvTerm)), Abs(bottom)), sumError));
+            ratioError = Mul(Mul(k.two, size), Add(xError, sumError));
+        } else {
+            RealLog(&ratio, &numerator);
+            ratioError = Add(ratioError, Mul(Div(Add(Abs(p), Abs(fvTerm)), Abs(top)), sumError));
+            ratioError = Add(ratioError, Mul(Div(Add(Abs(p), Abs(pvTerm)), Abs(bottom)), sumError));
+        }
     }
     // log10 of the ratio moves by up to its relative error over ln 10: it is
     // known to ten digits only where that stays below 1E-11 of its size.

@@ -172,6 +172,7 @@ def build(values, caller=20):
 ROUNDING_UNIT = cell("5E-16")
 SUM_LIMIT = cell("4E-11")
 FOUR = R.num(4)
+HALF = cell("0.5")
 FIVE = R.num(5)
 SIX = R.num(6)
 
@@ -229,10 +230,21 @@ def solve_n(w, form, b):
         pvt = mul(w.pv, w.i)
         top = sub(p, fvt)
         bottom = add(p, pvt)
-        num = log10(div(top, bottom))
+        ratio = div(top, bottom)
         sum_error = mul(FOUR, ROUNDING_UNIT)
-        ratio_error = add(ratio_error, mul(div(add(absolute(p), absolute(fvt)), absolute(top)), sum_error))
-        ratio_error = add(ratio_error, mul(div(add(absolute(p), absolute(pvt)), absolute(bottom)), sum_error))
+        money = add(w.fv, w.pv)
+        x = div(negate(mul(money, w.i)), bottom)
+        if zero_(money):
+            return ZERO  # FV = -PV to every digit: the ratio is 1
+        if not R.is_error(x) and R.RealIsLess(absolute(x), HALF) == 1:
+            num = log1p(x)
+            x_error = mul(div(add(absolute(w.fv), absolute(w.pv)), absolute(money)), sum_error)
+            x_error = add(x_error, mul(div(add(absolute(p), absolute(pvt)), absolute(bottom)), sum_error))
+            ratio_error = mul(mul(TWO, absolute(x)), add(x_error, sum_error))
+        else:
+            num = log10(ratio)
+            ratio_error = add(ratio_error, mul(div(add(absolute(p), absolute(fvt)), absolute(top)), sum_error))
+            ratio_error = add(ratio_error, mul(div(add(absolute(p), absolute(pvt)), absolute(bottom)), sum_error))
     if not R.is_error(num) and not sum_known(num, [ONE], ratio_error):
         return err()
     return div(num, den)
