@@ -15,7 +15,7 @@ namespace {
 
 // Value cells built once per call: the numbers the formulas use.
 struct Constants {
-    oneside_bcd zero{}, one{}, two{}, hundred{}, minusOne{}, cent{}, relLimit{};
+    oneside_bcd zero{}, one{}, two{}, hundred{}, minusOne{}, cent{}, relLimit{}, half{}, four{}, five{}, six{}, roundingUnit{}, sumLimit{};
     Constants()
     {
         RealZero(&zero);
@@ -25,6 +25,12 @@ struct Constants {
         LongToValue(-1, &minusOne);
         TextToValue("1E-2", &cent);
         TextToValue("1E-9", &relLimit);
+        TextToValue("0.5", &half);
+        LongToValue(4, &four);
+        LongToValue(5, &five);
+        LongToValue(6, &six);
+        TextToValue("5E-16", &roundingUnit);
+        TextToValue("4E-11", &sumLimit);
     }
 };
 
@@ -106,6 +112,37 @@ Terms EquationTerms(const TvmWork& w, bool positive, int bgn, const Constants& k
     }
     t.pmt = Mul(w.pmt, Annuity(w, positive, bgn, k));
     return t;
+}
+
+// A bound on the relative error of each term of the equation as the closed
+// forms compute it, in units of 5E-16 (the roundings of the digits the
+// operations carry past the 15 a value shows): the growth
+// exponent y = n log10(1+i) carries two roundings of its own size, which 10^y
+// turns into 2 ln 10 |y| < 5 |y| of them, and the power, products, quotient
+// and sums add six more. |n| + 1 covers every exponent the forms take
+// (B - n, n + B, n - 1).
+oneside_bcd TermErrorBound(const TvmWork& w, const Constants& k)
+{
+    oneside_bcd l{};
+    RealLogOnePlus(&w.i, &l);
+    const oneside_bcd y = Abs(Mul(Add(Abs(w.n), k.one), l));
+    return Mul(Add(Mul(y, k.five), k.six), k.roundingUnit);
+}
+
+// Whether a sum of terms, each known to a relative error of at most eps, is
+// known to ten digits: the terms' errors, up to eps times the sum of their
+// sizes, stay below 4E-11 of the sum's size, which leaves 1E-11 for the
+// division that follows within the half unit of the 10th digit (5E-11). A
+// sum that cancels further shows Ma ERROR, as its digits are noise.
+bool SumKnown(const oneside_bcd& sum, std::initializer_list<const oneside_bcd*> terms, const oneside_bcd& eps,
+              const Constants& k)
+{
+    if (ValueErrorCode(&sum) != 0) return true;
+    oneside_bcd size = k.zero;
+    for (const oneside_bcd* t : terms) size = Add(size, Abs(*t));
+    const oneside_bcd error = Mul(size, eps);
+    const oneside_bcd allowed = Mul(Abs(sum), k.sumLimit);
+    return ValueErrorCode(&error) == 0 && ValueErrorCode(&allowed) == 0 && RealIsLessEqual(&error, &allowed) == 1;
 }
 
 bool PositiveForm(const TvmWork& w) { return (w.signClass & kTvmNegativeBit) == 0; }
@@ -241,18 +278,17 @@ void BuildTvmWork(const std::uint8_t* image, TvmWork* work)
     if (RealIsEqual(&perYear, &k.one) == 1 && RealIsEqual(&compoundings, &k.one) == 1) return;
     if (work->caller != kTvmCallerCompound && work->caller != kTvmCallerAmortization) return;
     work->ratio = Div(compoundings, perYear);
-    oneside_bcd t = Div(rate, Mul(compoundings, k.hundred));
-    t = Add(t, k.one);
-    // A base of 0 or less is a rate of -100 % or less per compounding period,
-    // which has no rate per payment period (a power would take a negative
-    // base to an even power and make it a large positive rate).
-    if (ValueErrorCode(&t) != 0 || RealIsLessEqual(&t, &k.zero) == 1) {
+    const oneside_bcd r = Div(rate, Mul(compoundings, k.hundred));
+    // A rate of -100 % or less per compounding period has no rate per payment
+    // period (a power would take a negative base to an even power and make it
+    // a large positive rate).
+    if (ValueErrorCode(&r) != 0 || RealIsLessEqual(&r, &k.minusOne) == 1) {
         work->i = MathError();
         return;
     }
-    oneside_bcd p{};
-    RealPower(&t, &work->ratio, &p);
-    work->i = Sub(p, k.one);
+    // (1 + r)^ratio - 1 without forming 1 + r, which would lose a rate below
+    // the last digit of 1; one compounding per payment keeps r itself.
+    work->i = RealIsEqual(&work->ratio, &k.one) == 1 ? r : GrowthMinusOne(r, work->ratio);
 }
 
 oneside_bcd* SumTvmTerms(const oneside_bcd* pvTerm, const oneside_bcd* pmtTerm, const oneside_bcd* bgnTerm,
@@ -278,13 +314,48 @@ oneside_bcd* SolveTvmN(const TvmWork* work, int bgn, oneside_bcd* result)
     oneside_bcd numerator{};
     oneside_bcd denominator{};
     RealLogOnePlus(&w.i, &denominator);
+    // The ratio's relative error, in units of the rounding: one for a quotient
+    // of fields, and for the quotient of two sums each sum's cancellation.
+    oneside_bcd ratioError = Mul(k.two, k.roundingUnit);
     if (IsZeroForm(w.pmt)) {
         const oneside_bcd ratio = Div(Neg(w.fv), w.pv);
         RealLog(&ratio, &numerator);
     } else {
         const oneside_bcd p = bgn != 0 ? Mul(w.pmt, Add(k.one, w.i)) : w.pmt;
-        const oneside_bcd ratio = Div(Sub(p, Mul(w.fv, w.i)), Add(p, Mul(w.pv, w.i)));
-        RealLog(&ratio, &numerator);
+        const oneside_bcd fvTerm = Mul(w.fv, w.i);
+        const oneside_bcd pvTerm = Mul(w.pv, w.i);
+        const oneside_bcd top = Sub(p, fvTerm);
+        const oneside_bcd bottom = Add(p, pvTerm);
+        const oneside_bcd ratio = Div(top, bottom);
+        const oneside_bcd sumError = Mul(k.four, k.roundingUnit);
+        // ratio - 1 = -(FV + PV) i / bottom, with no cancellation of top
+        // against bottom: near 1 the ratio's logarithm is log10(1 + that).
+        const oneside_bcd moneySum = Add(w.fv, w.pv);
+        const oneside_bcd x = Div(Neg(Mul(moneySum, w.i)), bottom);
+        const oneside_bcd size = Abs(x);
+        if (IsZeroForm(moneySum)) {
+            // FV = -PV to every digit: the ratio is 1 and n is 0 exactly.
+            RealZero(result);
+            return result;
+        }
+        if (ValueErrorCode(&x) == 0 && RealIsLess(&size, &k.half) == 1) {
+            RealLogOnePlus(&x, &numerator);
+            // For |x| < 1/2, log10(1 + x) moves by less than 2 |x| times x's
+            // relative error over ln 10, against a size of |x| / (2 ln 10).
+            oneside_bcd xError = Mul(Div(Add(Abs(w.fv), Abs(w.pv)), Abs(moneySum)), sumError);
+            xError = Add(xError, Mul(Div(Add(Abs(p), Abs(pvTerm)), Abs(bottom)), sumError));
+            ratioError = Mul(Mul(k.two, size), Add(xError, sumError));
+        } else {
+            RealLog(&ratio, &numerator);
+            ratioError = Add(ratioError, Mul(Div(Add(Abs(p), Abs(fvTerm)), Abs(top)), sumError));
+            ratioError = Add(ratioError, Mul(Div(Add(Abs(p), Abs(pvTerm)), Abs(bottom)), sumError));
+        }
+    }
+    // log10 of the ratio moves by up to its relative error over ln 10: it is
+    // known to ten digits only where that stays below 1E-11 of its size.
+    if (ValueErrorCode(&numerator) == 0 && !SumKnown(numerator, {&k.one}, ratioError, k)) {
+        *result = MathError();
+        return result;
     }
     *result = Div(numerator, denominator);
     return result;
@@ -302,7 +373,12 @@ oneside_bcd* SolveTvmPV(const TvmWork* work, int bgn, oneside_bcd* result)
     const bool positive = PositiveForm(w);
     const Terms t = EquationTerms(w, positive, bgn, k);
     const oneside_bcd f1 = positive ? k.one : Growth(w.i, w.n);
-    *result = Div(Neg(Sum(k.zero, t.pmt, t.bgn, t.fv)), f1);
+    const oneside_bcd s = Sum(k.zero, t.pmt, t.bgn, t.fv);
+    if (!SumKnown(s, {&t.pmt, &t.bgn, &t.fv}, TermErrorBound(w, k), k)) {
+        *result = MathError();
+        return result;
+    }
+    *result = Div(Neg(s), f1);
     return result;
 }
 
@@ -318,8 +394,15 @@ oneside_bcd* SolveTvmPMT(const TvmWork* work, int bgn, oneside_bcd* result)
     const bool positive = PositiveForm(w);
     const Terms t = EquationTerms(w, positive, bgn, k);
     oneside_bcd a = Annuity(w, positive, bgn, k);
+    const oneside_bcd annuity = a;
     if (bgn != 0) a = positive ? Add(a, k.one) : Sub(a, k.one);
-    *result = Div(Neg(Sum(t.pv, k.zero, k.zero, t.fv)), a);
+    const oneside_bcd eps = TermErrorBound(w, k);
+    const oneside_bcd s = Sum(t.pv, k.zero, k.zero, t.fv);
+    if (!SumKnown(s, {&t.pv, &t.fv}, eps, k) || !SumKnown(a, {&annuity, &k.one}, eps, k)) {
+        *result = MathError();
+        return result;
+    }
+    *result = Div(Neg(s), a);
     return result;
 }
 
@@ -335,7 +418,12 @@ oneside_bcd* SolveTvmFV(const TvmWork* work, int bgn, oneside_bcd* result)
     const bool positive = PositiveForm(w);
     const Terms t = EquationTerms(w, positive, bgn, k);
     const oneside_bcd f2 = positive ? Growth(w.i, Neg(w.n)) : k.one;
-    *result = Div(Neg(Sum(t.pv, t.pmt, t.bgn, k.zero)), f2);
+    const oneside_bcd s = Sum(t.pv, t.pmt, t.bgn, k.zero);
+    if (!SumKnown(s, {&t.pv, &t.pmt, &t.bgn}, TermErrorBound(w, k), k)) {
+        *result = MathError();
+        return result;
+    }
+    *result = Div(Neg(s), f2);
     return result;
 }
 

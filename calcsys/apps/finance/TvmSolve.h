@@ -74,7 +74,8 @@ oneside_bcd* GrowthFactorMinusOne(const oneside_bcd* i, const oneside_bcd* x, on
 
 // Fills n, i, PV, PMT, FV (and the rate ratio) from the 252-byte image; the
 // caller field is set first. With P/Y or C/Y not 1 and a caller of 20 or 40, i
-// is (1 + I%/(100 C/Y))^(C/Y / P/Y) - 1; when 1 + I%/(100 C/Y) is 0 or less
+// is (1 + I%/(100 C/Y))^(C/Y / P/Y) - 1 (I%/(100 C/Y) itself when C/Y = P/Y),
+// formed without 1 + I%/(100 C/Y); when 1 + I%/(100 C/Y) is 0 or less
 // (a rate of -100 % or less per compounding period) i is the Ma ERROR value.
 void BuildTvmWork(const std::uint8_t* image, TvmWork* work);
 
@@ -84,7 +85,10 @@ oneside_bcd* SumTvmTerms(const oneside_bcd* pvTerm, const oneside_bcd* pmtTerm, 
                          const oneside_bcd* fvTerm, oneside_bcd* result);
 
 // Closed-form solves on a built record whose signClass is set (B = 1 for
-// payments at the beginning of a period): the value or an error value.
+// payments at the beginning of a period): the value or an error value. Where
+// the equation's terms cancel (or, for n, the logarithm's ratio lies so near 1)
+// that the digits carried no longer give the result to ten digits, the result
+// is Ma ERROR.
 oneside_bcd* SolveTvmN(const TvmWork* work, int bgn, oneside_bcd* result);
 oneside_bcd* SolveTvmPV(const TvmWork* work, int bgn, oneside_bcd* result);
 oneside_bcd* SolveTvmPMT(const TvmWork* work, int bgn, oneside_bcd* result);

@@ -314,6 +314,9 @@ TEST_F(FinanceAppTest, AmortizationAndGraphKeys)
     EXPECT_EQ(ReadTextLine(1), "Amortization:End");
     Main(KeyScript().Keys("F2 F6 F6"));
     EXPECT_EQ(ReadTextLine(1), "Compound Interest:End");
+    // (the FV that balances the solved payment is 0 but for noise, which shows
+    // Ma ERROR: the graph opens from a FV of its own)
+    StoreValues({"12", "5", "1000", "0", "0", "1", "1"});
     ErrorBoxResetRecord();
     Main(KeyScript().Keys("F2 F5 F6 EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), 0);

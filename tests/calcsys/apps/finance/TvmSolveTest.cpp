@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "../../numbers/VectorFile.h"
 #include "FinanceCellText.h"
 #include "calcsys/memory/FinanceMemory.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/KeyQueue.h"
 
@@ -73,6 +76,56 @@ TEST(TvmSolveTest, MatchesTheReferenceVectors)
         if (command == 22 && work.iterations != steps) {
             return DescribeVectorLine(l) + " took " + std::to_string(work.iterations) + " steps";
         }
+        return "";
+    });
+}
+
+// The value of a number cell from its digits: the sign nibble (5 or 6 for a
+// negative value, 0 or 5 for a negative exponent), two exponent digits and 15
+// mantissa digits, as the models' cell text spells them.
+long double CellValue(const oneside_bcd& v)
+{
+    const std::string text = CellText(v);
+    const int sign = text[0] - '0';
+    int exponent = std::stoi(text.substr(1, 2));
+    if (sign == 0 || sign == 5) exponent -= 100;
+    long double mantissa = 0;
+    for (std::size_t d = 3; d < 18; ++d) mantissa = mantissa * 10 + (text[d] - '0');
+    const long double value = mantissa * std::pow(10.0L, exponent - 14);
+    return sign == 5 || sign == 6 ? -value : value;
+}
+
+// Every solve of n, PV, PMT and FV against the textbook equation at 50 digits
+// (gen_tvm_reference.py): a value shown is within half a unit of its 10th digit
+// of the true value, and each line shows the outcome it records, so a right
+// value turned into Ma ERROR shows too. The true value, below 1E-99 in size,
+// is 0 in the value cells.
+TEST(TvmSolveTest, MatchesTheTextbookEquation)
+{
+    const std::string path = std::string(KES_SOURCE_DIR) + "/tests/calcsys/apps/finance/tvm_reference.txt";
+    ReplayVectorFile(path, {"tvm"}, [](int, const VectorLine& l) -> std::string {
+        if (!l.Shape(12, 10)) return "bad line " + DescribeVectorLine(l);
+        const std::size_t colon = l.t[11].find(':');
+        if (colon == std::string_view::npos) return "bad line " + DescribeVectorLine(l);
+        const std::string truth(l.t[11].substr(0, colon));
+        const std::string_view outcome = l.t[11].substr(colon + 1);
+        std::array<std::string, 7> values;
+        for (std::size_t f = 0; f < 7; ++f) values[f] = std::string(l.t[3 + f]);
+        const Image image = ImageOf(values);
+        long command = 0, bgn = 0;
+        ParseLong(l.t[1], command);
+        ParseLong(l.t[2], bgn);
+        TvmWork work{};
+        oneside_bcd result{};
+        SolveCompound(image.data(), static_cast<int>(command), static_cast<int>(bgn), &work, &result);
+        const unsigned code = ValueErrorCode(&result);
+        if (outcome == "Ma") return code == kErrMath ? "" : DescribeVectorLine(l) + " got " + CellText(result);
+        if (outcome != "value" || truth == "none") return "bad line " + DescribeVectorLine(l);
+        if (code != 0) return DescribeVectorLine(l) + " got E" + std::to_string(code);
+        long double want = std::strtold(truth.c_str(), nullptr);
+        if (std::fabs(want) < 1e-99L) want = 0;
+        const long double got = CellValue(result);
+        if (std::fabs(got - want) > std::fabs(want) * 5e-11L) return DescribeVectorLine(l) + " got " + CellText(result);
         return "";
     });
 }

@@ -160,14 +160,39 @@ def build(values, caller=20):
     if caller not in (20, 40):
         return w
     w.ratio = div(cy, py)
-    t = div(rate, mul(cy, HUNDRED))
-    t = add(t, ONE)
-    if R.is_error(t) or R.RealIsLessEqual(t, ZERO) == 1:
+    r = div(rate, mul(cy, HUNDRED))
+    if R.is_error(r) or R.RealIsLessEqual(r, MINUS_ONE) == 1:
         w.i = err()  # a rate of -100 % or less per compounding period
         return w
-    t = power(t, w.ratio)
-    w.i = sub(t, ONE)
+    # (1 + r)^ratio - 1 without forming 1 + r
+    w.i = r if R.RealIsEqual(w.ratio, ONE) == 1 else growth_minus_one(r, w.ratio)
     return w
+
+
+ROUNDING_UNIT = cell("5E-16")
+SUM_LIMIT = cell("4E-11")
+FOUR = R.num(4)
+HALF = cell("0.5")
+FIVE = R.num(5)
+SIX = R.num(6)
+
+
+def term_error_bound(w):
+    """Relative error bound of each term: (5 |y| + 6) roundings, y = (|n| + 1) log10(1 + i)."""
+    y = absolute(mul(add(absolute(w.n), ONE), log1p(w.i)))
+    return mul(add(mul(y, FIVE), SIX), ROUNDING_UNIT)
+
+
+def sum_known(s, terms_, eps):
+    """The sum of terms each known to eps is known to ten digits."""
+    if R.is_error(s):
+        return True
+    size = ZERO
+    for t in terms_:
+        size = add(size, absolute(t))
+    error = mul(size, eps)
+    allowed = mul(absolute(s), SUM_LIMIT)
+    return not R.is_error(error) and not R.is_error(allowed) and R.RealIsLessEqual(error, allowed) == 1
 
 
 def annuity(w, form, b):
@@ -195,11 +220,34 @@ def terms(w, form, b):
 def solve_n(w, form, b):
     if w.form == 0:
         return div(negate(add(w.pv, w.fv)), w.pmt)
+    den = log1p(w.i)
+    ratio_error = mul(TWO, ROUNDING_UNIT)
     if zero_(w.pmt):
-        return div(log10(div(negate(w.fv), w.pv)), log1p(w.i))
-    p = mul(w.pmt, add(ONE, w.i)) if b else w.pmt
-    ratio = div(sub(p, mul(w.fv, w.i)), add(p, mul(w.pv, w.i)))
-    return div(log10(ratio), log1p(w.i))
+        num = log10(div(negate(w.fv), w.pv))
+    else:
+        p = mul(w.pmt, add(ONE, w.i)) if b else w.pmt
+        fvt = mul(w.fv, w.i)
+        pvt = mul(w.pv, w.i)
+        top = sub(p, fvt)
+        bottom = add(p, pvt)
+        ratio = div(top, bottom)
+        sum_error = mul(FOUR, ROUNDING_UNIT)
+        money = add(w.fv, w.pv)
+        x = div(negate(mul(money, w.i)), bottom)
+        if zero_(money):
+            return ZERO  # FV = -PV to every digit: the ratio is 1
+        if not R.is_error(x) and R.RealIsLess(absolute(x), HALF) == 1:
+            num = log1p(x)
+            x_error = mul(div(add(absolute(w.fv), absolute(w.pv)), absolute(money)), sum_error)
+            x_error = add(x_error, mul(div(add(absolute(p), absolute(pvt)), absolute(bottom)), sum_error))
+            ratio_error = mul(mul(TWO, absolute(x)), add(x_error, sum_error))
+        else:
+            num = log10(ratio)
+            ratio_error = add(ratio_error, mul(div(add(absolute(p), absolute(fvt)), absolute(top)), sum_error))
+            ratio_error = add(ratio_error, mul(div(add(absolute(p), absolute(pvt)), absolute(bottom)), sum_error))
+    if not R.is_error(num) and not sum_known(num, [ONE], ratio_error):
+        return err()
+    return div(num, den)
 
 
 def solve_pv(w, form, b):
@@ -207,7 +255,10 @@ def solve_pv(w, form, b):
         return negate(add(mul(w.pmt, w.n), w.fv))
     _, pm, bg, fv = terms(w, form, b)
     f1 = ONE if form == POSITIVE else growth(w.i, w.n)
-    return div(negate(sum_terms([ZERO, ZERO, pm, bg, fv, ZERO])), f1)
+    s = sum_terms([ZERO, ZERO, pm, bg, fv, ZERO])
+    if not sum_known(s, [pm, bg, fv], term_error_bound(w)):
+        return err()
+    return div(negate(s), f1)
 
 
 def solve_pmt(w, form, b):
@@ -215,9 +266,14 @@ def solve_pmt(w, form, b):
         return div(negate(add(w.pv, w.fv)), w.n)
     pv, _, _, fv = terms(w, form, b)
     a = annuity(w, form, b)
+    plain = a
     if b:
         a = add(a, ONE) if form == POSITIVE else sub(a, ONE)
-    return div(negate(sum_terms([ZERO, pv, ZERO, ZERO, fv, ZERO])), a)
+    eps = term_error_bound(w)
+    s = sum_terms([ZERO, pv, ZERO, ZERO, fv, ZERO])
+    if not sum_known(s, [pv, fv], eps) or not sum_known(a, [plain, ONE], eps):
+        return err()
+    return div(negate(s), a)
 
 
 def solve_fv(w, form, b):
@@ -225,7 +281,10 @@ def solve_fv(w, form, b):
         return negate(add(mul(w.pmt, w.n), w.pv))
     pv, pm, bg, _ = terms(w, form, b)
     f2 = growth(w.i, negate(w.n)) if form == POSITIVE else ONE
-    return div(negate(sum_terms([ZERO, pv, pm, bg, ZERO, ZERO])), f2)
+    s = sum_terms([ZERO, pv, pm, bg, ZERO, ZERO])
+    if not sum_known(s, [pv, pm, bg], term_error_bound(w)):
+        return err()
+    return div(negate(s), f2)
 
 
 def sign_class(w):
@@ -469,10 +528,10 @@ def check(command, b, texts, result):
     got = value_of(result)
     if want is None:
         raise SystemExit("no independent value for %s %s %s" % (command, b, texts))
-    # ten significant digits of the problem's scale: a solved value that
-    # cancels to near 0 is judged against the money it balances
-    scale = max([abs(want), D(1)] + ([abs(v) for v in vals[2:5]] if command >= 23 else []))
-    ok = abs(got - want) <= scale * D("1E-10")
+    # ten significant digits of the value itself: a solved value that cancels
+    # to near 0 has its own ten digits right or is an error
+    # (a rate of exactly 0 is found by bisection only to its last steps)
+    ok = abs(got - want) <= abs(want) * D("5E-11") or (command == 22 and got == 0 and abs(want) < D("1E-15"))
     if not ok:
         raise SystemExit("cmpd %d %d %s: model %s, independent %s" % (command, b, texts, got, want))
 
