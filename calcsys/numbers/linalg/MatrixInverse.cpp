@@ -128,12 +128,22 @@ WideReal ExactClosedDeterminant(const CellGrid& a, bool* inexact)
 // The largest side whose determinant is summed exactly from all its side! products (720 at 6).
 constexpr int kExactDeterminantSide = 6;
 
-WideReal ExactExpandedDeterminant(const CellGrid& a, bool* inexact)
+namespace {
+
+// The cells of a, row by row, as wide reals (exact: no rounding).
+std::vector<WideReal> WideCells(const CellGrid& a)
 {
     std::vector<WideReal> cells;
     cells.reserve(std::size_t(a.elements));
     for (int k = 0; k < a.elements; ++k) cells.push_back(wide_real::Of(*a.Cell(k)));
-    return exact_sum::Determinant(cells, a.side, inexact);
+    return cells;
+}
+
+} // namespace
+
+WideReal ExactExpandedDeterminant(const CellGrid& a, bool* inexact)
+{
+    return exact_sum::Determinant(WideCells(a), a.side, inexact);
 }
 
 namespace matrix_inverse {
@@ -852,14 +862,6 @@ int RefineInverse(const complex_bcd& matrix, complex_bcd* result)
 }
 
 int InverseUnrefined(const complex_bcd* matrix, complex_bcd* result);
-
-std::vector<WideReal> WideCells(const CellGrid& a)
-{
-    std::vector<WideReal> cells;
-    cells.reserve(std::size_t(a.elements));
-    for (int k = 0; k < a.elements; ++k) cells.push_back(wide_real::Of(*a.Cell(k)));
-    return cells;
-}
 
 int Failed(const CellGrid& x, complex_bcd* result)
 {
